@@ -31,7 +31,7 @@ uint32_t ReadU32(const uint8_t* at) {
     return v;
 }
 
-float ToRadians(float degrees) {
+float to_radians(float degrees) {
     return float(degrees * 3.1415927410125732 / 180.0);
 }
 
@@ -146,7 +146,7 @@ void CBackground::draw(float x, float y) {
 
 void CBackground::draw_ext(float x, float y, float xscale, float yscale, float angle, uint32_t colour,
                            float alpha) {
-    const float radians = ToRadians(angle);
+    const float radians = to_radians(angle);
     if (page_entry != nullptr)
         GR_TexturePage_DrawExt(page_entry, 0, 0, x, y, xscale, yscale, radians, colour, alpha);
     else
@@ -169,7 +169,7 @@ void CBackground::draw_part_ext(float left, float top, float w, float h, float x
 bool CBackground::draw_general(float left, float top, float w, float h, float x, float y, float xscale,
                                float yscale, float angle, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4,
                                float alpha) {
-    const float radians = ToRadians(angle);
+    const float radians = to_radians(angle);
     if (page_entry != nullptr)
         return GR_TexturePage_DrawGeneral(page_entry, left, top, w, h, x, y, xscale, yscale, radians, c1, c2,
                                           c3, c4, alpha);

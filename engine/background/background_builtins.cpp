@@ -48,7 +48,7 @@ BUILTIN_ROUTINE(background_set_alpha_from_background) {
 }
 
 // Builds the new background from a grabbed copy; without one it stays empty.
-void FromCopy(int32_t index, CBitmap32* copied, bool removeback, bool smooth, bool preload) {
+void from_copy(int32_t index, CBitmap32* copied, bool removeback, bool smooth, bool preload) {
     std::unique_ptr<CBitmap32> bitmap(copied);
     if (bitmap) Background_Get(index)->create_from_pixels(std::move(bitmap), removeback, smooth, preload);
 }
@@ -56,7 +56,7 @@ void FromCopy(int32_t index, CBitmap32* copied, bool removeback, bool smooth, bo
 BUILTIN_ROUTINE(background_create_from_screen) {
     const int32_t index = Background_CreateEmpty();
     result_set_real(result, index);
-    FromCopy(
+    from_copy(
         index,
         grab_screen_bitmap(arg_int32(args, 0), arg_int32(args, 1), arg_int32(args, 2), arg_int32(args, 3)),
         arg_int32(args, 4) > 0, arg_int32(args, 5) > 0, false);
@@ -65,10 +65,10 @@ BUILTIN_ROUTINE(background_create_from_screen) {
 BUILTIN_ROUTINE(background_create_from_surface) {
     const int32_t index = Background_CreateEmpty();
     result_set_real(result, index);
-    FromCopy(index,
-             surface_copy_to_bitmap(arg_int32(args, 0), arg_int32(args, 1), arg_int32(args, 2),
-                                    arg_int32(args, 3), arg_int32(args, 4)),
-             arg_bool(args, 5), arg_bool(args, 6), true);
+    from_copy(index,
+              surface_copy_to_bitmap(arg_int32(args, 0), arg_int32(args, 1), arg_int32(args, 2),
+                                     arg_int32(args, 3), arg_int32(args, 4)),
+              arg_bool(args, 5), arg_bool(args, 6), true);
 }
 
 BUILTIN_ROUTINE(background_create_color) {

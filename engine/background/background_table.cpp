@@ -10,7 +10,7 @@
 namespace {
 
 // An empty slot in range receives a fresh background, named as an appended one when it has no name.
-CBackground* FillSlot(int32_t index) {
+CBackground* fill_slot(int32_t index) {
     if (CBackground* background = g_background.backgrounds.Get(index)) return background;
     const std::string* name = g_background.backgrounds.Name(index);
     std::string text = name != nullptr ? *name : "__newbackground" + std::to_string(index);
@@ -19,7 +19,7 @@ CBackground* FillSlot(int32_t index) {
 }
 
 // Appends a background loaded from the file; -1 (nothing appended) when it is not found or fails.
-int32_t AddFromFile(const char* file, bool transparent, bool smooth, bool preload, bool keep_alpha) {
+int32_t add_from_file(const char* file, bool transparent, bool smooth, bool preload, bool keep_alpha) {
     if (!resource_file_found(file)) return -1;
     const int32_t index = Background_CreateEmpty();
     if (!g_background.backgrounds.Get(index)->load_from_file(file, transparent, smooth, preload,
@@ -31,7 +31,7 @@ int32_t AddFromFile(const char* file, bool transparent, bool smooth, bool preloa
 }
 
 // A downloaded image goes into the background; its name stays.
-WebImageFill FillFromWeb(const WebImageRequest& w, const uint8_t* data, size_t size) {
+WebImageFill fill_from_web(const WebImageRequest& w, const uint8_t* data, size_t size) {
     CBackground* background = g_background.backgrounds.Get(w.index);
     if (background == nullptr) return WebImageFill::NoSlot;
     return background->decode_data(data, size, w.transparent, w.smooth, w.preload, !w.transparent)
@@ -40,8 +40,8 @@ WebImageFill FillFromWeb(const WebImageRequest& w, const uint8_t* data, size_t s
 }
 
 // Starts the download that fills the background later.
-void RequestFromWeb(int32_t index, const char* url, bool transparent, bool smooth, bool preload) {
-    resource_request_web_image(url, {index, 1, false, transparent, smooth, preload, 0, 0}, FillFromWeb);
+void request_from_web(int32_t index, const char* url, bool transparent, bool smooth, bool preload) {
+    resource_request_web_image(url, {index, 1, false, transparent, smooth, preload, 0, 0}, fill_from_web);
 }
 }  // namespace
 
@@ -107,32 +107,32 @@ int32_t background_add_direct(const char* file, bool transparent, bool smooth, b
     if (file == nullptr) return -1;
     if (resource_name_is_web_address(file)) {
         const int32_t index = Background_CreateEmpty();
-        RequestFromWeb(index, file, transparent, smooth, preload);
+        request_from_web(index, file, transparent, smooth, preload);
         return index;
     }
-    return AddFromFile(file, transparent, smooth, preload, !transparent);
+    return add_from_file(file, transparent, smooth, preload, !transparent);
 }
 
 bool background_replace_direct(int32_t background, const char* file, bool transparent, bool smooth,
                                bool preload) {
     if (background < 0 || background >= g_background.backgrounds.Count() || file == nullptr) return false;
     if (resource_name_is_web_address(file)) {
-        FillSlot(background);
-        RequestFromWeb(background, file, transparent, smooth, preload);
+        fill_slot(background);
+        request_from_web(background, file, transparent, smooth, preload);
         return false;
     }
     if (!resource_file_found(file)) return false;
-    return FillSlot(background)->load_from_file(file, transparent, smooth, preload, !transparent);
+    return fill_slot(background)->load_from_file(file, transparent, smooth, preload, !transparent);
 }
 
 int32_t background_add_alpha_direct(const char* file, bool preload) {
-    return AddFromFile(file, true, false, preload, true);
+    return add_from_file(file, true, false, preload, true);
 }
 
 bool background_replace_alpha_direct(int32_t background, const char* file, bool preload) {
     if (background < 0 || background >= g_background.backgrounds.Count() || !resource_file_found(file))
         return false;
-    return FillSlot(background)->load_from_file(file, true, false, preload, true);
+    return fill_slot(background)->load_from_file(file, true, false, preload, true);
 }
 
 int32_t background_duplicate_direct(int32_t background) {
@@ -148,6 +148,6 @@ int32_t background_duplicate_direct(int32_t background) {
 bool background_assign_direct(int32_t target, int32_t source) {
     const CBackground* from = g_background.backgrounds.Get(source);
     if (from == nullptr || target < 0 || target >= g_background.backgrounds.Count()) return false;
-    FillSlot(target)->assign_from(*from);
+    fill_slot(target)->assign_from(*from);
     return true;
 }

@@ -8,11 +8,11 @@
 
 namespace {
 
-void WriteToStandardError(const char* text) {
+void write_to_standard_error(const char* text) {
     std::fputs(text, stderr);
 }
 
-[[noreturn]] void PrintAndExit(size_t requested) {
+[[noreturn]] void print_and_exit(size_t requested) {
     std::printf("Out of Memory allocating %zu bytes\n", requested);
     std::fflush(stdout);
     std::exit(-1);
@@ -31,7 +31,7 @@ void base_log(const char* format, ...) {
     std::vsnprintf(text, sizeof(text), format, args);
     va_end(args);
     const BaseLogSink sink = g_base.report.sink.load();
-    (sink != nullptr ? sink : WriteToStandardError)(text);
+    (sink != nullptr ? sink : write_to_standard_error)(text);
 }
 
 void base_out_of_memory_set_handler(OutOfMemoryHandler handler) {
@@ -40,5 +40,5 @@ void base_out_of_memory_set_handler(OutOfMemoryHandler handler) {
 
 void base_out_of_memory(size_t requested) {
     if (const OutOfMemoryHandler handler = g_base.report.out_of_memory.load()) handler(requested);
-    PrintAndExit(requested);
+    print_and_exit(requested);
 }

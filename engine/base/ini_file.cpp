@@ -7,31 +7,31 @@
 
 namespace {
 
-char* CopyText(const char* text, size_t length) {
+char* copy_text(const char* text, size_t length) {
     char* copy = static_cast<char*>(MemAlloc(length + 1, __FILE__, __LINE__, false));
     std::memcpy(copy, text, length);
     copy[length] = '\0';
     return copy;
 }
 
-char* CopyText(const char* text) {
-    return CopyText(text, std::strlen(text));
+char* copy_text(const char* text) {
+    return copy_text(text, std::strlen(text));
 }
 
-bool IsBlank(char c) {
+bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '#' || c == ';';
 }
 
-void FreeKey(IniFile::Key* key) {
+void free_key(IniFile::Key* key) {
     MemFree(key->name);
     MemFree(key->value);
     MemFree(key);
 }
 
-void FreeSection(IniFile::Section* section) {
+void free_section(IniFile::Section* section) {
     for (IniFile::Key* key = section->keys; key != nullptr;) {
         IniFile::Key* next = key->next;
-        FreeKey(key);
+        free_key(key);
         key = next;
     }
     MemFree(section->name);
@@ -42,7 +42,7 @@ void FreeSection(IniFile::Section* section) {
 
 void IniFile::OpenFromBytes(const char* bytes, size_t length, const char* fileName, Writer writer) {
     Destroy();
-    if (fileName != nullptr) file_name_ = CopyText(fileName);
+    if (fileName != nullptr) file_name_ = copy_text(fileName);
     writer_ = writer;
     if (bytes != nullptr && length != 0) Parse(bytes, length);
 }
@@ -51,7 +51,7 @@ void IniFile::OpenFromText(const char* text) {
     Destroy();
     if (text == nullptr) return;
     const size_t length = std::strlen(text);
-    char* copy = CopyText(text, length);
+    char* copy = copy_text(text, length);
     Parse(copy, length);
     MemFree(copy);
 }
@@ -81,7 +81,7 @@ void IniFile::Parse(const char* text, size_t length) {
 }
 
 void IniFile::SkipBlanks() {
-    while (position_ < length_ && IsBlank(text_[position_])) {
+    while (position_ < length_ && is_blank(text_[position_])) {
         const char c = text_[position_];
         if (c == '#' || c == ';') {
             // A comment runs to the end of its line.
@@ -122,7 +122,7 @@ bool IniFile::ReadKeyLine(char** name, char** value) {
     }
     const size_t nameStart = position_;
     size_t nameEnd = size_t(equals - text_);
-    while (nameEnd > nameStart && IsBlank(text_[nameEnd - 1])) --nameEnd;
+    while (nameEnd > nameStart && is_blank(text_[nameEnd - 1])) --nameEnd;
     position_ = size_t(equals - text_) + 1;
 
     // A value must start on the line of its "=".
@@ -148,14 +148,14 @@ bool IniFile::ReadKeyLine(char** name, char** value) {
         while (valueEnd > valueStart && (text_[valueEnd - 1] == ' ' || text_[valueEnd - 1] == '\t'))
             --valueEnd;
     }
-    *name = CopyText(text_ + nameStart, nameEnd - nameStart);
-    *value = CopyText(text_ + valueStart, valueEnd - valueStart);
+    *name = copy_text(text_ + nameStart, nameEnd - nameStart);
+    *value = copy_text(text_ + valueStart, valueEnd - valueStart);
     return true;
 }
 
 IniFile::Section* IniFile::AddSection(const char* name, size_t length) {
     auto* section = static_cast<Section*>(MemAlloc(sizeof(Section), __FILE__, __LINE__, true));
-    section->name = CopyText(name, length);
+    section->name = copy_text(name, length);
     section->keys = nullptr;
     section->next = sections_;
     sections_ = section;
@@ -212,10 +212,10 @@ bool IniFile::Write(const char* section, const char* key, const char* value) {
     if (target == nullptr) target = AddSection(section, std::strlen(section));
     Key* entry = FindKey(target, key);
     if (entry == nullptr) {
-        AddKey(target, CopyText(key), CopyText(value != nullptr ? value : ""));
+        AddKey(target, copy_text(key), copy_text(value != nullptr ? value : ""));
     } else {
         MemFree(entry->value);
-        entry->value = CopyText(value != nullptr ? value : "");
+        entry->value = copy_text(value != nullptr ? value : "");
     }
     return true;
 }
@@ -227,7 +227,7 @@ bool IniFile::DeleteKey(const char* section, const char* key) {
         if (std::strcmp((*link)->name, key) == 0) {
             Key* removed = *link;
             *link = removed->next;
-            FreeKey(removed);
+            free_key(removed);
             changed_ = true;
             return true;
         }
@@ -241,7 +241,7 @@ bool IniFile::DeleteSection(const char* name) {
         if (std::strcmp((*link)->name, name) == 0) {
             Section* removed = *link;
             *link = removed->next;
-            FreeSection(removed);
+            free_section(removed);
             changed_ = true;
             return true;
         }
@@ -284,7 +284,7 @@ char* IniFile::ToText() {
 void IniFile::Destroy() {
     for (Section* section = sections_; section != nullptr;) {
         Section* next = section->next;
-        FreeSection(section);
+        free_section(section);
         section = next;
     }
     sections_ = nullptr;

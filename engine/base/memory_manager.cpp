@@ -36,41 +36,41 @@ struct LargeHeader {
 };
 static_assert(sizeof(LargeHeader) == 16);
 
-CMutex& ManagerLock() {
+CMutex& manager_lock() {
     // Outside the record: made once on first use, from whichever thread allocates first.
     static CMutex* lock = new CMutex("MemoryManagerMutex");
     return *lock;
 }
 
-void* HeapAlloc(size_t size) {
+void* heap_alloc(size_t size) {
     void* p = std::malloc(size);
     if (p == nullptr) base_out_of_memory(size);
     return p;
 }
 
-uint8_t* ChunkArea(PoolChunk* chunk) {
+uint8_t* chunk_area(PoolChunk* chunk) {
     return reinterpret_cast<uint8_t*>(chunk + 1);
 }
 
 // The small heap blocks by address, with their class's size.
-std::unordered_map<const void*, size_t>& HeapSmallBlocks() {
+std::unordered_map<const void*, size_t>& heap_small_blocks() {
     // Outside the record, as the lock: made once on first use.
     static auto* blocks = new std::unordered_map<const void*, size_t>();
     return *blocks;
 }
 
-MemoryPool& PoolForSize(size_t size) {
+MemoryPool& pool_for_size(size_t size) {
     MemoryPool* pool = g_base.memory.pools;
     while (pool->block_size < size) ++pool;
     return *pool;
 }
 
-void AddChunk(MemoryPool& pool) {
-    auto* chunk = static_cast<PoolChunk*>(HeapAlloc(sizeof(PoolChunk) + pool.area_size));
-    std::memset(ChunkArea(chunk), 0x78, pool.area_size);
+void add_chunk(MemoryPool& pool) {
+    auto* chunk = static_cast<PoolChunk*>(heap_alloc(sizeof(PoolChunk) + pool.area_size));
+    std::memset(chunk_area(chunk), 0x78, pool.area_size);
     chunk->previous = pool.chunks;
     pool.chunks = chunk;
-    const uintptr_t start = reinterpret_cast<uintptr_t>(ChunkArea(chunk));
+    const uintptr_t start = reinterpret_cast<uintptr_t>(chunk_area(chunk));
     const uintptr_t first = (start + pool.block_size - 1) & ~uintptr_t(pool.block_size - 1);
     const size_t count = pool.area_size / pool.block_size - 1;
     // Linked in address order, so the highest block is taken first.
@@ -81,51 +81,51 @@ void AddChunk(MemoryPool& pool) {
     }
 }
 
-MemoryPool* PoolContaining(const void* p) {
+MemoryPool* pool_containing(const void* p) {
     const auto* at = static_cast<const uint8_t*>(p);
     for (MemoryPool& pool : g_base.memory.pools)
         for (PoolChunk* chunk = pool.chunks; chunk != nullptr; chunk = chunk->previous)
-            if (at >= ChunkArea(chunk) && at < ChunkArea(chunk) + pool.area_size) return &pool;
+            if (at >= chunk_area(chunk) && at < chunk_area(chunk) + pool.area_size) return &pool;
     return nullptr;
 }
 
-bool IsLargeBlock(const void* p) {
+bool is_large_block(const void* p) {
     return g_base.memory.large_blocks != nullptr && g_base.memory.large_blocks->count(p) != 0;
 }
 
-LargeHeader* HeaderOf(void* p) {
+LargeHeader* header_of(void* p) {
     return static_cast<LargeHeader*>(p) - 1;
 }
 
 // The class size of a small block the manager made; 0 for any other pointer.
-size_t SmallBlockCapacity(const void* p) {
+size_t small_block_capacity(const void* p) {
     if (kSmallBlocksFromHeap) {
-        const auto found = HeapSmallBlocks().find(p);
-        return found != HeapSmallBlocks().end() ? found->second : 0;
+        const auto found = heap_small_blocks().find(p);
+        return found != heap_small_blocks().end() ? found->second : 0;
     }
-    const MemoryPool* pool = PoolContaining(p);
+    const MemoryPool* pool = pool_containing(p);
     return pool != nullptr ? pool->block_size : 0;
 }
 
-void* AllocateLocked(size_t size, bool zero) {
+void* allocate_locked(size_t size, bool zero) {
     if (size <= kLargestPoolBlock && kSmallBlocksFromHeap) {
-        const size_t capacity = PoolForSize(size).block_size;
+        const size_t capacity = pool_for_size(size).block_size;
         void* block = std::aligned_alloc(capacity, capacity);
         if (block == nullptr) base_out_of_memory(capacity);
-        HeapSmallBlocks()[block] = capacity;
+        heap_small_blocks()[block] = capacity;
         if (zero) std::memset(block, 0, capacity);
         return block;
     }
     if (size <= kLargestPoolBlock) {
-        MemoryPool& pool = PoolForSize(size);
-        if (pool.free_list == nullptr) AddChunk(pool);
+        MemoryPool& pool = pool_for_size(size);
+        if (pool.free_list == nullptr) add_chunk(pool);
         void* block = pool.free_list;
         pool.free_list = *static_cast<void**>(block);
         if (zero) std::memset(block, 0, pool.block_size);
         return block;
     }
     if (size > UINT32_MAX - sizeof(LargeHeader)) return nullptr;
-    auto* header = static_cast<LargeHeader*>(HeapAlloc(size + sizeof(LargeHeader)));
+    auto* header = static_cast<LargeHeader*>(heap_alloc(size + sizeof(LargeHeader)));
     *header = {uint32_t(size), kMark1, kMark2, 0};
     void* block = header + 1;
     if (g_base.memory.large_blocks == nullptr)
@@ -136,19 +136,19 @@ void* AllocateLocked(size_t size, bool zero) {
     return block;
 }
 
-void ReleaseLocked(void* p) {
-    if (kSmallBlocksFromHeap && HeapSmallBlocks().erase(p) != 0) {
+void release_locked(void* p) {
+    if (kSmallBlocksFromHeap && heap_small_blocks().erase(p) != 0) {
         std::free(p);
         return;
     }
-    if (MemoryPool* pool = kSmallBlocksFromHeap ? nullptr : PoolContaining(p)) {
+    if (MemoryPool* pool = kSmallBlocksFromHeap ? nullptr : pool_containing(p)) {
         *static_cast<void**>(p) = pool->free_list;
         pool->free_list = p;
         return;
     }
-    if (IsLargeBlock(p)) {
+    if (is_large_block(p)) {
         g_base.memory.large_blocks->erase(p);
-        LargeHeader* header = HeaderOf(p);
+        LargeHeader* header = header_of(p);
         g_base.memory.bytes_in_use -= int64_t(header->size);
         std::free(header);
         return;
@@ -156,7 +156,7 @@ void ReleaseLocked(void* p) {
     std::free(p);
 }
 
-void DebugBreakIfAttached() {
+void debug_break_if_attached() {
     std::FILE* status = std::fopen("/proc/self/status", "r");
     if (status == nullptr) return;
     char line[256];
@@ -169,7 +169,7 @@ void DebugBreakIfAttached() {
 
 // ---- Memory log ----
 
-void FlushLog() {
+void flush_log() {
     if (g_base.memory.log_fill == 0) return;
     if (std::FILE* file = std::fopen(g_base.memory.log_file_name, "ab")) {
         std::fwrite(g_base.memory.log_buffer, 1, g_base.memory.log_fill, file);
@@ -178,8 +178,8 @@ void FlushLog() {
     g_base.memory.log_fill = 0;
 }
 
-void WriteLog(const void* data, size_t count) {
-    if (g_base.memory.log_fill + count >= kMemoryLogBufferSize) FlushLog();
+void write_log(const void* data, size_t count) {
+    if (g_base.memory.log_fill + count >= kMemoryLogBufferSize) flush_log();
     std::memcpy(g_base.memory.log_buffer + g_base.memory.log_fill, data, count);
     g_base.memory.log_fill += count;
 }
@@ -188,15 +188,15 @@ void PutU32(uint8_t* at, uint32_t value) {
     for (int i = 0; i < 4; ++i) at[i] = uint8_t(value >> (8 * i));
 }
 
-void WriteRecord(const char tag[4], const void* payload, size_t length) {
+void write_record(const char tag[4], const void* payload, size_t length) {
     uint8_t head[8];
     std::memcpy(head, tag, 4);
     PutU32(head + 4, uint32_t(length));
-    WriteLog(head, sizeof(head));
-    if (length != 0) WriteLog(payload, length);
+    write_log(head, sizeof(head));
+    if (length != 0) write_log(payload, length);
 }
 
-bool PayloadAppend(const void* data, size_t count) {
+bool payload_append(const void* data, size_t count) {
     if (g_base.memory.payload_fill + count > kMemoryLogPayloadSize) {
         base_log("block too big (> 16384 bytes)\n");
         return false;
@@ -206,18 +206,18 @@ bool PayloadAppend(const void* data, size_t count) {
     return true;
 }
 
-void PayloadU32(uint32_t value) {
+void payload_u32(uint32_t value) {
     uint8_t bytes[4];
     PutU32(bytes, value);
-    PayloadAppend(bytes, 4);
+    payload_append(bytes, 4);
 }
 
-void PayloadU64(uint64_t value) {
-    PayloadU32(uint32_t(value));
-    PayloadU32(uint32_t(value >> 32));
+void payload_u64(uint64_t value) {
+    payload_u32(uint32_t(value));
+    payload_u32(uint32_t(value >> 32));
 }
 
-void ForgetNames() {
+void forget_names() {
     if (g_base.memory.name_table == nullptr) return;
     for (uint32_t p = 0; p < g_base.memory.name_table->capacity; ++p)
         if (g_base.memory.name_table->at(int(p)).hash != 0)
@@ -227,61 +227,61 @@ void ForgetNames() {
 }
 
 // The name's id; a new name gets the next id and its NAME record at once.
-int32_t NameId(const char* name) {
+int32_t name_id(const char* name) {
     if (name == nullptr) return -1;
     if (g_base.memory.name_table == nullptr) g_base.memory.name_table = new SlotMap(8);
     if (const int32_t* id = g_base.memory.name_table->find_value(name)) return *id;
     const size_t length = std::strlen(name);
-    auto* copy = static_cast<char*>(HeapAlloc(length + 1));
+    auto* copy = static_cast<char*>(heap_alloc(length + 1));
     std::memcpy(copy, name, length + 1);
     const int32_t id = g_base.memory.next_name_id++;
     g_base.memory.name_table->insert(copy, id);
-    WriteRecord("NAME", name, length);
+    write_record("NAME", name, length);
     return id;
 }
 
-int32_t AllocationNameId() {
+int32_t allocation_name_id() {
     if (!IsMainThread()) return -1;
     if (g_base.memory.context.current_builtin != nullptr)
-        if (const char* builtin = g_base.memory.context.current_builtin()) return NameId(builtin);
+        if (const char* builtin = g_base.memory.context.current_builtin()) return name_id(builtin);
     if (g_base.memory.name_depth >= 1 && g_base.memory.name_depth < kMemoryLogNameStackSize)
-        return NameId(g_base.memory.name_stack[g_base.memory.name_depth]);
+        return name_id(g_base.memory.name_stack[g_base.memory.name_depth]);
     return -1;
 }
 
-void LogAllocation(const void* block, size_t size) {
+void log_allocation(const void* block, size_t size) {
     if (!g_base.memory.logging || g_base.memory.in_log || block == nullptr) return;
     g_base.memory.in_log = true;
     if (g_base.memory.payload == nullptr)
-        g_base.memory.payload = static_cast<uint8_t*>(HeapAlloc(kMemoryLogPayloadSize));
+        g_base.memory.payload = static_cast<uint8_t*>(heap_alloc(kMemoryLogPayloadSize));
     g_base.memory.payload_fill = 0;
     // The address field holds the full 64-bit address.
-    PayloadU64(reinterpret_cast<uintptr_t>(block));
-    PayloadU64(size);
-    PayloadU32(uint32_t(AllocationNameId()));
+    payload_u64(reinterpret_cast<uintptr_t>(block));
+    payload_u64(size);
+    payload_u32(uint32_t(allocation_name_id()));
     int frames = 0;
     if (IsMainThread() && g_base.memory.context.call_stack != nullptr)
         frames = g_base.memory.context.call_stack(g_base.memory.frame_names, g_base.memory.frame_lines,
                                                   kMemoryLogMaxFrames);
     if (frames < 0) frames = 0;
     if (frames > kMemoryLogMaxFrames) frames = kMemoryLogMaxFrames;
-    PayloadU32(uint32_t(frames));
+    payload_u32(uint32_t(frames));
     for (int i = 0; i < frames; ++i) {
-        PayloadU32(uint32_t(NameId(g_base.memory.frame_names[i])));
-        PayloadU32(uint32_t(g_base.memory.frame_lines[i]));
+        payload_u32(uint32_t(name_id(g_base.memory.frame_names[i])));
+        payload_u32(uint32_t(g_base.memory.frame_lines[i]));
     }
-    WriteRecord("ALLC", g_base.memory.payload, g_base.memory.payload_fill);
+    write_record("ALLC", g_base.memory.payload, g_base.memory.payload_fill);
     g_base.memory.in_log = false;
 }
 
-void LogFree(const void* block) {
+void log_free(const void* block) {
     if (!g_base.memory.logging || g_base.memory.in_log) return;
     g_base.memory.in_log = true;
     uint8_t payload[8];
     const uint64_t address = reinterpret_cast<uintptr_t>(block);
     PutU32(payload, uint32_t(address));
     PutU32(payload + 4, uint32_t(address >> 32));
-    WriteRecord("FREE", payload, sizeof(payload));
+    write_record("FREE", payload, sizeof(payload));
     g_base.memory.in_log = false;
 }
 
@@ -295,27 +295,27 @@ __attribute__((init_priority(101))) MemoryInstaller g_installer;
 
 void* MemAlloc(size_t size, const char*, int, bool zero) {
     if (size == 0) return nullptr;
-    CMutexLock lock(ManagerLock());
-    void* block = AllocateLocked(size, zero);
-    LogAllocation(block, size);
+    CMutexLock lock(manager_lock());
+    void* block = allocate_locked(size, zero);
+    log_allocation(block, size);
     return block;
 }
 
 void MemFree(void* p) {
     if (p == nullptr) return;
-    CMutexLock lock(ManagerLock());
-    LogFree(p);
-    ReleaseLocked(p);
+    CMutexLock lock(manager_lock());
+    log_free(p);
+    release_locked(p);
 }
 
 void* MemRealloc(void* p, size_t size, const char* file, int line) {
     if (p == nullptr) return size == 0 ? nullptr : MemAlloc(size, file, line, true);
-    CMutexLock lock(ManagerLock());
-    size_t capacity = SmallBlockCapacity(p);
-    if (capacity == 0 && IsLargeBlock(p)) capacity = HeaderOf(p)->size;
+    CMutexLock lock(manager_lock());
+    size_t capacity = small_block_capacity(p);
+    if (capacity == 0 && is_large_block(p)) capacity = header_of(p)->size;
     if (capacity == 0) {
         base_log("Why are we reallocing a block that we didn't alloc?!\n");
-        DebugBreakIfAttached();
+        debug_break_if_attached();
         return nullptr;
     }
     if (capacity >= size) return p;
@@ -333,14 +333,14 @@ void* MemReallocInPlace(void** p, size_t size, const char* file, int line) {
 
 bool MemIsAllocated(const void* p) {
     if (p == nullptr) return false;
-    CMutexLock lock(ManagerLock());
-    return IsLargeBlock(p);
+    CMutexLock lock(manager_lock());
+    return is_large_block(p);
 }
 
 void MemReportTotal() {
     int64_t total;
     {
-        CMutexLock lock(ManagerLock());
+        CMutexLock lock(manager_lock());
         total = g_base.memory.bytes_in_use;
     }
     base_log("Total memory used = %d(0x%08lx) bytes\n", int(total), (unsigned long)total);
@@ -360,7 +360,7 @@ void MemLog_PopName() {
 }
 
 void MemLog_Event(const char* format, ...) {
-    CMutexLock lock(ManagerLock());
+    CMutexLock lock(manager_lock());
     if (!g_base.memory.logging || g_base.memory.in_log) return;
     char text[512];
     va_list args;
@@ -368,42 +368,42 @@ void MemLog_Event(const char* format, ...) {
     std::vsnprintf(text, sizeof(text), format, args);
     va_end(args);
     g_base.memory.in_log = true;
-    WriteRecord("EVNT", text, std::strlen(text));
+    write_record("EVNT", text, std::strlen(text));
     g_base.memory.in_log = false;
 }
 
 void MemLog_SetContext(const MemLogContext& context) {
-    CMutexLock lock(ManagerLock());
+    CMutexLock lock(manager_lock());
     g_base.memory.context = context;
 }
 
 bool MemLog_Open(const char* file_name) {
-    CMutexLock lock(ManagerLock());
+    CMutexLock lock(manager_lock());
     if (g_base.memory.logging) MemLog_Close();
     std::snprintf(g_base.memory.log_file_name, sizeof(g_base.memory.log_file_name), "%s", file_name);
     std::FILE* file = std::fopen(g_base.memory.log_file_name, "wb");
     if (file == nullptr) return false;
     std::fclose(file);
     if (g_base.memory.log_buffer == nullptr)
-        g_base.memory.log_buffer = static_cast<uint8_t*>(HeapAlloc(kMemoryLogBufferSize));
+        g_base.memory.log_buffer = static_cast<uint8_t*>(heap_alloc(kMemoryLogBufferSize));
     g_base.memory.log_fill = 0;
-    ForgetNames();
+    forget_names();
     g_base.memory.logging = true;
     return true;
 }
 
 void MemLog_Reset() {
-    CMutexLock lock(ManagerLock());
+    CMutexLock lock(manager_lock());
     MemLog_Close();
-    ForgetNames();
+    forget_names();
     g_base.memory.name_depth = 0;
     g_base.memory.context = MemLogContext{};
 }
 
 void MemLog_Close() {
-    CMutexLock lock(ManagerLock());
+    CMutexLock lock(manager_lock());
     if (!g_base.memory.logging) return;
-    FlushLog();
+    flush_log();
     g_base.memory.logging = false;
 }
 
@@ -418,5 +418,5 @@ void MemInit() {
         file_name[length] = '\0';
         if (MemLog_Open(file_name)) std::atexit(MemLog_Close);
     }
-    ManagerLock();
+    manager_lock();
 }

@@ -38,7 +38,7 @@ int WindowedH() {
 }
 
 // Advances the shared progress through a pattern on a release at (mx, my); true when completed.
-bool WatchPattern(const OverlayClickCell* pattern, int length, int mx, int my, bool released) {
+bool watch_pattern(const OverlayClickCell* pattern, int length, int mx, int my, bool released) {
     if (!released) return false;
     const int wc = WindowedW(), hc = WindowedH();
     if (wc <= 0 || hc <= 0) return false;
@@ -58,7 +58,7 @@ bool WatchPattern(const OverlayClickCell* pattern, int length, int mx, int my, b
     return false;
 }
 
-void DrawTimingBar(int wc) {
+void draw_timing_bar(int wc) {
     if (g_debug.link.paused) return;
     const TimingFrame& t = g_debug.overlay.timing;
     for (int i = 0; i < t.count; ++i) {
@@ -80,7 +80,7 @@ void DrawTimingBar(int wc) {
     }
 }
 
-void DrawInfoPanel(int wc) {
+void draw_info_panel(int wc) {
     Draw_SolidRectangle(0, 0, float(wc), 100, 0xC0000000);
     DebugText_PrintfCentred(40, wc, kWhite, "Quoxa Games Runner v%d.%d(%d)[%s]%c", 1, 0, 999, "r32908",
                             Object_TableMark() ? '*' : ' ');
@@ -169,10 +169,10 @@ void DebugOverlay_Clicks(int mx, int my, bool released) {
                 flags ^= kOverlayAudioSources;
             return;
         }
-        if (WatchPattern(kOverlayMenuPattern, 8, mx, my, released)) flags |= kOverlayMenu;
+        if (watch_pattern(kOverlayMenuPattern, 8, mx, my, released)) flags |= kOverlayMenu;
         return;
     }
-    if (WatchPattern(kOverlayPanelPattern, 7, mx, my, released)) flags |= kOverlayInfoPanel;
+    if (watch_pattern(kOverlayPanelPattern, 7, mx, my, released)) flags |= kOverlayInfoPanel;
 }
 
 void DebugOverlay_Draw() {
@@ -193,11 +193,11 @@ void DebugOverlay_Draw() {
     const uint32_t flags = DebugOverlay_Flags();
     const int wc = WindowedW();
     if (flags & kOverlayTiming) {
-        DrawTimingBar(wc);
+        draw_timing_bar(wc);
         DebugText_PrintfOutlined(0, 0, 0xFF000000, 0xFFFFFFFF, "%dfps\t\t(%d)(%d)", frame_rate_stats().last,
                                  device_texture_change_count(), batch_statistics().draw_calls);
     }
-    if (flags & kOverlayInfoPanel) DrawInfoPanel(wc);
+    if (flags & kOverlayInfoPanel) draw_info_panel(wc);
     DebugOverlay_End();
     t.begun = false;
 }

@@ -80,7 +80,7 @@ int DebugText_Draw(float x, float y, float sx, float sy, uint32_t colour, const 
 }
 
 namespace {
-int FormatAndDraw(float x, float y, uint32_t colour, const char* format, va_list args) {
+int format_and_draw(float x, float y, uint32_t colour, const char* format, va_list args) {
     char text[2048];
     std::vsnprintf(text, sizeof text, format, args);
     return DebugText_Draw(x, y, 1.0f, 1.0f, colour, text, -1);
@@ -91,7 +91,7 @@ int DebugText_Printf(float x, float y, uint32_t colour, const char* format, ...)
     if (format == nullptr) return 0;
     va_list args;
     va_start(args, format);
-    const int width = FormatAndDraw(x, y, colour, format, args);
+    const int width = format_and_draw(x, y, colour, format, args);
     va_end(args);
     return width;
 }

@@ -25,9 +25,9 @@ namespace {
 
 // Walks every value the game holds, and the elements of the arrays among them, until the array
 // sought is met.
-class ArraySearch {
+class array_search {
 public:
-    explicit ArraySearch(uint64_t address) : address_(address) {}
+    explicit array_search(uint64_t address) : address_(address) {}
 
     SharedArray* run() {
         // The global object, every instance and every object of the object runtime.
@@ -109,7 +109,7 @@ private:
 
 SharedArray* debug_find_array(uint64_t address) {
     if (address == 0) return nullptr;
-    return ArraySearch(address).run();
+    return array_search(address).run();
 }
 
 void debug_write_array(IBuffer* buffer, uint64_t address, int32_t first_row) {

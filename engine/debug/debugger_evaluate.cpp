@@ -53,9 +53,9 @@ bool running_frame(VmFrameView* frame) {
 
 // Errors are silent and show nothing while an evaluation runs; the game's string table is followed
 // by the record's.
-class EvaluationScope {
+class evaluation_scope {
 public:
-    explicit EvaluationScope(const std::vector<std::string>& strings)
+    explicit evaluation_scope(const std::vector<std::string>& strings)
         : saved_(error_state()),
           saved_occurred_(g_hot.code.error_occurred),
           hook_(error_set_report_handler(nullptr)) {
@@ -71,7 +71,7 @@ public:
         all.insert(all.end(), strings.begin(), strings.end());
         bytecode_strings_set(std::move(all));
     }
-    ~EvaluationScope() {
+    ~evaluation_scope() {
         if (swapped_) bytecode_strings_set(std::move(game_strings_));
         g_debug.evaluation.evaluating = false;
         error_set_report_handler(hook_);
@@ -80,8 +80,8 @@ public:
         g_hot.code.error_occurred = saved_occurred_;
         e.dialogs_enabled = saved_.dialogs_enabled;
     }
-    EvaluationScope(const EvaluationScope&) = delete;
-    EvaluationScope& operator=(const EvaluationScope&) = delete;
+    evaluation_scope(const evaluation_scope&) = delete;
+    evaluation_scope& operator=(const evaluation_scope&) = delete;
 
 private:
     ErrorChannelState saved_;
@@ -169,7 +169,7 @@ bool debug_evaluate_code(const DebugCodeRecord& record, ScriptValue* result) {
     const bool running = running_frame(&frame);
     std::vector<uint8_t> code;
     const std::string refused = fix_up(record, running ? &frame : nullptr, &code);
-    EvaluationScope scope(record.strings);
+    evaluation_scope scope(record.strings);
     bool ok = refused.empty();
     if (!ok) {
         DebugConsole.Output("Debugger: code \"%s\" refused: %s\n", record.name.c_str(), refused.c_str());

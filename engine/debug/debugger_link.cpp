@@ -579,7 +579,7 @@ void serve_request(vqSocket* client, const uint8_t* bytes, int32_t length, Clien
     if (size > 0 && client->Send(g_debug.link.reply->m_data, size) != size) read->drop = true;
 }
 
-void ClientPacket(vqSocket* client, const uint8_t* bytes, int32_t length, void* context) {
+void client_packet(vqSocket* client, const uint8_t* bytes, int32_t length, void* context) {
     auto* read = static_cast<ClientRead*>(context);
     if (read->drop) return;
     if (client->client_state != 2) return login(client, bytes, length, read);
@@ -625,7 +625,7 @@ void accept_client() {
 void read_client(bool behind) {
     g_debug.link.defer = behind;
     ClientRead read;
-    const bool any = g_debug.link.client->ReadStream(ClientPacket, &read);
+    const bool any = g_debug.link.client->ReadStream(client_packet, &read);
     if (read.drop)
         drop_client(nullptr);
     else if (!any)

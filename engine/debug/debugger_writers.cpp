@@ -50,14 +50,14 @@ void put(IBuffer* buffer, uint64_t value, int bytes) {
 }
 
 // A counted list: a placeholder count now, the real count once the entries are written.
-class CountedList {
+class counted_list {
 public:
-    explicit CountedList(IBuffer* buffer) : buffer_(buffer), at_(buffer->m_position) {
+    explicit counted_list(IBuffer* buffer) : buffer_(buffer), at_(buffer->m_position) {
         debug_write_u32(buffer, 0);
     }
-    ~CountedList() { debug_patch_u32(buffer_, at_, count_); }
-    CountedList(const CountedList&) = delete;
-    CountedList& operator=(const CountedList&) = delete;
+    ~counted_list() { debug_patch_u32(buffer_, at_, count_); }
+    counted_list(const counted_list&) = delete;
+    counted_list& operator=(const counted_list&) = delete;
     void add() { ++count_; }
 
 private:
@@ -257,7 +257,7 @@ void debug_write_ds_counts(IBuffer* buffer) {
 }
 
 void debug_write_slots(IBuffer* buffer, const VQObjectBase* object, bool flag, int32_t key_base) {
-    CountedList list(buffer);
+    counted_list list(buffer);
     if (!flag || object == nullptr) return;
     const int32_t count = object->id_count();
     object->for_each_slot([&](int32_t id, const ScriptValue& value) {
@@ -272,7 +272,7 @@ void debug_write_instance_variables(IBuffer* buffer, const CInstance* instance, 
 }
 
 void debug_write_globals(IBuffer* buffer, bool flag) {
-    CountedList list(buffer);
+    counted_list list(buffer);
     if (!flag || g_hot.code.global_object == nullptr) return;
     const int32_t count = Variable_GlobalCount();
     for (int32_t i = 0; i < count && i < g_hot.code.global_object->slot_capacity; ++i) {
@@ -284,7 +284,7 @@ void debug_write_globals(IBuffer* buffer, bool flag) {
 }
 
 void debug_write_object_members(IBuffer* buffer, VQObjectBase* object, bool flag) {
-    CountedList list(buffer);
+    counted_list list(buffer);
     if (!flag || object == nullptr) return;
     ForInIterator it;
     JS_ForInIteratorInit(&it, object, 0);
@@ -303,7 +303,7 @@ void debug_write_object_members(IBuffer* buffer, VQObjectBase* object, bool flag
 }
 
 void debug_write_instance_list(IBuffer* buffer, bool flag) {
-    CountedList list(buffer);
+    counted_list list(buffer);
     if (!flag || Run_Room == nullptr) return;
     for (const CInstance* i : Run_Room->active) {
         debug_write_u32(buffer, uint32_t(i->id));
@@ -414,7 +414,7 @@ void debug_write_instance(IBuffer* buffer, CInstance* in) {
 namespace {
 
 void write_locals(IBuffer* buffer, const VmFrameView& frame, bool flag) {
-    CountedList list(buffer);
+    counted_list list(buffer);
     if (!flag) return;
     for (int32_t i = 0; i < frame.local_count; ++i) {
         if (!is_set(&frame.locals[i])) continue;
@@ -435,7 +435,7 @@ void debug_write_texture_and_surface_ids(IBuffer* buffer, bool flag) {
     debug_write_s32(buffer, textures);
     if (textures <= 0) return;
     debug_write_s32(buffer, application_surface_id());
-    CountedList list(buffer);
+    counted_list list(buffer);
     for (int id : surface_ids()) {
         debug_write_u32(buffer, uint32_t(id));
         list.add();
@@ -465,7 +465,7 @@ void debug_write_call_records(IBuffer* buffer, const VmFrameView* frames, int32_
     debug_write_u32(buffer, uint32_t(argument_count));
     for (int32_t i = 0; i < argument_count; ++i) debug_write_value(buffer, &frames[0].arguments[i]);
     // The frames that called out, innermost first, each at the offset it resumes from.
-    CountedList list(buffer);
+    counted_list list(buffer);
     for (int32_t n = 1; n < count; ++n) {
         const VmFrameView& frame = frames[n];
         debug_write_u64(buffer, debug_code_address(frame.buffer, 0));

@@ -19,7 +19,7 @@ namespace {
 constexpr const char* kReservedTag = "QuoxaGames";
 constexpr int32_t kMaxExtensionFunctionId = 65536;
 
-bool ReadFunction(ChunkReader& reader, uint32_t at, CExtensionFunction& function) {
+bool read_function(ChunkReader& reader, uint32_t at, CExtensionFunction& function) {
     if (!reader.Record(at, 24)) return false;
     function.name = reader.Text(at);
     function.id = reader.I32(at + 4);
@@ -47,14 +47,14 @@ bool ReadFile(ChunkReader& reader, uint32_t at, CExtensionFile& file) {
     file.kind = reader.I32(at + 12);
     for (uint32_t functionAt : reader.PointerList(at + 16)) {
         CExtensionFunction function;
-        if (!ReadFunction(reader, functionAt, function)) return false;
+        if (!read_function(reader, functionAt, function)) return false;
         file.functions.push_back(std::move(function));
     }
     return reader.Ok();
 }
 
 // The package's function of that name, or null.
-const CExtensionFunction* FindPackageFunction(const CExtensionPackage& package, const std::string& name) {
+const CExtensionFunction* find_package_function(const CExtensionPackage& package, const std::string& name) {
     for (const CExtensionFile& file : package.files)
         for (const CExtensionFunction& function : file.functions)
             if (function.name == name) return &function;
@@ -64,7 +64,7 @@ const CExtensionFunction* FindPackageFunction(const CExtensionPackage& package, 
 // Runs one initialisation or finalisation function with a temporary instance as self and other:
 // a script of that name, else the package's function. False when there is neither or the script
 // ended in a fatal error (already reported).
-bool RunFileFunction(const CExtensionPackage& package, const std::string& name, const char* missing) {
+bool run_file_function(const CExtensionPackage& package, const std::string& name, const char* missing) {
     CInstance scratch(0, 0, 0, 0, false);
     ScriptValue result;
     const int32_t script = Script_FindByName(name.c_str());
@@ -76,7 +76,7 @@ bool RunFileFunction(const CExtensionPackage& package, const std::string& name, 
             if (!scope.outermost()) throw;
             return false;
         }
-    } else if (const CExtensionFunction* function = FindPackageFunction(package, name)) {
+    } else if (const CExtensionFunction* function = find_package_function(package, name)) {
         Extension_Call(function->id, 0, nullptr, &result);
     } else {
         char text[512];
@@ -88,12 +88,12 @@ bool RunFileFunction(const CExtensionPackage& package, const std::string& name, 
     return true;
 }
 
-bool RunFileFunctions(std::string CExtensionFile::*which, const char* missing) {
+bool run_file_functions(std::string CExtensionFile::*which, const char* missing) {
     for (const auto& package : g_extension.packages) {
         if (package == nullptr) continue;
         for (const CExtensionFile& file : package->files) {
             const std::string& name = file.*which;
-            if (!name.empty() && !RunFileFunction(*package, name, missing)) return false;
+            if (!name.empty() && !run_file_function(*package, name, missing)) return false;
         }
     }
     return true;
@@ -173,9 +173,9 @@ const CExtensionPackage* Extension_Package(int32_t index) {
 }
 
 bool Extension_RunInitFunctions() {
-    return RunFileFunctions(&CExtensionFile::init_function, "Could not locate initialization function %s");
+    return run_file_functions(&CExtensionFile::init_function, "Could not locate initialization function %s");
 }
 
 bool Extension_RunFinalFunctions() {
-    return RunFileFunctions(&CExtensionFile::final_function, "Could not locate finalization function %s");
+    return run_file_functions(&CExtensionFile::final_function, "Could not locate finalization function %s");
 }

@@ -7,9 +7,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "engine/font/font_state.h"
 #include "engine/data/chunk_reader.h"
 #include "engine/data/game_data_format.h"
+#include "engine/font/font_state.h"
 #include "engine/font/glyph_cache.h"
 #include "engine/graphics/colour.h"
 #include "engine/graphics/device_texture.h"
@@ -21,7 +21,7 @@
 namespace {
 constexpr uint16_t kMissingGlyph = 9647;  // U+25AF
 
-uint32_t AlphaByte(float alpha) {
+uint32_t alpha_byte(float alpha) {
     const float a = alpha * 255.0f;
     return a >= 255.0f ? 255u : a <= 0.0f ? 0u : uint32_t(a);
 }
@@ -279,7 +279,7 @@ void CFontPV::draw_text(float x, float y, const uint16_t* text, uint32_t colour,
         draw_sprite_glyphs(x, y, text, x_scale, y_scale, 0.0f, nullptr, colour, alpha);
         return;
     }
-    draw_quads(x, y, text, x_scale, y_scale, 0.0f, colour_to_argb_alpha_byte(colour, AlphaByte(alpha)));
+    draw_quads(x, y, text, x_scale, y_scale, 0.0f, colour_to_argb_alpha_byte(colour, alpha_byte(alpha)));
 }
 
 void CFontPV::draw_text_transformed(float x, float y, const uint16_t* text, float xs, float ys, float angle,
@@ -289,7 +289,7 @@ void CFontPV::draw_text_transformed(float x, float y, const uint16_t* text, floa
         draw_sprite_glyphs(x, y, text, xs, ys, angle, nullptr, colour, alpha);
         return;
     }
-    draw_quads(x, y, text, xs, ys, angle, colour_to_argb_alpha_byte(colour, AlphaByte(alpha)));
+    draw_quads(x, y, text, xs, ys, angle, colour_to_argb_alpha_byte(colour, alpha_byte(alpha)));
 }
 
 void CFontPV::draw_glyphs_colour(float x, float y, const uint16_t* text, float xs, float ys, float angle,

@@ -70,7 +70,7 @@ BUILTIN_ROUTINE(font_add_sprite_ext) {
 
 // The checks of both replace forms: a bad font index is reported and the work goes on; a missing
 // sprite ends it with 0.
-bool CheckReplace(ScriptValue& result, int32_t font, int32_t sprite) {
+bool check_replace(ScriptValue& result, int32_t font, int32_t sprite) {
     if (!Font_IsValid(font)) ShowRuntimeError("Trying to replace non-existing font.", false);
     if (Sprite_IsValid(sprite)) return true;
     ShowRuntimeError("Trying to replace font from non-existing sprite.", false);
@@ -80,7 +80,7 @@ bool CheckReplace(ScriptValue& result, int32_t font, int32_t sprite) {
 
 BUILTIN_ROUTINE(font_replace_sprite) {
     const int32_t font = arg_int32(args, 0), sprite = arg_int32(args, 1);
-    if (!CheckReplace(result, font, sprite)) return;
+    if (!check_replace(result, font, sprite)) return;
     result_set_real(result, font_replace_sprite_direct(font, sprite, arg_int32(args, 2), arg_bool(args, 3),
                                                        arg_int32(args, 4))
                                 ? 1
@@ -89,7 +89,7 @@ BUILTIN_ROUTINE(font_replace_sprite) {
 
 BUILTIN_ROUTINE(font_replace_sprite_ext) {
     const int32_t font = arg_int32(args, 0), sprite = arg_int32(args, 1);
-    if (!CheckReplace(result, font, sprite)) return;
+    if (!check_replace(result, font, sprite)) return;
     result_set_real(result, font_replace_sprite_ext_direct(font, sprite, arg_string(args, 2),
                                                            arg_bool(args, 3), arg_int32(args, 4))
                                 ? 1

@@ -11,7 +11,7 @@
 
 namespace {
 // The frame's page entry; false for a frame the sprite does not have.
-bool FramePage(const CSprite* sprite, int frame, TexturePageEntry* out) {
+bool frame_page(const CSprite* sprite, int frame, TexturePageEntry* out) {
     if (frame < 0 || size_t(frame) >= sprite->page_entries.size()) return false;
     const TexturePageEntry* entry = sprite->page_entries[size_t(frame)];
     if (entry == nullptr) return false;
@@ -42,7 +42,7 @@ void CFontPV::create_from_sprite(int sprite_index, const char* characters, bool 
             const BitmapBounds box = sprite->bitmaps[j]->opaque_bounds();
             left = box.left;
             right = box.right;
-        } else if (proportional && int(j) < frames && FramePage(sprite, int(j), &entry)) {
+        } else if (proportional && int(j) < frames && frame_page(sprite, int(j), &entry)) {
             left = entry.target_x;
             right = entry.target_x + entry.target_w;
         }
@@ -74,7 +74,7 @@ void CFontPV::draw_sprite_glyphs(float x, float y, const uint16_t* text, float x
         if (g->character != 32) {
             const float gx = x + g->offset * xs * cs, gy = y - g->offset * xs * sn;
             TexturePageEntry entry{};
-            if (FramePage(sprite, g->width, &entry)) {
+            if (frame_page(sprite, g->width, &entry)) {
                 if (corners != nullptr)
                     GR_TexturePage_DrawGeneral(&entry, 0, 0, float(sprite->width), float(sprite->height), gx,
                                                gy, xs, ys, a, corners[0], corners[1], corners[2], corners[3],

@@ -15,19 +15,19 @@
 
 namespace {
 
-int32_t AppendFont(std::unique_ptr<CFontPV> font) {
+int32_t append_font(std::unique_ptr<CFontPV> font) {
     return g_font.table.fonts.Append(std::move(font), "__newfont%d");
 }
 
-std::unique_ptr<CFontPV> FontFromSprite(int32_t sprite, const char* characters, bool proportional,
-                                        int32_t separation) {
+std::unique_ptr<CFontPV> font_from_sprite(int32_t sprite, const char* characters, bool proportional,
+                                          int32_t separation) {
     auto font = std::make_unique<CFontPV>();
     font->create_from_sprite(sprite, characters, proportional, separation);
     return font;
 }
 
 // One character per frame: first + i, through the code table or as it is.
-std::string FrameCharacters(int32_t sprite, int32_t first, bool through_code_table) {
+std::string frame_characters(int32_t sprite, int32_t first, bool through_code_table) {
     std::string text;
     const CSprite* s = Sprite_Get(sprite);
     for (int32_t i = 0; s != nullptr && i < s->frame_count; ++i)
@@ -35,7 +35,7 @@ std::string FrameCharacters(int32_t sprite, int32_t first, bool through_code_tab
     return text;
 }
 
-bool ReplaceFont(int32_t font, std::unique_ptr<CFontPV> made) {
+bool replace_font(int32_t font, std::unique_ptr<CFontPV> made) {
     if (font < 0 || font >= g_font.table.fonts.Count()) return false;
     const std::string* name = g_font.table.fonts.Name(font);
     std::string text = name != nullptr ? *name : "__newfont" + std::to_string(font);
@@ -130,32 +130,32 @@ bool font_delete_direct(int32_t font) {
 int32_t font_add_direct(const char* file, int32_t size, bool bold, bool italic, int32_t first, int32_t last) {
     auto font = std::make_unique<CFontPV>();
     font->create_from_file(file, size, bold, italic, first, last);
-    return AppendFont(std::move(font));
+    return append_font(std::move(font));
 }
 
 int32_t font_add_sprite_direct(int32_t sprite, int32_t first, bool proportional, int32_t separation) {
     const CSprite* s = Sprite_Get(sprite);
     if (s == nullptr || g_font.table.code_table == nullptr || first < 0 || first + s->frame_count > 256)
         return -1;
-    return AppendFont(
-        FontFromSprite(sprite, FrameCharacters(sprite, first, true).c_str(), proportional, separation));
+    return append_font(
+        font_from_sprite(sprite, frame_characters(sprite, first, true).c_str(), proportional, separation));
 }
 
 int32_t font_add_sprite_ext_direct(int32_t sprite, const char* characters, bool proportional,
                                    int32_t separation) {
     if (!Sprite_IsValid(sprite)) return -1;
-    return AppendFont(FontFromSprite(sprite, characters, proportional, separation));
+    return append_font(font_from_sprite(sprite, characters, proportional, separation));
 }
 
 bool font_replace_sprite_direct(int32_t font, int32_t sprite, int32_t first, bool proportional,
                                 int32_t separation) {
     if (font < 0 || font >= g_font.table.fonts.Count()) return false;
-    return ReplaceFont(font, FontFromSprite(sprite, FrameCharacters(sprite, first, false).c_str(),
-                                            proportional, separation));
+    return replace_font(font, font_from_sprite(sprite, frame_characters(sprite, first, false).c_str(),
+                                               proportional, separation));
 }
 
 bool font_replace_sprite_ext_direct(int32_t font, int32_t sprite, const char* characters, bool proportional,
                                     int32_t separation) {
     if (font < 0 || font >= g_font.table.fonts.Count()) return false;
-    return ReplaceFont(font, FontFromSprite(sprite, characters, proportional, separation));
+    return replace_font(font, font_from_sprite(sprite, characters, proportional, separation));
 }

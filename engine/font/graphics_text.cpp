@@ -22,7 +22,7 @@ constexpr uint16_t kSpace = 32;
 
 // The glyph boxes {x, y, width, height} of the default font's characters 32..136: the cells of
 // the debug font picture.
-std::vector<uint8_t> DebugGlyphTable() {
+std::vector<uint8_t> debug_glyph_table() {
     std::vector<uint8_t> table;
     for (int c = 32; c <= 136; ++c)
         table.insert(table.end(), {uint8_t((c % 32) * kDebugFontCellW), uint8_t((c / 32) * kDebugFontCellH),
@@ -34,12 +34,12 @@ int WidthLimit(int limit) {
     return limit < 0 ? kTextNoWidthLimit : limit;
 }
 
-void EndLine(TStringList* lines, size_t s, size_t e) {
+void end_line(TStringList* lines, size_t s, size_t e) {
     lines->buffer[e] = 0;
     lines->starts.push_back(s);
 }
 
-void BreakUnlimited(TStringList* lines, size_t n) {
+void break_unlimited(TStringList* lines, size_t n) {
     std::vector<uint16_t>& b = lines->buffer;
     size_t i = 0, s = 0;
     uint16_t previous = n > 0 ? b[0] : 0;
@@ -54,12 +54,12 @@ void BreakUnlimited(TStringList* lines, size_t n) {
             continue;
         }
         previous = i < n ? b[i] : 0;
-        EndLine(lines, s, i);
+        end_line(lines, s, i);
         s = ++i;
     }
 }
 
-void BreakWidth(TStringList* lines, size_t n, int w, CFontPV* font) {
+void break_width(TStringList* lines, size_t n, int w, CFontPV* font) {
     std::vector<uint16_t>& b = lines->buffer;
     size_t i = 0, s = 0;
     while (s < n) {
@@ -68,7 +68,7 @@ void BreakWidth(TStringList* lines, size_t n, int w, CFontPV* font) {
         while (i < n && sum < w && b[i] != kCarriageReturn) sum += font->get_shift(b[i++]);
         if (sum > w) --i;
         if (i < n && b[i] == kCarriageReturn) {
-            EndLine(lines, s, i);
+            end_line(lines, s, i);
             s = ++i;
             continue;
         }
@@ -92,7 +92,7 @@ void BreakWidth(TStringList* lines, size_t n, int w, CFontPV* font) {
                 s = i = brk + 1;
                 continue;
             }
-            EndLine(lines, s, brk);
+            end_line(lines, s, brk);
             s = i = brk + 1;
             continue;
         }
@@ -102,13 +102,13 @@ void BreakWidth(TStringList* lines, size_t n, int w, CFontPV* font) {
         }
         size_t e = s;
         while (e < n && b[e] != kSpace) ++e;
-        EndLine(lines, s, e);
+        end_line(lines, s, e);
         s = i = e + 1;
     }
 }
 
 // Line offset for the horizontal alignment: integer halves toward zero.
-int AlignOffset(int width) {
+int align_offset(int width) {
     return g_font.text.halign == 1 ? -(width / 2) : g_font.text.halign == 2 ? -width : 0;
 }
 }  // namespace
@@ -162,7 +162,7 @@ void text_ensure_default_font() {
         display_device_exists() ? embedded_image_texture(kEmbeddedImageDebugFont) : nullptr;
     const int texture =
         picture != nullptr ? GR_Texture_Register(picture, kDebugFontTextureW, kDebugFontTextureH) : -1;
-    g_font.text.default_font->create_debug_font(DebugGlyphTable().data(), 32, 136, texture);
+    g_font.text.default_font->create_debug_font(debug_glyph_table().data(), 32, 136, texture);
 }
 
 CFontPV* text_default_font() {
@@ -185,9 +185,9 @@ void text_break_lines(char* text, int width_limit, TStringList* lines) {
     lines->buffer[size_t(n)] = 0;
     const int w = WidthLimit(width_limit);
     if (w == kTextNoWidthLimit)
-        BreakUnlimited(lines, size_t(n));
+        break_unlimited(lines, size_t(n));
     else
-        BreakWidth(lines, size_t(n), w, text_call_font());
+        break_width(lines, size_t(n), w, text_call_font());
 }
 
 int text_measure_width(char* text, int, int width_limit) {
@@ -210,7 +210,7 @@ int text_measure_height(char* text, int separation, int width_limit) {
 
 namespace {
 template <class Draw>
-void DrawLines(float x, float y, char* text, int separation, int width_limit, Draw draw) {
+void draw_lines(float x, float y, char* text, int separation, int width_limit, Draw draw) {
     CFontPV* font = text_call_font();
     TStringList lines;
     text_break_lines(text, width_limit, &lines);
@@ -222,14 +222,14 @@ void DrawLines(float x, float y, char* text, int separation, int width_limit, Dr
         y -= float(separation * count);
     for (int k = 0; k < count; ++k) {
         const uint16_t* line = lines.line(k);
-        if (line[0] != 0) draw(font, x + float(AlignOffset(font->text_width(line))), y, line);
+        if (line[0] != 0) draw(font, x + float(align_offset(font->text_width(line))), y, line);
         y += float(separation);
     }
 }
 
 template <class Draw>
-void DrawLinesTransformed(float x, float y, char* text, int separation, int width_limit, float xscale,
-                          float yscale, float angle, Draw draw) {
+void draw_lines_transformed(float x, float y, char* text, int separation, int width_limit, float xscale,
+                            float yscale, float angle, Draw draw) {
     CFontPV* font = text_call_font();
     TStringList lines;
     text_break_lines(text, width_limit, &lines);
@@ -261,35 +261,35 @@ void DrawLinesTransformed(float x, float y, char* text, int separation, int widt
 }  // namespace
 
 void text_draw(float x, float y, char* text, int separation, int width_limit) {
-    DrawLines(x, y, text, separation, width_limit,
-              [](CFontPV* font, float lx, float ly, const uint16_t* line) {
-                  font->draw_text(lx, ly, line, draw_get_colour_direct(), draw_get_alpha_direct());
-              });
+    draw_lines(x, y, text, separation, width_limit,
+               [](CFontPV* font, float lx, float ly, const uint16_t* line) {
+                   font->draw_text(lx, ly, line, draw_get_colour_direct(), draw_get_alpha_direct());
+               });
 }
 
 void text_draw_colour(float x, float y, char* text, int separation, int width_limit, uint32_t c1, uint32_t c2,
                       uint32_t c3, uint32_t c4, float alpha) {
-    DrawLines(x, y, text, separation, width_limit,
-              [&](CFontPV* font, float lx, float ly, const uint16_t* line) {
-                  font->draw_text_colour(lx, ly, line, c1, c2, c3, c4, alpha);
-              });
+    draw_lines(x, y, text, separation, width_limit,
+               [&](CFontPV* font, float lx, float ly, const uint16_t* line) {
+                   font->draw_text_colour(lx, ly, line, c1, c2, c3, c4, alpha);
+               });
 }
 
 void text_draw_transformed(float x, float y, char* text, int separation, int width_limit, float xscale,
                            float yscale, float angle) {
-    DrawLinesTransformed(x, y, text, separation, width_limit, xscale, yscale, angle,
-                         [&](CFontPV* font, float lx, float ly, const uint16_t* line) {
-                             font->draw_text_transformed(lx, ly, line, xscale, yscale, angle,
-                                                         draw_get_colour_direct(), draw_get_alpha_direct());
-                         });
+    draw_lines_transformed(x, y, text, separation, width_limit, xscale, yscale, angle,
+                           [&](CFontPV* font, float lx, float ly, const uint16_t* line) {
+                               font->draw_text_transformed(lx, ly, line, xscale, yscale, angle,
+                                                           draw_get_colour_direct(), draw_get_alpha_direct());
+                           });
 }
 
 void text_draw_transformed_colour(float x, float y, char* text, int separation, int width_limit, float xscale,
                                   float yscale, float angle, uint32_t c1, uint32_t c2, uint32_t c3,
                                   uint32_t c4, float alpha) {
-    DrawLinesTransformed(x, y, text, separation, width_limit, xscale, yscale, angle,
-                         [&](CFontPV* font, float lx, float ly, const uint16_t* line) {
-                             font->draw_text_transformed_colour(lx, ly, line, xscale, yscale, angle, c1, c2,
-                                                                c3, c4, alpha);
-                         });
+    draw_lines_transformed(x, y, text, separation, width_limit, xscale, yscale, angle,
+                           [&](CFontPV* font, float lx, float ly, const uint16_t* line) {
+                               font->draw_text_transformed_colour(lx, ly, line, xscale, yscale, angle, c1, c2,
+                                                                  c3, c4, alpha);
+                           });
 }

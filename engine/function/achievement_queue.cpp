@@ -205,29 +205,29 @@ bool check_name_and_real(int argc, ScriptValue* args) {
     return true;
 }
 
-void F_AchievementAvailable(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+void f_achievement_available(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     value_set_real(&result, g_function.achievements.available ? 1.0 : 0.0);
 }
 
-void F_AchievementPost(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+void f_achievement_post(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     value_set_real(&result, 0.0);
     if (check_name_and_real(argc, args) && g_function.achievements.available)
         post_achievement(value_get_text(&args[0]), float(args[1].real));
 }
 
-void F_AchievementIncrement(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+void f_achievement_increment(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     value_set_real(&result, 0.0);
     if (check_name_and_real(argc, args) && g_function.achievements.available)
         post_increment(value_get_text(&args[0]), float(args[1].real));
 }
 
-void F_AchievementPostScore(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+void f_achievement_post_score(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     value_set_real(&result, 0.0);
     if (check_name_and_real(argc, args) && g_function.achievements.available)
         post_score(value_get_text(&args[0]), arg_int32(args, 1));
 }
 
-void F_AchievementEvent(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+void f_achievement_event(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
     OutputConsole.Output("Calling F_Quoxa_AchievementEvent\n");
     post_event(arg_string(args, 0));
     value_set_real(&result, 0.0);
@@ -237,14 +237,14 @@ void F_AchievementEvent(ScriptValue& result, CInstance*, CInstance*, int, Script
 
 void register_achievement_functions(const BuiltinContext& builtins) {
     static constexpr BuiltinEntry kEntries[] = {
-        {"achievement_available", F_AchievementAvailable, 0, 0},
-        {"Quoxa_AchievementsAvailable", F_AchievementAvailable, 0, 0},
-        {"achievement_post", F_AchievementPost, 2, 0},
-        {"Quoxa_PostAchievement", F_AchievementPost, 2, 0},
-        {"achievement_increment", F_AchievementIncrement, 2, 0},
-        {"achievement_post_score", F_AchievementPostScore, 2, 0},
-        {"Quoxa_PostScore", F_AchievementPostScore, 2, 0},
-        {"achievement_event", F_AchievementEvent, 1, 0},
+        {"achievement_available", f_achievement_available, 0, 0},
+        {"Quoxa_AchievementsAvailable", f_achievement_available, 0, 0},
+        {"achievement_post", f_achievement_post, 2, 0},
+        {"Quoxa_PostAchievement", f_achievement_post, 2, 0},
+        {"achievement_increment", f_achievement_increment, 2, 0},
+        {"achievement_post_score", f_achievement_post_score, 2, 0},
+        {"Quoxa_PostScore", f_achievement_post_score, 2, 0},
+        {"achievement_event", f_achievement_event, 1, 0},
     };
     add_builtins(builtins, kEntries);
 }

@@ -26,13 +26,13 @@ namespace {
 const char* const kSourceFile = "Files/Function/Function_Graphics";
 constexpr uint32_t kWhite = 0xFFFFFF;
 
-void ReportMissingSprite() {
+void report_missing_sprite() {
     ShowRuntimeError("Trying to draw non-existing sprite.", false);
 }
 
 // The sprite of the first argument when it is a bitmap sprite; otherwise the built-in's own
 // message for vector or skeleton sprites, and null.
-CSprite* BitmapSpriteOnly(CSprite* sprite, const char* name) {
+CSprite* bitmap_sprite_only(CSprite* sprite, const char* name) {
     if (sprite == nullptr || sprite->kind == 0) return sprite;
     char message[128];
     std::snprintf(message, sizeof message, "%s: not supported for %s", name,
@@ -41,12 +41,12 @@ CSprite* BitmapSpriteOnly(CSprite* sprite, const char* name) {
     return nullptr;
 }
 
-void TiledArea(float* x, float* y, float* w, float* h) {
+void tiled_area(float* x, float* y, float* w, float* h) {
     view_area_get(x, y, w, h);
 }
 
 // The background of the first argument, or in layer mode the sprite of that index (frame 0).
-bool BackgroundOrSprite(ScriptValue* args, CBackground** background, CSprite** sprite) {
+bool background_or_sprite(ScriptValue* args, CBackground** background, CSprite** sprite) {
     const int32_t index = arg_int32(args, 0);
     *background = nullptr;
     *sprite = nullptr;
@@ -62,12 +62,12 @@ bool BackgroundOrSprite(ScriptValue* args, CBackground** background, CSprite** s
 }
 
 // The third argument as a new text; freed by the caller with MemFree.
-char* TextArgument(ScriptValue* args) {
+char* text_argument(ScriptValue* args) {
     return math_value_to_new_text(&args[2]);
 }
 
 // Copy of a string argument for the measuring workers.
-char* MeasuredCopy(ScriptValue* args) {
+char* measured_copy(ScriptValue* args) {
     const char* text = arg_string(args, 0);
     if (text == nullptr) return nullptr;
     const size_t length = std::strlen(text);
@@ -93,7 +93,7 @@ CSprite* sprite_frame_from_args(CInstance* self, ScriptValue* args, int32_t* fra
     if (*frame < 0 && self != nullptr) *frame = int32_t(float(floor_by_rounding(double(self->image_index))));
     const int32_t index = arg_int32(args, 0);
     if (!Sprite_IsValid(index)) {
-        ReportMissingSprite();
+        report_missing_sprite();
         return nullptr;
     }
     return Sprite_Get(index);
@@ -103,7 +103,7 @@ void draw_self_direct(CInstance* instance) {
     if (instance == nullptr) return;
     const CSprite* sprite = Sprite_Get(instance->sprite_index);
     if (sprite == nullptr) {
-        ReportMissingSprite();
+        report_missing_sprite();
         return;
     }
     const int32_t frame = int32_t(float(floor_by_rounding(double(instance->image_index))));
@@ -114,20 +114,20 @@ void draw_self_direct(CInstance* instance) {
 
 namespace {
 
-int32_t DirectFrame(CInstance* instance, int32_t frame) {
+int32_t direct_frame(CInstance* instance, int32_t frame) {
     return frame < 0 && instance != nullptr ? int32_t(instance->image_index) : frame;
 }
 
 }  // namespace
 
 void draw_sprite_direct(CInstance* instance, int32_t sprite, int32_t frame, float x, float y) {
-    if (const CSprite* s = Sprite_Get(sprite)) SpriteDrawSimple(*s, DirectFrame(instance, frame), x, y);
+    if (const CSprite* s = Sprite_Get(sprite)) SpriteDrawSimple(*s, direct_frame(instance, frame), x, y);
 }
 
 void draw_sprite_ext_direct(CInstance* instance, int32_t sprite, int32_t frame, float x, float y,
                             float xscale, float yscale, float angle, int32_t colour, float alpha) {
     if (const CSprite* s = Sprite_Get(sprite))
-        SpriteDraw(*s, DirectFrame(instance, frame), x, y, xscale, yscale, angle, colour, alpha);
+        SpriteDraw(*s, direct_frame(instance, frame), x, y, xscale, yscale, angle, colour, alpha);
 }
 
 // Sprites.
@@ -165,7 +165,7 @@ BUILTIN_ROUTINE(draw_sprite_stretched_ext) {
 
 BUILTIN_ROUTINE(draw_sprite_part) {
     int32_t frame = 0;
-    if (CSprite* s = BitmapSpriteOnly(sprite_frame_from_args(self, args, &frame), "draw_sprite_part"))
+    if (CSprite* s = bitmap_sprite_only(sprite_frame_from_args(self, args, &frame), "draw_sprite_part"))
         s->draw_part_ext(frame, arg_float(args, 2), arg_float(args, 3), arg_float(args, 4),
                          arg_float(args, 5), arg_float(args, 6), arg_float(args, 7), 1, 1, int32_t(kWhite),
                          draw_get_alpha_direct());
@@ -173,7 +173,7 @@ BUILTIN_ROUTINE(draw_sprite_part) {
 
 BUILTIN_ROUTINE(draw_sprite_part_ext) {
     int32_t frame = 0;
-    if (CSprite* s = BitmapSpriteOnly(sprite_frame_from_args(self, args, &frame), "draw_sprite_part_ext"))
+    if (CSprite* s = bitmap_sprite_only(sprite_frame_from_args(self, args, &frame), "draw_sprite_part_ext"))
         s->draw_part_ext(frame, arg_float(args, 2), arg_float(args, 3), arg_float(args, 4),
                          arg_float(args, 5), arg_float(args, 6), arg_float(args, 7), arg_float(args, 8),
                          arg_float(args, 9), arg_int32(args, 10), arg_float(args, 11));
@@ -181,7 +181,7 @@ BUILTIN_ROUTINE(draw_sprite_part_ext) {
 
 BUILTIN_ROUTINE(draw_sprite_general) {
     int32_t frame = 0;
-    if (CSprite* s = BitmapSpriteOnly(sprite_frame_from_args(self, args, &frame), "draw_sprite_general"))
+    if (CSprite* s = bitmap_sprite_only(sprite_frame_from_args(self, args, &frame), "draw_sprite_general"))
         s->draw_general(frame, arg_float(args, 2), arg_float(args, 3), arg_float(args, 4), arg_float(args, 5),
                         arg_float(args, 6), arg_float(args, 7), arg_float(args, 8), arg_float(args, 9),
                         arg_float(args, 10), arg_int32(args, 11), arg_int32(args, 12), arg_int32(args, 13),
@@ -192,7 +192,7 @@ BUILTIN_ROUTINE(draw_sprite_tiled) {
     int32_t frame = 0;
     if (CSprite* s = sprite_frame_from_args(self, args, &frame)) {
         float ax, ay, aw, ah;
-        TiledArea(&ax, &ay, &aw, &ah);
+        tiled_area(&ax, &ay, &aw, &ah);
         s->draw_tiled_ext(frame, arg_float(args, 2), arg_float(args, 3), 1, 1, true, true, ax, ay, aw, ah,
                           int32_t(kWhite), draw_get_alpha_direct());
     }
@@ -202,7 +202,7 @@ BUILTIN_ROUTINE(draw_sprite_tiled_ext) {
     int32_t frame = 0;
     if (CSprite* s = sprite_frame_from_args(self, args, &frame)) {
         float ax, ay, aw, ah;
-        TiledArea(&ax, &ay, &aw, &ah);
+        tiled_area(&ax, &ay, &aw, &ah);
         s->draw_tiled_ext(frame, arg_float(args, 2), arg_float(args, 3), arg_float(args, 4),
                           arg_float(args, 5), true, true, ax, ay, aw, ah, arg_int32(args, 6),
                           arg_float(args, 7));
@@ -213,10 +213,10 @@ BUILTIN_ROUTINE(draw_sprite_pos) {
     const int32_t frame = arg_int32(args, 1);
     CSprite* s = Sprite_Get(arg_int32(args, 0));
     if (s == nullptr) {
-        ReportMissingSprite();
+        report_missing_sprite();
         return;
     }
-    if ((s = BitmapSpriteOnly(s, "draw_sprite_pos")) == nullptr) return;
+    if ((s = bitmap_sprite_only(s, "draw_sprite_pos")) == nullptr) return;
     s->draw_pos(frame, arg_float(args, 2), arg_float(args, 3), arg_float(args, 4), arg_float(args, 5),
                 arg_float(args, 6), arg_float(args, 7), arg_float(args, 8), arg_float(args, 9), -1,
                 arg_float(args, 10));
@@ -227,7 +227,7 @@ BUILTIN_ROUTINE(draw_sprite_pos) {
 BUILTIN_ROUTINE(collision_shape) {
     const CSprite* s = Sprite_Get(arg_int32(args, 0));
     if (s == nullptr) {
-        ReportMissingSprite();
+        report_missing_sprite();
         return;
     }
     result_set_bool(result, s->collision_shape(arg_int32(args, 1), arg_float(args, 2), arg_float(args, 3),
@@ -238,7 +238,7 @@ BUILTIN_ROUTINE(collision_shape) {
 BUILTIN_ROUTINE(draw_shape) {
     const CSprite* s = Sprite_Get(arg_int32(args, 0));
     if (s == nullptr) {
-        ReportMissingSprite();
+        report_missing_sprite();
         return;
     }
     s->draw_shape(arg_int32(args, 1), arg_int32(args, 2), arg_int32(args, 3), arg_float(args, 4),
@@ -249,7 +249,7 @@ BUILTIN_ROUTINE(draw_shape) {
 BUILTIN_ROUTINE(draw_shape_string) {
     const CSprite* s = Sprite_Get(arg_int32(args, 0));
     if (s == nullptr) {
-        ReportMissingSprite();
+        report_missing_sprite();
         return;
     }
     s->draw_shape_string(arg_string(args, 2));
@@ -260,7 +260,7 @@ BUILTIN_ROUTINE(draw_shape_string) {
 BUILTIN_ROUTINE(draw_background) {
     CBackground* b;
     CSprite* s;
-    if (!BackgroundOrSprite(args, &b, &s)) return;
+    if (!background_or_sprite(args, &b, &s)) return;
     const float x = arg_float(args, 1), y = arg_float(args, 2);
     if (s != nullptr)
         SpriteDrawSimple(*s, 0, x, y);
@@ -271,7 +271,7 @@ BUILTIN_ROUTINE(draw_background) {
 BUILTIN_ROUTINE(draw_background_ext) {
     CBackground* b;
     CSprite* s;
-    if (!BackgroundOrSprite(args, &b, &s)) return;
+    if (!background_or_sprite(args, &b, &s)) return;
     const float x = arg_float(args, 1), y = arg_float(args, 2), xs = arg_float(args, 3),
                 ys = arg_float(args, 4), rot = arg_float(args, 5), alpha = arg_float(args, 7);
     const int32_t colour = arg_int32(args, 6);
@@ -283,10 +283,10 @@ BUILTIN_ROUTINE(draw_background_ext) {
 
 namespace {
 
-void BackgroundStretched(ScriptValue* args, int32_t colour, float alpha) {
+void background_stretched(ScriptValue* args, int32_t colour, float alpha) {
     CBackground* b;
     CSprite* s;
-    if (!BackgroundOrSprite(args, &b, &s)) return;
+    if (!background_or_sprite(args, &b, &s)) return;
     const float x = arg_float(args, 1), y = arg_float(args, 2), w = arg_float(args, 3),
                 h = arg_float(args, 4);
     if (s != nullptr)
@@ -295,10 +295,10 @@ void BackgroundStretched(ScriptValue* args, int32_t colour, float alpha) {
         b->draw_stretched_ext(x, y, w, h, uint32_t(colour), alpha);
 }
 
-void BackgroundPart(ScriptValue* args, float xscale, float yscale, int32_t colour, float alpha) {
+void background_part(ScriptValue* args, float xscale, float yscale, int32_t colour, float alpha) {
     CBackground* b;
     CSprite* s;
-    if (!BackgroundOrSprite(args, &b, &s)) return;
+    if (!background_or_sprite(args, &b, &s)) return;
     const float left = arg_float(args, 1), top = arg_float(args, 2), w = arg_float(args, 3),
                 h = arg_float(args, 4), x = arg_float(args, 5), y = arg_float(args, 6);
     if (s != nullptr)
@@ -307,13 +307,13 @@ void BackgroundPart(ScriptValue* args, float xscale, float yscale, int32_t colou
         b->draw_part_ext(left, top, w, h, x, y, xscale, yscale, uint32_t(colour), alpha);
 }
 
-void BackgroundTiled(ScriptValue* args, float xscale, float yscale, int32_t colour, float alpha) {
+void background_tiled(ScriptValue* args, float xscale, float yscale, int32_t colour, float alpha) {
     CBackground* b;
     CSprite* s;
-    if (!BackgroundOrSprite(args, &b, &s)) return;
+    if (!background_or_sprite(args, &b, &s)) return;
     const float x = arg_float(args, 1), y = arg_float(args, 2);
     float ax, ay, aw, ah;
-    TiledArea(&ax, &ay, &aw, &ah);
+    tiled_area(&ax, &ay, &aw, &ah);
     if (s != nullptr)
         s->draw_tiled_ext(0, x, y, xscale, yscale, true, true, ax, ay, aw, ah, colour, alpha);
     else
@@ -323,25 +323,25 @@ void BackgroundTiled(ScriptValue* args, float xscale, float yscale, int32_t colo
 }  // namespace
 
 BUILTIN_ROUTINE(draw_background_stretched) {
-    BackgroundStretched(args, int32_t(kWhite), draw_get_alpha_direct());
+    background_stretched(args, int32_t(kWhite), draw_get_alpha_direct());
 }
 
 BUILTIN_ROUTINE(draw_background_stretched_ext) {
-    BackgroundStretched(args, arg_int32(args, 5), arg_float(args, 6));
+    background_stretched(args, arg_int32(args, 5), arg_float(args, 6));
 }
 
 BUILTIN_ROUTINE(draw_background_part) {
-    BackgroundPart(args, 1, 1, int32_t(kWhite), draw_get_alpha_direct());
+    background_part(args, 1, 1, int32_t(kWhite), draw_get_alpha_direct());
 }
 
 BUILTIN_ROUTINE(draw_background_part_ext) {
-    BackgroundPart(args, arg_float(args, 7), arg_float(args, 8), arg_int32(args, 9), arg_float(args, 10));
+    background_part(args, arg_float(args, 7), arg_float(args, 8), arg_int32(args, 9), arg_float(args, 10));
 }
 
 BUILTIN_ROUTINE(draw_background_general) {
     CBackground* b;
     CSprite* s;
-    if (!BackgroundOrSprite(args, &b, &s)) return;
+    if (!background_or_sprite(args, &b, &s)) return;
     float f[9];
     for (int i = 0; i < 9; ++i) f[i] = arg_float(args, i + 1);
     int32_t c[4];
@@ -356,11 +356,11 @@ BUILTIN_ROUTINE(draw_background_general) {
 }
 
 BUILTIN_ROUTINE(draw_background_tiled) {
-    BackgroundTiled(args, 1, 1, int32_t(kWhite), draw_get_alpha_direct());
+    background_tiled(args, 1, 1, int32_t(kWhite), draw_get_alpha_direct());
 }
 
 BUILTIN_ROUTINE(draw_background_tiled_ext) {
-    BackgroundTiled(args, arg_float(args, 3), arg_float(args, 4), arg_int32(args, 5), arg_float(args, 6));
+    background_tiled(args, arg_float(args, 3), arg_float(args, 4), arg_int32(args, 5), arg_float(args, 6));
 }
 
 // Text.
@@ -369,9 +369,9 @@ namespace {
 
 // Draws the third argument's text with the worker the callback names, then frees it.
 template <class Draw>
-void WithText(ScriptValue* args, Draw draw) {
+void with_text(ScriptValue* args, Draw draw) {
     const float x = arg_float(args, 0), y = arg_float(args, 1);
-    char* text = TextArgument(args);
+    char* text = text_argument(args);
     if (text == nullptr) return;
     draw(x, y, text);
     MemFree(text);
@@ -380,31 +380,33 @@ void WithText(ScriptValue* args, Draw draw) {
 }  // namespace
 
 BUILTIN_ROUTINE(draw_text) {
-    WithText(args, [](float x, float y, char* t) { text_draw(x, y, t, -1, -1); });
+    with_text(args, [](float x, float y, char* t) { text_draw(x, y, t, -1, -1); });
 }
 
 BUILTIN_ROUTINE(draw_text_ext) {
     const int32_t sep = arg_int32(args, 3), w = arg_int32(args, 4);
-    WithText(args, [&](float x, float y, char* t) { text_draw(x, y, t, sep, w); });
+    with_text(args, [&](float x, float y, char* t) { text_draw(x, y, t, sep, w); });
 }
 
 BUILTIN_ROUTINE(draw_text_transformed) {
     const float xs = arg_float(args, 3), ys = arg_float(args, 4), angle = arg_float(args, 5);
-    WithText(args, [&](float x, float y, char* t) { text_draw_transformed(x, y, t, -1, -1, xs, ys, angle); });
+    with_text(args,
+              [&](float x, float y, char* t) { text_draw_transformed(x, y, t, -1, -1, xs, ys, angle); });
 }
 
 BUILTIN_ROUTINE(draw_text_ext_transformed) {
     const int32_t sep = arg_int32(args, 3), w = arg_int32(args, 4);
     const float xs = arg_float(args, 5), ys = arg_float(args, 6), angle = arg_float(args, 7);
-    WithText(args, [&](float x, float y, char* t) { text_draw_transformed(x, y, t, sep, w, xs, ys, angle); });
+    with_text(args,
+              [&](float x, float y, char* t) { text_draw_transformed(x, y, t, sep, w, xs, ys, angle); });
 }
 
 BUILTIN_ROUTINE(draw_text_colour) {
     const uint32_t c1 = uint32_t(arg_int32(args, 3)), c2 = uint32_t(arg_int32(args, 4)),
                    c3 = uint32_t(arg_int32(args, 5)), c4 = uint32_t(arg_int32(args, 6));
     const float alpha = arg_float(args, 7);
-    WithText(args,
-             [&](float x, float y, char* t) { text_draw_colour(x, y, t, -1, -1, c1, c2, c3, c4, alpha); });
+    with_text(args,
+              [&](float x, float y, char* t) { text_draw_colour(x, y, t, -1, -1, c1, c2, c3, c4, alpha); });
 }
 
 BUILTIN_ROUTINE(draw_text_transformed_colour) {
@@ -412,7 +414,7 @@ BUILTIN_ROUTINE(draw_text_transformed_colour) {
     const uint32_t c1 = uint32_t(arg_int32(args, 6)), c2 = uint32_t(arg_int32(args, 7)),
                    c3 = uint32_t(arg_int32(args, 8)), c4 = uint32_t(arg_int32(args, 9));
     const float alpha = arg_float(args, 10);
-    WithText(args, [&](float x, float y, char* t) {
+    with_text(args, [&](float x, float y, char* t) {
         text_draw_transformed_colour(x, y, t, -1, -1, xs, ys, angle, c1, c2, c3, c4, alpha);
     });
 }
@@ -422,8 +424,8 @@ BUILTIN_ROUTINE(draw_text_ext_colour) {
     const uint32_t c1 = uint32_t(arg_int32(args, 5)), c2 = uint32_t(arg_int32(args, 6)),
                    c3 = uint32_t(arg_int32(args, 7)), c4 = uint32_t(arg_int32(args, 8));
     const float alpha = arg_float(args, 9);
-    WithText(args,
-             [&](float x, float y, char* t) { text_draw_colour(x, y, t, sep, w, c1, c2, c3, c4, alpha); });
+    with_text(args,
+              [&](float x, float y, char* t) { text_draw_colour(x, y, t, sep, w, c1, c2, c3, c4, alpha); });
 }
 
 BUILTIN_ROUTINE(draw_text_ext_transformed_colour) {
@@ -432,7 +434,7 @@ BUILTIN_ROUTINE(draw_text_ext_transformed_colour) {
     const uint32_t c1 = uint32_t(arg_int32(args, 8)), c2 = uint32_t(arg_int32(args, 9)),
                    c3 = uint32_t(arg_int32(args, 10)), c4 = uint32_t(arg_int32(args, 11));
     const float alpha = arg_float(args, 12);
-    WithText(args, [&](float x, float y, char* t) {
+    with_text(args, [&](float x, float y, char* t) {
         text_draw_transformed_colour(x, y, t, sep, w, xs, ys, angle, c1, c2, c3, c4, alpha);
     });
 }
@@ -440,8 +442,8 @@ BUILTIN_ROUTINE(draw_text_ext_transformed_colour) {
 namespace {
 
 template <class Measure>
-void MeasureText(ScriptValue& result, ScriptValue* args, Measure measure) {
-    char* copy = MeasuredCopy(args);
+void measure_text(ScriptValue& result, ScriptValue* args, Measure measure) {
+    char* copy = measured_copy(args);
     if (copy == nullptr) return;
     result_set_real(result, double(measure(copy)));
     MemFree(copy);
@@ -450,21 +452,21 @@ void MeasureText(ScriptValue& result, ScriptValue* args, Measure measure) {
 }  // namespace
 
 BUILTIN_ROUTINE(string_width) {
-    MeasureText(result, args, [](char* t) { return text_measure_width(t, -1, -1); });
+    measure_text(result, args, [](char* t) { return text_measure_width(t, -1, -1); });
 }
 
 BUILTIN_ROUTINE(string_height) {
-    MeasureText(result, args, [](char* t) { return text_measure_height(t, -1, -1); });
+    measure_text(result, args, [](char* t) { return text_measure_height(t, -1, -1); });
 }
 
 BUILTIN_ROUTINE(string_width_ext) {
     const int32_t sep = arg_int32(args, 1), w = arg_int32(args, 2);
-    MeasureText(result, args, [&](char* t) { return text_measure_width(t, sep, w); });
+    measure_text(result, args, [&](char* t) { return text_measure_width(t, sep, w); });
 }
 
 BUILTIN_ROUTINE(string_height_ext) {
     const int32_t sep = arg_int32(args, 1), w = arg_int32(args, 2);
-    MeasureText(result, args, [&](char* t) { return text_measure_height(t, sep, w); });
+    measure_text(result, args, [&](char* t) { return text_measure_height(t, sep, w); });
 }
 
 void register_draw_resource_functions(const BuiltinContext& builtins) {

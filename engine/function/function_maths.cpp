@@ -50,20 +50,20 @@ void min_max(ScriptValue* result, int count, ScriptValue** args) {
 }
 
 // Pointer list over an argument array, for the routines that share the direct variants' code.
-struct ArgPointers {
+struct arg_pointers {
     ScriptValue* items[64];
     ScriptValue** list;
-    explicit ArgPointers(int count, ScriptValue* args)
+    explicit arg_pointers(int count, ScriptValue* args)
         : list(count <= 64 ? items
                            : static_cast<ScriptValue**>(
                                  MemAlloc(sizeof(void*) * size_t(count), kSourceFile, __LINE__, false))) {
         for (int i = 0; i < count; ++i) list[i] = &args[i];
     }
-    ~ArgPointers() {
+    ~arg_pointers() {
         if (list != items) MemFree(list);
     }
-    ArgPointers(const ArgPointers&) = delete;
-    ArgPointers& operator=(const ArgPointers&) = delete;
+    arg_pointers(const arg_pointers&) = delete;
+    arg_pointers& operator=(const arg_pointers&) = delete;
 };
 
 double dot_normalised(const float* a, const float* b, int n) {
@@ -183,7 +183,7 @@ BUILTIN_ROUTINE(randomize) {
 }
 
 BUILTIN_ROUTINE(choose) {
-    ArgPointers pointers(argc, args);
+    arg_pointers pointers(argc, args);
     choose_direct(&result, argc, pointers.list);
 }
 
@@ -408,12 +408,12 @@ BUILTIN_ROUTINE(radtodeg) {
 }
 
 BUILTIN_ROUTINE(min) {
-    ArgPointers pointers(argc, args);
+    arg_pointers pointers(argc, args);
     min_direct(&result, argc, pointers.list);
 }
 
 BUILTIN_ROUTINE(max) {
-    ArgPointers pointers(argc, args);
+    arg_pointers pointers(argc, args);
     max_direct(&result, argc, pointers.list);
 }
 

@@ -186,7 +186,7 @@ FIXED_DEFINE(8, define_reals)
 
 // The compiled-code call stack, innermost first: "name" for a record without line, else
 // "name:line" (lines from 1); a last element real 0 ends the array.
-static void F_debug_get_callstack(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+static void f_debug_get_callstack(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     int32_t count = 0;
     for (const CompiledCallRecord* r = g_hot.code.call_stack; r != nullptr; r = r->previous) ++count;
     value_set_undefined(&result);
@@ -234,7 +234,7 @@ void register_misc_functions(const BuiltinContext& builtins) {
         {"show_debug_message", F_show_debug_message, 1, 0},
         {"show_debug_overlay", F_show_debug_overlay, 1, 0},
         {"debug_event", F_debug_event, 1, 0},
-        {"debug_get_callstack", F_debug_get_callstack, 0, 0},
+        {"debug_get_callstack", f_debug_get_callstack, 0, 0},
         {"set_program_priority", F_misc_unavailable, 1, 0},
         {"set_application_title", F_misc_unavailable, 1, 0},
         {"alarm_set", F_alarm_set, 2, 0},

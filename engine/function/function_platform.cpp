@@ -79,7 +79,7 @@ int url_open_address(const char* address) {
     return OpenURL(address);
 }
 
-void F_UrlOpen(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+void f_url_open(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     value_set_real(&result, 0.0);
     if (argc < 1) {
         ShowRuntimeError("Illegal argument count", false);
@@ -94,24 +94,24 @@ void F_UrlOpen(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValu
 }
 
 // url_open takes exactly one argument; the longer forms ignore the rest.
-void F_UrlOpenOne(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args) {
+void f_url_open_one(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args) {
     if (argc != 1) {
         value_set_real(&result, 0.0);
         ShowRuntimeError("Illegal argument count", false);
         return;
     }
-    F_UrlOpen(result, self, other, argc, args);
+    f_url_open(result, self, other, argc, args);
 }
 
-void F_UrlGetDomain(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+void f_url_get_domain(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     value_set_text(&result, "localhost");
 }
 
-void F_OsGetLanguage(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+void f_os_get_language(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     value_set_text(&result, os_get_language_direct().c_str());
 }
 
-void F_OsGetConfig(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+void f_os_get_config(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     value_set_text(&result, GameHeader().config_name.c_str());
 }
 
@@ -122,16 +122,16 @@ void device_mouse_room(ScriptValue& result, CInstance*, CInstance*, int, ScriptV
 }
 
 // Below 0.5 the argument-checking variants of the grid accessors run, from 0.5 on the fast ones.
-void F_PvlReleaseMode(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+void f_pvl_release_mode(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
     ds_set_grid_check_mode(arg_real(args, 0) < 0.5);
 }
 
-void F_OsGetRegion(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+void f_os_get_region(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     value_set_text(&result, os_get_region_direct().c_str());
 }
 
 // A network interface other than loopback is up and running.
-void F_OsIsNetworkConnected(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+void f_os_is_network_connected(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     bool connected = false;
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) == 0) {
@@ -148,7 +148,7 @@ void F_OsIsNetworkConnected(ScriptValue& result, CInstance*, CInstance*, int, Sc
 
 // One entry set per adapter of the display table. This platform has no driver version or device
 // identifier to give: those read 0 and the zero identifier.
-void F_OsGetInfo(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+void f_os_get_info(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     DsLock lock;
     const int32_t handle = ds_map_alloc_slot();
     for (int i = 0; i < display_adapter_count() && display_adapter(i) != nullptr; ++i) {
@@ -181,7 +181,7 @@ void answer_empty_text(ScriptValue& result, CInstance*, CInstance*, int, ScriptV
     value_set_text(&result, "");
 }
 
-void F_OsPowersaveEnable(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+void f_os_powersave_enable(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
     arg_bool(args, 0);
 }
 
@@ -190,20 +190,20 @@ void display_dpi(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*)
     value_set_real(&result, display_dpi_direct(Horizontal));
 }
 
-void F_GetTimer(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+void f_get_timer(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     value_set_real(&result, double(time_microseconds()));
 }
 
-void F_OsIsPaused(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+void f_os_is_paused(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     value_set_real(&result, os_is_paused_direct() ? 1.0 : 0.0);
 }
 
-void F_WindowHasFocus(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+void f_window_has_focus(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     value_set_real(&result, window_has_focus_direct() ? 1.0 : 0.0);
 }
 
 // Virtual keys: handle = slot + 1.
-void F_VirtualKeyAdd(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+void f_virtual_key_add(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
     const int slot = IO_VirtualKeyAlloc();
     if (slot < 0 || IO_VirtualKeys() == nullptr) {
         value_set_real(&result, -1.0);
@@ -232,24 +232,26 @@ VirtualKey* virtual_key_for(ScriptValue* args) {
     return &IO_VirtualKeys()[handle - 1];
 }
 
-void F_VirtualKeyDelete(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+void f_virtual_key_delete(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
     if (virtual_key_for(args) != nullptr) IO_VirtualKeyDelete(arg_int32(args, 0) - 1);
 }
-void F_VirtualKeyShow(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+void f_virtual_key_show(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
     if (VirtualKey* key = virtual_key_for(args)) key->flags |= kVirtualKeyShown;
 }
-void F_VirtualKeyHide(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+void f_virtual_key_hide(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
     if (VirtualKey* key = virtual_key_for(args)) key->flags &= uint16_t(~kVirtualKeyShown);
 }
 
 // Pointer devices 0..9.
-void F_DeviceMouseCheckButton(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+void f_device_mouse_check_button(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
     value_set_real(&result, IO_MouseButtonDown(arg_int32(args, 1), arg_int32(args, 0)) ? 1.0 : 0.0);
 }
-void F_DeviceMouseCheckButtonPressed(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+void f_device_mouse_check_button_pressed(ScriptValue& result, CInstance*, CInstance*, int,
+                                         ScriptValue* args) {
     value_set_real(&result, IO_MouseButtonPressed(arg_int32(args, 1), arg_int32(args, 0)) ? 1.0 : 0.0);
 }
-void F_DeviceMouseCheckButtonReleased(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+void f_device_mouse_check_button_released(ScriptValue& result, CInstance*, CInstance*, int,
+                                          ScriptValue* args) {
     value_set_real(&result, IO_MouseButtonReleased(arg_int32(args, 1), arg_int32(args, 0)) ? 1.0 : 0.0);
 }
 template <bool X>
@@ -274,12 +276,12 @@ void device_mouse_to_gui(ScriptValue& result, CInstance*, CInstance*, int, Scrip
 }
 
 // The GUI layer and the application surface.
-void F_DisplaySetGuiSize(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+void f_display_set_gui_size(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
     gui_set_size(float(arg_int32(args, 0)), float(arg_int32(args, 1)));
     value_set_real(&result, 0);
 }
 
-void F_DisplaySetGuiMaximise(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+void f_display_set_gui_maximise(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     float values[4] = {};
     const int count = argc < 4 ? argc : 4;
     for (int i = 0; i < count; ++i) values[i] = arg_float(args, i);
@@ -292,19 +294,19 @@ void display_get_gui_size(ScriptValue& result, CInstance*, CInstance*, int, Scri
     value_set_real(&result, Width ? gui_width() : gui_height());
 }
 
-void F_ApplicationSurfaceDrawEnable(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+void f_application_surface_draw_enable(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
     application_surface_draw_enable(arg_real(args, 0) > 0.5);
 }
 
-void F_ApplicationSurfaceEnable(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+void f_application_surface_enable(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
     application_surface_enable(arg_real(args, 0) > 0.5);
 }
 
-void F_ApplicationSurfaceIsEnabled(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+void f_application_surface_is_enabled(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     value_set_real(&result, application_surface_is_enabled() ? 1 : 0);
 }
 
-void F_ApplicationGetPosition(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+void f_application_get_position(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     application_get_position_direct(&x1, &y1, &x2, &y2);
     const double position[4] = {double(x1), double(y1), double(x2), double(y2)};
@@ -312,7 +314,7 @@ void F_ApplicationGetPosition(ScriptValue& result, CInstance*, CInstance*, int, 
 }
 
 // Digests and Base64.
-void F_Base64Encode(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+void f_base64_encode(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
     const char* text = arg_string(args, 0);
     const size_t length = text != nullptr ? std::strlen(text) : 0;
     std::vector<char> output(base64_encoded_size(length));
@@ -320,7 +322,7 @@ void F_Base64Encode(ScriptValue& result, CInstance*, CInstance*, int, ScriptValu
     value_set_text(&result, output.data());
 }
 
-void F_Base64Decode(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+void f_base64_decode(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
     const char* text = arg_string(args, 0);
     if (text == nullptr) text = "";
     std::vector<uint8_t> output(std::strlen(text) + 2, 0);
@@ -406,14 +408,14 @@ void digest_file(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* 
     value_set_text(&result, digest.c_str());
 }
 
-void F_LaunchArgs(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+void f_launch_args(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     value_set_text(&result, CommandLine_Options().launch_text.c_str());
 }
 
 // The game path is taken from the save area when it is there, else from the bundle when it is
 // there, else from the save area; the second path always from the save area. The next main-loop
 // pass ends the run and the engine starts again on the new game.
-void F_VqgPlayerRun(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+void f_vqg_player_run(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
     const char* game = arg_string(args, 0);
     const char* second = arg_string(args, 1);
     GameChangeRequest& request = GameChange_Request();
@@ -428,7 +430,7 @@ void F_VqgPlayerRun(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args
     request.pending = true;
 }
 
-void F_VqgPlayerRestarted(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+void f_vqg_player_restarted(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     value_set_real(&result, FirstRun() ? 0.0 : 1.0);
 }
 
@@ -447,52 +449,52 @@ void register_platform_functions(const BuiltinContext& builtins) {
     achievement_services_init();
     if (g_function.callback_lock == nullptr) g_function.callback_lock = new CMutex("comspvlcallbacks");
     static constexpr BuiltinEntry kVirtualKeys[] = {
-        {"virtual_key_add", F_VirtualKeyAdd, 5, 0},
-        {"Quoxa_AddVirtualKey", F_VirtualKeyAdd, 5, 0},
-        {"virtual_key_delete", F_VirtualKeyDelete, 1, 0},
-        {"Quoxa_DeleteVirtualKey", F_VirtualKeyDelete, 1, 0},
-        {"virtual_key_show", F_VirtualKeyShow, 1, 0},
-        {"Quoxa_ShowVirtualKey", F_VirtualKeyShow, 1, 0},
-        {"virtual_key_hide", F_VirtualKeyHide, 1, 0},
-        {"Quoxa_HideVirtualKey", F_VirtualKeyHide, 1, 0},
+        {"virtual_key_add", f_virtual_key_add, 5, 0},
+        {"Quoxa_AddVirtualKey", f_virtual_key_add, 5, 0},
+        {"virtual_key_delete", f_virtual_key_delete, 1, 0},
+        {"Quoxa_DeleteVirtualKey", f_virtual_key_delete, 1, 0},
+        {"virtual_key_show", f_virtual_key_show, 1, 0},
+        {"Quoxa_ShowVirtualKey", f_virtual_key_show, 1, 0},
+        {"virtual_key_hide", f_virtual_key_hide, 1, 0},
+        {"Quoxa_HideVirtualKey", f_virtual_key_hide, 1, 0},
     };
     add_builtins(builtins, kVirtualKeys);
     register_achievement_functions(builtins);
     JS_RegisterIntrinsics(builtins.add);
     static constexpr BuiltinEntry kServices[] = {
-        {"url_open", F_UrlOpenOne, 1, 0},
-        {"Quoxa_OpenURL", F_UrlOpenOne, 1, 0},
-        {"url_open_ext", F_UrlOpen, 2, 0},
-        {"Quoxa_OpenURL_ext", F_UrlOpen, 2, 0},
-        {"url_open_full", F_UrlOpen, 3, 0},
-        {"Quoxa_OpenURL_full", F_UrlOpen, 3, 0},
-        {"url_get_domain", F_UrlGetDomain, 1, 0},
-        {"os_get_language", F_OsGetLanguage, 0, 0},
-        {"os_get_region", F_OsGetRegion, 0, 0},
-        {"os_get_info", F_OsGetInfo, 0, 0},
-        {"os_get_config", F_OsGetConfig, 0, 0},
-        {"Quoxa_GetConfig", F_OsGetConfig, 0, 0},
-        {"os_is_network_connected", F_OsIsNetworkConnected, 0, 0},
+        {"url_open", f_url_open_one, 1, 0},
+        {"Quoxa_OpenURL", f_url_open_one, 1, 0},
+        {"url_open_ext", f_url_open, 2, 0},
+        {"Quoxa_OpenURL_ext", f_url_open, 2, 0},
+        {"url_open_full", f_url_open, 3, 0},
+        {"Quoxa_OpenURL_full", f_url_open, 3, 0},
+        {"url_get_domain", f_url_get_domain, 1, 0},
+        {"os_get_language", f_os_get_language, 0, 0},
+        {"os_get_region", f_os_get_region, 0, 0},
+        {"os_get_info", f_os_get_info, 0, 0},
+        {"os_get_config", f_os_get_config, 0, 0},
+        {"Quoxa_GetConfig", f_os_get_config, 0, 0},
+        {"os_is_network_connected", f_os_is_network_connected, 0, 0},
         {"os_request_permission", answer_zero, 1, 0},
         {"os_check_permission", answer_zero, 1, 0},
-        {"display_set_gui_size", F_DisplaySetGuiSize, 2, 0},
-        {"display_set_gui_maximise", F_DisplaySetGuiMaximise, 2, 0},
+        {"display_set_gui_size", f_display_set_gui_size, 2, 0},
+        {"display_set_gui_maximise", f_display_set_gui_maximise, 2, 0},
         {"display_get_gui_width", display_get_gui_size<true>, 0, 0},
         {"display_get_gui_height", display_get_gui_size<false>, 0, 0},
         {"display_get_dpi_x", display_dpi<true>, 0, 0},
         {"display_get_dpi_y", display_dpi<false>, 0, 0},
-        {"get_timer", F_GetTimer, 0, 0},
-        {"Quoxa_GetTimer", F_GetTimer, 0, 0},
+        {"get_timer", f_get_timer, 0, 0},
+        {"Quoxa_GetTimer", f_get_timer, 0, 0},
         {"code_is_compiled", answer_one, 0, 0},
         {"Quoxa_GetPlatform", answer_zero, 0, 0},
         {"Quoxa_GetDevice", answer_minus_one, 0, 0},
         {"Quoxa_GetCPUDetails", answer_zero, 0, 0},
-        {"device_mouse_check_button", F_DeviceMouseCheckButton, 2, 0},
-        {"Quoxa_MouseCheckButton", F_DeviceMouseCheckButton, 2, 0},
-        {"device_mouse_check_button_pressed", F_DeviceMouseCheckButtonPressed, 2, 0},
-        {"Quoxa_MouseCheckButtonPressed", F_DeviceMouseCheckButtonPressed, 2, 0},
-        {"device_mouse_check_button_released", F_DeviceMouseCheckButtonReleased, 2, 0},
-        {"Quoxa_MouseCheckButtonReleased", F_DeviceMouseCheckButtonReleased, 2, 0},
+        {"device_mouse_check_button", f_device_mouse_check_button, 2, 0},
+        {"Quoxa_MouseCheckButton", f_device_mouse_check_button, 2, 0},
+        {"device_mouse_check_button_pressed", f_device_mouse_check_button_pressed, 2, 0},
+        {"Quoxa_MouseCheckButtonPressed", f_device_mouse_check_button_pressed, 2, 0},
+        {"device_mouse_check_button_released", f_device_mouse_check_button_released, 2, 0},
+        {"Quoxa_MouseCheckButtonReleased", f_device_mouse_check_button_released, 2, 0},
         {"device_mouse_raw_x", device_mouse_raw<true>, 1, 0},
         {"device_mouse_raw_y", device_mouse_raw<false>, 1, 0},
         {"Quoxa_MouseXRaw", device_mouse_raw<true>, 1, 0},
@@ -511,27 +513,27 @@ void register_platform_functions(const BuiltinContext& builtins) {
         {"Quoxa_GetTiltZ", answer_zero, 0, 0},
         {"device_is_keypad_open", answer_zero, 0, 0},
         {"Quoxa_IsKeypadOpen", answer_zero, 0, 0},
-        {"os_is_paused", F_OsIsPaused, 0, 0},
-        {"Quoxa_OSPauseEvent", F_OsIsPaused, 0, 0},
-        {"window_has_focus", F_WindowHasFocus, 0, 0},
-        {"base64_encode", F_Base64Encode, 1, 0},
-        {"base64_decode", F_Base64Decode, 1, 0},
+        {"os_is_paused", f_os_is_paused, 0, 0},
+        {"Quoxa_OSPauseEvent", f_os_is_paused, 0, 0},
+        {"window_has_focus", f_window_has_focus, 0, 0},
+        {"base64_encode", f_base64_encode, 1, 0},
+        {"base64_decode", f_base64_decode, 1, 0},
         {"md5_string_utf8", digest_string<false, false>, 1, 0},
         {"sha1_string_utf8", digest_string<true, false>, 1, 0},
         {"md5_string_unicode", digest_string<false, true>, 1, 0},
         {"sha1_string_unicode", digest_string<true, true>, 1, 0},
         {"md5_file", digest_file<false>, 1, 0},
         {"sha1_file", digest_file<true>, 1, 0},
-        {"os_powersave_enable", F_OsPowersaveEnable, 1, 0},
+        {"os_powersave_enable", f_os_powersave_enable, 1, 0},
         {"os_lock_orientation", answer_zero, 1, 0},
-        {"pvl_release_mode", F_PvlReleaseMode, 1, 1},
-        {"application_surface_draw_enable", F_ApplicationSurfaceDrawEnable, 1, 1},
-        {"application_surface_enable", F_ApplicationSurfaceEnable, 1, 1},
-        {"application_surface_is_enabled", F_ApplicationSurfaceIsEnabled, 0, 1},
-        {"application_get_position", F_ApplicationGetPosition, 0, 0},
-        {"vqg_player_run", F_VqgPlayerRun, 4, 0},
-        {"vqg_player_restarted", F_VqgPlayerRestarted, 0, 0},
-        {"vqg_player_launch_args", F_LaunchArgs, 0, 0},
+        {"pvl_release_mode", f_pvl_release_mode, 1, 1},
+        {"application_surface_draw_enable", f_application_surface_draw_enable, 1, 1},
+        {"application_surface_enable", f_application_surface_enable, 1, 1},
+        {"application_surface_is_enabled", f_application_surface_is_enabled, 0, 1},
+        {"application_get_position", f_application_get_position, 0, 0},
+        {"vqg_player_run", f_vqg_player_run, 4, 0},
+        {"vqg_player_restarted", f_vqg_player_restarted, 0, 0},
+        {"vqg_player_launch_args", f_launch_args, 0, 0},
         {"extension_stubfunc_real", answer_zero, 0, 0},
         {"extension_stubfunc_string", answer_empty_text, 0, 0},
     };

@@ -15,7 +15,7 @@
 namespace {
 
 // The sprite and frame of the first two arguments, reported when the sprite is missing.
-CSprite* TextureSprite(CInstance* self, ScriptValue* args, int32_t* frame) {
+CSprite* texture_sprite(CInstance* self, ScriptValue* args, int32_t* frame) {
     *frame = arg_int32(args, 1);
     if (*frame < 0 && self != nullptr) *frame = int32_t(float(floor_by_rounding(double(self->image_index))));
     CSprite* sprite = Sprite_Get(arg_int32(args, 0));
@@ -23,14 +23,14 @@ CSprite* TextureSprite(CInstance* self, ScriptValue* args, int32_t* frame) {
     return sprite;
 }
 
-CBackground* TextureBackground(ScriptValue* args) {
+CBackground* texture_background(ScriptValue* args) {
     const int32_t index = arg_int32(args, 0);
     if (Background_IsValid(index)) return Background_Get(index);
     ShowRuntimeError("Trying to get texture from non-existing background.", false);
     return nullptr;
 }
 
-CFontPV* TextureFont(ScriptValue* args) {
+CFontPV* texture_font(ScriptValue* args) {
     const int32_t index = arg_int32(args, 0);
     if (Font_IsValid(index)) return Font_Get(index);
     ShowRuntimeError("trying to get texture from non-existing font", false);
@@ -41,7 +41,7 @@ CFontPV* TextureFont(ScriptValue* args) {
 
 BUILTIN_ROUTINE(sprite_get_texture) {
     int32_t frame = 0;
-    const CSprite* s = TextureSprite(self, args, &frame);
+    const CSprite* s = texture_sprite(self, args, &frame);
     if (s == nullptr) return;
     if (s->kind != 0) {
         ShowRuntimeError(s->kind == 1 ? "sprite_get_texture: not supported for vector sprites"
@@ -55,7 +55,7 @@ BUILTIN_ROUTINE(sprite_get_texture) {
 
 BUILTIN_ROUTINE(sprite_get_uvs) {
     int32_t frame = 0;
-    const CSprite* s = TextureSprite(self, args, &frame);
+    const CSprite* s = texture_sprite(self, args, &frame);
     if (s == nullptr) return;
     if (s->kind != 0) {
         ShowRuntimeError("sprite_get_uvs: not supported for vector sprites", false);
@@ -65,21 +65,21 @@ BUILTIN_ROUTINE(sprite_get_uvs) {
 }
 
 BUILTIN_ROUTINE(background_get_texture) {
-    if (const CBackground* b = TextureBackground(args))
+    if (const CBackground* b = texture_background(args))
         value_set_texture_handle(&result, b->get_texture_handle());
 }
 
 BUILTIN_ROUTINE(background_get_uvs) {
-    if (const CBackground* b = TextureBackground(args))
+    if (const CBackground* b = texture_background(args))
         result_set_texture_uvs(result, b->get_texture_handle(), kTextureUvCount);
 }
 
 BUILTIN_ROUTINE(font_get_texture) {
-    if (CFontPV* f = TextureFont(args)) value_set_texture_handle(&result, f->get_texture_handle());
+    if (CFontPV* f = texture_font(args)) value_set_texture_handle(&result, f->get_texture_handle());
 }
 
 BUILTIN_ROUTINE(font_get_uvs) {
-    if (CFontPV* f = TextureFont(args)) result_set_texture_uvs(result, f->get_texture_handle(), 4);
+    if (CFontPV* f = texture_font(args)) result_set_texture_uvs(result, f->get_texture_handle(), 4);
 }
 void register_resource_texture_functions(const BuiltinContext& builtins) {
     static constexpr BuiltinEntry kEntries[] = {

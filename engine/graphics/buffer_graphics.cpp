@@ -32,8 +32,8 @@ struct VertexRange {
     int64_t count;
 };
 
-bool CheckSource(const char* prefix, const VertexBuffer* b, const char* missing, const char* frozen,
-                 const char* empty) {
+bool check_source(const char* prefix, const VertexBuffer* b, const char* missing, const char* frozen,
+                  const char* empty) {
     if (b == nullptr) {
         Report(prefix, missing);
         return false;
@@ -49,7 +49,7 @@ bool CheckSource(const char* prefix, const VertexBuffer* b, const char* missing,
     return true;
 }
 
-bool CheckRange(const char* prefix, const VertexBuffer* b, int32_t first, int32_t count, VertexRange* out) {
+bool check_range(const char* prefix, const VertexBuffer* b, int32_t first, int32_t count, VertexRange* out) {
     if (count < 1) {
         Report(prefix, "Specified number of verts invalid.");
         return false;
@@ -68,13 +68,13 @@ bool CheckRange(const char* prefix, const VertexBuffer* b, int32_t first, int32_
 }
 
 // Bytes of the range that the vertex buffer's block really holds.
-int64_t RangeBytes(const VertexRange& r) {
+int64_t range_bytes(const VertexRange& r) {
     const int64_t start = r.first * r.vertex_size;
     return std::clamp<int64_t>(int64_t(r.buffer->capacity) - start, 0, r.count * r.vertex_size);
 }
 
 // A new buffer holding the range; its handle or -1.
-int32_t NewBufferOf(const VertexRange& r, int32_t type, int32_t alignment) {
+int32_t new_buffer_of(const VertexRange& r, int32_t type, int32_t alignment) {
     const int64_t bytes = r.count * r.vertex_size;
     if (bytes > INT32_MAX) return -1;
     const int32_t handle = buffer_new(int32_t(bytes), type, alignment);
@@ -83,7 +83,7 @@ int32_t NewBufferOf(const VertexRange& r, int32_t type, int32_t alignment) {
         ShowRuntimeError("buffer_create_from_vertex_buffer: Error occurred created buffer", false);
         return -1;
     }
-    const int64_t held = RangeBytes(r);
+    const int64_t held = range_bytes(r);
     if (held > 0)
         buffer_copy_from_memory(created, r.buffer->data + r.first * r.vertex_size, int32_t(held), 0,
                                 int32_t(held), 0, false, false, false);
@@ -93,7 +93,7 @@ int32_t NewBufferOf(const VertexRange& r, int32_t type, int32_t alignment) {
 // Surface pixels as 32-bit pixels. The read writes each row at the offset, rows row_gap bytes apart;
 // the write takes the pixels contiguously from the offset. Nothing happens unless the surface exists
 // and every byte lies inside the buffer.
-void ReadSurfaceInto(IBuffer* buffer, int32_t surface, int32_t offset, int32_t row_gap) {
+void read_surface_into(IBuffer* buffer, int32_t surface, int32_t offset, int32_t row_gap) {
     if (!surface_exists_direct(surface) || offset < 0 || row_gap < 0) return;
     const int64_t w = surface_get_width_direct(surface), h = surface_get_height_direct(surface);
     if (w < 1 || h < 1) return;
@@ -107,7 +107,7 @@ void ReadSurfaceInto(IBuffer* buffer, int32_t surface, int32_t offset, int32_t r
     MemFree(pixels);
 }
 
-void WriteSurfaceFrom(const IBuffer* buffer, int32_t surface, int32_t offset) {
+void write_surface_from(const IBuffer* buffer, int32_t surface, int32_t offset) {
     if (!surface_exists_direct(surface) || offset < 0) return;
     const int64_t w = surface_get_width_direct(surface), h = surface_get_height_direct(surface);
     if (w < 1 || h < 1 || offset + 4 * w * h > buffer->m_size) return;
@@ -118,7 +118,7 @@ void WriteSurfaceFrom(const IBuffer* buffer, int32_t surface, int32_t offset) {
     device_texture_write_pixels(pixels.data(), texture, 0, 0, int(w), int(h));
 }
 
-bool AlignmentValid(int32_t alignment) {
+bool alignment_valid(int32_t alignment) {
     return alignment >= 1 && alignment <= 1024;
 }
 
@@ -131,7 +131,7 @@ void buffer_get_surface(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* 
     const int32_t surface = arg_int32(args, 1);
     if (!surface_exists_direct(surface))
         return ShowRuntimeError("Error in buffer_get_surface(): surface does not exist", false);
-    ReadSurfaceInto(buffer, surface, arg_int32(args, 3), arg_int32(args, 4));
+    read_surface_into(buffer, surface, arg_int32(args, 3), arg_int32(args, 4));
 }
 
 void buffer_set_surface(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -141,24 +141,24 @@ void buffer_set_surface(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* 
     const int32_t surface = arg_int32(args, 1);
     if (!surface_exists_direct(surface))
         return ShowRuntimeError("Error in buffer_set_surface(): surface does not exist", false);
-    WriteSurfaceFrom(buffer, surface, arg_int32(args, 3));
+    write_surface_from(buffer, surface, arg_int32(args, 3));
 }
 
 void buffer_create_from_vertex_buffer(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
     static constexpr const char* kPrefix = "buffer_create_from_vertex_buffer: ";
     value_set_real(&result, -1.0);
     const VertexBuffer* b = vertex_buffer_get(arg_int32(args, 0));
-    if (!CheckSource(kPrefix, b, "Specified vertex buffer doesn't exist.",
-                     "Can't create buffer from frozen vertex buffer.",
-                     "Can't create buffer from empty vertex buffer."))
+    if (!check_source(kPrefix, b, "Specified vertex buffer doesn't exist.",
+                      "Can't create buffer from frozen vertex buffer.",
+                      "Can't create buffer from empty vertex buffer."))
         return;
     const int32_t alignment = arg_int32(args, 2);
-    if (!AlignmentValid(alignment)) return Report(kPrefix, "Illegal alignment size");
+    if (!alignment_valid(alignment)) return Report(kPrefix, "Illegal alignment size");
     // A format deleted since the buffer was ended leaves no vertex size to read the bytes by.
     const VertexFormat* format = vertex_format_find(b->format_id);
     if (format == nullptr) return Report(kPrefix, "Can't create buffer from empty vertex buffer.");
     const VertexRange all{b, format->vertex_size, 0, b->vertex_count};
-    value_set_real(&result, double(NewBufferOf(all, arg_int32(args, 1), alignment)));
+    value_set_real(&result, double(new_buffer_of(all, arg_int32(args, 1), alignment)));
 }
 
 void buffer_create_from_vertex_buffer_ext(ScriptValue& result, CInstance*, CInstance*, int,
@@ -166,28 +166,28 @@ void buffer_create_from_vertex_buffer_ext(ScriptValue& result, CInstance*, CInst
     static constexpr const char* kPrefix = "buffer_create_from_vertex_buffer_ext: ";
     value_set_real(&result, -1.0);
     const VertexBuffer* b = vertex_buffer_get(arg_int32(args, 0));
-    if (!CheckSource(kPrefix, b, "Specified vertex buffer doesn't exist.",
-                     "Can't create buffer from frozen vertex buffer.",
-                     "Can't create buffer from empty vertex buffer."))
+    if (!check_source(kPrefix, b, "Specified vertex buffer doesn't exist.",
+                      "Can't create buffer from frozen vertex buffer.",
+                      "Can't create buffer from empty vertex buffer."))
         return;
     const int32_t alignment = arg_int32(args, 2);
-    if (!AlignmentValid(alignment)) return Report(kPrefix, "Illegal alignment size");
+    if (!alignment_valid(alignment)) return Report(kPrefix, "Illegal alignment size");
     VertexRange range{};
-    if (!CheckRange(kPrefix, b, arg_int32(args, 3), arg_int32(args, 4), &range)) return;
-    value_set_real(&result, double(NewBufferOf(range, arg_int32(args, 1), alignment)));
+    if (!check_range(kPrefix, b, arg_int32(args, 3), arg_int32(args, 4), &range)) return;
+    value_set_real(&result, double(new_buffer_of(range, arg_int32(args, 1), alignment)));
 }
 
 void buffer_copy_from_vertex_buffer(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
     static constexpr const char* kPrefix = "buffer_copy_from_vertex_buffer: ";
     const VertexBuffer* b = vertex_buffer_get(arg_int32(args, 0));
-    if (!CheckSource(kPrefix, b, "Illegal Vertex Buffer Index", "Can't copy from frozen vertex buffer.",
-                     "Can't copy from empty vertex buffer."))
+    if (!check_source(kPrefix, b, "Illegal Vertex Buffer Index", "Can't copy from frozen vertex buffer.",
+                      "Can't copy from empty vertex buffer."))
         return;
     VertexRange range{};
-    if (!CheckRange(kPrefix, b, arg_int32(args, 1), arg_int32(args, 2), &range)) return;
+    if (!check_range(kPrefix, b, arg_int32(args, 1), arg_int32(args, 2), &range)) return;
     IBuffer* destination = buffer_get(arg_int32(args, 3));
     if (destination == nullptr) return Report(kPrefix, "Illegal Destination Buffer Index");
-    const int64_t held = RangeBytes(range);
+    const int64_t held = range_bytes(range);
     if (held <= 0) return;
     const bool may_grow = destination->m_type == BUFFER_GROW || destination->m_size == 0;
     buffer_copy_from_memory(destination, b->data + range.first * range.vertex_size, int32_t(held), 0,

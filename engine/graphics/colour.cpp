@@ -3,12 +3,12 @@
 #include <cmath>
 
 namespace {
-uint8_t ClampByte(float x) {
+uint8_t clamp_byte(float x) {
     const int v = int(x * 255.0f + 0.5f);
     return uint8_t(v > 254 ? 255 : v < 0 ? 0 : v);
 }
 
-uint8_t HueByte(float hue) {
+uint8_t hue_byte(float hue) {
     const int v = int(hue * 255.0f / 360.0f + 0.5f);
     return uint8_t(v > 254 ? 255 : v < 0 ? 0 : v);
 }
@@ -55,7 +55,7 @@ ByteTriplet colour_rgb_to_hsv(uint32_t rgb) {
         if (h < 0) h += 360;
     }
     ByteTriplet out;
-    byte_triplet_set(&out, HueByte(h), ClampByte(s), ClampByte(v));
+    byte_triplet_set(&out, hue_byte(h), clamp_byte(s), clamp_byte(v));
     return out;
 }
 
@@ -95,7 +95,7 @@ ByteTriplet colour_hsv_to_rgb(ByteTriplet hsv) {
         }
     }
     ByteTriplet out;
-    byte_triplet_set(&out, ClampByte(b), ClampByte(g), ClampByte(r));
+    byte_triplet_set(&out, clamp_byte(b), clamp_byte(g), clamp_byte(r));
     return out;
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-void SetSlotsUncorrected(const float* world, const float* view, const float* projection) {
+void set_slots_uncorrected(const float* world, const float* view, const float* projection) {
     set_transform_matrix(kSlotWorld, world);
     mark_view_bounds_dirty();
     set_transform_matrix(kSlotView, view);
@@ -21,7 +21,7 @@ void SetSlotsUncorrected(const float* world, const float* view, const float* pro
     mark_view_bounds_dirty();
 }
 
-void ClearQuad(uint32_t argb, float depth) {
+void clear_quad(uint32_t argb, float depth) {
     auto* v = static_cast<VertexColour*>(batch_alloc_vertices(5, nullptr, kVertexKindColour, 4));
     const float corners[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
     for (int i = 0; i < 4; ++i) v[i] = {corners[i][0], corners[i][1], depth, argb};
@@ -52,7 +52,7 @@ void ManualClear(uint32_t argb, float depth, uint32_t flags) {
     RenderStateCache::set_render_state(kRsDepthWrite, (flags & 2) != 0 ? 1 : 0);
     g_graphics.transforms.three_d.half_pixel_correction = false;
     matrix_set_identity(identity);
-    SetSlotsUncorrected(identity, identity, identity);
+    set_slots_uncorrected(identity, identity, identity);
     if (k > 1) {
         render_target_stack_push();
         for (int slot = 1; slot < kGpuRenderTargetSlots; ++slot) g_gpu_device.SetRenderTarget(slot, nullptr);
@@ -62,7 +62,7 @@ void ManualClear(uint32_t argb, float depth, uint32_t flags) {
             g_gpu_device.SetRenderTarget(0, kept[j]);
             g_gpu_device.SetDepthStencil(j == 0 ? depth_surface : nullptr);
         }
-        ClearQuad(argb, depth);
+        clear_quad(argb, depth);
     }
     if (k > 1) {
         render_target_stack_pop();
@@ -70,7 +70,7 @@ void ManualClear(uint32_t argb, float depth, uint32_t flags) {
         g_gpu_device.SetViewport(vp.x, vp.y, vp.w, vp.h, 0.0f, 1.0f);
     }
     RenderStateCache::pop_state();
-    SetSlotsUncorrected(world, view, projection);
+    set_slots_uncorrected(world, view, projection);
     g_graphics.transforms.three_d.half_pixel_correction = true;
 }
 

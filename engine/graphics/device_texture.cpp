@@ -27,11 +27,11 @@ uint32_t ReadU32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-bool IsPng(const uint8_t* data, size_t length) {
+bool is_png(const uint8_t* data, size_t length) {
     return length >= 4 && data[0] == 0x89 && data[1] == 0x50 && data[2] == 0x4E && data[3] == 0x47;
 }
 
-int RoundUpPow2(int side, int limit) {
+int round_up_pow2(int side, int limit) {
     int p = 1;
     while (p < side) {
         if (p >= limit) return limit;
@@ -41,7 +41,7 @@ int RoundUpPow2(int side, int limit) {
 }
 
 // Widens 4-4-4-4 pixels (alpha in the top nibble) to 8-bit BGRA; the caller frees the result.
-uint32_t* Widen4444(const uint16_t* source, size_t count) {
+uint32_t* widen4444(const uint16_t* source, size_t count) {
     auto* out = static_cast<uint32_t*>(MemAlloc(count * 4, kSource, __LINE__, false));
     if (out == nullptr) return nullptr;
     for (size_t i = 0; i < count; ++i) {
@@ -57,7 +57,7 @@ bool SendBlock(DeviceTexture* t, const uint8_t* block) {
     uint32_t* widened = nullptr;
     const void* pixels = block;
     if (t->format == kDeviceFormatArgb4444 && block != nullptr) {
-        widened = Widen4444(reinterpret_cast<const uint16_t*>(block), size_t(t->width) * size_t(t->height));
+        widened = widen4444(reinterpret_cast<const uint16_t*>(block), size_t(t->width) * size_t(t->height));
         if (widened == nullptr) return false;
         pixels = widened;
     }
@@ -70,7 +70,7 @@ bool SendBlock(DeviceTexture* t, const uint8_t* block) {
     return ok;
 }
 
-bool CreateRenderTargetObjects(DeviceTexture* t) {
+bool create_render_target_objects(DeviceTexture* t) {
     if (!g_gpu_device.CreateTexture(t->gpu, t->width, t->height, nullptr)) return false;
     if (!g_gpu_device.CreateDepthStencil(t->depth, t->width, t->height)) {
         g_gpu_device.ReleaseTexture(t->gpu);
@@ -79,7 +79,7 @@ bool CreateRenderTargetObjects(DeviceTexture* t) {
     return true;
 }
 
-DeviceTexture* NewTexture(int width, int height, int format) {
+DeviceTexture* new_texture(int width, int height, int format) {
     auto* t = new DeviceTexture;
     t->width = width;
     t->height = height;
@@ -97,13 +97,13 @@ void Unlink(DeviceTexture* t) {
         }
 }
 
-bool AllocateBlock(DeviceTexture* t) {
+bool allocate_block(DeviceTexture* t) {
     const size_t bytes = size_t(t->width) * size_t(t->height) * size_t(BytesPerPixel(t->format));
     t->pixel_block = static_cast<uint8_t*>(MemAlloc(bytes, kSource, 721, true));
     return t->pixel_block != nullptr;
 }
 
-void ReleaseDeviceObjects(DeviceTexture* t) {
+void release_device_objects(DeviceTexture* t) {
     g_gpu_device.ReleaseDepthStencil(t->depth);
     g_gpu_device.ReleaseTexture(t->gpu);
 }
@@ -111,14 +111,14 @@ void ReleaseDeviceObjects(DeviceTexture* t) {
 // Decodes an image file into engine pixels; the caller frees them with the returned cleanup kind
 // (true: the PNG reader's held image).
 uint32_t* DecodeImage(const uint8_t* data, size_t length, int* w, int* h, bool scaled, bool* png) {
-    *png = IsPng(data, length);
+    *png = is_png(data, length);
     if (*png) return png_read_from_memory(data, length, w, h, scaled);
     uint32_t* pixels = jpeg_read_from_memory(data, length, w, h);
     if (pixels == nullptr) pixels = gif_read_from_memory(data, length, w, h);
     return pixels;
 }
 
-void ReleaseDecoded(uint32_t* pixels, bool png) {
+void release_decoded(uint32_t* pixels, bool png) {
     if (png)
         png_read_cleanup();
     else
@@ -126,7 +126,7 @@ void ReleaseDecoded(uint32_t* pixels, bool png) {
 }
 
 // Validates a "RAW " block; its pixel format (0 or 1) is returned, -1 when unusable.
-int RawBlock(const uint8_t* data, size_t length, int* w, int* h) {
+int raw_block(const uint8_t* data, size_t length, int* w, int* h) {
     if (length < kRawHeader || ReadU32(data) != kRawMagic) return -1;
     const uint32_t width = ReadU32(data + 4), height = ReadU32(data + 8), format = ReadU32(data + 12);
     if (format > 1 || !image_limits::size_acceptable(width, height)) return -1;
@@ -141,7 +141,7 @@ void SwapRedBlue(uint8_t* pixels, size_t count) {
     for (size_t i = 0; i < count; ++i) std::swap(pixels[i * 4], pixels[i * 4 + 2]);
 }
 
-void ReverseNibbles(uint8_t* pixels, size_t count) {
+void reverse_nibbles(uint8_t* pixels, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         uint16_t v;
         std::memcpy(&v, pixels + i * 2, 2);
@@ -168,19 +168,19 @@ DeviceTexture* device_texture_create(int width, int height, int mip_levels, uint
         return nullptr;
     }
     if (!g_graphics.settings.texture_create_on_demand && !target) {
-        width = RoundUpPow2(width, limit);
-        height = RoundUpPow2(height, limit);
+        width = round_up_pow2(width, limit);
+        height = round_up_pow2(height, limit);
     }
-    DeviceTexture* t = NewTexture(width, height, format);
+    DeviceTexture* t = new_texture(width, height, format);
     t->mip_levels = mip_levels > 0 ? mip_levels : 1;
     t->render_target = target;
     // Render targets keep their pixels on the device only.
-    if (!target && !AllocateBlock(t)) {
+    if (!target && !allocate_block(t)) {
         device_texture_free(t);
         return nullptr;
     }
     if (!g_graphics.settings.texture_create_on_demand && display_device_exists()) {
-        const bool ok = target ? CreateRenderTargetObjects(t) : SendBlock(t, t->pixel_block);
+        const bool ok = target ? create_render_target_objects(t) : SendBlock(t, t->pixel_block);
         if (!ok) {
             DebugConsole.Output("CreateTexture failed - %08x\n", 0x8876086cu);
             device_texture_free(t);
@@ -195,7 +195,7 @@ void SetupD3DTexture(DeviceTexture* t) {
     if (t == nullptr || !display_device_exists()) return;
     if (t->file_data != nullptr) {
         int w = 0, h = 0;
-        const int raw = RawBlock(t->file_data, t->file_data_length, &w, &h);
+        const int raw = raw_block(t->file_data, t->file_data_length, &w, &h);
         if (raw >= 0) {
             if (!SendBlock(t, t->file_data + kRawHeader))
                 DebugConsole.Output("SetupD3DTexture failed - %08x\n", 0u);
@@ -209,14 +209,14 @@ void SetupD3DTexture(DeviceTexture* t) {
         t->format = kDeviceFormatArgb;
         if (!g_gpu_device.CreateTexture(t->gpu, w, h, pixels))
             DebugConsole.Output("SetupD3DTexture failed - %08x\n", 0u);
-        ReleaseDecoded(pixels, png);
+        release_decoded(pixels, png);
         return;
     }
     if (t->pixel_block != nullptr) {
         if (!SendBlock(t, t->pixel_block)) DebugConsole.Output("SetupD3DTexture failed - %08x\n", 0u);
         return;
     }
-    if (t->render_target && !CreateRenderTargetObjects(t))
+    if (t->render_target && !create_render_target_objects(t))
         DebugConsole.Output("CreateTexture failed - %08x\n", 0u);
 }
 
@@ -244,7 +244,7 @@ DeviceTexture* device_texture_from_file_data(const uint8_t* data, size_t length,
     if (data == nullptr || length == 0) return nullptr;
     int w = 0, h = 0;
     if (length >= 4 && ReadU32(data) == kRawMagic) {
-        const int raw = RawBlock(data, length, &w, &h);
+        const int raw = raw_block(data, length, &w, &h);
         if (raw < 0) return nullptr;
         // The block is converted in place to the device's byte order.
         auto* pixels = const_cast<uint8_t*>(data + kRawHeader);
@@ -252,11 +252,11 @@ DeviceTexture* device_texture_from_file_data(const uint8_t* data, size_t length,
         if (raw == 0)
             SwapRedBlue(pixels, count);
         else
-            ReverseNibbles(pixels, count);
+            reverse_nibbles(pixels, count);
         const int device_format = raw == 0 ? kDeviceFormatArgb : kDeviceFormatArgb4444;
         *info = DeviceImageInfo{w, h, raw == 0 ? 32 : 16, 1, device_format, -1};
         if (g_graphics.settings.texture_create_on_demand) {
-            DeviceTexture* t = NewTexture(w, h, device_format);
+            DeviceTexture* t = new_texture(w, h, device_format);
             t->file_data = data;
             t->file_data_length = length;
             t->flags = kDeviceTextureManagedPool;
@@ -267,7 +267,7 @@ DeviceTexture* device_texture_from_file_data(const uint8_t* data, size_t length,
         return t;
     }
     if (g_graphics.settings.texture_create_on_demand) {
-        if (IsPng(data, length)) {
+        if (is_png(data, length)) {
             if (!png_read_size_from_memory(data, length, &w, &h, true)) {
                 DebugConsole.Output("an error occured\n");
                 return nullptr;
@@ -276,9 +276,9 @@ DeviceTexture* device_texture_from_file_data(const uint8_t* data, size_t length,
             bool png = false;
             uint32_t* pixels = DecodeImage(data, length, &w, &h, false, &png);
             if (pixels == nullptr) return nullptr;
-            ReleaseDecoded(pixels, png);
+            release_decoded(pixels, png);
         }
-        DeviceTexture* t = NewTexture(w, h, kDeviceFormatArgb);
+        DeviceTexture* t = new_texture(w, h, kDeviceFormatArgb);
         t->file_data = data;
         t->file_data_length = length;
         t->flags = kDeviceTextureManagedPool;
@@ -291,7 +291,7 @@ DeviceTexture* device_texture_from_file_data(const uint8_t* data, size_t length,
     *info = DeviceImageInfo{w, h, 32, 1, format == kDeviceFormatFromFile ? kDeviceFormatArgb : format, -1};
     DeviceTexture* t = device_texture_create(w, h, 1, 0, kDeviceFormatArgb);
     if (t != nullptr) device_texture_upload(t, 0, w, h, pixels);
-    ReleaseDecoded(pixels, png);
+    release_decoded(pixels, png);
     return t;
 }
 
@@ -332,7 +332,7 @@ void device_texture_flush(DeviceTexture* t) {
     if (t == nullptr || !g_graphics.settings.texture_create_on_demand) return;
     if (batch_current_texture() == t) GraphicsFlush();
     render_target_forget_texture(t);
-    ReleaseDeviceObjects(t);
+    release_device_objects(t);
 }
 
 void device_texture_free(DeviceTexture* t) {
@@ -345,7 +345,7 @@ void device_texture_free(DeviceTexture* t) {
         return;
     }
     render_target_unbind_texture(t);
-    ReleaseDeviceObjects(t);
+    release_device_objects(t);
     if (t->owns_file_data) MemFree(const_cast<uint8_t*>(t->file_data));
     MemFree(t->pixel_block);
     Unlink(t);

@@ -16,7 +16,7 @@ namespace {
 #define I(n) arg_int32(args, n)
 
 // A mode change's outcome; the device is reset whatever it was.
-void ModeResult(ScriptValue& result, bool changed) {
+void mode_result(ScriptValue& result, bool changed) {
     result_set_real(result, changed ? 1 : 0);
     display_reset_device();
 }
@@ -37,16 +37,16 @@ BUILTIN_ROUTINE(display_get_orientation) {
     result_set_real(result, 0);
 }
 BUILTIN_ROUTINE(display_set_size) {
-    ModeResult(result, display_set_size_direct(I(0), I(1)));
+    mode_result(result, display_set_size_direct(I(0), I(1)));
 }
 BUILTIN_ROUTINE(display_set_colordepth) {
-    ModeResult(result, display_set_colordepth_direct(I(0)));
+    mode_result(result, display_set_colordepth_direct(I(0)));
 }
 BUILTIN_ROUTINE(display_set_frequency) {
-    ModeResult(result, display_set_frequency_direct(I(0)));
+    mode_result(result, display_set_frequency_direct(I(0)));
 }
 BUILTIN_ROUTINE(display_set_all) {
-    ModeResult(result, display_set_all_direct(I(0), I(1), I(2), I(3)));
+    mode_result(result, display_set_all_direct(I(0), I(1), I(2), I(3)));
 }
 BUILTIN_ROUTINE(display_test_all) {
     result_set_real(result, display_test_all_direct(I(0), I(1), I(2), I(3)) ? 1 : 0);

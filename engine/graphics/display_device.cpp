@@ -35,7 +35,7 @@ constexpr int kHeapMapThresholdBytes = 32 * 1024 * 1024;
 
 // The desktop compositor interface never exists here: the plain device is used and the
 // alternate synchronisation method stays off, as on a system without it.
-void ApplySwapInterval() {
+void apply_swap_interval() {
     g_gpu_device.SetSwapInterval(g_graphics.display_device.vsync ? 1 : 0);
 }
 
@@ -106,7 +106,7 @@ bool device_create(int width, int height, uint32_t info_flags) {
     d.device_created = true;
     g_game_window.full_screen = full_screen;
     d.multisample_type = 0;
-    ApplySwapInterval();
+    apply_swap_interval();
     VerboseConsole.Output("Creating screen render target\n");
     d.back_buffer_w = width;
     d.back_buffer_h = height;
@@ -172,7 +172,7 @@ bool device_reset() {
     render_target_stack_reset();
     if (!display_device_exists()) return false;
     if ((d.supported_antialiasing & (1u << d.multisample_type)) == 0) d.multisample_type = 0;
-    ApplySwapInterval();
+    apply_swap_interval();
     const bool pending = w.pending_w != -1 && w.pending_h != -1;
     if (!w.full_screen) {
         if (restoring) window_set_full_screen_style(false);

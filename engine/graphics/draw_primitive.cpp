@@ -21,7 +21,7 @@ void Add(float x, float y, uint32_t colour, float u, float v) {
     b.vertices[b.count++] = {x, y, g_graphics.transforms.three_d.depth, colour, u, v};
 }
 
-void AddTextured(float x, float y, float u, float v, uint32_t colour) {
+void add_textured(float x, float y, float u, float v, uint32_t colour) {
     const TexturePageEntry* e = g_graphics.primitive.entry;
     if (e != nullptr) {
         u = (float(e->target_w) * u + float(int16_t(e->source_x))) / g_graphics.primitive.texture_w;
@@ -30,7 +30,7 @@ void AddTextured(float x, float y, float u, float v, uint32_t colour) {
     Add(x, y, colour, u, v);
 }
 
-uint32_t ArgbOf(uint32_t colour, double alpha) {
+uint32_t argb_of(uint32_t colour, double alpha) {
     return colour_to_argb_alpha_byte(colour, uint32_t(colour_byte_from_unit(alpha)));
 }
 
@@ -63,15 +63,15 @@ void draw_vertex_direct(float x, float y) {
 }
 
 void draw_vertex_colour_direct(float x, float y, uint32_t colour, double alpha) {
-    Add(x, y, ArgbOf(colour, alpha), 0, 0);
+    Add(x, y, argb_of(colour, alpha), 0, 0);
 }
 
 void draw_vertex_texture_direct(float x, float y, float u, float v) {
-    AddTextured(x, y, u, v, g_graphics.colour.colour);
+    add_textured(x, y, u, v, g_graphics.colour.colour);
 }
 
 void draw_vertex_texture_colour_direct(float x, float y, float u, float v, uint32_t colour, double alpha) {
-    AddTextured(x, y, u, v, ArgbOf(colour, alpha));
+    add_textured(x, y, u, v, argb_of(colour, alpha));
 }
 
 void draw_primitive_end_direct() {

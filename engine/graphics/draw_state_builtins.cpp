@@ -24,12 +24,12 @@ void draw_set_blend_mode_direct(int32_t mode) {
 
 namespace {
 
-uint32_t ArgColour(ScriptValue* args, int i) {
+uint32_t arg_colour(ScriptValue* args, int i) {
     return uint32_t(arg_int32(args, i));
 }
 
 // A float argument read as a switch: true when above 0.
-bool ArgFloatSwitch(ScriptValue* args, int i) {
+bool arg_float_switch(ScriptValue* args, int i) {
     return arg_float(args, i) > 0;
 }
 
@@ -38,7 +38,7 @@ bool ArgFloatSwitch(ScriptValue* args, int i) {
 // Colour and alpha.
 
 BUILTIN_ROUTINE(draw_set_colour) {
-    draw_set_colour_direct(ArgColour(args, 0));
+    draw_set_colour_direct(arg_colour(args, 0));
 }
 
 BUILTIN_ROUTINE(draw_set_alpha) {
@@ -78,20 +78,20 @@ BUILTIN_ROUTINE(colour_get_blue) {
 }
 
 BUILTIN_ROUTINE(colour_get_hue) {
-    result_set_real(result, double(colour_get_hsv_component(ArgColour(args, 0)).b[0]));
+    result_set_real(result, double(colour_get_hsv_component(arg_colour(args, 0)).b[0]));
 }
 
 BUILTIN_ROUTINE(colour_get_saturation) {
-    result_set_real(result, double(colour_get_hsv_component(ArgColour(args, 0)).b[1]));
+    result_set_real(result, double(colour_get_hsv_component(arg_colour(args, 0)).b[1]));
 }
 
 BUILTIN_ROUTINE(colour_get_value) {
-    result_set_real(result, double(colour_get_hsv_component(ArgColour(args, 0)).b[2]));
+    result_set_real(result, double(colour_get_hsv_component(arg_colour(args, 0)).b[2]));
 }
 
 BUILTIN_ROUTINE(merge_colour) {
-    result_set_real(result,
-                    double(merge_colour_direct(ArgColour(args, 0), ArgColour(args, 1), arg_float(args, 2))));
+    result_set_real(
+        result, double(merge_colour_direct(arg_colour(args, 0), arg_colour(args, 1), arg_float(args, 2))));
 }
 
 // Pipeline state.
@@ -126,11 +126,11 @@ BUILTIN_ROUTINE(draw_get_alpha_test_ref_value) {
 }
 
 BUILTIN_ROUTINE(draw_clear) {
-    draw_clear_direct(ArgColour(args, 0) | 0xFF000000u);
+    draw_clear_direct(arg_colour(args, 0) | 0xFF000000u);
 }
 
 BUILTIN_ROUTINE(draw_clear_alpha) {
-    draw_clear_alpha_direct(ArgColour(args, 0), arg_float(args, 1));
+    draw_clear_alpha_direct(arg_colour(args, 0), arg_float(args, 1));
 }
 
 BUILTIN_ROUTINE(draw_enable_drawevent) {
@@ -165,7 +165,7 @@ BUILTIN_ROUTINE(draw_point) {
 }
 
 BUILTIN_ROUTINE(draw_point_colour) {
-    draw_point_colour_direct(arg_float(args, 0), arg_float(args, 1), ArgColour(args, 2));
+    draw_point_colour_direct(arg_float(args, 0), arg_float(args, 1), arg_colour(args, 2));
 }
 
 BUILTIN_ROUTINE(draw_line) {
@@ -179,13 +179,13 @@ BUILTIN_ROUTINE(draw_line_width) {
 
 BUILTIN_ROUTINE(draw_line_colour) {
     draw_line_colour_direct(arg_float(args, 0), arg_float(args, 1), arg_float(args, 2), arg_float(args, 3),
-                            ArgColour(args, 4), ArgColour(args, 5));
+                            arg_colour(args, 4), arg_colour(args, 5));
 }
 
 BUILTIN_ROUTINE(draw_line_width_colour) {
     draw_line_width_colour_direct(arg_float(args, 0), arg_float(args, 1), arg_float(args, 2),
-                                  arg_float(args, 3), arg_float(args, 4), ArgColour(args, 5),
-                                  ArgColour(args, 6));
+                                  arg_float(args, 3), arg_float(args, 4), arg_colour(args, 5),
+                                  arg_colour(args, 6));
 }
 
 BUILTIN_ROUTINE(draw_rectangle) {
@@ -195,8 +195,8 @@ BUILTIN_ROUTINE(draw_rectangle) {
 
 BUILTIN_ROUTINE(draw_rectangle_colour) {
     draw_rectangle_colour_direct(arg_float(args, 0), arg_float(args, 1), arg_float(args, 2),
-                                 arg_float(args, 3), ArgColour(args, 4), ArgColour(args, 5),
-                                 ArgColour(args, 6), ArgColour(args, 7), arg_bool(args, 8));
+                                 arg_float(args, 3), arg_colour(args, 4), arg_colour(args, 5),
+                                 arg_colour(args, 6), arg_colour(args, 7), arg_bool(args, 8));
 }
 
 BUILTIN_ROUTINE(draw_roundrect) {
@@ -206,30 +206,30 @@ BUILTIN_ROUTINE(draw_roundrect) {
 
 BUILTIN_ROUTINE(draw_roundrect_ext) {
     draw_roundrect_ext_direct(arg_float(args, 0), arg_float(args, 1), arg_float(args, 2), arg_float(args, 3),
-                              arg_float(args, 4), arg_float(args, 5), ArgFloatSwitch(args, 6));
+                              arg_float(args, 4), arg_float(args, 5), arg_float_switch(args, 6));
 }
 
 BUILTIN_ROUTINE(draw_roundrect_colour) {
     draw_roundrect_colour_ext_direct(arg_float(args, 0), arg_float(args, 1), arg_float(args, 2),
-                                     arg_float(args, 3), 10.0f, 10.0f, ArgColour(args, 4), ArgColour(args, 5),
-                                     arg_bool(args, 6));
+                                     arg_float(args, 3), 10.0f, 10.0f, arg_colour(args, 4),
+                                     arg_colour(args, 5), arg_bool(args, 6));
 }
 
 BUILTIN_ROUTINE(draw_roundrect_colour_ext) {
     draw_roundrect_colour_ext_direct(arg_float(args, 0), arg_float(args, 1), arg_float(args, 2),
                                      arg_float(args, 3), arg_float(args, 4), arg_float(args, 5),
-                                     ArgColour(args, 6), ArgColour(args, 7), arg_bool(args, 8));
+                                     arg_colour(args, 6), arg_colour(args, 7), arg_bool(args, 8));
 }
 
 BUILTIN_ROUTINE(draw_triangle) {
     draw_triangle_direct(arg_float(args, 0), arg_float(args, 1), arg_float(args, 2), arg_float(args, 3),
-                         arg_float(args, 4), arg_float(args, 5), ArgFloatSwitch(args, 6));
+                         arg_float(args, 4), arg_float(args, 5), arg_float_switch(args, 6));
 }
 
 BUILTIN_ROUTINE(draw_triangle_colour) {
     draw_triangle_colour_direct(
         arg_float(args, 0), arg_float(args, 1), arg_float(args, 2), arg_float(args, 3), arg_float(args, 4),
-        arg_float(args, 5), ArgColour(args, 6), ArgColour(args, 7), ArgColour(args, 8), arg_bool(args, 9));
+        arg_float(args, 5), arg_colour(args, 6), arg_colour(args, 7), arg_colour(args, 8), arg_bool(args, 9));
 }
 
 BUILTIN_ROUTINE(draw_circle) {
@@ -237,8 +237,8 @@ BUILTIN_ROUTINE(draw_circle) {
 }
 
 BUILTIN_ROUTINE(draw_circle_colour) {
-    draw_circle_colour_direct(arg_float(args, 0), arg_float(args, 1), arg_float(args, 2), ArgColour(args, 3),
-                              ArgColour(args, 4), arg_bool(args, 5));
+    draw_circle_colour_direct(arg_float(args, 0), arg_float(args, 1), arg_float(args, 2), arg_colour(args, 3),
+                              arg_colour(args, 4), arg_bool(args, 5));
 }
 
 BUILTIN_ROUTINE(draw_ellipse) {
@@ -248,7 +248,7 @@ BUILTIN_ROUTINE(draw_ellipse) {
 
 BUILTIN_ROUTINE(draw_ellipse_colour) {
     draw_ellipse_colour_direct(arg_float(args, 0), arg_float(args, 1), arg_float(args, 2), arg_float(args, 3),
-                               ArgColour(args, 4), ArgColour(args, 5), arg_bool(args, 6));
+                               arg_colour(args, 4), arg_colour(args, 5), arg_bool(args, 6));
 }
 
 BUILTIN_ROUTINE(draw_arrow) {
@@ -262,9 +262,9 @@ BUILTIN_ROUTINE(draw_button) {
 }
 
 BUILTIN_ROUTINE(draw_healthbar) {
-    const uint32_t min_colour = ArgColour(args, 6), max_colour = ArgColour(args, 7);
+    const uint32_t min_colour = arg_colour(args, 6), max_colour = arg_colour(args, 7);
     draw_healthbar_direct(arg_float(args, 0), arg_float(args, 1), arg_float(args, 2), arg_float(args, 3),
-                          arg_float(args, 4), ArgColour(args, 5), min_colour,
+                          arg_float(args, 4), arg_colour(args, 5), min_colour,
                           merge_colour_direct(min_colour, max_colour, 0.5), max_colour, arg_int32(args, 8),
                           arg_bool(args, 9), arg_bool(args, 10));
 }
@@ -284,7 +284,8 @@ BUILTIN_ROUTINE(draw_vertex) {
 }
 
 BUILTIN_ROUTINE(draw_vertex_colour) {
-    draw_vertex_colour_direct(arg_float(args, 0), arg_float(args, 1), ArgColour(args, 2), arg_float(args, 3));
+    draw_vertex_colour_direct(arg_float(args, 0), arg_float(args, 1), arg_colour(args, 2),
+                              arg_float(args, 3));
 }
 
 BUILTIN_ROUTINE(draw_vertex_texture) {
@@ -294,7 +295,7 @@ BUILTIN_ROUTINE(draw_vertex_texture) {
 
 BUILTIN_ROUTINE(draw_vertex_texture_colour) {
     draw_vertex_texture_colour_direct(arg_float(args, 0), arg_float(args, 1), arg_float(args, 2),
-                                      arg_float(args, 3), ArgColour(args, 4), arg_float(args, 5));
+                                      arg_float(args, 3), arg_colour(args, 4), arg_float(args, 5));
 }
 
 BUILTIN_ROUTINE(draw_primitive_end) {

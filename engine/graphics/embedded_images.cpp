@@ -24,7 +24,7 @@ float Grain(int x, int y) {
     return float((h ^ (h >> 16)) & 0xFFFF) / 65536.0f;
 }
 
-DeviceTexture* MakeDebugFont() {
+DeviceTexture* make_debug_font() {
     std::vector<uint32_t> pixels(size_t(kDebugFontTextureW) * kDebugFontTextureH, 0x00FFFFFFu);
     for (int code = 32; code < 127; ++code) {
         const int cell_x = (code % 32) * kDebugFontCellW, cell_y = (code / 32) * kDebugFontCellH;
@@ -96,7 +96,7 @@ DeviceTexture* embedded_image_texture(int n) {
     }
     if (n != kEmbeddedImageDebugFont) return nullptr;
     if (g_graphics.embedded_textures.debug_font == nullptr)
-        g_graphics.embedded_textures.debug_font = MakeDebugFont();
+        g_graphics.embedded_textures.debug_font = make_debug_font();
     return g_graphics.embedded_textures.debug_font;
 }
 

@@ -67,25 +67,25 @@ constexpr StateKey kStageKeys[] = {
     {"mipenable", kMipEnable, false},
 };
 
-float FloatOf(uint32_t bits) {
+float float_of(uint32_t bits) {
     float f;
     std::memcpy(&f, &bits, 4);
     return f;
 }
 
-uint32_t BitsOf(float f) {
+uint32_t bits_of(float f) {
     uint32_t bits;
     std::memcpy(&bits, &f, 4);
     return bits;
 }
 
-double StateValue(uint32_t bits, bool is_float) {
-    return is_float ? double(FloatOf(bits)) : double(bits);
+double state_value(uint32_t bits, bool is_float) {
+    return is_float ? double(float_of(bits)) : double(bits);
 }
 
 // A number as a state's 32 bits: float bits for float states, else the integer's low 32 bits.
-uint32_t StateBits(double value, bool is_float) {
-    if (is_float) return BitsOf(float(value));
+uint32_t state_bits(double value, bool is_float) {
+    if (is_float) return bits_of(float(value));
     // Numbers no 64-bit integer holds (and NaN) give 0.
     return value > -9.2e18 && value < 9.2e18 ? uint32_t(int64_t(value)) : 0u;
 }
@@ -94,16 +94,16 @@ uint32_t Render(int index) {
     return RenderStateCache::get_render_state(index);
 }
 
-void SetRender(int index, uint32_t value) {
+void set_render(int index, uint32_t value) {
     RenderStateCache::set_render_state(index, value);
 }
 
-void SetAllStages(int state, uint32_t value) {
+void set_all_stages(int state, uint32_t value) {
     for (int stage = 0; stage < kSamplerStages; ++stage)
         RenderStateCache::set_sampler_state(stage, state, value);
 }
 
-void SetStage(int32_t stage, int state, uint32_t value) {
+void set_stage(int32_t stage, int state, uint32_t value) {
     if (uint32_t(stage) < uint32_t(kSamplerStages)) RenderStateCache::set_sampler_state(stage, state, value);
 }
 
@@ -121,8 +121,8 @@ ScriptValue* ArrayOf(ScriptValue& value, int count, bool at_least) {
 }
 
 // The values of a setter that takes n numbers, or one array of them; null after the report.
-ScriptValue* SetterValues(int argc, ScriptValue* args, int n, bool at_least, const char* array_text,
-                          const char* count_text) {
+ScriptValue* setter_values(int argc, ScriptValue* args, int n, bool at_least, const char* array_text,
+                           const char* count_text) {
     if (argc == n) return args;
     if (argc == 1) {
         ScriptValue* items = ArrayOf(args[0], n, at_least);
@@ -136,107 +136,107 @@ ScriptValue* SetterValues(int argc, ScriptValue* args, int n, bool at_least, con
 // Setters: the result is -1 whatever happens.
 
 // One argument, one render state.
-void SetOne(ScriptValue& result, int argc, ScriptValue* args, int index, bool as_bool, const char* text) {
+void set_one(ScriptValue& result, int argc, ScriptValue* args, int index, bool as_bool, const char* text) {
     result_set_real(result, -1);
     if (argc != 1) return Refuse(text);
-    SetRender(index, as_bool ? (arg_bool(args, 0) ? 1 : 0) : uint32_t(arg_int32(args, 0)));
+    set_render(index, as_bool ? (arg_bool(args, 0) ? 1 : 0) : uint32_t(arg_int32(args, 0)));
 }
 
 BUILTIN_ROUTINE(gpu_set_blendenable) {
-    SetOne(result, argc, args, kRsAlphaBlend, false,
-           "gpu_set_blendenable() - wrong number of parameters (takes a single true\false parameter)");
+    set_one(result, argc, args, kRsAlphaBlend, false,
+            "gpu_set_blendenable() - wrong number of parameters (takes a single true\false parameter)");
 }
 
 BUILTIN_ROUTINE(gpu_set_ztestenable) {
-    SetOne(result, argc, args, kRsDepthTest, false,
-           "gpu_set_ztestenable() - wrong number of parameters (takes a single true\false parameter)");
+    set_one(result, argc, args, kRsDepthTest, false,
+            "gpu_set_ztestenable() - wrong number of parameters (takes a single true\false parameter)");
 }
 
 BUILTIN_ROUTINE(gpu_set_zfunc) {
-    SetOne(result, argc, args, kRsDepthFunc, false, "gpu_set_zfunc() - should be passed a single parameter");
+    set_one(result, argc, args, kRsDepthFunc, false, "gpu_set_zfunc() - should be passed a single parameter");
 }
 
 BUILTIN_ROUTINE(gpu_set_zwriteenable) {
-    SetOne(result, argc, args, kRsDepthWrite, true,
-           "gpu_set_zwriteenable() - wrong number of parameters (takes a single true\false parameter)");
+    set_one(result, argc, args, kRsDepthWrite, true,
+            "gpu_set_zwriteenable() - wrong number of parameters (takes a single true\false parameter)");
 }
 
 BUILTIN_ROUTINE(gpu_set_cullmode) {
-    SetOne(result, argc, args, kRsCullMode, false,
-           "gpu_set_cullmode() - should be passed a single parameter");
+    set_one(result, argc, args, kRsCullMode, false,
+            "gpu_set_cullmode() - should be passed a single parameter");
 }
 
 BUILTIN_ROUTINE(gpu_set_alphatestenable) {
-    SetOne(result, argc, args, kRsAlphaTest, true,
-           "gpu_set_alphatestenable() - wrong number of parameters (takes a single true\false parameter)");
+    set_one(result, argc, args, kRsAlphaTest, true,
+            "gpu_set_alphatestenable() - wrong number of parameters (takes a single true\false parameter)");
 }
 
 BUILTIN_ROUTINE(gpu_set_alphatestref) {
-    SetOne(result, argc, args, kRsAlphaRef, false,
-           "gpu_set_alphatestref() - should be passed a single parameter");
+    set_one(result, argc, args, kRsAlphaRef, false,
+            "gpu_set_alphatestref() - should be passed a single parameter");
 }
 
 BUILTIN_ROUTINE(gpu_set_alphatestfunc) {
-    SetOne(result, argc, args, kRsAlphaFunc, false,
-           "gpu_set_alphatestfunc() - should be passed a single parameter");
+    set_one(result, argc, args, kRsAlphaFunc, false,
+            "gpu_set_alphatestfunc() - should be passed a single parameter");
 }
 
 BUILTIN_ROUTINE(gpu_set_fog) {
     result_set_real(result, -1);
-    ScriptValue* v = SetterValues(
+    ScriptValue* v = setter_values(
         argc, args, 4, false, "gpu_set_fog() - invalid array (must be 4 values)",
         "gpu_set_fog() - wrong number of parameters (parameters are (enable, color, start, end))");
     if (v == nullptr) return;
     const int32_t on = arg_int32(v, 0);
     const int32_t colour = arg_int32(v, 1);
     const float start = arg_float(v, 2), end = arg_float(v, 3);
-    SetRender(kRsFog, uint32_t(on));
+    set_render(kRsFog, uint32_t(on));
     if (on == 0) return;
-    SetRender(kRsFogColour, colour_to_argb_alpha_byte(uint32_t(colour), 255));
-    SetRender(kRsFogStart, BitsOf(start));
-    SetRender(kRsFogEnd, BitsOf(end));
+    set_render(kRsFogColour, colour_to_argb_alpha_byte(uint32_t(colour), 255));
+    set_render(kRsFogStart, bits_of(start));
+    set_render(kRsFogEnd, bits_of(end));
 }
 
 BUILTIN_ROUTINE(gpu_set_blendmode) {
     result_set_real(result, -1);
     if (argc != 1) return Refuse("gpu_set_blendmode() - should be passed a single parameter");
     blend_mode_set_preset(arg_int32(args, 0));
-    SetRender(kRsSeparateAlphaBlend, 0);
+    set_render(kRsSeparateAlphaBlend, 0);
 }
 
 BUILTIN_ROUTINE(gpu_set_blendmode_ext) {
     result_set_real(result, -1);
     ScriptValue* v =
-        SetterValues(argc, args, 2, true, "gpu_set_blendmode_ext() - invalid array (must be 2 values)",
-                     "gpu_set_blendmode_ext() - should be passed two parameters");
+        setter_values(argc, args, 2, true, "gpu_set_blendmode_ext() - invalid array (must be 2 values)",
+                      "gpu_set_blendmode_ext() - should be passed two parameters");
     if (v == nullptr) return;
     blend_mode_set_factors(uint32_t(arg_int32(v, 0)), uint32_t(arg_int32(v, 1)));
-    SetRender(kRsSeparateAlphaBlend, 0);
+    set_render(kRsSeparateAlphaBlend, 0);
 }
 
 BUILTIN_ROUTINE(gpu_set_blendmode_ext_sepalpha) {
     result_set_real(result, -1);
-    ScriptValue* v = SetterValues(argc, args, 4, false,
-                                  "gpu_set_blendmode_ext_sepalpha() - invalid array (must be 4 values)",
-                                  "gpu_set_blendmode_ext_sepalpha() - should be passed four parameters");
+    ScriptValue* v = setter_values(argc, args, 4, false,
+                                   "gpu_set_blendmode_ext_sepalpha() - invalid array (must be 4 values)",
+                                   "gpu_set_blendmode_ext_sepalpha() - should be passed four parameters");
     if (v == nullptr) return;
-    SetRender(kRsSrcBlend, uint32_t(arg_int32(v, 0)));
-    SetRender(kRsDestBlend, uint32_t(arg_int32(v, 1)));
-    SetRender(kRsAlphaSrcBlend, uint32_t(arg_int32(v, 2)));
-    SetRender(kRsAlphaDestBlend, uint32_t(arg_int32(v, 3)));
-    SetRender(kRsSeparateAlphaBlend, 1);
+    set_render(kRsSrcBlend, uint32_t(arg_int32(v, 0)));
+    set_render(kRsDestBlend, uint32_t(arg_int32(v, 1)));
+    set_render(kRsAlphaSrcBlend, uint32_t(arg_int32(v, 2)));
+    set_render(kRsAlphaDestBlend, uint32_t(arg_int32(v, 3)));
+    set_render(kRsSeparateAlphaBlend, 1);
 }
 
 BUILTIN_ROUTINE(gpu_set_colourwriteenable) {
     result_set_real(result, -1);
     ScriptValue* v =
-        SetterValues(argc, args, 4, false, "gpu_set_colourwriteenable() - invalid array (must be 4 values)",
-                     "gpu_set_colourwriteenable() - should be passed four parameters");
+        setter_values(argc, args, 4, false, "gpu_set_colourwriteenable() - invalid array (must be 4 values)",
+                      "gpu_set_colourwriteenable() - should be passed four parameters");
     if (v == nullptr) return;
     uint32_t mask = 0;
     for (int i = 0; i < 4; ++i)
         if (arg_int32(v, i) != 0) mask |= 1u << i;
-    SetRender(kRsColourWriteMask, mask);
+    set_render(kRsColourWriteMask, mask);
 }
 
 BUILTIN_ROUTINE(gpu_set_texfilter) {
@@ -266,61 +266,62 @@ BUILTIN_ROUTINE(gpu_set_texrepeat_ext) {
 }
 
 // A sampler state of every stage from one argument, or of one stage from (stage, value).
-void SamplerAll(ScriptValue& result, int argc, ScriptValue* args, int state, bool is_float,
-                const char* text) {
+void sampler_all(ScriptValue& result, int argc, ScriptValue* args, int state, bool is_float,
+                 const char* text) {
     result_set_real(result, -1);
     if (argc != 1) return Refuse(text);
-    SetAllStages(state, is_float ? BitsOf(arg_float(args, 0)) : uint32_t(arg_int32(args, 0)));
+    set_all_stages(state, is_float ? bits_of(arg_float(args, 0)) : uint32_t(arg_int32(args, 0)));
 }
 
-void SamplerStage(ScriptValue& result, int argc, ScriptValue* args, int state, bool is_float,
-                  const char* text) {
+void sampler_stage(ScriptValue& result, int argc, ScriptValue* args, int state, bool is_float,
+                   const char* text) {
     result_set_real(result, -1);
     if (argc != 2) return Refuse(text);
-    SetStage(arg_int32(args, 0), state, is_float ? BitsOf(arg_float(args, 1)) : uint32_t(arg_int32(args, 1)));
+    set_stage(arg_int32(args, 0), state,
+              is_float ? bits_of(arg_float(args, 1)) : uint32_t(arg_int32(args, 1)));
 }
 
 BUILTIN_ROUTINE(gpu_set_tex_mip_filter) {
-    SamplerAll(result, argc, args, kMipFilter, false,
-               "gpu_set_texmipfilter() - should be passed a single parameter");
+    sampler_all(result, argc, args, kMipFilter, false,
+                "gpu_set_texmipfilter() - should be passed a single parameter");
 }
 
 BUILTIN_ROUTINE(gpu_set_tex_mip_filter_ext) {
-    SamplerStage(result, argc, args, kMipFilter, false,
-                 "gpu_set_texmipfilter_ext() - incorrect number of parameters, should be (stage,filter)");
+    sampler_stage(result, argc, args, kMipFilter, false,
+                  "gpu_set_texmipfilter_ext() - incorrect number of parameters, should be (stage,filter)");
 }
 
 BUILTIN_ROUTINE(gpu_set_tex_mip_bias) {
-    SamplerAll(result, argc, args, kMipBias, true,
-               "gpu_set_texmipbias() - should be passed a single parameter");
+    sampler_all(result, argc, args, kMipBias, true,
+                "gpu_set_texmipbias() - should be passed a single parameter");
 }
 
 BUILTIN_ROUTINE(gpu_set_tex_mip_bias_ext) {
-    SamplerStage(result, argc, args, kMipBias, true,
-                 "gpu_set_texmipbias_ext() - incorrect number of parameters, should be (stage,bias)");
+    sampler_stage(result, argc, args, kMipBias, true,
+                  "gpu_set_texmipbias_ext() - incorrect number of parameters, should be (stage,bias)");
 }
 
 BUILTIN_ROUTINE(gpu_set_tex_min_mip) {
-    SamplerAll(result, argc, args, kMinMip, true,
-               "gpu_set_texminmip() - should be passed a single parameter");
+    sampler_all(result, argc, args, kMinMip, true,
+                "gpu_set_texminmip() - should be passed a single parameter");
 }
 
 BUILTIN_ROUTINE(gpu_set_tex_min_mip_ext) {
-    SamplerStage(result, argc, args, kMinMip, true,
-                 "gpu_set_texminmip_ext() - incorrect number of parameters, should be (stage,minmip)");
+    sampler_stage(result, argc, args, kMinMip, true,
+                  "gpu_set_texminmip_ext() - incorrect number of parameters, should be (stage,minmip)");
 }
 
 BUILTIN_ROUTINE(gpu_set_tex_max_mip) {
-    SamplerAll(result, argc, args, kMaxMip, true,
-               "gpu_set_texmaxmip() - should be passed a single parameter");
+    sampler_all(result, argc, args, kMaxMip, true,
+                "gpu_set_texmaxmip() - should be passed a single parameter");
 }
 
 BUILTIN_ROUTINE(gpu_set_tex_max_mip_ext) {
-    SamplerStage(result, argc, args, kMaxMip, true,
-                 "gpu_set_texmaxmip_ext() - incorrect number of parameters, should be (stage,maxmip)");
+    sampler_stage(result, argc, args, kMaxMip, true,
+                  "gpu_set_texmaxmip_ext() - incorrect number of parameters, should be (stage,maxmip)");
 }
 
-bool AnisoInRange(int32_t value) {
+bool aniso_in_range(int32_t value) {
     if (value >= 1 && value <= 16) return true;
     DebugConsole.Output("gpu_set_tex_max_aniso() - value must be between 1 and 16");
     return false;
@@ -330,7 +331,7 @@ BUILTIN_ROUTINE(gpu_set_tex_max_aniso) {
     result_set_real(result, -1);
     if (argc != 1) return Refuse("gpu_set_texmaxaniso() - should be passed a single parameter");
     const int32_t value = arg_int32(args, 0);
-    if (AnisoInRange(value)) SetAllStages(kMaxAniso, uint32_t(value));
+    if (aniso_in_range(value)) set_all_stages(kMaxAniso, uint32_t(value));
 }
 
 BUILTIN_ROUTINE(gpu_set_tex_max_aniso_ext) {
@@ -339,23 +340,23 @@ BUILTIN_ROUTINE(gpu_set_tex_max_aniso_ext) {
         return Refuse(
             "gpu_set_texmaxaniso_ext() - incorrect number of parameters, should be (stage,maxaniso)");
     const int32_t value = arg_int32(args, 1);
-    if (AnisoInRange(value)) SetStage(arg_int32(args, 0), kMaxAniso, uint32_t(value));
+    if (aniso_in_range(value)) set_stage(arg_int32(args, 0), kMaxAniso, uint32_t(value));
 }
 
 BUILTIN_ROUTINE(gpu_set_tex_mip_enable) {
-    SamplerAll(result, argc, args, kMipEnable, false,
-               "gpu_set_texmipenable() - should be passed a single parameter");
+    sampler_all(result, argc, args, kMipEnable, false,
+                "gpu_set_texmipenable() - should be passed a single parameter");
 }
 
 BUILTIN_ROUTINE(gpu_set_tex_mip_enable_ext) {
-    SamplerStage(result, argc, args, kMipEnable, false,
-                 "gpu_set_texmipenable_ext() - incorrect number of parameters, should be (stage,enable)");
+    sampler_stage(result, argc, args, kMipEnable, false,
+                  "gpu_set_texmipenable_ext() - incorrect number of parameters, should be (stage,enable)");
 }
 
 // Getters.
 
 // No arguments, or the refusal with the initial result.
-bool NoArguments(ScriptValue& result, int argc, double initial, const char* text) {
+bool no_arguments(ScriptValue& result, int argc, double initial, const char* text) {
     result_set_real(result, initial);
     if (argc == 0) return true;
     Refuse(text);
@@ -363,8 +364,8 @@ bool NoArguments(ScriptValue& result, int argc, double initial, const char* text
 }
 
 // One stage argument, or the refusal with the initial result; the stage in *stage.
-bool StageArgument(ScriptValue& result, int argc, ScriptValue* args, double initial, const char* text,
-                   int32_t* stage) {
+bool stage_argument(ScriptValue& result, int argc, ScriptValue* args, double initial, const char* text,
+                    int32_t* stage) {
     result_set_real(result, initial);
     if (argc != 1) {
         Refuse(text);
@@ -374,42 +375,42 @@ bool StageArgument(ScriptValue& result, int argc, ScriptValue* args, double init
     return true;
 }
 
-void GetFlag(ScriptValue& result, int argc, int index, const char* text) {
-    if (NoArguments(result, argc, 0, text)) result_set_real(result, Render(index) != 0 ? 1 : 0);
+void get_flag(ScriptValue& result, int argc, int index, const char* text) {
+    if (no_arguments(result, argc, 0, text)) result_set_real(result, Render(index) != 0 ? 1 : 0);
 }
 
-void GetValue(ScriptValue& result, int argc, int index, double initial, const char* text) {
-    if (NoArguments(result, argc, initial, text)) result_set_real(result, Render(index));
+void get_value(ScriptValue& result, int argc, int index, double initial, const char* text) {
+    if (no_arguments(result, argc, initial, text)) result_set_real(result, Render(index));
 }
 
 BUILTIN_ROUTINE(gpu_get_blendenable) {
-    GetFlag(result, argc, kRsAlphaBlend, "gpu_get_blendenable() - shouldn't take any arguments");
+    get_flag(result, argc, kRsAlphaBlend, "gpu_get_blendenable() - shouldn't take any arguments");
 }
 
 BUILTIN_ROUTINE(gpu_get_ztestenable) {
-    GetFlag(result, argc, kRsDepthTest, "gpu_get_ztestenable() - shouldn't take any arguments");
+    get_flag(result, argc, kRsDepthTest, "gpu_get_ztestenable() - shouldn't take any arguments");
 }
 
 BUILTIN_ROUTINE(gpu_get_zfunc) {
-    GetValue(result, argc, kRsDepthFunc, 0, "gpu_get_zfunc() - shouldn't take any arguments");
+    get_value(result, argc, kRsDepthFunc, 0, "gpu_get_zfunc() - shouldn't take any arguments");
 }
 
 BUILTIN_ROUTINE(gpu_get_zwriteenable) {
-    GetFlag(result, argc, kRsDepthWrite, "gpu_get_zwriteenable() - shouldn't take any arguments");
+    get_flag(result, argc, kRsDepthWrite, "gpu_get_zwriteenable() - shouldn't take any arguments");
 }
 
 BUILTIN_ROUTINE(gpu_get_fog) {
     const double values[4] = {Render(kRsFog) != 0 ? 1.0 : 0.0, double(Render(kRsFogColour)),
-                              double(FloatOf(Render(kRsFogStart))), double(FloatOf(Render(kRsFogEnd)))};
+                              double(float_of(Render(kRsFogStart))), double(float_of(Render(kRsFogEnd)))};
     result_set_real_array(result, values, 4);
 }
 
 BUILTIN_ROUTINE(gpu_get_cullmode) {
-    GetValue(result, argc, kRsCullMode, 0, "gpu_get_cullmode() - shouldn't take any arguments");
+    get_value(result, argc, kRsCullMode, 0, "gpu_get_cullmode() - shouldn't take any arguments");
 }
 
 BUILTIN_ROUTINE(gpu_get_blendmode) {
-    if (!NoArguments(result, argc, -1, "gpu_get_blendmode() - shouldn't take any arguments")) return;
+    if (!no_arguments(result, argc, -1, "gpu_get_blendmode() - shouldn't take any arguments")) return;
     const uint32_t src = Render(kRsSrcBlend), dest = Render(kRsDestBlend);
     if (Render(kRsAlphaSrcBlend) != src || Render(kRsAlphaDestBlend) != dest) return;
     static const uint32_t kPresets[4][2] = {{5, 6}, {5, 2}, {5, 4}, {1, 4}};
@@ -418,13 +419,13 @@ BUILTIN_ROUTINE(gpu_get_blendmode) {
 }
 
 BUILTIN_ROUTINE(gpu_get_blendmode_ext) {
-    if (!NoArguments(result, argc, -1, "gpu_get_blendmode_ext() - shouldn't take any arguments")) return;
+    if (!no_arguments(result, argc, -1, "gpu_get_blendmode_ext() - shouldn't take any arguments")) return;
     const double values[2] = {double(Render(kRsSrcBlend)), double(Render(kRsDestBlend))};
     result_set_real_array(result, values, 2);
 }
 
 BUILTIN_ROUTINE(gpu_get_blendmode_ext_sepalpha) {
-    if (!NoArguments(result, argc, -1, "gpu_get_blendmode_ext_sepalpha() - shouldn't take any arguments"))
+    if (!no_arguments(result, argc, -1, "gpu_get_blendmode_ext_sepalpha() - shouldn't take any arguments"))
         return;
     const double values[4] = {double(Render(kRsSrcBlend)), double(Render(kRsDestBlend)),
                               double(Render(kRsAlphaSrcBlend)), double(Render(kRsAlphaDestBlend))};
@@ -432,25 +433,25 @@ BUILTIN_ROUTINE(gpu_get_blendmode_ext_sepalpha) {
 }
 
 BUILTIN_ROUTINE(gpu_get_blendmode_src) {
-    GetValue(result, argc, kRsSrcBlend, 0, "gpu_get_blendmode_src() - shouldn't take any arguments");
+    get_value(result, argc, kRsSrcBlend, 0, "gpu_get_blendmode_src() - shouldn't take any arguments");
 }
 
 BUILTIN_ROUTINE(gpu_get_blendmode_dest) {
-    GetValue(result, argc, kRsDestBlend, 0, "gpu_get_blendmode_dest() - shouldn't take any arguments");
+    get_value(result, argc, kRsDestBlend, 0, "gpu_get_blendmode_dest() - shouldn't take any arguments");
 }
 
 BUILTIN_ROUTINE(gpu_get_blendmode_srcalpha) {
-    GetValue(result, argc, kRsAlphaSrcBlend, 0,
-             "gpu_get_blendmode_srcalpha() - shouldn't take any arguments");
+    get_value(result, argc, kRsAlphaSrcBlend, 0,
+              "gpu_get_blendmode_srcalpha() - shouldn't take any arguments");
 }
 
 BUILTIN_ROUTINE(gpu_get_blendmode_destalpha) {
-    GetValue(result, argc, kRsAlphaDestBlend, 0,
-             "gpu_get_blendmode_destalpha() - shouldn't take any arguments");
+    get_value(result, argc, kRsAlphaDestBlend, 0,
+              "gpu_get_blendmode_destalpha() - shouldn't take any arguments");
 }
 
 BUILTIN_ROUTINE(gpu_get_colourwriteenable) {
-    if (!NoArguments(result, argc, 0, "gpu_get_colorwriteenable_r() - shouldn't take any arguments")) return;
+    if (!no_arguments(result, argc, 0, "gpu_get_colorwriteenable_r() - shouldn't take any arguments")) return;
     const uint32_t mask = Render(kRsColourWriteMask);
     double values[4];
     for (int i = 0; i < 4; ++i) values[i] = (mask >> i) & 1;
@@ -458,15 +459,15 @@ BUILTIN_ROUTINE(gpu_get_colourwriteenable) {
 }
 
 BUILTIN_ROUTINE(gpu_get_alphatestenable) {
-    GetFlag(result, argc, kRsAlphaTest, "gpu_get_alphatestenable() - shouldn't take any arguments");
+    get_flag(result, argc, kRsAlphaTest, "gpu_get_alphatestenable() - shouldn't take any arguments");
 }
 
 BUILTIN_ROUTINE(gpu_get_alphatestref) {
-    GetValue(result, argc, kRsAlphaRef, 0, "gpu_get_alphatestref() - shouldn't take any arguments");
+    get_value(result, argc, kRsAlphaRef, 0, "gpu_get_alphatestref() - shouldn't take any arguments");
 }
 
 BUILTIN_ROUTINE(gpu_get_alphatestfunc) {
-    GetValue(result, argc, kRsAlphaFunc, 0, "gpu_get_alphatestfunc() - shouldn't take any arguments");
+    get_value(result, argc, kRsAlphaFunc, 0, "gpu_get_alphatestfunc() - shouldn't take any arguments");
 }
 
 uint32_t Sampler(int32_t stage, int state) {
@@ -474,94 +475,95 @@ uint32_t Sampler(int32_t stage, int state) {
 }
 
 BUILTIN_ROUTINE(gpu_get_texfilter) {
-    if (NoArguments(result, argc, 0, "gpu_get_texfilter() - shouldn't take any arguments"))
+    if (no_arguments(result, argc, 0, "gpu_get_texfilter() - shouldn't take any arguments"))
         result_set_real(result, Sampler(0, kMagFilter) == 1 ? 1 : 0);
 }
 
 BUILTIN_ROUTINE(gpu_get_texfilter_ext) {
     int32_t stage = 0;
-    if (StageArgument(result, argc, args, 0,
-                      "gpu_get_texfilter_ext() - wrong number of arguments - should take stage index",
-                      &stage))
+    if (stage_argument(result, argc, args, 0,
+                       "gpu_get_texfilter_ext() - wrong number of arguments - should take stage index",
+                       &stage))
         result_set_real(result, uint32_t(stage) < 8 && Sampler(stage, kMagFilter) == 1 ? 1 : 0);
 }
 
 BUILTIN_ROUTINE(gpu_get_texrepeat) {
-    if (NoArguments(result, argc, 0, "gpu_get_texrepeat() - shouldn't take any arguments"))
+    if (no_arguments(result, argc, 0, "gpu_get_texrepeat() - shouldn't take any arguments"))
         result_set_real(result, Sampler(0, kRepeatOffU) == 0 ? 1 : 0);
 }
 
 BUILTIN_ROUTINE(gpu_get_texrepeat_ext) {
     int32_t stage = 0;
-    if (StageArgument(result, argc, args, 0,
-                      "gpu_get_texrepeat_ext() - wrong number of arguments - should take stage index",
-                      &stage))
+    if (stage_argument(result, argc, args, 0,
+                       "gpu_get_texrepeat_ext() - wrong number of arguments - should take stage index",
+                       &stage))
         result_set_real(result, uint32_t(stage) < 8 && Sampler(stage, kRepeatOffU) == 0 ? 1 : 0);
 }
 
 // Stage 0's sampler state, or the stage argument's.
-void GetSampler(ScriptValue& result, int argc, int state, bool is_float, const char* text) {
-    if (NoArguments(result, argc, -1, text)) result_set_real(result, StateValue(Sampler(0, state), is_float));
+void get_sampler(ScriptValue& result, int argc, int state, bool is_float, const char* text) {
+    if (no_arguments(result, argc, -1, text))
+        result_set_real(result, state_value(Sampler(0, state), is_float));
 }
 
-void GetSamplerExt(ScriptValue& result, int argc, ScriptValue* args, int state, bool is_float,
-                   const char* text) {
+void get_sampler_ext(ScriptValue& result, int argc, ScriptValue* args, int state, bool is_float,
+                     const char* text) {
     int32_t stage = 0;
-    if (StageArgument(result, argc, args, -1, text, &stage))
-        result_set_real(result, StateValue(Sampler(stage, state), is_float));
+    if (stage_argument(result, argc, args, -1, text, &stage))
+        result_set_real(result, state_value(Sampler(stage, state), is_float));
 }
 
 BUILTIN_ROUTINE(gpu_get_tex_mip_filter) {
-    GetSampler(result, argc, kMipFilter, false, "gpu_get_texmipfilter() - shouldn't take any arguments");
+    get_sampler(result, argc, kMipFilter, false, "gpu_get_texmipfilter() - shouldn't take any arguments");
 }
 
 BUILTIN_ROUTINE(gpu_get_tex_mip_filter_ext) {
-    GetSamplerExt(result, argc, args, kMipFilter, false,
-                  "gpu_get_texmipfilter_ext() - incorrect number of parameters, should take stage index");
+    get_sampler_ext(result, argc, args, kMipFilter, false,
+                    "gpu_get_texmipfilter_ext() - incorrect number of parameters, should take stage index");
 }
 
 BUILTIN_ROUTINE(gpu_get_tex_mip_bias) {
-    GetSampler(result, argc, kMipBias, true, "gpu_get_texmipbias() - shouldn't take any parameters");
+    get_sampler(result, argc, kMipBias, true, "gpu_get_texmipbias() - shouldn't take any parameters");
 }
 
 BUILTIN_ROUTINE(gpu_get_tex_mip_bias_ext) {
-    GetSamplerExt(result, argc, args, kMipBias, true,
-                  "gpu_get_texmipbias_ext() - incorrect number of parameters, should take stage index");
+    get_sampler_ext(result, argc, args, kMipBias, true,
+                    "gpu_get_texmipbias_ext() - incorrect number of parameters, should take stage index");
 }
 
 BUILTIN_ROUTINE(gpu_get_tex_min_mip) {
-    GetSampler(result, argc, kMinMip, true, "gpu_get_texminmip() - shouldn't take any parameters");
+    get_sampler(result, argc, kMinMip, true, "gpu_get_texminmip() - shouldn't take any parameters");
 }
 
 BUILTIN_ROUTINE(gpu_get_tex_min_mip_ext) {
-    GetSamplerExt(result, argc, args, kMinMip, true,
-                  "gpu_get_texminmip_ext() - incorrect number of parameters, should take stage index");
+    get_sampler_ext(result, argc, args, kMinMip, true,
+                    "gpu_get_texminmip_ext() - incorrect number of parameters, should take stage index");
 }
 
 BUILTIN_ROUTINE(gpu_get_tex_max_mip) {
-    GetSampler(result, argc, kMaxMip, true, "gpu_get_texmaxmip() - shouldn't take any parameters");
+    get_sampler(result, argc, kMaxMip, true, "gpu_get_texmaxmip() - shouldn't take any parameters");
 }
 
 BUILTIN_ROUTINE(gpu_get_tex_max_mip_ext) {
-    GetSamplerExt(result, argc, args, kMaxMip, true, "gpu_get_texmaxmip_ext() - should take stage index");
+    get_sampler_ext(result, argc, args, kMaxMip, true, "gpu_get_texmaxmip_ext() - should take stage index");
 }
 
 BUILTIN_ROUTINE(gpu_get_tex_max_aniso) {
-    GetSampler(result, argc, kMaxAniso, false, "gpu_get_texmaxaniso() - shouldn't take any parameters");
+    get_sampler(result, argc, kMaxAniso, false, "gpu_get_texmaxaniso() - shouldn't take any parameters");
 }
 
 BUILTIN_ROUTINE(gpu_get_tex_max_aniso_ext) {
-    GetSamplerExt(result, argc, args, kMaxAniso, false,
-                  "gpu_get_texmaxaniso_ext() - should take stage index");
+    get_sampler_ext(result, argc, args, kMaxAniso, false,
+                    "gpu_get_texmaxaniso_ext() - should take stage index");
 }
 
 BUILTIN_ROUTINE(gpu_get_tex_mip_enable) {
-    GetSampler(result, argc, kMipEnable, false, "gpu_get_texmipenable() - shouldn't take any parameters");
+    get_sampler(result, argc, kMipEnable, false, "gpu_get_texmipenable() - shouldn't take any parameters");
 }
 
 BUILTIN_ROUTINE(gpu_get_tex_mip_enable_ext) {
-    GetSamplerExt(result, argc, args, kMipEnable, false,
-                  "gpu_get_texmipenable_ext() - should take stage index");
+    get_sampler_ext(result, argc, args, kMipEnable, false,
+                    "gpu_get_texmipenable_ext() - should take stage index");
 }
 
 // State stack and map.
@@ -579,31 +581,31 @@ BUILTIN_ROUTINE(gpu_get_state) {
     const int32_t handle = ds_map_from_pairs(nullptr, 0);
     CDS_Map* map = ds_map_lookup(handle);
     for (const StateKey& k : kDeviceKeys) {
-        const ScriptValue value(StateValue(Render(k.index), k.is_float));
+        const ScriptValue value(state_value(Render(k.index), k.is_float));
         map->add_text_key(k.key, &value);
     }
     char key[32];
     for (const StateKey& k : kStageKeys)
         for (int stage = 0; stage < kSamplerStages; ++stage) {
             std::snprintf(key, sizeof key, "%s%d", k.key, stage);
-            const ScriptValue value(StateValue(Sampler(stage, k.index), k.is_float));
+            const ScriptValue value(state_value(Sampler(stage, k.index), k.is_float));
             map->add_text_key(key, &value);
         }
     result_set_real(result, handle);
 }
 
 // Sets the state a map key names; any other key changes nothing.
-void SetStateFromKey(const char* key, ScriptValue* value) {
+void set_state_from_key(const char* key, ScriptValue* value) {
     for (const StateKey& k : kDeviceKeys)
         if (std::strcmp(key, k.key) == 0)
-            return SetRender(k.index, StateBits(value_to_real(value), k.is_float));
+            return set_render(k.index, state_bits(value_to_real(value), k.is_float));
     for (const StateKey& k : kStageKeys) {
         const size_t length = std::strlen(k.key);
         if (std::strncmp(key, k.key, length) != 0) continue;
         const long stage = std::strtol(key + length, nullptr, 10);
         if (stage >= 0 && stage < kSamplerStages)
             RenderStateCache::set_sampler_state(int(stage), k.index,
-                                                StateBits(value_to_real(value), k.is_float));
+                                                state_bits(value_to_real(value), k.is_float));
         return;
     }
 }
@@ -616,7 +618,7 @@ BUILTIN_ROUTINE(gpu_set_state) {
     if (map == nullptr) return Refuse("gpu_set_state() - ds_map index is invalid");
     for (DsMapNode* node = map->first(); node != nullptr; node = map->next(node))
         if (node->key.kind_of() == VALUE_STRING && node->key.text != nullptr)
-            SetStateFromKey(node->key.text->text, &node->value);
+            set_state_from_key(node->key.text->text, &node->value);
 }
 
 constexpr BuiltinEntry kEntries[] = {

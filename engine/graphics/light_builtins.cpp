@@ -41,7 +41,7 @@ BUILTIN_ROUTINE(draw_light_get_ambient) {
     result_set_real(result, double(uint32_t(g_graphics.light_table.ambient)));
 }
 
-uint32_t ColourByte(float f) {
+uint32_t colour_byte(float f) {
     return uint32_t(f * 255.0f);
 }
 
@@ -57,8 +57,8 @@ BUILTIN_ROUTINE(draw_light_get) {
     }
     const LightRecord& light = g_graphics.light_table.lights[index];
     const float* p = light.type == 1 ? light.position_range : light.direction;
-    const uint32_t colour = ColourByte(light.colour[0]) + ColourByte(light.colour[1]) * 256u +
-                            ColourByte(light.colour[2]) * 65536u + ColourByte(light.colour[3]) * 16777216u;
+    const uint32_t colour = colour_byte(light.colour[0]) + colour_byte(light.colour[1]) * 256u +
+                            colour_byte(light.colour[2]) * 65536u + colour_byte(light.colour[3]) * 16777216u;
     const double values[7] = {
         double(light.enabled != 0 ? 1 : 0), double(light.type), p[0], p[1], p[2], p[3], double(colour)};
     result_set_real_array(result, values, 7);

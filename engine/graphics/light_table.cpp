@@ -9,20 +9,20 @@
 
 namespace {
 
-bool IndexInRange(int32_t index) {
+bool index_in_range(int32_t index) {
     if (uint32_t(index) < 8) return true;
     ShowRuntimeError("Light index out of range - must be between 0 and 7 (inclusive)", false);
     return false;
 }
 
-void ColourFloats(int32_t colour, float* out) {
+void colour_floats(int32_t colour, float* out) {
     out[0] = float(colour & 0xFF) / 255.0f;
     out[1] = float((colour >> 8) & 0xFF) / 255.0f;
     out[2] = float((colour >> 16) & 0xFF) / 255.0f;
     out[3] = 1.0f;
 }
 
-void DiffuseOf(uint32_t colour, float* out) {
+void diffuse_of(uint32_t colour, float* out) {
     out[0] = float(colour & 0xFF) / 255.0f;
     out[1] = float((colour >> 8) & 0xFF) / 255.0f;
     out[2] = float((colour >> 16) & 0xFF) / 255.0f;
@@ -44,7 +44,7 @@ void GR_Light_DefineDirection(int index, float x, float y, float z, uint32_t col
     GraphicsFlush();
     GpuLight light;
     light.type = 0;
-    DiffuseOf(colour, light.diffuse);
+    diffuse_of(colour, light.diffuse);
     light.vector[0] = x, light.vector[1] = y, light.vector[2] = z;
     g_gpu_device.SetLight(index & 7, light);
 }
@@ -53,7 +53,7 @@ void GR_Light_DefinePoint(int index, float x, float y, float z, float range, uin
     GraphicsFlush();
     GpuLight light;
     light.type = 1;
-    DiffuseOf(colour, light.diffuse);
+    diffuse_of(colour, light.diffuse);
     light.vector[0] = x, light.vector[1] = y, light.vector[2] = z;
     light.range = range;
     light.attenuation0 = 1.0f;
@@ -74,13 +74,13 @@ void d3d_light_define_ambient_direct(int32_t colour) {
 }
 
 bool d3d_light_define_direction_direct(int32_t index, float dx, float dy, float dz, int32_t colour) {
-    if (!IndexInRange(index)) return false;
+    if (!index_in_range(index)) return false;
     const float length = std::sqrt(float(dx * dx + dy * dy + dz * dz));
     const float scale = length > 0.0f ? 1.0f / length : 0.0f;
     const float nx = dx * scale, ny = dy * scale, nz = dz * scale;
     LightRecord& light = g_graphics.light_table.lights[index];
     light.direction[0] = -nx, light.direction[1] = -ny, light.direction[2] = -nz, light.direction[3] = 1.0f;
-    ColourFloats(colour, light.colour);
+    colour_floats(colour, light.colour);
     light.position_range[0] = light.position_range[1] = light.position_range[2] = light.position_range[3] =
         0.0f;
     light.type = 0;
@@ -89,11 +89,11 @@ bool d3d_light_define_direction_direct(int32_t index, float dx, float dy, float 
 }
 
 bool d3d_light_define_point_direct(int32_t index, float x, float y, float z, float range, int32_t colour) {
-    if (!IndexInRange(index)) return false;
+    if (!index_in_range(index)) return false;
     LightRecord& light = g_graphics.light_table.lights[index];
     light.position_range[0] = x, light.position_range[1] = y, light.position_range[2] = z;
     light.position_range[3] = range;
-    ColourFloats(colour, light.colour);
+    colour_floats(colour, light.colour);
     light.direction[0] = light.direction[1] = light.direction[2] = light.direction[3] = 0.0f;
     light.type = 1;
     GR_Light_DefinePoint(index, x, y, z, range, uint32_t(colour) & 0xFFFFFFu);
@@ -101,7 +101,7 @@ bool d3d_light_define_point_direct(int32_t index, float x, float y, float z, flo
 }
 
 bool d3d_light_enable_direct(int32_t index, bool on) {
-    if (!IndexInRange(index)) return false;
+    if (!index_in_range(index)) return false;
     g_graphics.light_table.lights[index].enabled = on ? 1 : 0;
     GR_Light_Enable(index, on);
     return true;

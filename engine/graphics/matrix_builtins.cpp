@@ -28,26 +28,26 @@ bool IsArray(const ScriptValue& value) {
 }
 
 // The first row's length of an array value, -1 for no rows.
-int FirstRowLength(const ScriptValue& value) {
+int first_row_length(const ScriptValue& value) {
     return value.array->row_count > 0 ? value.array->rows[0].length : -1;
 }
 
 // The 16 numbers of an array whose first row holds exactly 16 elements; false otherwise.
-bool ReadMatrix(ScriptValue& value, float* m) {
-    if (!IsArray(value) || FirstRowLength(value) != 16) return false;
+bool read_matrix(ScriptValue& value, float* m) {
+    if (!IsArray(value) || first_row_length(value) != 16) return false;
     ScriptValue* items = value.array->rows[0].items;
     for (int i = 0; i < 16; ++i) m[i] = float(value_to_real(&items[i]));
     return true;
 }
 
-void ResultMatrix(ScriptValue& result, const float* m) {
+void result_matrix(ScriptValue& result, const float* m) {
     double values[16];
     for (int i = 0; i < 16; ++i) values[i] = double(m[i]);
     result_set_real_array(result, values, 16);
 }
 
 // Slot of a matrix type (0 view, 1 projection, 2 world); false after the fatal report.
-bool MatrixType(ScriptValue* args, int* slot) {
+bool matrix_type(ScriptValue* args, int* slot) {
     const int32_t type = arg_int32(args, 0);
     if (uint32_t(type) > 2) {
         Fatal("Illegal matrix type");
@@ -59,17 +59,17 @@ bool MatrixType(ScriptValue* args, int* slot) {
 
 BUILTIN_ROUTINE(matrix_get) {
     int slot = 0;
-    if (!MatrixType(args, &slot)) return;
+    if (!matrix_type(args, &slot)) return;
     float m[16];
     get_transform_matrix(slot, m);
-    ResultMatrix(result, m);
+    result_matrix(result, m);
 }
 
 BUILTIN_ROUTINE(matrix_set) {
     int slot = 0;
-    if (!MatrixType(args, &slot)) return;
+    if (!matrix_type(args, &slot)) return;
     float m[16];
-    if (!ReadMatrix(args[1], m)) return Fatal("Illegal matrix");
+    if (!read_matrix(args[1], m)) return Fatal("Illegal matrix");
     if (slot == kSlotWorld) mark_view_bounds_dirty();
     set_transform_matrix(slot, m);
 }
@@ -77,7 +77,7 @@ BUILTIN_ROUTINE(matrix_set) {
 BUILTIN_ROUTINE(matrix_build_identity) {
     float m[16];
     matrix_set_identity(m);
-    ResultMatrix(result, m);
+    result_matrix(result, m);
 }
 
 BUILTIN_ROUTINE(matrix_build) {
@@ -100,7 +100,7 @@ BUILTIN_ROUTINE(matrix_build) {
     m[10] = float(cy * cx * zs);
     m[12] = a[0], m[13] = a[1], m[14] = a[2];
     m[15] = 1.0f;
-    ResultMatrix(result, m);
+    result_matrix(result, m);
 }
 
 BUILTIN_ROUTINE(matrix_build_lookat) {
@@ -108,14 +108,14 @@ BUILTIN_ROUTINE(matrix_build_lookat) {
     for (int i = 0; i < 9; ++i) a[i] = arg_float(args, i);
     float m[16];
     matrix_build_lookat_direct(m, {a[0], a[1], a[2]}, {a[3], a[4], a[5]}, {a[6], a[7], a[8]});
-    ResultMatrix(result, m);
+    result_matrix(result, m);
 }
 
 BUILTIN_ROUTINE(matrix_build_projection_ortho) {
     float m[16];
     matrix_build_projection_ortho_direct(m, arg_float(args, 0), arg_float(args, 1), arg_float(args, 2),
                                          arg_float(args, 3));
-    ResultMatrix(result, m);
+    result_matrix(result, m);
 }
 
 BUILTIN_ROUTINE(matrix_build_projection_perspective) {
@@ -124,7 +124,7 @@ BUILTIN_ROUTINE(matrix_build_projection_perspective) {
         return Fatal("matrix_build_projection_perspective() - can't have width or height of zero");
     float m[16];
     matrix_build_projection_perspective_direct(m, w, h, arg_float(args, 2), arg_float(args, 3));
-    ResultMatrix(result, m);
+    result_matrix(result, m);
 }
 
 BUILTIN_ROUTINE(matrix_build_projection_perspective_fov) {
@@ -134,23 +134,23 @@ BUILTIN_ROUTINE(matrix_build_projection_perspective_fov) {
     float m[16];
     matrix_build_projection_perspective_fov_direct(m, float(fov * kFovDegToRad), aspect, arg_float(args, 2),
                                                    arg_float(args, 3));
-    ResultMatrix(result, m);
+    result_matrix(result, m);
 }
 
 BUILTIN_ROUTINE(matrix_multiply) {
     if (argc != 2) return Fatal("Illegal argument count");
     if (!IsArray(args[0]) || !IsArray(args[1])) return Fatal("Illegal argument type");
     float a[16], b[16], m[16];
-    if (!ReadMatrix(args[0], a) || !ReadMatrix(args[1], b)) return Fatal("Illegal matrix");
+    if (!read_matrix(args[0], a) || !read_matrix(args[1], b)) return Fatal("Illegal matrix");
     matrix_multiply_4x4(m, a, b);
-    ResultMatrix(result, m);
+    result_matrix(result, m);
 }
 
 BUILTIN_ROUTINE(matrix_transform_vertex) {
     if (!IsArray(args[0])) return Fatal("Illegal argument type");
     // A first row shorter than 16 is refused like the other matrix built-ins do.
     float m[16];
-    if (!ReadMatrix(args[0], m)) return Fatal("Illegal matrix");
+    if (!read_matrix(args[0], m)) return Fatal("Illegal matrix");
     const double x = arg_float(args, 1), y = arg_float(args, 2), z = arg_float(args, 3);
     const double values[3] = {float(x * m[0] + y * m[4] + z * m[8] + m[12]),
                               float(x * m[1] + y * m[5] + z * m[9] + m[13]),
@@ -204,7 +204,7 @@ BUILTIN_ROUTINE(matrix_stack_push) {
         std::memcpy(top, below, 16 * sizeof(float));
     } else if (IsArray(args[0])) {
         float m[16];
-        if (!ReadMatrix(args[0], m)) return Fatal("matrix_stack_multiply() - matrix not valid");
+        if (!read_matrix(args[0], m)) return Fatal("matrix_stack_multiply() - matrix not valid");
         matrix_multiply_4x4(top, m, below);
     } else {
         // A refused push leaves the stack as it was.
@@ -219,7 +219,7 @@ BUILTIN_ROUTINE(matrix_stack_pop) {
 
 BUILTIN_ROUTINE(matrix_stack_set) {
     if (argc != 1 || !IsArray(args[0])) return ShowRuntimeError("matrix_stack_set() - expects matrix", false);
-    if (!ReadMatrix(args[0], g_graphics.matrices.stack[g_graphics.matrices.top]))
+    if (!read_matrix(args[0], g_graphics.matrices.stack[g_graphics.matrices.top]))
         Fatal("matrix_stack_set() - Illegal matrix");
 }
 
@@ -228,7 +228,7 @@ BUILTIN_ROUTINE(matrix_stack_clear) {
 }
 
 BUILTIN_ROUTINE(matrix_stack_top) {
-    ResultMatrix(result, g_graphics.matrices.stack[g_graphics.matrices.top]);
+    result_matrix(result, g_graphics.matrices.stack[g_graphics.matrices.top]);
 }
 
 BUILTIN_ROUTINE(matrix_stack_is_empty) {

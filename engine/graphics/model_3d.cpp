@@ -52,7 +52,7 @@ private:
     size_t pos_ = 0;
 };
 
-DeviceTexture* DeviceOf(intptr_t texture) {
+DeviceTexture* device_of(intptr_t texture) {
     if (texture == -1) return nullptr;
     if (texture > kPageEntryThreshold) {
         const int id = reinterpret_cast<const TexturePageEntry*>(texture)->texture;
@@ -61,7 +61,7 @@ DeviceTexture* DeviceOf(intptr_t texture) {
     return texture >= 0 && GR_Texture_IsValid(int(texture)) ? GR_Texture_GetDevice(int(texture)) : nullptr;
 }
 
-bool RecorderStillValid(const GraphicsRecorder& r) {
+bool recorder_still_valid(const GraphicsRecorder& r) {
     const intptr_t t = r.texture_value();
     if (t == -1 || t > kPageEntryThreshold) return true;
     return t >= 0 && GR_Texture_IsValid(int(t)) && GR_Texture_GetDevice(int(t)) == r.texture();
@@ -303,7 +303,7 @@ void d3d_model_draw_direct(int32_t index, float x, float y, float z, intptr_t te
     const uint32_t colour = g_graphics.colour.colour & 0xFFFFFFFEu;
     for (auto it = m->recorders.begin(); it != m->recorders.end(); ++it) {
         if ((*it)->texture_value() != texture) continue;
-        if (RecorderStillValid(**it)) {
+        if (recorder_still_valid(**it)) {
             if ((*it)->colour_marker() != colour) (*it)->set_colour(colour);
             (*it)->draw(x, y, z);
             return;
@@ -311,7 +311,7 @@ void d3d_model_draw_direct(int32_t index, float x, float y, float z, intptr_t te
         m->recorders.erase(it);
         break;
     }
-    m->recorders.push_back(std::make_unique<GraphicsRecorder>(texture, DeviceOf(texture), colour));
+    m->recorders.push_back(std::make_unique<GraphicsRecorder>(texture, device_of(texture), colour));
     GraphicsRecorder* recorder = m->recorders.back().get();
     GraphicsRecorder* previous = primitives_3d_recorder();
     primitives_3d_set_recorder(recorder);

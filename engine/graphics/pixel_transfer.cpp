@@ -19,7 +19,7 @@
 namespace {
 constexpr const char* kSource = "Files/Graphics_API/Win32/Graphics_FunctionsM";
 
-uint32_t* NewBlock(int width, int height) {
+uint32_t* new_block(int width, int height) {
     if (!image_limits::size_acceptable(width, height)) return nullptr;
     return static_cast<uint32_t*>(MemAlloc(size_t(width) * size_t(height) * 4, kSource, __LINE__, true));
 }
@@ -55,7 +55,7 @@ uint32_t* screen_read_pixels(int bound_w, int bound_h, int x, int y, int* width,
     *width = w;
     *height = h;
     if (w <= 0 || h <= 0) return nullptr;
-    uint32_t* block = NewBlock(w, h);
+    uint32_t* block = new_block(w, h);
     if (block == nullptr) return nullptr;
     const bool ok = target != nullptr ? g_gpu_device.ReadTexturePixels(target->gpu, x, y, w, h, block, w)
                                       : g_gpu_device.ReadPixels(x, y, w, h, block);
@@ -74,7 +74,7 @@ uint32_t* device_texture_read_pixels(DeviceTexture* texture, int x, int y, int w
     const int n = width < texture->width - x ? width : texture->width - x;
     const int m = height < texture->height - y ? height : texture->height - y;
     if (n <= 0 || m <= 0) return nullptr;
-    uint32_t* block = NewBlock(width, height);
+    uint32_t* block = new_block(width, height);
     if (block == nullptr) return nullptr;
     if (!g_gpu_device.ReadTexturePixels(texture->gpu, x, y, n, m, block, width)) {
         MemFree(block);

@@ -38,7 +38,7 @@ void Append(png_structp png, png_bytep data, size_t length) {
     out->size += length;
 }
 
-void FlushNothing(png_structp) {}
+void flush_nothing(png_structp) {}
 
 // Runs the libpng stages; the stage that failed is named on the console.
 __attribute__((noinline)) bool Encode(png_structp png, png_infop info, Output* out, const uint8_t* rgba,
@@ -48,7 +48,7 @@ __attribute__((noinline)) bool Encode(png_structp png, png_infop info, Output* o
         DebugConsole.Output("%s", stage);
         return false;
     }
-    png_set_write_fn(png, out, Append, FlushNothing);
+    png_set_write_fn(png, out, Append, flush_nothing);
     stage = "[write_png_file] Error during writing header\n";
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

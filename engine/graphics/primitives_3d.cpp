@@ -17,7 +17,7 @@ namespace {
 constexpr intptr_t kPageEntryThreshold = 16384;
 constexpr float kPi = 3.1415927f;
 
-int LimitOf(int type) {
+int limit_of(int type) {
     switch (type) {
         case 1:
         case 2:
@@ -36,11 +36,11 @@ uint32_t DrawColour() {
     return g_graphics.colour.colour & 0xFFFFFFFEu;
 }
 
-uint32_t OwnColour(int32_t colour, float alpha) {
+uint32_t own_colour(int32_t colour, float alpha) {
     return colour_to_argb_alpha_byte(uint32_t(colour) | 1u, uint32_t(colour_byte_from_unit(alpha)));
 }
 
-void EmptyWithContinuation() {
+void empty_with_continuation() {
     Primitive3DBuilder& b = g_graphics.primitive_3d;
     const int n = b.count;
     VertexNormal keep[3];
@@ -62,7 +62,7 @@ void EmptyWithContinuation() {
 
 void Add(float x, float y, float z, float nx, float ny, float nz, uint32_t colour, float u, float v) {
     Primitive3DBuilder& b = g_graphics.primitive_3d;
-    if (b.count >= b.limit) EmptyWithContinuation();
+    if (b.count >= b.limit) empty_with_continuation();
     if (b.count >= kBuilderMaxVertices) return;
     if (b.entry != nullptr) {
         u = float(double(b.entry->target_w) * double(u) + double(b.entry->source_x)) / b.texture_w;
@@ -89,10 +89,10 @@ private:
     bool repeat_;
 };
 
-struct AngleTable {
+struct angle_table {
     int steps;
     float c[129], s[129];
-    explicit AngleTable(int requested) : steps(requested < 3 ? 3 : requested > 128 ? 128 : requested) {
+    explicit angle_table(int requested) : steps(requested < 3 ? 3 : requested > 128 ? 128 : requested) {
         for (int i = 0; i <= steps; ++i) {
             const float a = float(i) * 2.0f * kPi / float(steps);
             c[i] = std::cos(a);
@@ -105,17 +105,17 @@ void Vertex(float x, float y, float z, float nx, float ny, float nz, float u, fl
     d3d_vertex_normal_texture_direct(x, y, z, nx, ny, nz, u, v);
 }
 
-void BottomFan(const AngleTable& t, float cx, float cy, float rx, float ry, float z1, intptr_t texture) {
+void bottom_fan(const angle_table& t, float cx, float cy, float rx, float ry, float z1, intptr_t texture) {
     d3d_primitive_begin_direct(6, texture);
     Vertex(cx, cy, z1, 0, 0, -1, 0, 0);
     for (int i = t.steps; i >= 0; --i) Vertex(cx + t.c[i] * rx, cy + t.s[i] * ry, z1, 0, 0, -1, 0, 0);
     d3d_primitive_end_direct();
 }
 
-void CylinderOrCone(bool cone, float x1, float y1, float z1, float x2, float y2, float z2, intptr_t texture,
-                    float h, float v, bool closed, int steps) {
+void cylinder_or_cone(bool cone, float x1, float y1, float z1, float x2, float y2, float z2, intptr_t texture,
+                      float h, float v, bool closed, int steps) {
     ShapeFrame frame;
-    const AngleTable t(steps);
+    const angle_table t(steps);
     const float rx = (x2 - x1) / 2, cx = (x1 + x2) / 2, ry = (y2 - y1) / 2, cy = (y1 + y2) / 2;
     if (closed && !cone) {
         d3d_primitive_begin_direct(6, texture);
@@ -134,7 +134,7 @@ void CylinderOrCone(bool cone, float x1, float y1, float z1, float x2, float y2,
         Vertex(px, py, z1, t.c[i], t.s[i], 0, u, 0);
     }
     d3d_primitive_end_direct();
-    if (closed) BottomFan(t, cx, cy, rx, ry, z1, texture);
+    if (closed) bottom_fan(t, cx, cy, rx, ry, z1, texture);
 }
 
 }  // namespace
@@ -145,7 +145,7 @@ void d3d_primitive_begin_direct(int type, intptr_t texture) {
     b.type = type;
     b.texture = -1;
     b.entry = nullptr;
-    b.limit = LimitOf(type);
+    b.limit = limit_of(type);
     if (texture == -1) return;
     if (texture >= 0 && texture <= kPageEntryThreshold) {
         if (GR_Texture_IsValid(int(texture))) b.texture = int(texture);
@@ -164,7 +164,7 @@ void d3d_vertex_direct(float x, float y, float z) {
 }
 
 void d3d_vertex_colour_direct(float x, float y, float z, int32_t colour, float alpha) {
-    Add(x, y, z, 0, 0, 0, OwnColour(colour, alpha), 0, 0);
+    Add(x, y, z, 0, 0, 0, own_colour(colour, alpha), 0, 0);
 }
 
 void d3d_vertex_texture_direct(float x, float y, float z, float u, float v) {
@@ -173,7 +173,7 @@ void d3d_vertex_texture_direct(float x, float y, float z, float u, float v) {
 
 void d3d_vertex_texture_colour_direct(float x, float y, float z, float u, float v, int32_t colour,
                                       float alpha) {
-    Add(x, y, z, 0, 0, 0, OwnColour(colour, alpha), u, v);
+    Add(x, y, z, 0, 0, 0, own_colour(colour, alpha), u, v);
 }
 
 void d3d_vertex_normal_direct(float x, float y, float z, float nx, float ny, float nz) {
@@ -182,7 +182,7 @@ void d3d_vertex_normal_direct(float x, float y, float z, float nx, float ny, flo
 
 void d3d_vertex_normal_colour_direct(float x, float y, float z, float nx, float ny, float nz, int32_t colour,
                                      float alpha) {
-    Add(x, y, z, nx, ny, nz, OwnColour(colour, alpha), 0, 0);
+    Add(x, y, z, nx, ny, nz, own_colour(colour, alpha), 0, 0);
 }
 
 void d3d_vertex_normal_texture_direct(float x, float y, float z, float nx, float ny, float nz, float u,
@@ -192,7 +192,7 @@ void d3d_vertex_normal_texture_direct(float x, float y, float z, float nx, float
 
 void d3d_vertex_normal_texture_colour_direct(float x, float y, float z, float nx, float ny, float nz, float u,
                                              float v, int32_t colour, float alpha) {
-    Add(x, y, z, nx, ny, nz, OwnColour(colour, alpha), u, v);
+    Add(x, y, z, nx, ny, nz, own_colour(colour, alpha), u, v);
 }
 
 void d3d_primitive_end_direct() {
@@ -234,18 +234,18 @@ void d3d_draw_block_direct(float x1, float y1, float z1, float x2, float y2, flo
 
 void d3d_draw_cylinder_direct(float x1, float y1, float z1, float x2, float y2, float z2, intptr_t texture,
                               float hrepeat, float vrepeat, bool closed, int steps) {
-    CylinderOrCone(false, x1, y1, z1, x2, y2, z2, texture, hrepeat, vrepeat, closed, steps);
+    cylinder_or_cone(false, x1, y1, z1, x2, y2, z2, texture, hrepeat, vrepeat, closed, steps);
 }
 
 void d3d_draw_cone_direct(float x1, float y1, float z1, float x2, float y2, float z2, intptr_t texture,
                           float hrepeat, float vrepeat, bool closed, int steps) {
-    CylinderOrCone(true, x1, y1, z1, x2, y2, z2, texture, hrepeat, vrepeat, closed, steps);
+    cylinder_or_cone(true, x1, y1, z1, x2, y2, z2, texture, hrepeat, vrepeat, closed, steps);
 }
 
 void d3d_draw_ellipsoid_direct(float x1, float y1, float z1, float x2, float y2, float z2, intptr_t texture,
                                float h, float v, int steps) {
     ShapeFrame frame;
-    const AngleTable t(steps);
+    const angle_table t(steps);
     const float rx = (x2 - x1) / 2, cx = (x1 + x2) / 2, ry = (y2 - y1) / 2, cy = (y1 + y2) / 2;
     const float rz = (z2 - z1) / 2, cz = (z1 + z2) / 2;
     const int rings = (t.steps + 1) / 2;

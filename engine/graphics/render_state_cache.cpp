@@ -88,7 +88,7 @@ uint32_t Translate(DeviceState::Kind kind, uint32_t v) {
     }
 }
 
-void RecomputeCombined() {
+void recompute_combined() {
     g_graphics.render_cache.combined_dirty =
         g_graphics.render_cache.render_dirty | g_graphics.render_cache.sampler_dirty;
 }
@@ -129,7 +129,7 @@ void RenderStateCache::set_render_state(int index, uint32_t value) {
     else
         g_graphics.render_cache.render_dirty |= bit;
     g_graphics.render_cache.pending_render[index] = value;
-    RecomputeCombined();
+    recompute_combined();
 }
 
 void RenderStateCache::set_sampler_state(int stage, int state, uint32_t value) {
@@ -144,7 +144,7 @@ void RenderStateCache::set_sampler_state(int stage, int state, uint32_t value) {
         g_graphics.render_cache.sampler_dirty &= ~bit;
     else
         g_graphics.render_cache.sampler_dirty |= bit;
-    RecomputeCombined();
+    recompute_combined();
 }
 
 uint32_t RenderStateCache::get_render_state(int index) {

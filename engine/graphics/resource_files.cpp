@@ -18,7 +18,7 @@ struct WebImage {
 
 constexpr int32_t kImageLoadedEvent = 60;
 
-int32_t WebImageCompletion(HTTP_REQ_CONTEXT* r, void* user, int32_t* async_load) {
+int32_t web_image_completion(HTTP_REQ_CONTEXT* r, void* user, int32_t* async_load) {
     const auto& w = *static_cast<const WebImage*>(user);
     const int32_t received = r->data_received.load();
     const DsPair pairs[] = {
@@ -36,7 +36,7 @@ int32_t WebImageCompletion(HTTP_REQ_CONTEXT* r, void* user, int32_t* async_load)
     return kImageLoadedEvent;
 }
 
-void WebImageCleanup(HTTP_REQ_CONTEXT* r) {
+void web_image_cleanup(HTTP_REQ_CONTEXT* r) {
     delete static_cast<WebImage*>(r->user_data);
     r->user_data = nullptr;
 }
@@ -54,5 +54,5 @@ bool resource_file_found(const char* name) {
 void resource_request_web_image(const char* url, const WebImageRequest& request, WebImageFiller fill) {
     http_set_used_by_scripts();
     auto* user = new WebImage{request, fill};
-    if (Http_StartGet(url, WebImageCompletion, WebImageCleanup, user) == nullptr) delete user;
+    if (Http_StartGet(url, web_image_completion, web_image_cleanup, user) == nullptr) delete user;
 }

@@ -23,20 +23,20 @@
 namespace {
 
 // The shader of a handle argument; reports a bad one.
-ShaderRecord* ShaderArg(ScriptValue* args, int i) {
+ShaderRecord* shader_arg(ScriptValue* args, int i) {
     ShaderRecord* shader = Shader_Get(arg_int32(args, i));
     if (shader == nullptr) ShowRuntimeError("Illegal shader handle", false);
     return shader;
 }
 
-void ApplyIfDirty() {
+void apply_if_dirty() {
     if (Shader_IsDirty()) Shader_ApplyPending();
 }
 
 // Flush and apply before a uniform upload.
-void PrepareUpload() {
+void prepare_upload() {
     GraphicsFlush();
-    ApplyIfDirty();
+    apply_if_dirty();
 }
 
 // The first row of an array argument as reals; false after a report.
@@ -58,7 +58,7 @@ bool FirstRow(ScriptValue* value, std::vector<double>& out) {
 
 // A texture value: a page entry (pointer) or a texture index. Null when it names no texture;
 // *valid_entry is false for a page entry whose texture is not valid.
-DeviceTexture* TextureOfValue(ScriptValue* value, bool* valid_entry, int* texture_id) {
+DeviceTexture* texture_of_value(ScriptValue* value, bool* valid_entry, int* texture_id) {
     *valid_entry = true;
     int id = -1;
     if (value->kind_of() == VALUE_PTR) {
@@ -76,11 +76,11 @@ DeviceTexture* TextureOfValue(ScriptValue* value, bool* valid_entry, int* textur
     return *texture_id >= 0 ? GR_Texture_GetDevice(id) : nullptr;
 }
 
-void TexelSize(ScriptValue& result, ScriptValue* args, bool width) {
+void texel_size(ScriptValue& result, ScriptValue* args, bool width) {
     value_set_real(&result, 1.0);
     bool valid = true;
     int id = -1;
-    TextureOfValue(&args[0], &valid, &id);
+    texture_of_value(&args[0], &valid, &id);
     if (id < 0) return;
     const TextureRecord* record = GR_Texture_GetRecord(id);
     if (record != nullptr) value_set_real(&result, width ? record->texel_w : record->texel_h);
@@ -100,7 +100,7 @@ ROUTINE(shader_set) {
         }
     }
     Shader_SetPending(shader);
-    ApplyIfDirty();
+    apply_if_dirty();
 }
 
 ROUTINE(shader_reset) {
@@ -111,7 +111,7 @@ ROUTINE(shader_reset) {
     }
     GraphicsFlush();
     Shader_SetPending(nullptr);
-    ApplyIfDirty();
+    apply_if_dirty();
 }
 
 ROUTINE(shader_current) {
@@ -122,7 +122,7 @@ ROUTINE(shader_current) {
 
 ROUTINE(shader_is_compiled) {
     value_set_real(&result, 0);
-    const ShaderRecord* shader = ShaderArg(args, 0);
+    const ShaderRecord* shader = shader_arg(args, 0);
     if (shader != nullptr) value_set_real(&result, shader->has_error ? 0 : 1);
 }
 
@@ -133,20 +133,20 @@ ROUTINE(shaders_are_supported) {
 
 ROUTINE(shader_get_uniform) {
     value_set_real(&result, -1);
-    const ShaderRecord* shader = ShaderArg(args, 0);
+    const ShaderRecord* shader = shader_arg(args, 0);
     if (shader != nullptr) value_set_real(&result, shader_find_uniform(shader, arg_string(args, 1)));
 }
 
 ROUTINE(shader_get_sampler_index) {
     value_set_real(&result, -1);
-    const ShaderRecord* shader = ShaderArg(args, 0);
+    const ShaderRecord* shader = shader_arg(args, 0);
     if (shader != nullptr) value_set_real(&result, shader_find_sampler_index(shader, arg_string(args, 1)));
 }
 
 ROUTINE(shader_set_uniform_i) {
     (void)result;
     if (argc < 1) return;
-    PrepareUpload();
+    prepare_upload();
     double values[4] = {};
     const int count = argc - 1 > 4 ? 4 : argc - 1;
     for (int i = 0; i < count; ++i) values[i] = double(arg_int32(args, i + 1));
@@ -156,7 +156,7 @@ ROUTINE(shader_set_uniform_i) {
 ROUTINE(shader_set_uniform_f) {
     (void)result;
     if (argc < 1) return;
-    PrepareUpload();
+    prepare_upload();
     double values[4] = {};
     const int count = argc - 1 > 4 ? 4 : argc - 1;
     for (int i = 0; i < count; ++i) values[i] = arg_real(args, i + 1);
@@ -167,7 +167,7 @@ ROUTINE(shader_set_uniform_i_array) {
     (void)result;
     std::vector<double> row;
     if (!FirstRow(&args[1], row)) return;
-    PrepareUpload();
+    prepare_upload();
     std::vector<int> values(row.size());
     for (size_t i = 0; i < row.size(); ++i) values[i] = int(row[i]);
     shader_uniform_set_int_array(arg_int32(args, 0), int(values.size()), values.data());
@@ -177,14 +177,14 @@ ROUTINE(shader_set_uniform_f_array) {
     (void)result;
     std::vector<double> row;
     if (!FirstRow(&args[1], row)) return;
-    PrepareUpload();
+    prepare_upload();
     std::vector<float> values(row.begin(), row.end());
     shader_uniform_set_float_array(arg_int32(args, 0), int(values.size()), values.data());
 }
 
 ROUTINE(shader_set_uniform_matrix) {
     (void)result;
-    PrepareUpload();
+    prepare_upload();
     shader_uniform_set_matrix(arg_int32(args, 0), 1, g_graphics.transforms.slots[kSlotWorld]);
 }
 
@@ -197,7 +197,7 @@ ROUTINE(shader_set_uniform_matrix_array) {
         ShowRuntimeError("Illegal array count", false);
         return;
     }
-    PrepareUpload();
+    prepare_upload();
     std::vector<float> values(row.begin(), row.begin() + matrices * 16);
     shader_uniform_set_matrix(arg_int32(args, 0), matrices, values.data());
 }
@@ -206,18 +206,18 @@ ROUTINE(texture_set_stage) {
     (void)result;
     bool valid_entry = true;
     int id = -1;
-    DeviceTexture* texture = TextureOfValue(&args[1], &valid_entry, &id);
+    DeviceTexture* texture = texture_of_value(&args[1], &valid_entry, &id);
     if (!valid_entry) return;
     GraphicsFlush();
     device_texture_bind_stage(arg_int32(args, 0), texture);
 }
 
 ROUTINE(texture_get_texel_width) {
-    TexelSize(result, args, true);
+    texel_size(result, args, true);
 }
 
 ROUTINE(texture_get_texel_height) {
-    TexelSize(result, args, false);
+    texel_size(result, args, false);
 }
 
 #undef ROUTINE

@@ -17,7 +17,7 @@
 namespace {
 
 // The uniform behind a handle of the current shader, or null.
-const GpuUniform* CurrentUniform(int handle, const GpuProgram** program, int* kind) {
+const GpuUniform* current_uniform(int handle, const GpuProgram** program, int* kind) {
     const ShaderRecord* shader = Shader_Current();
     if (handle < 0 || shader == nullptr || shader->native == nullptr) return nullptr;
     if (size_t(handle) >= shader->native->uniforms.size()) return nullptr;
@@ -47,10 +47,10 @@ void Upload(const GpuProgram& program, const GpuUniform& u, int groups, const fl
 }
 
 // Scalar setters: four values (0 beyond count) fill one element of the uniform.
-bool SetScalar(int handle, int count, const double* values, bool integral) {
+bool set_scalar(int handle, int count, const double* values, bool integral) {
     const GpuProgram* program = nullptr;
     int kind = 0;
-    const GpuUniform* u = CurrentUniform(handle, &program, &kind);
+    const GpuUniform* u = current_uniform(handle, &program, &kind);
     if (u == nullptr) return false;
     float f[16] = {};
     int i[16] = {};
@@ -68,10 +68,10 @@ bool SetScalar(int handle, int count, const double* values, bool integral) {
 
 // Array setters: values in groups of the uniform's columns × rows, the last group padded with 0.
 template <typename T>
-bool SetArray(int handle, int count, const T* values) {
+bool set_array(int handle, int count, const T* values) {
     const GpuProgram* program = nullptr;
     int kind = 0;
-    const GpuUniform* u = CurrentUniform(handle, &program, &kind);
+    const GpuUniform* u = current_uniform(handle, &program, &kind);
     if (u == nullptr || count < 1 || values == nullptr) return false;
     const int group = u->columns * u->rows;
     const int groups = std::min((count + group - 1) / group, u->elements);
@@ -166,25 +166,25 @@ void shader_bind(const ShaderRecord* shader) {
 }
 
 bool shader_uniform_set_bool(int handle, int count, const double* values) {
-    return SetScalar(handle, count, values, true);
+    return set_scalar(handle, count, values, true);
 }
 
 bool shader_uniform_set_int(int handle, int count, const double* values) {
-    return SetScalar(handle, count, values, true);
+    return set_scalar(handle, count, values, true);
 }
 
 bool shader_uniform_set_float(int handle, int count, const double* values) {
-    return SetScalar(handle, count, values, false);
+    return set_scalar(handle, count, values, false);
 }
 
 bool shader_uniform_set_int_array(int handle, int count, const int* values) {
-    return SetArray(handle, count, values);
+    return set_array(handle, count, values);
 }
 
 bool shader_uniform_set_float_array(int handle, int count, const float* values) {
-    return SetArray(handle, count, values);
+    return set_array(handle, count, values);
 }
 
 bool shader_uniform_set_matrix(int handle, int matrix_count, const float* values) {
-    return SetArray(handle, matrix_count * 16, values);
+    return set_array(handle, matrix_count * 16, values);
 }

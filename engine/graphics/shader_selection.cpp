@@ -9,7 +9,7 @@
 
 namespace {
 
-void UploadLights(const ShaderRecord& shader) {
+void upload_lights(const ShaderRecord& shader) {
     const LightTable& t = g_graphics.light_table;
     const uint32_t ambient = uint32_t(t.ambient);
     const float ambient_colour[4] = {float(ambient & 0xFF) / 255.0f, float((ambient >> 8) & 0xFF) / 255.0f,
@@ -73,7 +73,7 @@ void Shader_ApplyPending() {
                                      ? g_graphics.shader_selection.current->base_texture_sampler
                                      : 0);
     Shader_UploadMatrices();
-    UploadLights(*g_graphics.shader_selection.current);
+    upload_lights(*g_graphics.shader_selection.current);
 }
 
 void Shader_UploadMatrices() {

@@ -155,7 +155,7 @@ namespace {
 
 // Saves the state a pop restores, then makes the texture (null: the back buffer) the target of
 // slot 0, standing for the surface.
-bool PushSlotZero(DeviceTexture* texture, int id, const SurfaceRecord& r) {
+bool push_slot_zero(DeviceTexture* texture, int id, const SurfaceRecord& r) {
     if (!render_target_stack_push()) {
         ReportError(
             "surface stack is full - ensure surface_reset_target() is called for each surface_set_target().",
@@ -193,7 +193,7 @@ bool surface_target_push(int slot, int id) {
         g_graphics.surfaces.slot_surface[slot] = id;
         return render_target_bind(slot, texture);
     }
-    return PushSlotZero(texture, id, *r);
+    return push_slot_zero(texture, id, *r);
 }
 
 bool surface_target_push_back_buffer(int id) {
@@ -201,7 +201,7 @@ bool surface_target_push_back_buffer(int id) {
     GraphicsFlush();
     const SurfaceRecord* r = surface_find(id);
     if (r == nullptr || g_graphics.surfaces.saved_count >= kSurfaceSavedStates) return false;
-    return PushSlotZero(nullptr, id, *r);
+    return push_slot_zero(nullptr, id, *r);
 }
 
 bool surface_copy_from_back_buffer(int id) {

@@ -26,24 +26,24 @@ namespace {
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr int kMaxSurfaceSide = 8192;
 
-void ReportMissingSurface() {
+void report_missing_surface() {
     ShowRuntimeError("Trying to use non-existing surface.", false);
 }
 
 // The surface of the first argument, reported when missing.
-bool ExistingSurface(ScriptValue* args, int* id) {
+bool existing_surface(ScriptValue* args, int* id) {
     *id = arg_int32(args, 0);
     if (surface_exists_direct(*id)) return true;
-    ReportMissingSurface();
+    report_missing_surface();
     return false;
 }
 
-DeviceTexture* SurfaceDevice(int id) {
+DeviceTexture* surface_device(int id) {
     return GR_Texture_GetDevice(surface_get_texture_direct(id));
 }
 
 // Writes a read-back block under the name in red-green-blue-alpha order and frees it.
-void WriteBlock(uint32_t* block, const char* name, int width, int height, bool opaque) {
+void write_block(uint32_t* block, const char* name, int width, int height, bool opaque) {
     if (block == nullptr) return;
     swap_red_blue(block, width, height);
     if (opaque) pixels_set_opaque(block, width, height);
@@ -51,21 +51,21 @@ void WriteBlock(uint32_t* block, const char* name, int width, int height, bool o
     MemFree(block);
 }
 
-void SaveSurfaceRect(int id, const char* name, int x, int y, int width, int height) {
+void save_surface_rect(int id, const char* name, int x, int y, int width, int height) {
     if (!surface_exists_direct(id)) return;
-    uint32_t* block = device_texture_read_pixels(SurfaceDevice(id), x, y, width, height);
-    WriteBlock(block, name, width, height, false);
+    uint32_t* block = device_texture_read_pixels(surface_device(id), x, y, width, height);
+    write_block(block, name, width, height, false);
 }
 
-void SaveScreenRect(const char* name, int x, int y, int width, int height) {
+void save_screen_rect(const char* name, int x, int y, int width, int height) {
     uint32_t* block =
         screen_read_pixels(g_game_window.client_w, g_game_window.client_h, x, y, &width, &height);
-    WriteBlock(block, name, width, height, true);
+    write_block(block, name, width, height, true);
 }
 
 // The colour with alpha of one surface pixel, red in the lowest byte; 0 when nothing is read.
 double SurfacePixel(int id, int x, int y) {
-    uint32_t* block = device_texture_read_pixels(SurfaceDevice(id), x, y, 1, 1);
+    uint32_t* block = device_texture_read_pixels(surface_device(id), x, y, 1, 1);
     if (block == nullptr) return 0;
     swap_red_blue(block, 1, 1);
     const uint32_t pixel = block[0];
@@ -74,7 +74,7 @@ double SurfacePixel(int id, int x, int y) {
 }
 
 // The room point is mapped through the view being drawn.
-double FramePixel(ScriptValue* args) {
+double frame_pixel(ScriptValue* args) {
     int wx = 0, wy = 0;
     room_to_window_in_view(g_graphics.window_views.current, int(arg_float(args, 0)), int(arg_float(args, 1)),
                            &wx, &wy);
@@ -83,12 +83,12 @@ double FramePixel(ScriptValue* args) {
 
 void Copy(int destination, int x, int y, int source, int xs, int ys, int ws, int hs) {
     if (!surface_exists_direct(destination) || !surface_exists_direct(source)) {
-        ReportMissingSurface();
+        report_missing_surface();
         return;
     }
     surface_target_push(0, destination);
     RenderStateCache::push_state();
-    surface_copy_region(SurfaceDevice(destination), x, y, SurfaceDevice(source), xs, ys, ws, hs);
+    surface_copy_region(surface_device(destination), x, y, surface_device(source), xs, ys, ws, hs);
     RenderStateCache::pop_state();
     surface_target_pop();
 }
@@ -179,12 +179,12 @@ BUILTIN_ROUTINE(surface_reset_target) {
 
 BUILTIN_ROUTINE(draw_surface) {
     int id;
-    if (ExistingSurface(args, &id)) draw_surface_direct(id, arg_float(args, 1), arg_float(args, 2));
+    if (existing_surface(args, &id)) draw_surface_direct(id, arg_float(args, 1), arg_float(args, 2));
 }
 
 BUILTIN_ROUTINE(draw_surface_ext) {
     int id;
-    if (ExistingSurface(args, &id))
+    if (existing_surface(args, &id))
         draw_surface_ext_direct(id, arg_float(args, 1), arg_float(args, 2), arg_float(args, 3),
                                 arg_float(args, 4), arg_float(args, 5), uint32_t(arg_int32(args, 6)),
                                 arg_float(args, 7));
@@ -192,14 +192,14 @@ BUILTIN_ROUTINE(draw_surface_ext) {
 
 BUILTIN_ROUTINE(draw_surface_stretched) {
     int id;
-    if (ExistingSurface(args, &id))
+    if (existing_surface(args, &id))
         draw_surface_stretched_ext_direct(id, arg_float(args, 1), arg_float(args, 2), arg_float(args, 3),
                                           arg_float(args, 4), kWhite, draw_get_alpha_direct());
 }
 
 BUILTIN_ROUTINE(draw_surface_stretched_ext) {
     int id;
-    if (ExistingSurface(args, &id))
+    if (existing_surface(args, &id))
         draw_surface_stretched_ext_direct(id, arg_float(args, 1), arg_float(args, 2), arg_float(args, 3),
                                           arg_float(args, 4), uint32_t(arg_int32(args, 5)),
                                           arg_float(args, 6));
@@ -221,7 +221,7 @@ BUILTIN_ROUTINE(draw_surface_part_ext) {
 
 BUILTIN_ROUTINE(draw_surface_general) {
     int id;
-    if (!ExistingSurface(args, &id)) return;
+    if (!existing_surface(args, &id)) return;
     float f[9];
     for (int i = 0; i < 9; ++i) f[i] = arg_float(args, i + 1);
     uint32_t c[4];
@@ -232,9 +232,9 @@ BUILTIN_ROUTINE(draw_surface_general) {
 
 namespace {
 
-void SurfaceTiled(ScriptValue* args, float xscale, float yscale, uint32_t colour, float alpha) {
+void surface_tiled(ScriptValue* args, float xscale, float yscale, uint32_t colour, float alpha) {
     int id;
-    if (!ExistingSurface(args, &id)) return;
+    if (!existing_surface(args, &id)) return;
     const DisplayDevice& d = g_graphics.display_device;
     draw_surface_tiled_ext_direct(id, arg_float(args, 1), arg_float(args, 2), xscale, yscale, true, true,
                                   d.view_x, d.view_y, d.view_w, d.view_h, colour, alpha);
@@ -243,12 +243,12 @@ void SurfaceTiled(ScriptValue* args, float xscale, float yscale, uint32_t colour
 }  // namespace
 
 BUILTIN_ROUTINE(draw_surface_tiled) {
-    SurfaceTiled(args, 1, 1, kWhite, draw_get_alpha_direct());
+    surface_tiled(args, 1, 1, kWhite, draw_get_alpha_direct());
 }
 
 BUILTIN_ROUTINE(draw_surface_tiled_ext) {
-    SurfaceTiled(args, arg_float(args, 3), arg_float(args, 4), uint32_t(arg_int32(args, 5)),
-                 arg_float(args, 6));
+    surface_tiled(args, arg_float(args, 3), arg_float(args, 4), uint32_t(arg_int32(args, 5)),
+                  arg_float(args, 6));
 }
 
 // Copies, saves and pixels.
@@ -267,30 +267,31 @@ BUILTIN_ROUTINE(surface_copy_part) {
 BUILTIN_ROUTINE(surface_save) {
     const int id = arg_int32(args, 0);
     const char* name = arg_string(args, 1);
-    SaveSurfaceRect(id, name, 0, 0, surface_get_width_direct(id), surface_get_height_direct(id));
+    save_surface_rect(id, name, 0, 0, surface_get_width_direct(id), surface_get_height_direct(id));
 }
 
 BUILTIN_ROUTINE(surface_save_part) {
     const int id = arg_int32(args, 0);
     const char* name = arg_string(args, 1);
-    SaveSurfaceRect(id, name, arg_int32(args, 2), arg_int32(args, 3), arg_int32(args, 4), arg_int32(args, 5));
+    save_surface_rect(id, name, arg_int32(args, 2), arg_int32(args, 3), arg_int32(args, 4),
+                      arg_int32(args, 5));
 }
 
 BUILTIN_ROUTINE(surface_getpixel_ext) {
     int id;
-    if (ExistingSurface(args, &id))
+    if (existing_surface(args, &id))
         result_set_real(result, SurfacePixel(id, arg_int32(args, 1), arg_int32(args, 2)));
 }
 
 BUILTIN_ROUTINE(surface_getpixel) {
     int id;
-    if (ExistingSurface(args, &id))
+    if (existing_surface(args, &id))
         result_set_real(
             result, double(uint32_t(SurfacePixel(id, arg_int32(args, 1), arg_int32(args, 2))) & 0xFFFFFF));
 }
 
 BUILTIN_ROUTINE(screen_save) {
-    SaveScreenRect(arg_string(args, 0), 0, 0, g_game_window.client_w, g_game_window.client_h);
+    save_screen_rect(arg_string(args, 0), 0, 0, g_game_window.client_w, g_game_window.client_h);
 }
 
 BUILTIN_ROUTINE(screen_save_part) {
@@ -301,15 +302,15 @@ BUILTIN_ROUTINE(screen_save_part) {
     if (x + w > g_game_window.client_w) w = g_game_window.client_w - x;
     if (y + h > g_game_window.client_h) h = g_game_window.client_h - y;
     if (w <= 0 || h <= 0) return;
-    SaveScreenRect(name, x, y, w, h);
+    save_screen_rect(name, x, y, w, h);
 }
 
 BUILTIN_ROUTINE(draw_getpixel_ext) {
-    result_set_real(result, FramePixel(args));
+    result_set_real(result, frame_pixel(args));
 }
 
 BUILTIN_ROUTINE(draw_getpixel) {
-    result_set_real(result, double(uint32_t(FramePixel(args)) & 0xFFFFFF));
+    result_set_real(result, double(uint32_t(frame_pixel(args)) & 0xFFFFFF));
 }
 
 void register_surface_functions(const BuiltinContext& builtins) {

@@ -13,7 +13,7 @@
 namespace {
 
 // The texture index a handle holds; -1 (no texture) for a page-entry reference.
-int HandleIndex(ScriptValue* args) {
+int handle_index(ScriptValue* args) {
     const intptr_t handle = arg_texture_handle(args, 0);
     return handle >= -1 && handle <= intptr_t(GR_Texture_Count()) ? int(handle) : -1;
 }
@@ -31,23 +31,23 @@ BUILTIN_ROUTINE(texture_get_uvs) {
 }
 
 BUILTIN_ROUTINE(texture_exists) {
-    result_set_real(result, GR_Texture_IsValid(HandleIndex(args)) ? 1 : 0);
+    result_set_real(result, GR_Texture_IsValid(handle_index(args)) ? 1 : 0);
 }
 
 BUILTIN_ROUTINE(texture_get_width) {
-    result_set_real(result, double(GR_Texture_GetWidth(HandleIndex(args))));
+    result_set_real(result, double(GR_Texture_GetWidth(handle_index(args))));
 }
 
 BUILTIN_ROUTINE(texture_get_height) {
-    result_set_real(result, double(GR_Texture_GetHeight(HandleIndex(args))));
+    result_set_real(result, double(GR_Texture_GetHeight(handle_index(args))));
 }
 
 BUILTIN_ROUTINE(texture_preload) {
-    GR_Texture_Preload(HandleIndex(args));
+    GR_Texture_Preload(handle_index(args));
 }
 
 BUILTIN_ROUTINE(texture_set_priority) {
-    GR_Texture_SetPriority(HandleIndex(args), arg_int32(args, 1));
+    GR_Texture_SetPriority(handle_index(args), arg_int32(args, 1));
 }
 
 BUILTIN_ROUTINE(texture_set_interpolation) {

@@ -15,23 +15,23 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 // Angles below this (radians) draw unrotated in the extended, part and tiled forms.
 constexpr float kUnrotated = 0.001f;
 
-uint32_t AlphaByteTrunc(float alpha) {
+uint32_t alpha_byte_trunc(float alpha) {
     const float a = alpha * 255.0f;
     return a <= 0.0f ? 0u : a >= 255.0f ? 255u : uint32_t(a);
 }
 
-uint32_t AlphaByteRint(float alpha) {
+uint32_t alpha_byte_rint(float alpha) {
     const float a = std::rint(alpha * 255.0f);
     return a <= 0.0f ? 0u : a >= 255.0f ? 255u : uint32_t(a);
 }
 
-uint32_t ArgbWithAlphaByte(uint32_t colour, uint32_t alpha) {
+uint32_t argb_with_alpha_byte(uint32_t colour, uint32_t alpha) {
     return alpha << 24 | (colour & 0xFF) << 16 | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
 }
 
 // The record and device texture of an entry; null when it draws nothing. Zero target sizes
 // become 1 in place.
-TextureRecord* PageRecord(TexturePageEntry* e) {
+TextureRecord* page_record(TexturePageEntry* e) {
     if (e == nullptr) return nullptr;
     TextureRecord* r = GR_Texture_GetRecord(e->texture);
     if (r == nullptr || r->texture == nullptr) return nullptr;
@@ -63,13 +63,13 @@ QuadCorners Box(float x, float y, float left, float top, float right, float bott
     return q;
 }
 
-void FillColours(uint32_t argb, bool corner_ids, uint32_t out[4]) {
+void fill_colours(uint32_t argb, bool corner_ids, uint32_t out[4]) {
     for (uint32_t k = 0; k < 4; ++k)
         out[k] = corner_ids ? (argb & ~0x00010001u) | ((k & 2) != 0 ? 0x10000u : 0u) | (k & 1) : argb;
 }
 
-void EmitPage(TextureRecord* r, const QuadCorners& q, float sx0, float sx1, float sy0, float sy1,
-              const uint32_t colours[4]) {
+void emit_page(TextureRecord* r, const QuadCorners& q, float sx0, float sx1, float sy0, float sy1,
+               const uint32_t colours[4]) {
     GR_Quad_Emit(r->texture, q, sx0 * r->texel_w, sx1 * r->texel_w, sy0 * r->texel_h, sy1 * r->texel_h,
                  colours);
 }
@@ -83,14 +83,14 @@ void EmitPage(TextureRecord* r, const QuadCorners& q, float sx0, float sx1, floa
         batch_put_flat_rect(r->texture, x0, y0, x1, y1, u0, v0, u1, v1, argb))
         return;
     uint32_t c[4];
-    FillColours(argb, g_graphics.draw_flags.shader_corner_ids, c);
+    fill_colours(argb, g_graphics.draw_flags.shader_corner_ids, c);
     const QuadCorners q{{x0, x1, x1, x0}, {y0, y0, y1, y1}};
     GR_Quad_Emit(r->texture, q, u0, u1, v0, v1, c);
 }
 }  // namespace
 
 uint32_t Colour_ToArgb(uint32_t colour, float alpha) {
-    return ArgbWithAlphaByte(colour, AlphaByteTrunc(alpha));
+    return argb_with_alpha_byte(colour, alpha_byte_trunc(alpha));
 }
 
 bool texture_page_uvs(const TexturePageEntry* e, PageUvs* out) {
@@ -133,7 +133,7 @@ bool GR_Texture_Draw(int id, float x, float y) {
 }
 
 bool GR_TexturePage_Draw(TexturePageEntry* e, float x, float y) {
-    TextureRecord* r = PageRecord(e);
+    TextureRecord* r = page_record(e);
     if (r == nullptr) return false;
     const float l = float(e->target_x), t = float(e->target_y);
     EmitRect(r, x + l, y + t, x + (l + float(e->target_w)), y + (t + float(e->target_h)), e->source_x,
@@ -144,13 +144,13 @@ bool GR_TexturePage_Draw(TexturePageEntry* e, float x, float y) {
 
 bool GR_TexturePage_DrawPos(TexturePageEntry* e, float x1, float y1, float x2, float y2, float x3, float y3,
                             float x4, float y4, uint32_t colour, float alpha) {
-    TextureRecord* r = PageRecord(e);
+    TextureRecord* r = page_record(e);
     if (r == nullptr) return false;
     uint32_t c[4];
-    FillColours(Colour_ToArgb(colour, alpha), g_graphics.draw_flags.shader_corner_ids, c);
+    fill_colours(Colour_ToArgb(colour, alpha), g_graphics.draw_flags.shader_corner_ids, c);
     const QuadCorners q{{x1, x2, x3, x4}, {y1, y2, y3, y4}};
-    EmitPage(r, q, e->source_x, float(e->source_x + e->source_w), e->source_y,
-             float(e->source_y + e->source_h), c);
+    emit_page(r, q, e->source_x, float(e->source_x + e->source_w), e->source_y,
+              float(e->source_y + e->source_h), c);
     return true;
 }
 
@@ -163,17 +163,17 @@ bool GR_Texture_DrawExt(int id, float xorigin, float yorigin, float x, float y, 
         r->texel_w = r->texel_h = 0.125f;
     }
     uint32_t c[4];
-    FillColours(Colour_ToArgb(colour, alpha), false, c);
+    fill_colours(Colour_ToArgb(colour, alpha), false, c);
     const float l = -xorigin * xscale, t = -yorigin * yscale;
     const QuadCorners q =
         Box(x, y, l, t, l + float(r->width) * xscale, t + float(r->height) * yscale, angle, kUnrotated);
-    EmitPage(r, q, 0, float(r->width), 0, float(r->height), c);
+    emit_page(r, q, 0, float(r->width), 0, float(r->height), c);
     return true;
 }
 
 bool GR_TexturePage_DrawExt(TexturePageEntry* e, float xorigin, float yorigin, float x, float y, float xscale,
                             float yscale, float angle, uint32_t colour, float alpha) {
-    TextureRecord* r = PageRecord(e);
+    TextureRecord* r = page_record(e);
     if (r == nullptr) return false;
     const float l = (float(e->target_x) - xorigin) * xscale, t = (float(e->target_y) - yorigin) * yscale;
     const float right = l + float(e->target_w) * xscale, bottom = t + float(e->target_h) * yscale;
@@ -183,10 +183,10 @@ bool GR_TexturePage_DrawExt(TexturePageEntry* e, float xorigin, float yorigin, f
         return true;
     }
     uint32_t c[4];
-    FillColours(Colour_ToArgb(colour, alpha), g_graphics.draw_flags.shader_corner_ids, c);
+    fill_colours(Colour_ToArgb(colour, alpha), g_graphics.draw_flags.shader_corner_ids, c);
     const QuadCorners q = Box(x, y, l, t, right, bottom, angle, kUnrotated);
-    EmitPage(r, q, e->source_x, float(e->source_x + e->source_w), e->source_y,
-             float(e->source_y + e->source_h), c);
+    emit_page(r, q, e->source_x, float(e->source_x + e->source_w), e->source_y,
+              float(e->source_y + e->source_h), c);
     return true;
 }
 
@@ -195,16 +195,16 @@ bool GR_Texture_DrawPart(int id, float left, float top, float width, float heigh
     TextureRecord* r = Record(id);
     if (r == nullptr) return false;
     uint32_t c[4];
-    FillColours(Colour_ToArgb(colour, alpha), false, c);
+    fill_colours(Colour_ToArgb(colour, alpha), false, c);
     const QuadCorners q = Box(x, y, 0, 0, width * xscale, height * yscale, angle, kUnrotated);
-    EmitPage(r, q, left, left + width, top, top + height, c);
+    emit_page(r, q, left, left + width, top, top + height, c);
     return true;
 }
 
 namespace {
 // Cuts a part rectangle (in full-image coordinates) to the stored image; the offsets are into it.
-void CropToStored(const TexturePageEntry* e, float left, float top, float& width, float& height, float& x,
-                  float& y, float xscale, float yscale, float angle, float& offset_x, float& offset_y) {
+void crop_to_stored(const TexturePageEntry* e, float left, float top, float& width, float& height, float& x,
+                    float& y, float xscale, float yscale, float angle, float& offset_x, float& offset_y) {
     const double a = double(angle);
     if (float(e->target_x) > left) {
         const float d = float(e->target_x) - left;
@@ -229,19 +229,19 @@ void CropToStored(const TexturePageEntry* e, float left, float top, float& width
 
 bool GR_TexturePage_DrawPart(TexturePageEntry* e, float left, float top, float width, float height, float x,
                              float y, float xscale, float yscale, float angle, uint32_t colour, float alpha) {
-    TextureRecord* r = PageRecord(e);
+    TextureRecord* r = page_record(e);
     if (r == nullptr) return false;
     float ox = 0, oy = 0;
-    CropToStored(e, left, top, width, height, x, y, xscale, yscale, angle, ox, oy);
+    crop_to_stored(e, left, top, width, height, x, y, xscale, yscale, angle, ox, oy);
     if (ox + width > float(e->target_w)) width = float(e->target_w) - ox;
     if (oy + height > float(e->target_h)) height = float(e->target_h) - oy;
     if (width <= 0 || height <= 0) return true;
     uint32_t c[4];
-    FillColours(Colour_ToArgb(colour, alpha), g_graphics.draw_flags.shader_corner_ids, c);
+    fill_colours(Colour_ToArgb(colour, alpha), g_graphics.draw_flags.shader_corner_ids, c);
     const QuadCorners q = Box(x, y, 0, 0, width * xscale, height * yscale, angle, kUnrotated);
     const float kx = float(e->source_w) / float(e->target_w), ky = float(e->source_h) / float(e->target_h);
     const float u0 = float(e->source_x) + kx * ox, v0 = float(e->source_y) + ky * oy;
-    EmitPage(r, q, u0, u0 + kx * width, v0, v0 + ky * height, c);
+    emit_page(r, q, u0, u0 + kx * width, v0, v0 + ky * height, c);
     return true;
 }
 
@@ -250,35 +250,35 @@ bool GR_Texture_DrawGeneral(int id, float left, float top, float width, float he
                             uint32_t c4, float alpha) {
     TextureRecord* r = Record(id);
     if (r == nullptr) return false;
-    const uint32_t a = AlphaByteTrunc(alpha);
-    const uint32_t c[4] = {ArgbWithAlphaByte(c1, a), ArgbWithAlphaByte(c2, a), ArgbWithAlphaByte(c3, a),
-                           ArgbWithAlphaByte(c4, a)};
+    const uint32_t a = alpha_byte_trunc(alpha);
+    const uint32_t c[4] = {argb_with_alpha_byte(c1, a), argb_with_alpha_byte(c2, a),
+                           argb_with_alpha_byte(c3, a), argb_with_alpha_byte(c4, a)};
     const QuadCorners q = Box(x, y, 0, 0, width * xscale, height * yscale, angle, 0.0001f);
-    EmitPage(r, q, left, left + width, top, top + height, c);
+    emit_page(r, q, left, left + width, top, top + height, c);
     return true;
 }
 
 bool GR_TexturePage_DrawGeneral(TexturePageEntry* e, float left, float top, float width, float height,
                                 float x, float y, float xscale, float yscale, float angle, uint32_t c1,
                                 uint32_t c2, uint32_t c3, uint32_t c4, float alpha) {
-    TextureRecord* r = PageRecord(e);
+    TextureRecord* r = page_record(e);
     if (r == nullptr) return false;
     float ox = 0, oy = 0;
-    CropToStored(e, left, top, width, height, x, y, xscale, yscale, angle, ox, oy);
+    crop_to_stored(e, left, top, width, height, x, y, xscale, yscale, angle, ox, oy);
     if (width > float(e->target_w)) width = float(e->target_w);
     if (height > float(e->target_h)) height = float(e->target_h);
-    const uint32_t a = AlphaByteRint(alpha);
-    const uint32_t argb[4] = {ArgbWithAlphaByte(c1, a), ArgbWithAlphaByte(c2, a), ArgbWithAlphaByte(c3, a),
-                              ArgbWithAlphaByte(c4, a)};
+    const uint32_t a = alpha_byte_rint(alpha);
+    const uint32_t argb[4] = {argb_with_alpha_byte(c1, a), argb_with_alpha_byte(c2, a),
+                              argb_with_alpha_byte(c3, a), argb_with_alpha_byte(c4, a)};
     uint32_t c[4];
     for (uint32_t k = 0; k < 4; ++k) {
         uint32_t one[4];
-        FillColours(argb[k], g_graphics.draw_flags.shader_corner_ids, one);
+        fill_colours(argb[k], g_graphics.draw_flags.shader_corner_ids, one);
         c[k] = one[k];
     }
     const QuadCorners q = Box(x, y, 0, 0, width * xscale, height * yscale, angle, 0.0001f);
     const float u0 = float(e->source_x) + ox, v0 = float(e->source_y) + oy;
-    EmitPage(r, q, u0, u0 + width, v0, v0 + height, c);
+    emit_page(r, q, u0, u0 + width, v0, v0 + height, c);
     return true;
 }
 
@@ -289,7 +289,7 @@ bool GR_Texture_DrawTiled(int id, float xorigin, float yorigin, float x, float y
     if (r == nullptr) return false;
     const int tw = int(float(r->width) * xscale), th = int(float(r->height) * yscale);
     if (tw <= 0 || th <= 0) return false;
-    const uint32_t argb = ArgbWithAlphaByte(colour, AlphaByteRint(alpha));
+    const uint32_t argb = argb_with_alpha_byte(colour, alpha_byte_rint(alpha));
     auto first = [](float pos, int tile, float view_start) {
         int start = int(std::rint(pos)) % tile;
         if (start > 0) start -= tile;
@@ -322,7 +322,7 @@ bool GR_TexturePage_DrawTiled(TexturePageEntry* e, float xorigin, float yorigin,
                               float xscale, float yscale, bool tile_h, bool tile_v, float, float, float,
                               float, uint32_t colour, float alpha) {
     if (xscale < 0.0001f || yscale < 0.0001f) return false;
-    TextureRecord* r = PageRecord(e);
+    TextureRecord* r = page_record(e);
     if (r == nullptr) return false;
     if (!tile_h && !tile_v)
         return GR_TexturePage_DrawExt(e, xorigin, yorigin, x, y, xscale, yscale, 0, colour, alpha);
@@ -342,7 +342,7 @@ bool GR_TexturePage_DrawTiled(TexturePageEntry* e, float xorigin, float yorigin,
         rows = int((view_h + th - 1) / th + 2);
     }
     uint32_t c[4];
-    FillColours(Colour_ToArgb(colour, alpha), g_graphics.draw_flags.shader_corner_ids, c);
+    fill_colours(Colour_ToArgb(colour, alpha), g_graphics.draw_flags.shader_corner_ids, c);
     // A pixel centre on the seam between two copies lies on a copy's edge, where the nearest texel
     // can be the page's beyond the entry: along a tiled axis the copies' texture coordinates stop a
     // thirty-second of a texel inside it.

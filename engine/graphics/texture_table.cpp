@@ -11,7 +11,7 @@
 namespace {
 constexpr const char* kSource = "Files/Graphics/Graphics_Texture";
 
-void SetTexel(TextureRecord* r) {
+void set_texel(TextureRecord* r) {
     DeviceTexture* t = r->texture;
     r->texel_w = t != nullptr && t->width > 0 ? 1.0f / float(t->width) : 1.0f;
     r->texel_h = t != nullptr && t->height > 0 ? 1.0f / float(t->height) : 1.0f;
@@ -50,7 +50,7 @@ int GR_Texture_Create(int width, int height, bool render_target, bool depth, int
     r->texture = device_texture_create(width, height, 1, flags, kDeviceFormatArgb);
     r->width = Side(width);
     r->height = Side(height);
-    SetTexel(r);
+    set_texel(r);
     return id;
 }
 
@@ -81,7 +81,7 @@ int GR_Texture_CreateFromData(int width, int height, const void* data, size_t le
                                                      kDeviceFormatArgb);
     r->width = Side(width);
     r->height = Side(height);
-    SetTexel(r);
+    set_texel(r);
     return id;
 }
 
@@ -92,7 +92,7 @@ int GR_Texture_CreateFromChunkData(const uint8_t* data, size_t length) {
     r->texture = device_texture_from_file_data(data, length, &info, kDeviceFormatArgb);
     r->width = Side(r->texture != nullptr ? info.width : 0);
     r->height = Side(r->texture != nullptr ? info.height : 0);
-    SetTexel(r);
+    set_texel(r);
     return id;
 }
 
@@ -119,7 +119,7 @@ int GR_Texture_CreateFromAlpha(int width, int height, const uint8_t* coverage) {
     }
     r->width = Side(width);
     r->height = Side(height);
-    SetTexel(r);
+    set_texel(r);
     return id;
 }
 

@@ -18,40 +18,40 @@ namespace {
 
 constexpr double kProjectionDegToRad = 0.01745329238474369;
 
-void StoreWorld(const float* m) {
+void store_world(const float* m) {
     set_transform_matrix(kSlotWorld, m);
     mark_view_bounds_dirty();
 }
 
-void AddToWorld(const float* m) {
+void add_to_world(const float* m) {
     float product[16];
     matrix_multiply_4x4(product, g_graphics.transforms.slots[kSlotWorld], m);
-    StoreWorld(product);
+    store_world(product);
 }
 
-void BuildTranslation(float* m, float x, float y, float z) {
+void build_translation(float* m, float x, float y, float z) {
     matrix_set_identity(m);
     m[12] = x, m[13] = y, m[14] = z;
 }
 
-void BuildScaling(float* m, float x, float y, float z) {
+void build_scaling(float* m, float x, float y, float z) {
     std::memset(m, 0, 16 * sizeof(float));
     m[0] = x, m[5] = y, m[10] = z, m[15] = 1.0f;
 }
 
-void BuildAxis(float* m, float x, float y, float z, float angle) {
+void build_axis(float* m, float x, float y, float z, float angle) {
     Vec3 axis{x, y, z};
     matrix_build_rotation_axis(m, axis, -angle);
 }
 
-void SetView(const Vec3& from, const Vec3& to, const Vec3& up) {
+void set_view(const Vec3& from, const Vec3& to, const Vec3& up) {
     float view[16];
     matrix_build_lookat_direct(view, from, to, up);
     set_transform_matrix(kSlotView, view);
     mark_view_bounds_dirty();
 }
 
-void SetProjection(const float* projection, float znear, float zfar, bool orthographic) {
+void set_projection(const float* projection, float znear, float zfar, bool orthographic) {
     g_graphics.transforms.three_d.depth_near = znear;
     g_graphics.transforms.three_d.depth_far = zfar;
     g_graphics.transforms.three_d.orthographic = orthographic;
@@ -111,122 +111,122 @@ void d3d_set_depth_direct(float depth) {
 
 void d3d_set_projection_direct(float xfrom, float yfrom, float zfrom, float xto, float yto, float zto,
                                float xup, float yup, float zup) {
-    SetView({xfrom, yfrom, zfrom}, {xto, yto, zto}, {xup, yup, zup});
+    set_view({xfrom, yfrom, zfrom}, {xto, yto, zto}, {xup, yup, zup});
 }
 
 void d3d_set_projection_ext_direct(float xfrom, float yfrom, float zfrom, float xto, float yto, float zto,
                                    float xup, float yup, float zup, float angle, float aspect, float znear,
                                    float zfar) {
-    SetView({xfrom, yfrom, zfrom}, {xto, yto, zto}, {xup, yup, zup});
+    set_view({xfrom, yfrom, zfrom}, {xto, yto, zto}, {xup, yup, zup});
     float projection[16];
     matrix_build_projection_perspective_fov_direct(projection, float(angle * kProjectionDegToRad), aspect,
                                                    znear, zfar);
-    SetProjection(projection, znear, zfar, false);
+    set_projection(projection, znear, zfar, false);
     g_graphics.transforms.three_d.culling_off = false;
 }
 
 namespace {
 
-void CentredView(float x, float y, float w, float h, float angle, float eye_z) {
+void centred_view(float x, float y, float w, float h, float angle, float eye_z) {
     const float cx = x + w * 0.5f, cy = y + h * 0.5f;
     const float a = float(-angle * kProjectionDegToRad);
-    SetView({cx, cy, eye_z}, {cx, cy, 0.0f}, {std::sin(a), std::cos(a), 0.0f});
+    set_view({cx, cy, eye_z}, {cx, cy, 0.0f}, {std::sin(a), std::cos(a), 0.0f});
 }
 
 }  // namespace
 
 void d3d_set_projection_ortho_direct(float x, float y, float w, float h, float angle) {
-    CentredView(x, y, w, h, angle, -16000.0f);
+    centred_view(x, y, w, h, angle, -16000.0f);
     float projection[16];
     matrix_build_projection_ortho_direct(projection, w, -h, 1.0f, 32000.0f);
-    SetProjection(projection, 1.0f, 32000.0f, true);
+    set_projection(projection, 1.0f, 32000.0f, true);
     g_graphics.transforms.three_d.culling_off = true;
 }
 
 void d3d_set_projection_perspective_direct(float x, float y, float w, float h, float angle) {
-    CentredView(x, y, w, h, angle, -w);
+    centred_view(x, y, w, h, angle, -w);
     float projection[16];
     matrix_build_projection_perspective_direct(projection, w / w, h / w, 1.0f, 32000.0f);
-    SetProjection(projection, 1.0f, 32000.0f, false);
+    set_projection(projection, 1.0f, 32000.0f, false);
     g_graphics.transforms.three_d.culling_off = false;
 }
 
 void d3d_transform_set_identity_direct() {
     float m[16];
     matrix_set_identity(m);
-    StoreWorld(m);
+    store_world(m);
 }
 
 void d3d_transform_set_translation_direct(float x, float y, float z) {
     float m[16];
-    BuildTranslation(m, x, y, z);
-    StoreWorld(m);
+    build_translation(m, x, y, z);
+    store_world(m);
 }
 
 void d3d_transform_set_scaling_direct(float x, float y, float z) {
     float m[16];
-    BuildScaling(m, x, y, z);
-    StoreWorld(m);
+    build_scaling(m, x, y, z);
+    store_world(m);
 }
 
 void d3d_transform_set_rotation_x_direct(float angle) {
     float m[16];
     matrix_build_rotation_x(m, angle);
-    StoreWorld(m);
+    store_world(m);
 }
 
 void d3d_transform_set_rotation_y_direct(float angle) {
     float m[16];
     matrix_build_rotation_y(m, angle);
-    StoreWorld(m);
+    store_world(m);
 }
 
 void d3d_transform_set_rotation_z_direct(float angle) {
     float m[16];
     matrix_build_rotation_z(m, angle);
-    StoreWorld(m);
+    store_world(m);
 }
 
 void d3d_transform_set_rotation_axis_direct(float x, float y, float z, float angle) {
     float m[16];
-    BuildAxis(m, x, y, z, angle);
-    StoreWorld(m);
+    build_axis(m, x, y, z, angle);
+    store_world(m);
 }
 
 void d3d_transform_add_translation_direct(float x, float y, float z) {
     float m[16];
-    BuildTranslation(m, x, y, z);
-    AddToWorld(m);
+    build_translation(m, x, y, z);
+    add_to_world(m);
 }
 
 void d3d_transform_add_scaling_direct(float x, float y, float z) {
     float m[16];
-    BuildScaling(m, x, y, z);
-    AddToWorld(m);
+    build_scaling(m, x, y, z);
+    add_to_world(m);
 }
 
 void d3d_transform_add_rotation_x_direct(float angle) {
     float m[16];
     matrix_build_rotation_x(m, angle);
-    AddToWorld(m);
+    add_to_world(m);
 }
 
 void d3d_transform_add_rotation_y_direct(float angle) {
     float m[16];
     matrix_build_rotation_y(m, angle);
-    AddToWorld(m);
+    add_to_world(m);
 }
 
 void d3d_transform_add_rotation_z_direct(float angle) {
     float m[16];
     matrix_build_rotation_z(m, angle);
-    AddToWorld(m);
+    add_to_world(m);
 }
 
 void d3d_transform_add_rotation_axis_direct(float x, float y, float z, float angle) {
     float m[16];
-    BuildAxis(m, x, y, z, angle);
-    AddToWorld(m);
+    build_axis(m, x, y, z, angle);
+    add_to_world(m);
 }
 
 void d3d_transform_vertex_direct(float& x, float& y, float& z) {

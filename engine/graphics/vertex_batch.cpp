@@ -26,7 +26,7 @@ static_assert(sizeof(VertexPoint) == sizeof(GpuPointSprite) &&
               offsetof(VertexPoint, colour) == offsetof(GpuPointSprite, colour) &&
               offsetof(VertexPoint, u0) == offsetof(GpuPointSprite, u0));
 
-bool IsClosingType(int type) {
+bool is_closing_type(int type) {
     return type == 3 || type == 5 || type == 6;
 }
 
@@ -38,7 +38,7 @@ void Close() {
     g_graphics.batch.depth_bits = 0;
 }
 
-void PoolAppend(DynamicVertexBuffer* b) {
+void pool_append(DynamicVertexBuffer* b) {
     b->previous = g_graphics.batch.pool_tail;
     b->next = nullptr;
     if (g_graphics.batch.pool_tail != nullptr)
@@ -48,27 +48,27 @@ void PoolAppend(DynamicVertexBuffer* b) {
     g_graphics.batch.pool_tail = b;
 }
 
-void PoolUnlink(DynamicVertexBuffer* b) {
+void pool_unlink(DynamicVertexBuffer* b) {
     (b->previous != nullptr ? b->previous->next : g_graphics.batch.pool_head) = b->next;
     (b->next != nullptr ? b->next->previous : g_graphics.batch.pool_tail) = b->previous;
     b->previous = b->next = nullptr;
 }
 
-bool Byteaddressed(const DynamicVertexBuffer* b) {
+bool byteaddressed(const DynamicVertexBuffer* b) {
     return (b->flags & kDvbByteAddressed) != 0;
 }
 
 // Pointer to the write position of the locked current buffer.
-uint8_t* WritePointer() {
+uint8_t* write_pointer() {
     const DynamicVertexBuffer* b = g_graphics.batch.current;
     const uint32_t delta = b->write_position - b->lock_start;
     return b->locked_data +
-           (Byteaddressed(b) ? size_t(delta) : size_t(delta) * size_t(g_graphics.batch.vertex_size));
+           (byteaddressed(b) ? size_t(delta) : size_t(delta) * size_t(g_graphics.batch.vertex_size));
 }
 
 void Advance(int n) {
     DynamicVertexBuffer* b = g_graphics.batch.current;
-    b->write_position += Byteaddressed(b) ? uint32_t(n * g_graphics.batch.vertex_size) : uint32_t(n);
+    b->write_position += byteaddressed(b) ? uint32_t(n * g_graphics.batch.vertex_size) : uint32_t(n);
 }
 
 [[gnu::always_inline]] inline bool CanAppend(int n) {
@@ -76,16 +76,16 @@ void Advance(int n) {
     if (b.method == kMemory) return size_t(b.memory_count + n) * size_t(b.vertex_size) <= b.memory_size;
     const DynamicVertexBuffer* c = b.current;
     if (c == nullptr || c->locked_data == nullptr) return false;
-    if (Byteaddressed(c)) return c->write_position + uint32_t(n * b.vertex_size) <= c->capacity;
+    if (byteaddressed(c)) return c->write_position + uint32_t(n * b.vertex_size) <= c->capacity;
     return c->write_position + uint32_t(n) <= c->capacity;
 }
 
-DynamicVertexBuffer* SharedBuffer(size_t bytes) {
+DynamicVertexBuffer* shared_buffer(size_t bytes) {
     VertexBatchState& b = g_graphics.batch;
     if (bytes > b.shared_size) {
         if (b.shared != nullptr) {
             if (b.current == b.shared) b.current = nullptr;
-            PoolUnlink(b.shared);
+            pool_unlink(b.shared);
             dynamic_vb_release(b.shared);
             b.shared = nullptr;
         }
@@ -94,7 +94,7 @@ DynamicVertexBuffer* SharedBuffer(size_t bytes) {
     if (b.shared == nullptr) {
         b.shared = dynamic_vb_create(b.fvf, b.shared_size, kDvbDynamic | kDvbByteAddressed);
         b.shared->last_use_frame = b.stats.frame_counter - 7;
-        PoolAppend(b.shared);
+        pool_append(b.shared);
     }
     if (b.shared->write_position + bytes > b.shared->capacity) {
         dynamic_vb_unlock(b.shared);
@@ -103,11 +103,11 @@ DynamicVertexBuffer* SharedBuffer(size_t bytes) {
     return b.shared;
 }
 
-DynamicVertexBuffer* PoolBuffer(int n) {
+DynamicVertexBuffer* pool_buffer(int n) {
     VertexBatchState& b = g_graphics.batch;
     for (DynamicVertexBuffer* e = b.pool_head; e != nullptr; e = e->next) {
         // The shared ring counts bytes, not vertices: never one of the pool's.
-        if (Byteaddressed(e)) continue;
+        if (byteaddressed(e)) continue;
         if (e->format == b.fvf && e->capacity - e->write_position >= uint32_t(n) &&
             e->last_use_frame + 4 < b.stats.frame_counter)
             return e;
@@ -115,11 +115,11 @@ DynamicVertexBuffer* PoolBuffer(int n) {
     const uint32_t capacity = uint32_t(n) > b.pool_min_capacity ? uint32_t(n) : b.pool_min_capacity;
     DynamicVertexBuffer* e = dynamic_vb_create(b.fvf, capacity, kDvbDynamic);
     e->last_use_frame = b.stats.frame_counter - 7;
-    PoolAppend(e);
+    pool_append(e);
     return e;
 }
 
-void BatchDraw(int type, int vertex_count) {
+void batch_draw(int type, int vertex_count) {
     const int primitives = primitive_count_of(type, vertex_count);
     if (primitives < 1) return;
     VertexBatchState& b = g_graphics.batch;
@@ -136,7 +136,7 @@ void BatchDraw(int type, int vertex_count) {
         DynamicVertexBuffer* c = b.current;
         dynamic_vb_unlock(c);
         const size_t offset =
-            Byteaddressed(c) ? c->lock_start : size_t(c->lock_start) * size_t(c->vertex_size);
+            byteaddressed(c) ? c->lock_start : size_t(c->lock_start) * size_t(c->vertex_size);
         if (type == kBatchQuadList)
             g_gpu_device.DrawQuads(primitives, c->device_buffer, offset, b.fvf, b.vertex_size);
         else if (type == kBatchPointList)
@@ -220,7 +220,7 @@ namespace {
         b.memory_count += n;
         return result;
     }
-    uint8_t* result = WritePointer();
+    uint8_t* result = write_pointer();
     Advance(n);
     return result;
 }
@@ -237,7 +237,7 @@ void* Open(int type, DeviceTexture* texture, int kind, uint32_t depth_bits, int 
     b.fvf = fvf_of_vertex_kind(kind);
     b.vertex_size = vertex_size_of_fvf(b.fvf);
     const size_t bytes = size_t(n) * size_t(b.vertex_size);
-    b.closed = IsClosingType(type);
+    b.closed = is_closing_type(type);
     if (b.method == kMemory) {
         if (bytes > b.memory_size) {
             MemFree(b.memory);
@@ -249,13 +249,13 @@ void* Open(int type, DeviceTexture* texture, int kind, uint32_t depth_bits, int 
         b.memory_count = n;
         return b.memory;
     }
-    b.current = b.method == kPool ? PoolBuffer(n) : SharedBuffer(bytes);
+    b.current = b.method == kPool ? pool_buffer(n) : shared_buffer(bytes);
     if (!dynamic_vb_lock(b.current)) {
         b.current = nullptr;
         Close();
         return nullptr;
     }
-    uint8_t* result = WritePointer();
+    uint8_t* result = write_pointer();
     Advance(n);
     return result;
 }
@@ -358,7 +358,7 @@ void batch_unreserve_vertices(int n) {
     }
     DynamicVertexBuffer* c = b.current;
     if (c == nullptr) return;
-    const uint32_t amount = Byteaddressed(c) ? uint32_t(n * b.vertex_size) : uint32_t(n);
+    const uint32_t amount = byteaddressed(c) ? uint32_t(n * b.vertex_size) : uint32_t(n);
     const uint32_t used = c->write_position - c->lock_start;
     c->write_position -= amount < used ? amount : used;
 }
@@ -369,12 +369,12 @@ void GraphicsFlush() {
     if (b.primitive_type != -1) {
         device_texture_bind_stage(b.base_texture_stage, b.texture);
         if (b.method == kMemory) {
-            BatchDraw(b.primitive_type, b.memory_count);
+            batch_draw(b.primitive_type, b.memory_count);
             b.memory_count = 0;
         } else if (b.current != nullptr) {
             DynamicVertexBuffer* c = b.current;
             const uint32_t used = c->write_position - c->lock_start;
-            BatchDraw(b.primitive_type, Byteaddressed(c) ? int(used) / b.vertex_size : int(used));
+            batch_draw(b.primitive_type, byteaddressed(c) ? int(used) / b.vertex_size : int(used));
             if (b.method == kPool && b.manual_clear) c->write_position = c->capacity;
         }
         Close();
@@ -387,7 +387,7 @@ void batch_end_frame() {
     for (DynamicVertexBuffer* e = b.pool_head; e != nullptr; e = e->next) {
         dynamic_vb_unlock(e);
         if (e->flags & kDvbFirstLockDone) {
-            if (!Byteaddressed(e)) e->write_position = 0;
+            if (!byteaddressed(e)) e->write_position = 0;
             e->last_use_frame = b.stats.frame_counter;
             e->flags &= ~kDvbFirstLockDone;
         }
@@ -411,7 +411,7 @@ void vertex_buffer_pool_free() {
     VertexBatchState& b = g_graphics.batch;
     while (b.pool_head != nullptr) {
         DynamicVertexBuffer* e = b.pool_head;
-        PoolUnlink(e);
+        pool_unlink(e);
         dynamic_vb_release(e);
     }
     b.shared = nullptr;

@@ -29,7 +29,7 @@ void Report(const char* text) {
 
 // Makes room for `need` bytes: the capacity grows by half plus one vertex until they fit.
 // False when the block cannot grow that far.
-bool EnsureRoom(VertexBuffer& b, uint64_t need, uint32_t vertex_size) {
+bool ensure_room(VertexBuffer& b, uint64_t need, uint32_t vertex_size) {
     if (need <= b.capacity && b.data != nullptr) return true;
     uint64_t capacity = b.capacity;
     while (capacity < need)
@@ -98,7 +98,7 @@ int Encode(Writer w, ScriptValue* args, uint8_t out[16]) {
 }
 
 template <Writer W>
-void ValidatingWriter(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
+void validating_writer(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
     const WriterSpec& spec = kWriters[W];
     if (argc != spec.argc) return Report("VERTEX BUILDER: Illegal argument count");
     VertexBuffer* b = vertex_buffer_get(arg_int32(args, 0));
@@ -107,8 +107,8 @@ void ValidatingWriter(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValu
         return Report("VERTEX BUILDER: Must use vertex_begin() before writing to buffer");
     const VertexFormat* format = vertex_format_find(b->building_format_id);
     if (format == nullptr) return Report("VERTEX BUILDER: vertex format invalid\n\n");
-    if (b->written_mask == 0 && !EnsureRoom(*b, uint64_t(b->write_offset) + uint64_t(format->vertex_size),
-                                            uint32_t(format->vertex_size)))
+    if (b->written_mask == 0 && !ensure_room(*b, uint64_t(b->write_offset) + uint64_t(format->vertex_size),
+                                             uint32_t(format->vertex_size)))
         return;
     const VertexElement* slot = nullptr;
     bool matched = false;
@@ -136,14 +136,14 @@ void ValidatingWriter(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValu
 }
 
 template <Writer W>
-void FastWriter(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+void fast_writer(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
     VertexBuffer* b = vertex_buffer_get(arg_int32(args, 0));
     if (b == nullptr || b->frozen || b->building_format_id == -1) return;
     uint8_t value[16];
     const int width = Encode(W, args, value);
     const uint32_t vertex_size = uint32_t(b->building_vertex_size);
     const uint64_t need = uint64_t(b->write_offset) + std::max<uint64_t>(vertex_size, uint64_t(width));
-    if (!EnsureRoom(*b, need, vertex_size)) return;
+    if (!ensure_room(*b, need, vertex_size)) return;
     std::memcpy(b->data + b->write_offset, value, size_t(width));
     b->write_offset += uint32_t(width);
     if (++b->element_counter >= b->element_count) {
@@ -153,11 +153,11 @@ void FastWriter(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
 }
 
 // Primitives per piece for the list types a large buffer may be split into.
-int PieceFactor(int type) {
+int piece_factor(int type) {
     return type == 1 ? 1 : type == 2 ? 2 : type == 4 ? 3 : 0;
 }
 
-void SubmitSteps(VertexBuffer* b, int type, intptr_t texture_value) {
+void submit_steps(VertexBuffer* b, int type, intptr_t texture_value) {
     DeviceTexture* texture = texture_handle_device(texture_value);
     if (b->frozen) {
         if (type >= 1 && type <= 5) dynamic_vb_draw(b->device_buffer, type, b->vertex_count, texture);
@@ -175,7 +175,7 @@ void SubmitSteps(VertexBuffer* b, int type, intptr_t texture_value) {
         if (out != nullptr) std::memcpy(out, b->data, size_t(count * size));
         return;
     }
-    const int f = PieceFactor(type);
+    const int f = piece_factor(type);
     if (f == 0) return;
     const uint64_t most =
         std::min<uint64_t>(uint64_t(kBatchMaxRequestBytes) / size, uint64_t(batch_max_vertices()));
@@ -188,7 +188,7 @@ void SubmitSteps(VertexBuffer* b, int type, intptr_t texture_value) {
     }
 }
 
-void FreezeSteps(VertexBuffer* b) {
+void freeze_steps(VertexBuffer* b) {
     const int32_t vertex_size = vertex_format_vertex_size(uint32_t(b->format_id));
     // An empty buffer gets no device buffer: the device cannot make one of no bytes.
     if (b->vertex_count > 0 && vertex_size > 0) {
@@ -200,16 +200,16 @@ void FreezeSteps(VertexBuffer* b) {
     b->data = nullptr;
 }
 
-void F_vertex_submit_fast(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+void f_vertex_submit_fast(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
     value_set_real(&result, -1.0);
     VertexBuffer* b = vertex_buffer_get(arg_int32(args, 0));
-    if (b != nullptr && b->format_id != -1) SubmitSteps(b, arg_int32(args, 1), arg_texture_handle(args, 2));
+    if (b != nullptr && b->format_id != -1) submit_steps(b, arg_int32(args, 1), arg_texture_handle(args, 2));
 }
 
-void F_vertex_freeze_fast(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+void f_vertex_freeze_fast(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
     value_set_real(&result, -1.0);
     VertexBuffer* b = vertex_buffer_get(arg_int32(args, 0));
-    if (b != nullptr && !b->frozen && b->building_format_id == -1) FreezeSteps(b);
+    if (b != nullptr && !b->frozen && b->building_format_id == -1) freeze_steps(b);
 }
 
 struct WriterBinding {
@@ -220,30 +220,30 @@ struct WriterBinding {
 };
 
 const WriterBinding kBindings[] = {
-    {"vertex_position", F_vertex_position, FastWriter<kPosition>, 3},
-    {"vertex_position_3d", F_vertex_position_3d, FastWriter<kPosition3d>, 4},
-    {"vertex_colour", F_vertex_colour, FastWriter<kColour>, 3},
-    {"vertex_color", F_vertex_colour, FastWriter<kColour>, 3},
-    {"vertex_argb", F_vertex_argb, FastWriter<kArgb>, 2},
-    {"vertex_texcoord", F_vertex_texcoord, FastWriter<kTexcoord>, 3},
-    {"vertex_normal", F_vertex_normal, FastWriter<kNormal>, 4},
-    {"vertex_float1", F_vertex_float1, FastWriter<kFloat1>, 2},
-    {"vertex_float2", F_vertex_float2, FastWriter<kFloat2>, 3},
-    {"vertex_float3", F_vertex_float3, FastWriter<kFloat3>, 4},
-    {"vertex_float4", F_vertex_float4, FastWriter<kFloat4>, 5},
-    {"vertex_ubyte4", F_vertex_ubyte4, FastWriter<kUbyte4>, 5},
-    {"vertex_submit", F_vertex_submit, F_vertex_submit_fast, 3},
-    {"vertex_freeze", F_vertex_freeze, F_vertex_freeze_fast, 1},
+    {"vertex_position", F_vertex_position, fast_writer<kPosition>, 3},
+    {"vertex_position_3d", F_vertex_position_3d, fast_writer<kPosition3d>, 4},
+    {"vertex_colour", F_vertex_colour, fast_writer<kColour>, 3},
+    {"vertex_color", F_vertex_colour, fast_writer<kColour>, 3},
+    {"vertex_argb", F_vertex_argb, fast_writer<kArgb>, 2},
+    {"vertex_texcoord", F_vertex_texcoord, fast_writer<kTexcoord>, 3},
+    {"vertex_normal", F_vertex_normal, fast_writer<kNormal>, 4},
+    {"vertex_float1", F_vertex_float1, fast_writer<kFloat1>, 2},
+    {"vertex_float2", F_vertex_float2, fast_writer<kFloat2>, 3},
+    {"vertex_float3", F_vertex_float3, fast_writer<kFloat3>, 4},
+    {"vertex_float4", F_vertex_float4, fast_writer<kFloat4>, 5},
+    {"vertex_ubyte4", F_vertex_ubyte4, fast_writer<kUbyte4>, 5},
+    {"vertex_submit", F_vertex_submit, f_vertex_submit_fast, 3},
+    {"vertex_freeze", F_vertex_freeze, f_vertex_freeze_fast, 1},
 };
 
-void DeleteBuffer(VertexBuffer* b) {
+void delete_buffer(VertexBuffer* b) {
     MemFree(b->data);
     dynamic_vb_release(b->device_buffer);
     delete b;
 }
 
 // A new vertex buffer over a copy of bytes, finished in a format; its index.
-int32_t CreateFinished(uint32_t size, const VertexFormat& format, uint32_t vertex_count) {
+int32_t create_finished(uint32_t size, const VertexFormat& format, uint32_t vertex_count) {
     const int32_t index = vertex_buffer_create(size);
     VertexBuffer* b = vertex_buffer_get(index);
     if (b == nullptr) return -1;
@@ -256,37 +256,37 @@ int32_t CreateFinished(uint32_t size, const VertexFormat& format, uint32_t verte
 }  // namespace
 
 void F_vertex_position(ScriptValue& r, CInstance* s, CInstance* o, int argc, ScriptValue* args) {
-    ValidatingWriter<kPosition>(r, s, o, argc, args);
+    validating_writer<kPosition>(r, s, o, argc, args);
 }
 void F_vertex_position_3d(ScriptValue& r, CInstance* s, CInstance* o, int argc, ScriptValue* args) {
-    ValidatingWriter<kPosition3d>(r, s, o, argc, args);
+    validating_writer<kPosition3d>(r, s, o, argc, args);
 }
 void F_vertex_colour(ScriptValue& r, CInstance* s, CInstance* o, int argc, ScriptValue* args) {
-    ValidatingWriter<kColour>(r, s, o, argc, args);
+    validating_writer<kColour>(r, s, o, argc, args);
 }
 void F_vertex_argb(ScriptValue& r, CInstance* s, CInstance* o, int argc, ScriptValue* args) {
-    ValidatingWriter<kArgb>(r, s, o, argc, args);
+    validating_writer<kArgb>(r, s, o, argc, args);
 }
 void F_vertex_texcoord(ScriptValue& r, CInstance* s, CInstance* o, int argc, ScriptValue* args) {
-    ValidatingWriter<kTexcoord>(r, s, o, argc, args);
+    validating_writer<kTexcoord>(r, s, o, argc, args);
 }
 void F_vertex_normal(ScriptValue& r, CInstance* s, CInstance* o, int argc, ScriptValue* args) {
-    ValidatingWriter<kNormal>(r, s, o, argc, args);
+    validating_writer<kNormal>(r, s, o, argc, args);
 }
 void F_vertex_float1(ScriptValue& r, CInstance* s, CInstance* o, int argc, ScriptValue* args) {
-    ValidatingWriter<kFloat1>(r, s, o, argc, args);
+    validating_writer<kFloat1>(r, s, o, argc, args);
 }
 void F_vertex_float2(ScriptValue& r, CInstance* s, CInstance* o, int argc, ScriptValue* args) {
-    ValidatingWriter<kFloat2>(r, s, o, argc, args);
+    validating_writer<kFloat2>(r, s, o, argc, args);
 }
 void F_vertex_float3(ScriptValue& r, CInstance* s, CInstance* o, int argc, ScriptValue* args) {
-    ValidatingWriter<kFloat3>(r, s, o, argc, args);
+    validating_writer<kFloat3>(r, s, o, argc, args);
 }
 void F_vertex_float4(ScriptValue& r, CInstance* s, CInstance* o, int argc, ScriptValue* args) {
-    ValidatingWriter<kFloat4>(r, s, o, argc, args);
+    validating_writer<kFloat4>(r, s, o, argc, args);
 }
 void F_vertex_ubyte4(ScriptValue& r, CInstance* s, CInstance* o, int argc, ScriptValue* args) {
-    ValidatingWriter<kUbyte4>(r, s, o, argc, args);
+    validating_writer<kUbyte4>(r, s, o, argc, args);
 }
 
 VertexBuffer* vertex_buffer_get(int32_t index) {
@@ -323,7 +323,7 @@ void vertex_buffers_release_device() {
 
 void vertex_buffer_table_reset() {
     for (VertexBuffer* b : g_graphics.vertex_buffers)
-        if (b != nullptr) DeleteBuffer(b);
+        if (b != nullptr) delete_buffer(b);
     g_graphics.vertex_buffers.clear();
 }
 
@@ -344,7 +344,7 @@ void F_vertex_delete_buffer(ScriptValue& result, CInstance*, CInstance*, int arg
     const uint32_t index = arg_uint32(args, 0);
     if (index >= g_graphics.vertex_buffers.size() || g_graphics.vertex_buffers[index] == nullptr)
         return Report("vertex_delete_buffer: Invalid vertex buffer specified");
-    DeleteBuffer(g_graphics.vertex_buffers[index]);
+    delete_buffer(g_graphics.vertex_buffers[index]);
     g_graphics.vertex_buffers[index] = nullptr;
 }
 
@@ -382,7 +382,7 @@ void F_vertex_submit(ScriptValue& result, CInstance*, CInstance*, int argc, Scri
     if (b->format_id == -1) return Report("vertex_submit: Must finish with vertex_end() before submitting.");
     const int32_t type = arg_int32(args, 1);
     if (type < 1 || type > (b->frozen ? 5 : 6)) return Report("vertex_submit: Primitive type error.");
-    SubmitSteps(b, type, arg_texture_handle(args, 2));
+    submit_steps(b, type, arg_texture_handle(args, 2));
 }
 
 void F_vertex_freeze(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
@@ -391,7 +391,7 @@ void F_vertex_freeze(ScriptValue& result, CInstance*, CInstance*, int argc, Scri
     VertexBuffer* b = vertex_buffer_get(arg_int32(args, 0));
     if (b == nullptr || b->frozen) return Report("vertex_freeze: Illegal vertex buffer specified.");
     if (b->building_format_id != -1) return Report("vertex_freeze: must end the vertex builder first");
-    FreezeSteps(b);
+    freeze_steps(b);
 }
 
 void F_vertex_get_number(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
@@ -421,7 +421,7 @@ void F_vertex_create_buffer_from_buffer(ScriptValue& result, CInstance*, CInstan
     const uint32_t used = uint32_t(std::clamp(source->m_used_size, 0, source->m_size));
     // A format without elements holds no vertices, whatever the bytes.
     const uint32_t count = format->vertex_size > 0 ? used / uint32_t(format->vertex_size) : 0;
-    const int32_t index = CreateFinished(std::max(used, kSmallestBufferBytes), *format, count);
+    const int32_t index = create_finished(std::max(used, kSmallestBufferBytes), *format, count);
     VertexBuffer* b = vertex_buffer_get(index);
     if (b == nullptr) return Report("vertex_create_buffer_from_buffer: could not create vertex buffer");
     if (used > 0) std::memcpy(b->data, source->m_data, used);
@@ -445,7 +445,7 @@ void F_vertex_create_buffer_from_buffer_ext(ScriptValue& result, CInstance*, CIn
     // A negative count or one past what a block can hold makes no buffer.
     if (count < 0 || n > INT32_MAX)
         return Report("vertex_create_buffer_from_buffer_ext: could not create vertex buffer");
-    const int32_t index = CreateFinished(uint32_t(n), *format, uint32_t(count));
+    const int32_t index = create_finished(uint32_t(n), *format, uint32_t(count));
     VertexBuffer* b = vertex_buffer_get(index);
     if (b == nullptr) return Report("vertex_create_buffer_from_buffer_ext: could not create vertex buffer");
     const bool wraps = source->m_type == BUFFER_WRAP;

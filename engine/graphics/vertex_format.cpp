@@ -15,11 +15,11 @@
 namespace {
 
 // The format of the id, or the table's end.
-std::vector<std::unique_ptr<VertexFormat>>::iterator FindFormat(VertexFormatTable& t, int32_t id) {
+std::vector<std::unique_ptr<VertexFormat>>::iterator find_format(VertexFormatTable& t, int32_t id) {
     return std::find_if(t.formats.begin(), t.formats.end(), [id](const auto& f) { return f->id == id; });
 }
 
-void DeclareOnDevice(VertexFormat& format) {
+void declare_on_device(VertexFormat& format) {
     std::vector<GpuVertexElement> elements;
     elements.reserve(format.elements.size());
     int same_usage[16] = {};
@@ -33,13 +33,13 @@ void DeclareOnDevice(VertexFormat& format) {
     if (!format.declared) DebugConsole.Output("Could not create native vertex format\n");
 }
 
-void ReleaseDeclaration(VertexFormat& format) {
+void release_declaration(VertexFormat& format) {
     if (format.declared) g_gpu_device.ReleaseVertexDeclaration(uint32_t(format.id));
     format.declared = false;
 }
 
 // Adds an element to the format being built; the texts name the built-in for its two refusals.
-void AddElement(int32_t type, int32_t usage, const char* no_format, const char* too_many) {
+void add_element(int32_t type, int32_t usage, const char* no_format, const char* too_many) {
     VertexFormatTable& t = g_graphics.vertex_formats;
     if (!t.building) {
         ShowRuntimeError(no_format, false);
@@ -82,7 +82,7 @@ int32_t vertex_element_size(int32_t type) {
 VertexFormat* vertex_format_find(int32_t id) {
     VertexFormatTable& t = g_graphics.vertex_formats;
     if (t.cache != nullptr && t.cache->id == id) return t.cache;
-    const auto found = FindFormat(t, id);
+    const auto found = find_format(t, id);
     t.cache = found != t.formats.end() ? found->get() : nullptr;
     return t.cache;
 }
@@ -94,7 +94,7 @@ int32_t vertex_format_vertex_size(uint32_t id) {
 
 void vertex_formats_free_all() {
     GraphicsFlush();
-    for (auto& format : g_graphics.vertex_formats.formats) ReleaseDeclaration(*format);
+    for (auto& format : g_graphics.vertex_formats.formats) release_declaration(*format);
     g_graphics.vertex_formats.formats.clear();
     g_graphics.vertex_formats.cache = nullptr;
 }
@@ -116,28 +116,28 @@ void F_vertex_format_begin(ScriptValue& result, CInstance*, CInstance*, int argc
 }
 
 void F_vertex_format_add_position(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) {
-    AddElement(2, 1, "vertex_format_add_position(): haven't started a new format.",
-               "vertex_format_add_position(): Too many elements");
+    add_element(2, 1, "vertex_format_add_position(): haven't started a new format.",
+                "vertex_format_add_position(): Too many elements");
 }
 
 void F_vertex_format_add_position_3d(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) {
-    AddElement(3, 1, "vertex_format_add_position_3d(): haven't started a new format.",
-               "vertex_format_add_position_3d(): Too many elements");
+    add_element(3, 1, "vertex_format_add_position_3d(): haven't started a new format.",
+                "vertex_format_add_position_3d(): Too many elements");
 }
 
 void F_vertex_format_add_colour(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) {
-    AddElement(5, 2, "vertex_format_add_colour(): haven't started a new format.",
-               "vertex_format_add_colour(): Too many elements");
+    add_element(5, 2, "vertex_format_add_colour(): haven't started a new format.",
+                "vertex_format_add_colour(): Too many elements");
 }
 
 void F_vertex_format_add_normal(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) {
-    AddElement(3, 3, "vertex_format_add_normal(): haven't started a new format.",
-               "vertex_format_add_normal(): Too many elements");
+    add_element(3, 3, "vertex_format_add_normal(): haven't started a new format.",
+                "vertex_format_add_normal(): Too many elements");
 }
 
 void F_vertex_format_add_textcoord(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) {
-    AddElement(2, 4, "vertex_format_add_textcoord(): haven't started a new format.",
-               "vertex_format_add_textcoord(): Too many elements");
+    add_element(2, 4, "vertex_format_add_textcoord(): haven't started a new format.",
+                "vertex_format_add_textcoord(): Too many elements");
 }
 
 void F_vertex_format_add_custom(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -151,8 +151,8 @@ void F_vertex_format_add_custom(ScriptValue&, CInstance*, CInstance*, int, Scrip
         ShowRuntimeError("vertex_format_add_custom(): illegal usage", false);
         return;
     }
-    AddElement(type, usage, "vertex_format_add_custom(): haven't started a new format.",
-               "vertex_format_add_custom(): Too many elements");
+    add_element(type, usage, "vertex_format_add_custom(): haven't started a new format.",
+                "vertex_format_add_custom(): Too many elements");
 }
 
 void F_vertex_format_end(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
@@ -163,7 +163,7 @@ void F_vertex_format_end(ScriptValue& result, CInstance*, CInstance*, int, Scrip
     }
     std::unique_ptr<VertexFormat> f = std::move(t.building);
     f->id = int32_t(kVertexFormatIdBit | uint32_t(t.running_number++));
-    DeclareOnDevice(*f);
+    declare_on_device(*f);
     const int32_t id = f->id;
     t.formats.push_back(std::move(f));
     t.next_bit = 0;
@@ -173,9 +173,9 @@ void F_vertex_format_end(ScriptValue& result, CInstance*, CInstance*, int, Scrip
 void F_vertex_format_delete(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
     GraphicsFlush();
     VertexFormatTable& t = g_graphics.vertex_formats;
-    const auto found = FindFormat(t, int32_t(arg_uint32(args, 0)));
+    const auto found = find_format(t, int32_t(arg_uint32(args, 0)));
     if (found == t.formats.end()) return;
-    ReleaseDeclaration(**found);
+    release_declaration(**found);
     if (t.cache == found->get()) t.cache = nullptr;
     t.formats.erase(found);
 }

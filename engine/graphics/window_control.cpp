@@ -12,7 +12,7 @@
 namespace {
 
 // The client size as the window reports it, or as recorded while there is no window.
-void ClientSize(int& width, int& height) {
+void client_size(int& width, int& height) {
     const GameWindow& w = g_game_window;
     if (w.handle != nullptr) {
         window_read_client_size(width, height);
@@ -96,7 +96,7 @@ void window_set_size_direct(int width, int height) {
     w.pending_w = width;
     w.pending_h = height;
     int client_w = 0, client_h = 0;
-    ClientSize(client_w, client_h);
+    client_size(client_w, client_h);
     if ((client_w == width && client_h == height) || w.full_screen) return;
     // A pending full-screen switch keeps its countdown of 1.
     if (w.resize_countdown <= 10 && w.resize_countdown != 1) w.resize_countdown = 10;

@@ -16,7 +16,7 @@ bool Qualifies(int j) {
            s.room_view_surface[j] == -1;
 }
 
-int RoundEven(double v) {
+int round_even(double v) {
     return int(std::nearbyint(v));
 }
 }  // namespace
@@ -93,15 +93,15 @@ void window_to_room_in_view(int index, int wx, int wy, int* room_x, int* room_y)
     *room_y = py;
     const float ex = float(px) * s.view_w / s.port_w, ey = float(py) * s.view_h / s.port_h;
     if (std::fabs(s.angle) < 0.0001f) {
-        *room_x = RoundEven(s.view_x + ex);
-        *room_y = RoundEven(s.view_y + ey);
+        *room_x = round_even(s.view_x + ex);
+        *room_y = round_even(s.view_y + ey);
         return;
     }
     const float t = -s.angle * 3.1415927f / 180.0f;
     const float dx = ex - s.view_w / 2.0f, dy = ey - s.view_h / 2.0f;
     const float c = std::cos(t), n = std::sin(t);
-    *room_x = RoundEven(s.view_x + s.view_w / 2.0f + c * dx + n * dy);
-    *room_y = RoundEven(s.view_y + s.view_h / 2.0f - n * dx + c * dy);
+    *room_x = round_even(s.view_x + s.view_w / 2.0f + c * dx + n * dy);
+    *room_y = round_even(s.view_y + s.view_h / 2.0f - n * dx + c * dy);
 }
 
 void room_to_window_in_view(int index, int room_x, int room_y, int* window_x, int* window_y) {
@@ -113,15 +113,15 @@ void room_to_window_in_view(int index, int room_x, int room_y, int* window_x, in
     const float cx = (float(room_x) - s.view_x) * s.port_w / s.view_w;
     const float cy = (float(room_y) - s.view_y) * s.port_h / s.view_h;
     if (std::fabs(s.angle) < 0.01f) {
-        *window_x = RoundEven(s.port_x + cx);
-        *window_y = RoundEven(s.port_y + cy);
+        *window_x = round_even(s.port_x + cx);
+        *window_y = round_even(s.port_y + cy);
         return;
     }
     const float t = s.angle * 3.1415927f / 180.0f;
     const float c = std::cos(t), n = std::sin(t);
     const float dx = cx - s.port_w / 2.0f, dy = cy - s.port_h / 2.0f;
-    *window_x = RoundEven(s.port_x + s.port_w / 2.0f + c * dx + n * dy);
-    *window_y = RoundEven(s.port_y + s.port_h / 2.0f - n * dx + c * dy);
+    *window_x = round_even(s.port_x + s.port_w / 2.0f + c * dx + n * dy);
+    *window_y = round_even(s.port_y + s.port_h / 2.0f - n * dx + c * dy);
 }
 
 namespace {
@@ -174,7 +174,7 @@ int window_mouse_get_y_direct() {
 }
 
 namespace {
-void ViewMouse(int view, int* x, int* y) {
+void view_mouse(int view, int* x, int* y) {
     *x = IO_MouseWindowX();
     *y = IO_MouseWindowY();
     window_to_room_in_view(view, *x, *y, x, y);
@@ -183,13 +183,13 @@ void ViewMouse(int view, int* x, int* y) {
 
 int window_view_mouse_get_x_direct(int view) {
     int x = 0, y = 0;
-    ViewMouse(view, &x, &y);
+    view_mouse(view, &x, &y);
     return x;
 }
 
 int window_view_mouse_get_y_direct(int view) {
     int x = 0, y = 0;
-    ViewMouse(view, &x, &y);
+    view_mouse(view, &x, &y);
     return y;
 }
 

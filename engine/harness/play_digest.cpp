@@ -27,7 +27,7 @@ struct StateHash {
     }
 };
 
-void AddValue(StateHash& hash, const ScriptValue& value) {
+void add_value(StateHash& hash, const ScriptValue& value) {
     const uint32_t kind = value.kind_of();
     hash.add(kind);
     switch (kind) {
@@ -64,21 +64,21 @@ uint64_t InstanceHash(const CInstance* i) {
     i->for_each_slot([&](int32_t id, const ScriptValue& value) {
         if (value.kind_of() == VALUE_UNSET) return;
         hash.add(id);
-        AddValue(hash, value);
+        add_value(hash, value);
     });
     // The nodes of a variable list come in bucket order, the same in every run of one script.
     if (i->variables != nullptr) {
         VariableListIterator it{nullptr, i->variables->buckets,
                                 i->variables->buckets + CVariableList::kBucketCount};
         for (bucket_iter_next(&it); it.node != nullptr; bucket_iter_next(&it)) {
-            AddValue(hash, it.node->key);
-            AddValue(hash, it.node->value);
+            add_value(hash, it.node->key);
+            add_value(hash, it.node->value);
         }
     }
     return hash.h;
 }
 
-void AppendHex(std::string& out, uint64_t value, int digits) {
+void append_hex(std::string& out, uint64_t value, int digits) {
     char buffer[24];
     std::snprintf(buffer, sizeof buffer, "%0*llx", digits, static_cast<unsigned long long>(value));
     out += buffer;
@@ -109,10 +109,10 @@ void PlayDigest_Write(FILE* trace, int64_t step) {
         whole.add(id);
         whole.add(hash);
         body += ' ' + std::to_string(id) + ':';
-        AppendHex(body, hash >> 56, 2);
+        append_hex(body, hash >> 56, 2);
     }
     std::string line = "digest " + std::to_string(step) + ' ';
-    AppendHex(line, whole.h, 16);
+    append_hex(line, whole.h, 16);
     line += body;
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), trace);

@@ -31,7 +31,7 @@ namespace {
 
 // The play script: a regular file of at most the text limit; false with the reason on standard
 // error.
-bool ReadScript(const std::string& path, std::string* text) {
+bool read_script(const std::string& path, std::string* text) {
     struct stat info;
     const char* reason = nullptr;
     if (stat(path.c_str(), &info) != 0)
@@ -48,30 +48,30 @@ bool ReadScript(const std::string& path, std::string* text) {
 
 // Shortest text that reads back as the same number.
 template <class T>
-void AppendNumber(std::string& out, T value) {
+void append_number(std::string& out, T value) {
     char buffer[40];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     out.append(buffer, result.ptr);
 }
 
-void PrintNumber(FILE* file, float value) {
+void print_number(FILE* file, float value) {
     char buffer[40];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, value);
     *result.ptr = '\0';
     std::fputs(buffer, file);
 }
 
-void TraceInstance(const char* what, const CInstance* instance) {
+void trace_instance(const char* what, const CInstance* instance) {
     const char* name = Object_GetName(instance->object_index);
     std::fprintf(g_harness.trace, "%s %lld %s %d ", what, static_cast<long long>(g_harness.step),
                  name != nullptr ? name : "<undefined>", instance->id);
-    PrintNumber(g_harness.trace, instance->x);
+    print_number(g_harness.trace, instance->x);
     std::fputc(' ', g_harness.trace);
-    PrintNumber(g_harness.trace, instance->y);
+    print_number(g_harness.trace, instance->y);
     std::fputc('\n', g_harness.trace);
 }
 
-void FeedCommand(const PlayCommand& command) {
+void feed_command(const PlayCommand& command) {
     switch (command.kind) {
         case PlayCommandKind::kPress:
             on_key_down(command.code, 0, false);
@@ -112,7 +112,7 @@ void FeedCommand(const PlayCommand& command) {
 // The live instances a target names: an instance id, or every instance of an object by name; the
 // visit answers whether to go on.
 template <typename Visit>
-void ForEachTargetInstance(const std::string& target, Visit visit) {
+void for_each_target_instance(const std::string& target, Visit visit) {
     int64_t id = 0;
     const char* end = target.data() + target.size();
     if (std::from_chars(target.data(), end, id).ptr == end) {
@@ -129,7 +129,7 @@ void ForEachTargetInstance(const std::string& target, Visit visit) {
         if (i->is_live() && !visit(i)) return;
 }
 
-void WriteWatch(const std::string& expression) {
+void write_watch(const std::string& expression) {
     ScriptValue value;
     PlayHarness_Evaluate(expression, &value);
     const std::string text = PlayHarness_FormatValue(value);
@@ -149,7 +149,7 @@ void SetVariable(const PlayCommand& command) {
     if (target == "global") {
         F_variable_global_set(result, nullptr, nullptr, 2, &args[1]);
     } else {
-        ForEachTargetInstance(target, [&](CInstance* instance) {
+        for_each_target_instance(target, [&](CInstance* instance) {
             value_set_real(&args[0], instance->id);
             F_variable_instance_set(result, instance, instance, 3, args);
             value_release(&result);
@@ -165,7 +165,7 @@ void EndGame() {
 }
 
 // A room unknown to the game ends the run, with a message, rather than going on elsewhere.
-void GoToRoom(const std::string& name) {
+void go_to_room(const std::string& name) {
     const int32_t room = Room_FindByName(name.c_str());
     if (room < 0) {
         std::fprintf(stderr, "play script: no room named %s\n", name.c_str());
@@ -176,11 +176,11 @@ void GoToRoom(const std::string& name) {
 }
 
 void PlayTrace_InstanceCreated(const CInstance* instance) {
-    TraceInstance("create", instance);
+    trace_instance("create", instance);
 }
 
 void PlayTrace_InstanceDestroyed(const CInstance* instance) {
-    TraceInstance("destroy", instance);
+    trace_instance("destroy", instance);
 }
 
 void PlayTrace_RoomStarted(int32_t room) {
@@ -219,7 +219,7 @@ bool PlayHarness_Begin() {
     }
     if (!options.play_script_file.empty()) {
         std::string text;
-        if (!ReadScript(options.play_script_file, &text)) return false;
+        if (!read_script(options.play_script_file, &text)) return false;
         std::string error;
         if (!PlayScript_Parse(text, options.play_script_file, &g_harness.script, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
@@ -266,8 +266,8 @@ void PlayHarness_StepEnd() {
     while (next < commands.size() && commands[next].step <= g_harness.step) {
         const PlayCommand& command = commands[next++];
         if (command.step != g_harness.step) continue;
-        if (command.kind == PlayCommandKind::kWatch) WriteWatch(command.text);
-        if (command.kind == PlayCommandKind::kRoom) GoToRoom(command.text);
+        if (command.kind == PlayCommandKind::kWatch) write_watch(command.text);
+        if (command.kind == PlayCommandKind::kRoom) go_to_room(command.text);
         if (command.kind == PlayCommandKind::kSet) SetVariable(command);
         if (command.kind == PlayCommandKind::kEnd) EndGame();
     }
@@ -308,7 +308,7 @@ void PlayHarness_FeedInput() {
     size_t& next = g_harness.next_input;
     while (next < commands.size() && commands[next].step <= g_harness.step) {
         const PlayCommand& command = commands[next++];
-        if (command.step == g_harness.step) FeedCommand(command);
+        if (command.step == g_harness.step) feed_command(command);
     }
 }
 
@@ -353,7 +353,7 @@ void PlayHarness_Evaluate(const std::string& expression, ScriptValue* result) {
     if (target == "global") {
         F_variable_global_get(value, nullptr, nullptr, 1, &args[1]);
     } else {
-        ForEachTargetInstance(target, [&](CInstance* instance) {
+        for_each_target_instance(target, [&](CInstance* instance) {
             value_set_real(&args[0], instance->id);
             F_variable_instance_get(value, instance, instance, 2, args);
             return false;
@@ -373,13 +373,13 @@ std::string PlayHarness_FormatValue(const ScriptValue& value) {
     std::string out;
     switch (value.kind_of()) {
         case VALUE_REAL:
-            AppendNumber(out, value.real);
+            append_number(out, value.real);
             break;
         case VALUE_INT32:
-            AppendNumber(out, value.i32);
+            append_number(out, value.i32);
             break;
         case VALUE_INT64:
-            AppendNumber(out, value.i64);
+            append_number(out, value.i64);
             break;
         case VALUE_BOOL:
             out = value.real != 0.0 ? "true" : "false";

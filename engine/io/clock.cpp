@@ -139,23 +139,23 @@ void* window_device() {
 
 namespace {
 
-void F_SetProgramPriority(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+void f_set_program_priority(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
     set_program_priority(arg_int32(args, 0));
 }
 
-void F_SetApplicationTitle(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+void f_set_application_title(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
     set_application_title(arg_string(args, 0));
 }
 
-void F_ClipboardHasText(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+void f_clipboard_has_text(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     value_set_real(&result, clipboard_has_text() ? 1.0 : 0.0);
 }
 
-void F_ClipboardGetText(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+void f_clipboard_get_text(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     value_set_text(&result, clipboard_get_text().c_str());
 }
 
-void F_ClipboardSetText(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+void f_clipboard_set_text(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
     if (args[0].kind_of() != VALUE_STRING) {
         value_set_real(&result, 0.0);
         return;
@@ -163,11 +163,11 @@ void F_ClipboardSetText(ScriptValue& result, CInstance*, CInstance*, int, Script
     clipboard_set_text(value_get_text(&args[0]));
 }
 
-void F_WindowHandle(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+void f_window_handle(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     value_set_pointer(&result, window_handle());
 }
 
-void F_WindowDevice(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+void f_window_device(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     value_set_pointer(&result, window_device());
 }
 
@@ -175,13 +175,13 @@ void F_WindowDevice(ScriptValue& result, CInstance*, CInstance*, int, ScriptValu
 
 void register_misc_helper_functions(const BuiltinContext& builtins) {
     static constexpr BuiltinEntry kEntries[] = {
-        {"set_program_priority", F_SetProgramPriority, 1, 0},
-        {"set_application_title", F_SetApplicationTitle, 1, 0},
-        {"clipboard_has_text", F_ClipboardHasText, 0, 0},
-        {"clipboard_get_text", F_ClipboardGetText, 0, 0},
-        {"clipboard_set_text", F_ClipboardSetText, 1, 0},
-        {"window_handle", F_WindowHandle, 0, 0},
-        {"window_device", F_WindowDevice, 0, 0},
+        {"set_program_priority", f_set_program_priority, 1, 0},
+        {"set_application_title", f_set_application_title, 1, 0},
+        {"clipboard_has_text", f_clipboard_has_text, 0, 0},
+        {"clipboard_get_text", f_clipboard_get_text, 0, 0},
+        {"clipboard_set_text", f_clipboard_set_text, 1, 0},
+        {"window_handle", f_window_handle, 0, 0},
+        {"window_device", f_window_device, 0, 0},
     };
     add_builtins(builtins, kEntries);
 }

@@ -36,15 +36,15 @@ constexpr int kXInputAxes = 4;
 constexpr int kDirectInputButtons = 128;
 constexpr int kDirectInputAxes = 40;
 
-bool DirectInputDisabled() {
+bool direct_input_disabled() {
     return CommandLine_Options().no_direct_input;
 }
 
-bool XInputActive() {
+bool x_input_active() {
     return g_io.gamepads.xinput_loaded && g_io.gamepads.xinput_by_header;
 }
 
-float* NewValues(int count) {
+float* new_values(int count) {
     return static_cast<float*>(MemAlloc(sizeof(float) * count, __FILE__, __LINE__, true));
 }
 
@@ -55,7 +55,7 @@ int SlotOf(const CGamepad* pad) {
     return -1;
 }
 
-void DisconnectEntry(DirectInputDevice* entry) {
+void disconnect_entry(DirectInputDevice* entry) {
     if (entry->pad == nullptr) return;
     entry->pad->SetConnected(false);
     entry->pad->SetDescription("");
@@ -63,13 +63,13 @@ void DisconnectEntry(DirectInputDevice* entry) {
     entry->pad = nullptr;
 }
 
-void FreeEntry(DirectInputDevice* entry) {
+void free_entry(DirectInputDevice* entry) {
     DPad_Close(entry->device);
     delete entry;
 }
 
 // Attached DirectInput-style devices, in the order the list keeps them (newest first).
-std::vector<DirectInputDevice*> EnumerateDevices(bool reuseExisting) {
+std::vector<DirectInputDevice*> enumerate_devices(bool reuseExisting) {
     DPadId ids[64];
     const int count = DPad_Enumerate(ids, 64);
     std::vector<DirectInputDevice*> list;
@@ -105,14 +105,14 @@ std::vector<DirectInputDevice*> EnumerateDevices(bool reuseExisting) {
 
 constexpr int32_t kSystemEvent = 75;
 
-void ReportRangeError(const char* text) {
+void report_range_error(const char* text) {
     if (g_io.gamepads.error_reporter != nullptr)
         g_io.gamepads.error_reporter(text);
     else
         ReportError(text, false);
 }
 
-void PostConnectionChange(const char* eventType, int padIndex) {
+void post_connection_change(const char* eventType, int padIndex) {
     if (g_io.gamepads.event_poster != nullptr) {
         g_io.gamepads.event_poster(eventType, padIndex);
         return;
@@ -126,10 +126,10 @@ void PostConnectionChange(const char* eventType, int padIndex) {
 CGamepad::CGamepad(int buttonCount, int axisCount)
     : button_count_(buttonCount),
       axis_count_(axisCount),
-      previous_buttons_(NewValues(buttonCount)),
-      current_buttons_(NewValues(buttonCount)),
-      current_axes_(NewValues(axisCount)),
-      previous_axes_(NewValues(axisCount)) {
+      previous_buttons_(new_values(buttonCount)),
+      current_buttons_(new_values(buttonCount)),
+      current_axes_(new_values(axisCount)),
+      previous_axes_(new_values(axisCount)) {
     // Diagnostics of the start-up, never on standard output of a normal run.
     VerboseConsole.Output("GAMEPAD: %d axis values (last) at 0x%x\n", axisCount,
                           static_cast<unsigned>(reinterpret_cast<uintptr_t>(previous_axes_)));
@@ -152,7 +152,7 @@ void CGamepad::ClearValues() {
 void CGamepad::SetConnected(bool connected) {
     if (connected != connected_) {
         connected_ = connected;
-        PostConnectionChange(connected ? "gamepad discovered" : "gamepad lost", SlotOf(this));
+        post_connection_change(connected ? "gamepad discovered" : "gamepad lost", SlotOf(this));
     }
     if (!connected) ClearValues();
 }
@@ -267,7 +267,7 @@ void gamepad_create_directinput_slots() {
 }
 
 int directinput_init() {
-    if (DirectInputDisabled()) {
+    if (direct_input_disabled()) {
         gamepad_create_slots(0);
         return -1;
     }
@@ -275,7 +275,7 @@ int directinput_init() {
         gamepad_create_slots(kGamepadDirectInputSlots);
         return -1;
     }
-    g_io.gamepads.devices = EnumerateDevices(false);
+    g_io.gamepads.devices = enumerate_devices(false);
     gamepad_create_slots(kGamepadDirectInputSlots);
     return static_cast<int>(g_io.gamepads.devices.size());
 }
@@ -286,7 +286,7 @@ void gamepad_create_slots(int directInputSlots) {
         if (g_io.gamepads.pads[i] == nullptr)
             g_io.gamepads.pads[i] = new CGamepad(kXInputButtons, kXInputAxes);
     }
-    if (directInputSlots > 0 && !DirectInputDisabled()) {
+    if (directInputSlots > 0 && !direct_input_disabled()) {
         int lent = 0;
         for (DirectInputDevice* entry : g_io.gamepads.devices) {
             if (lent >= directInputSlots || g_io.gamepads.free_records.empty()) break;
@@ -302,7 +302,7 @@ void gamepad_create_slots(int directInputSlots) {
 }
 
 void xinput_scan_devices() {
-    if (!XInputActive()) return;
+    if (!x_input_active()) return;
     XPad_Refresh();
     static const char* const kSubTypes[] = {
         nullptr,
@@ -335,19 +335,19 @@ void xinput_scan_devices() {
 }
 
 void directinput_rescan_devices() {
-    if (DirectInputDisabled() || !PadDevices_Started()) return;
-    std::vector<DirectInputDevice*> fresh = EnumerateDevices(true);
+    if (direct_input_disabled() || !PadDevices_Started()) return;
+    std::vector<DirectInputDevice*> fresh = enumerate_devices(true);
     for (DirectInputDevice* old : g_io.gamepads.devices) {
         if (old == nullptr) continue;
-        DisconnectEntry(old);
-        FreeEntry(old);
+        disconnect_entry(old);
+        free_entry(old);
     }
     g_io.gamepads.devices = std::move(fresh);
 }
 
 void gamepad_poll_all() {
     PadDevices_Update();
-    if (!DirectInputDisabled()) {
+    if (!direct_input_disabled()) {
         float buttons[kDirectInputButtons];
         float axes[kDirectInputAxes];
         for (DirectInputDevice* entry : g_io.gamepads.devices) {
@@ -376,7 +376,7 @@ void gamepad_poll_all() {
             entry->pad->SetConnected(true);
         }
     }
-    if (!XInputActive()) return;
+    if (!x_input_active()) return;
     for (int i = 0; i < kGamepadXInputSlots && i < g_io.gamepads.pad_count; ++i) {
         CGamepad* pad = g_io.gamepads.pads[i];
         if (pad == nullptr || !pad->Connected()) continue;
@@ -400,12 +400,12 @@ void gamepad_poll_all() {
 void gamepad_announce_connected() {
     for (int i = 0; i < g_io.gamepads.pad_count; ++i) {
         if (g_io.gamepads.pads[i] != nullptr && g_io.gamepads.pads[i]->Connected())
-            PostConnectionChange("gamepad discovered", i);
+            post_connection_change("gamepad discovered", i);
     }
 }
 
 void gamepad_shutdown() {
-    for (DirectInputDevice* entry : g_io.gamepads.devices) FreeEntry(entry);
+    for (DirectInputDevice* entry : g_io.gamepads.devices) free_entry(entry);
     g_io.gamepads.devices.clear();
     for (int i = 0; i < kGamepadXInputSlots && i < static_cast<int>(g_io.gamepads.pads.size()); ++i)
         delete g_io.gamepads.pads[i];
@@ -433,5 +433,5 @@ void gamepad_set_error_reporter(GamepadErrorReporter reporter) {
 }
 
 void gamepad_report_range_error(const char* text) {
-    ReportRangeError(text);
+    report_range_error(text);
 }

@@ -13,7 +13,7 @@
 namespace {
 
 // The first use without a pad library says so once per run.
-void WarnWithoutLibrary() {
+void warn_without_library() {
     if (PadDevices_Started() || g_io.gamepads.warned_without_library) return;
     g_io.gamepads.warned_without_library = true;
     DebugConsole.Output("!!!!! %s not found. Gamepad support disabled", "xinput1_3.dll");
@@ -79,25 +79,25 @@ double gamepad_button_count(int device) {
 }
 
 double gamepad_button_check(int device, int button) {
-    WarnWithoutLibrary();
+    warn_without_library();
     const CGamepad* pad = gamepad_slot(device);
     return pad != nullptr && pad->ButtonDown(Gamepad_TranslateButton(device, button)) ? 1.0 : 0.0;
 }
 
 double gamepad_button_check_pressed(int device, int button) {
-    WarnWithoutLibrary();
+    warn_without_library();
     const CGamepad* pad = gamepad_slot(device);
     return pad != nullptr && pad->ButtonPressed(Gamepad_TranslateButton(device, button)) ? 1.0 : 0.0;
 }
 
 double gamepad_button_check_released(int device, int button) {
-    WarnWithoutLibrary();
+    warn_without_library();
     const CGamepad* pad = gamepad_slot(device);
     return pad != nullptr && pad->ButtonReleased(Gamepad_TranslateButton(device, button)) ? 1.0 : 0.0;
 }
 
 double gamepad_button_value(int device, int button) {
-    WarnWithoutLibrary();
+    warn_without_library();
     const CGamepad* pad = gamepad_slot(device);
     return pad != nullptr ? pad->ButtonValue(Gamepad_TranslateButton(device, button)) : 0.0;
 }
@@ -108,13 +108,13 @@ double gamepad_axis_count(int device) {
 }
 
 double gamepad_axis_value(int device, int axis) {
-    WarnWithoutLibrary();
+    warn_without_library();
     const CGamepad* pad = gamepad_slot(device);
     return pad != nullptr ? pad->AxisValue(Gamepad_TranslateAxis(device, axis)) : 0.0;
 }
 
 void gamepad_set_vibration(int device, float left, float right) {
-    WarnWithoutLibrary();
+    warn_without_library();
     CGamepad* pad = gamepad_slot(device);
     if (pad == nullptr) return;
     pad->vibration_left = Clamp01(left);
@@ -122,7 +122,7 @@ void gamepad_set_vibration(int device, float left, float right) {
 }
 
 void gamepad_set_color(int device, int colour) {
-    WarnWithoutLibrary();
+    warn_without_library();
     if (gamepad_slot(device) == nullptr) return;
     const unsigned c = static_cast<unsigned>(colour);
     const unsigned rgb = 0x01000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);

@@ -59,7 +59,7 @@ public:
         mx = cx - px;
         my = cy - py;
     }
-    bool MovedPastDrag(int64_t now) const {
+    bool moved_past_drag(int64_t now) const {
         return now - start_time > gesture_settings().drag_time ||
                Inches(float(mx), float(my)) > gesture_settings().drag_distance;
     }
@@ -141,7 +141,7 @@ public:
     int32_t taps = 0;
 
 protected:
-    bool WithinDoubleTapDistance() const {
+    bool within_double_tap_distance() const {
         return Inches(float(cx - sx), float(cy - sy)) < gesture_settings().double_tap_distance;
     }
 };
@@ -152,7 +152,7 @@ public:
     void Update(int64_t now) override {
         Follow();
         if (Down(device)) {
-            if (!MovedPastDrag(now)) return;
+            if (!moved_past_drag(now)) return;
             if (!gesture_settings().tap_count) {
                 g_io.gestures.born.push_back(std::make_unique<CGestureDrag>(device, sx, sy, now));
                 Raise(kGestureTap, sx, sy, sx, sy, "tapcount", 1);
@@ -171,7 +171,7 @@ void CGestureTap::Update(int64_t now) {
     if (!s.tap_count) {
         if (now - start_time <= s.double_tap_time) {
             if (!Down(device)) return;
-            if (WithinDoubleTapDistance()) {
+            if (within_double_tap_distance()) {
                 g_io.gestures.born.push_back(std::make_unique<CGestureDoubleTap>(device, cx, cy, now));
                 state = -1;
                 return;
@@ -194,7 +194,7 @@ void CGestureTap::Update(int64_t now) {
                 return;
             }
             if (!Down(device)) return;
-            if (!WithinDoubleTapDistance()) {
+            if (!within_double_tap_distance()) {
                 state = -1;
                 return;
             }
@@ -205,7 +205,7 @@ void CGestureTap::Update(int64_t now) {
             return;
         case 2:
             if (Down(device)) {
-                if (MovedPastDrag(now)) {
+                if (moved_past_drag(now)) {
                     g_io.gestures.born.push_back(std::make_unique<CGestureDrag>(device, sx, sy, now));
                     state = -1;
                 }
@@ -227,7 +227,7 @@ public:
     void Update(int64_t now) override {
         Follow();
         if (Down(device)) {
-            if (!MovedPastDrag(now)) return;
+            if (!moved_past_drag(now)) return;
             g_io.gestures.born.push_back(std::make_unique<CGestureDrag>(device, sx, sy, now));
         } else {
             auto tap = std::make_unique<CGestureTap>(device, sx, sy, now);
@@ -239,13 +239,13 @@ public:
     }
 };
 
-bool DeviceInUse(int device) {
+bool device_in_use(int device) {
     for (const auto& g : g_io.gestures.gestures)
         if (g->UsesDevice(device)) return true;
     return false;
 }
 
-void UpdateTrackers(int64_t now) {
+void update_trackers(int64_t now) {
     std::erase_if(g_io.gestures.trackers, [](const std::unique_ptr<TouchTracker>& t) { return t->ended; });
     for (auto& t : g_io.gestures.trackers) {
         if (Down(t->device)) {
@@ -278,7 +278,7 @@ void Dispatch() {
     }
 }
 
-void DropEvents() {
+void drop_events() {
     DsLock lock;
     for (const GestureEvent& event : g_io.gestures.events) ds_map_free_slot(event.map);
     g_io.gestures.events.clear();
@@ -291,9 +291,9 @@ GestureSettings& gesture_settings() {
 }
 
 void gesture_process_frame() {
-    DropEvents();
+    drop_events();
     const int64_t now = time_microseconds();
-    UpdateTrackers(now);
+    update_trackers(now);
     for (auto& g : g_io.gestures.gestures) {
         g->Update(now);
         g->last_update = now;
@@ -303,13 +303,13 @@ void gesture_process_frame() {
     for (auto& g : g_io.gestures.born) g_io.gestures.gestures.push_back(std::move(g));
     g_io.gestures.born.clear();
     for (int d = 0; d < kMouseDeviceCount; ++d)
-        if (Down(d) && !DeviceInUse(d))
+        if (Down(d) && !device_in_use(d))
             g_io.gestures.gestures.push_back(std::make_unique<CGestureUnknown>(d, RawX(d), RawY(d), now));
     StartTwoFingerGestures(now);
 }
 
 void gesture_reset() {
-    DropEvents();
+    drop_events();
     g_io.gestures.trackers.clear();
     g_io.gestures.gestures.clear();
     g_io.gestures.born.clear();

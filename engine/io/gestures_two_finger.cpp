@@ -13,14 +13,14 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegreesPerRadian = 57.2957763671875;
 
-TouchTracker* FindTracker(int32_t id) {
+TouchTracker* find_tracker(int32_t id) {
     for (auto& t : g_io.gestures.trackers)
         if (t->id == id) return t.get();
     return nullptr;
 }
 
 // The angle of the line from a to b in inches, 0 .. 2 pi (0 for a line of no length).
-double LineAngle(const Sample& a, const Sample& b) {
+double line_angle(const Sample& a, const Sample& b) {
     const double dx = double(b.ix) - a.ix, dy = double(b.iy) - a.iy;
     const double length = std::sqrt(dx * dx + dy * dy);
     if (length <= 0) return 0;
@@ -35,7 +35,7 @@ double WrapAngle(double change) {
     return change;
 }
 
-double SampleDistance(const Sample& a, const Sample& b) {
+double sample_distance(const Sample& a, const Sample& b) {
     const double dx = double(b.ix) - a.ix, dy = double(b.iy) - a.iy;
     return std::sqrt(dx * dx + dy * dy);
 }
@@ -59,7 +59,7 @@ protected:
         *moved = false;
         bool present = true;
         for (int f = 0; f < 2; ++f) {
-            const TouchTracker* t = FindTracker(tracker[f]);
+            const TouchTracker* t = find_tracker(tracker[f]);
             if (t == nullptr || t->ended) {
                 present = false;
                 continue;
@@ -108,7 +108,7 @@ protected:
         g_io.gestures.events.push_back({code, ds_map_from_pairs(pairs, 23), instances});
     }
     // The instances under a window point having the first event, then those having the others.
-    void CollectInstances(int32_t x, int32_t y, std::initializer_list<int32_t> codes) {
+    void collect_instances(int32_t x, int32_t y, std::initializer_list<int32_t> codes) {
         for (int32_t code : codes) AddUnder(instances, x, y, code);
     }
 
@@ -127,33 +127,33 @@ public:
         const bool present = Follow(&moved);
         if (state == 0) {
             Midpoint(&mid_x, &mid_y);
-            CollectInstances(mid_x, mid_y,
-                             {kGesturePinchIn, kGesturePinchOut, kGesturePinchStart, kGesturePinchEnd});
-            start_distance = last_distance = SampleDistance(last[0], last[1]);
+            collect_instances(mid_x, mid_y,
+                              {kGesturePinchIn, kGesturePinchOut, kGesturePinchStart, kGesturePinchEnd});
+            start_distance = last_distance = sample_distance(last[0], last[1]);
             view = display_view_at_window_point(mid_x, mid_y);
-            RaiseScales(kGesturePinchStart, 1, 1);
+            raise_scales(kGesturePinchStart, 1, 1);
             state = 1;
             return;
         }
         if (!present) {
-            RaiseScales(kGesturePinchEnd, 1, 1);
+            raise_scales(kGesturePinchEnd, 1, 1);
             state = -1;
             return;
         }
         if (!moved) return;
-        const double distance = SampleDistance(last[0], last[1]);
+        const double distance = sample_distance(last[0], last[1]);
         const double absolute = Scale(distance, start_distance), relative = Scale(distance, last_distance);
         last_distance = distance;
         if (relative > 1)
-            RaiseScales(kGesturePinchOut, relative, absolute);
+            raise_scales(kGesturePinchOut, relative, absolute);
         else if (relative < 1)
-            RaiseScales(kGesturePinchIn, relative, absolute);
+            raise_scales(kGesturePinchIn, relative, absolute);
     }
 
 private:
     // Fingers that met at one point give no scale against that distance.
     static double Scale(double distance, double from) { return from > 0 ? distance / from : 1.0; }
-    void RaiseScales(int32_t code, double relative, double absolute) {
+    void raise_scales(int32_t code, double relative, double absolute) {
         static const char* const kKeys[6] = {"midpointX",    "midpointY",    "rawmidpointX",
                                              "rawmidpointY", "guimidpointX", "guimidpointY"};
         Raise(code, kKeys, mid_x, mid_y, "relativescale", relative, "absolutescale", absolute);
@@ -171,28 +171,28 @@ public:
         const bool present = Follow(&moved);
         if (state == 0) {
             Midpoint(&pivot_x, &pivot_y);
-            CollectInstances(pivot_x, pivot_y, {kGestureRotating, kGestureRotateStart, kGestureRotateEnd});
-            start_angle = last_angle = LineAngle(last[0], last[1]);
+            collect_instances(pivot_x, pivot_y, {kGestureRotating, kGestureRotateStart, kGestureRotateEnd});
+            start_angle = last_angle = line_angle(last[0], last[1]);
             view = display_view_at_window_point(pivot_x, pivot_y);
-            RaiseAngles(kGestureRotateStart, 0, 0);
+            raise_angles(kGestureRotateStart, 0, 0);
             state = 1;
             return;
         }
         if (!present) {
-            RaiseAngles(kGestureRotateEnd, 0, total);
+            raise_angles(kGestureRotateEnd, 0, total);
             state = -1;
             return;
         }
-        const double angle = LineAngle(last[0], last[1]);
+        const double angle = line_angle(last[0], last[1]);
         if (angle == last_angle) return;
         const double change = WrapAngle(angle - last_angle);
         total += change;
         last_angle = angle;
-        RaiseAngles(kGestureRotating, change, total);
+        raise_angles(kGestureRotating, change, total);
     }
 
 private:
-    void RaiseAngles(int32_t code, double relative, double absolute) {
+    void raise_angles(int32_t code, double relative, double absolute) {
         static const char* const kKeys[6] = {"pivotX",    "pivotY",    "rawpivotX",
                                              "rawpivotY", "guipivotX", "guipivotY"};
         Raise(code, kKeys, pivot_x, pivot_y, "relativeangle", relative * kDegreesPerRadian, "absoluteangle",
@@ -204,7 +204,7 @@ private:
 
 // A pair is taken when a recogniser of the kind holds both its fingers, or any two-finger
 // recogniser holds just one of them.
-bool PairTaken(const TouchTracker& a, const TouchTracker& b, int32_t kind) {
+bool pair_taken(const TouchTracker& a, const TouchTracker& b, int32_t kind) {
     for (const auto& g : g_io.gestures.gestures) {
         if (g->FingerCount() != 2) continue;
         const bool uses_a = g->UsesTracker(a.id), uses_b = g->UsesTracker(b.id);
@@ -215,7 +215,7 @@ bool PairTaken(const TouchTracker& a, const TouchTracker& b, int32_t kind) {
 
 // Calls the visitor with every pair of live trackers, earlier first.
 template <typename Visit>
-void ForEachPair(Visit visit) {
+void for_each_pair(Visit visit) {
     for (size_t i = 0; i < g_io.gestures.trackers.size(); ++i)
         for (size_t j = i + 1; j < g_io.gestures.trackers.size(); ++j)
             if (!g_io.gestures.trackers[i]->ended && !g_io.gestures.trackers[j]->ended)
@@ -230,14 +230,14 @@ void Heading(double mx, double my, double length, double dx, double dy, bool* to
     *away = length > 0 && cosine < -std::cos(s.pinch_angle_away / kDegreesPerRadian);
 }
 
-bool PinchStarts(const TouchTracker& a, const TouchTracker& b) {
+bool pinch_starts(const TouchTracker& a, const TouchTracker& b) {
     constexpr double kStill = 0.001;  // inches
     const double m1x = double(a.Latest().ix) - a.first.ix, m1y = double(a.Latest().iy) - a.first.iy;
     const double m2x = double(b.Latest().ix) - b.first.ix, m2y = double(b.Latest().iy) - b.first.iy;
     const double l1 = std::sqrt(m1x * m1x + m1y * m1y), l2 = std::sqrt(m2x * m2x + m2y * m2y);
     const double limit = gesture_settings().pinch_distance;
     if (l1 <= limit && l2 <= limit) return false;
-    const double span = SampleDistance(a.Latest(), b.Latest());
+    const double span = sample_distance(a.Latest(), b.Latest());
     if (span <= 0) return false;
     const double dx = (double(b.Latest().ix) - a.Latest().ix) / span;
     const double dy = (double(b.Latest().iy) - a.Latest().iy) / span;
@@ -253,17 +253,17 @@ bool PinchStarts(const TouchTracker& a, const TouchTracker& b) {
 
 // Walks both histories back together through the rotate time, summing the line's turns until
 // they change direction; the turn must exceed the rotate angle over at least the rotate time.
-bool RotationStarts(const TouchTracker& a, const TouchTracker& b, int64_t now) {
+bool rotation_starts(const TouchTracker& a, const TouchTracker& b, int64_t now) {
     const GestureSettings& s = gesture_settings();
     int i = 0, j = 0;
-    double previous = LineAngle(a.Back(0), b.Back(0)), sum = 0;
+    double previous = line_angle(a.Back(0), b.Back(0)), sum = 0;
     int64_t reached = std::min(a.Back(0).time, b.Back(0).time);
     while (now - a.Back(i).time <= s.rotate_time || now - b.Back(j).time <= s.rotate_time) {
         const int64_t ta = a.Back(i).time, tb = b.Back(j).time;
         if (ta >= tb) ++i;
         if (tb >= ta) ++j;
         if (i >= a.count || j >= b.count) break;
-        const double angle = LineAngle(a.Back(i), b.Back(j));
+        const double angle = line_angle(a.Back(i), b.Back(j));
         const double change = WrapAngle(angle - previous);
         if ((sum > 0 && sum + change < 0) || (sum < 0 && sum + change > 0)) break;
         sum += change;
@@ -276,12 +276,12 @@ bool RotationStarts(const TouchTracker& a, const TouchTracker& b, int64_t now) {
 }  // namespace
 
 void StartTwoFingerGestures(int64_t now) {
-    ForEachPair([&](const TouchTracker& a, const TouchTracker& b) {
-        if (!PairTaken(a, b, 4) && PinchStarts(a, b))
+    for_each_pair([&](const TouchTracker& a, const TouchTracker& b) {
+        if (!pair_taken(a, b, 4) && pinch_starts(a, b))
             g_io.gestures.gestures.push_back(std::make_unique<CGesturePinch>(a, b, now));
     });
-    ForEachPair([&](const TouchTracker& a, const TouchTracker& b) {
-        if (!PairTaken(a, b, 5) && RotationStarts(a, b, now))
+    for_each_pair([&](const TouchTracker& a, const TouchTracker& b) {
+        if (!pair_taken(a, b, 5) && rotation_starts(a, b, now))
             g_io.gestures.gestures.push_back(std::make_unique<CGestureRotate>(a, b, now));
     });
 }

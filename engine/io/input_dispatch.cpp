@@ -22,7 +22,7 @@ void RaiseUnderPointer(int type, int subtype) {
         g_io.dispatch.hooks.raise_under_pointer(type, subtype);
 }
 
-void HeldButtonEvents() {
+void held_button_events() {
     bool any = false;
     for (int b = 1; b <= kMouseButtonCount; ++b) {
         if (!IO_MouseButtonDown(b, 0) && !IO_MouseButtonPressed(b, 0)) continue;
@@ -83,14 +83,14 @@ void HandleMouse() {
     if (g_io.dispatch.layer_mode) gesture_process_frame();
     if (g_io.dispatch.hooks.update_mouse_room_position != nullptr)
         g_io.dispatch.hooks.update_mouse_room_position();
-    if (!g_io.dispatch.layer_mode) HeldButtonEvents();
+    if (!g_io.dispatch.layer_mode) held_button_events();
     for (int b = 1; b <= kMouseButtonCount; ++b) {
         if (!IO_MouseButtonPressed(b, 0)) continue;
         RaiseUnderPointer(kMouseEvent, 3 + b);
         RaiseAll(kMouseEvent, 12);
         RaiseAll(kMouseEvent, 52 + b);
     }
-    if (g_io.dispatch.layer_mode) HeldButtonEvents();
+    if (g_io.dispatch.layer_mode) held_button_events();
     for (int b = 1; b <= kMouseButtonCount; ++b) {
         if (!IO_MouseButtonReleased(b, 0)) continue;
         RaiseUnderPointer(kMouseEvent, 6 + b);

@@ -163,11 +163,11 @@ void joystick_routine(ScriptValue& result, CInstance*, CInstance*, int, ScriptVa
     value_set_real(&result, Worker(arg_int32(args, 0)));
 }
 
-void F_JoystickName(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+void f_joystick_name(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
     value_set_text(&result, joystick_name(arg_int32(args, 0)).c_str());
 }
 
-void F_JoystickCheckButton(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+void f_joystick_check_button(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
     value_set_real(&result, joystick_check_button(arg_int32(args, 0), arg_int32(args, 1)));
 }
 
@@ -177,11 +177,11 @@ void register_joystick_functions(const BuiltinContext& builtins) {
     static constexpr BuiltinEntry kEntries[] = {
         {"joystick_exists", joystick_routine<joystick_exists>, 1, 0},
         {"joystick_direction", joystick_routine<joystick_direction>, 1, 0},
-        {"joystick_name", F_JoystickName, 1, 0},
+        {"joystick_name", f_joystick_name, 1, 0},
         {"joystick_axes", joystick_routine<joystick_axes>, 1, 0},
         {"joystick_buttons", joystick_routine<joystick_buttons>, 1, 0},
         {"joystick_has_pov", joystick_routine<joystick_has_pov>, 1, 0},
-        {"joystick_check_button", F_JoystickCheckButton, 2, 0},
+        {"joystick_check_button", f_joystick_check_button, 2, 0},
         {"joystick_xpos", joystick_routine<joystick_xpos>, 1, 0},
         {"joystick_ypos", joystick_routine<joystick_ypos>, 1, 0},
         {"joystick_zpos", joystick_routine<joystick_zpos>, 1, 0},

@@ -69,25 +69,25 @@ void mouse_wait() {
 
 namespace {
 
-void F_KeyboardGetNumlock(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+void f_keyboard_get_numlock(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     value_set_real(&result, keyboard_get_numlock());
 }
-void F_KeyboardSetNumlock(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+void f_keyboard_set_numlock(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
     keyboard_set_numlock(arg_bool(args, 0));
 }
-void F_KeyboardKeyPress(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+void f_keyboard_key_press(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
     keyboard_key_press(arg_int32(args, 0));
 }
-void F_KeyboardKeyRelease(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+void f_keyboard_key_release(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
     keyboard_key_release(arg_int32(args, 0));
 }
-void F_KeyboardCheckDirect(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+void f_keyboard_check_direct(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
     value_set_real(&result, keyboard_check_direct(arg_int32(args, 0)));
 }
-void F_KeyboardWait(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) {
+void f_keyboard_wait(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) {
     keyboard_wait();
 }
-void F_MouseWait(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) {
+void f_mouse_wait(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) {
     mouse_wait();
 }
 
@@ -95,13 +95,13 @@ void F_MouseWait(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) {
 
 void register_keyboard_direct_functions(const BuiltinContext& builtins) {
     static constexpr BuiltinEntry kEntries[] = {
-        {"keyboard_get_numlock", F_KeyboardGetNumlock, 0, 0},
-        {"keyboard_set_numlock", F_KeyboardSetNumlock, 1, 0},
-        {"keyboard_key_press", F_KeyboardKeyPress, 1, 0},
-        {"keyboard_key_release", F_KeyboardKeyRelease, 1, 0},
-        {"keyboard_check_direct", F_KeyboardCheckDirect, 1, 0},
-        {"keyboard_wait", F_KeyboardWait, 0, 0},
-        {"mouse_wait", F_MouseWait, 0, 0},
+        {"keyboard_get_numlock", f_keyboard_get_numlock, 0, 0},
+        {"keyboard_set_numlock", f_keyboard_set_numlock, 1, 0},
+        {"keyboard_key_press", f_keyboard_key_press, 1, 0},
+        {"keyboard_key_release", f_keyboard_key_release, 1, 0},
+        {"keyboard_check_direct", f_keyboard_check_direct, 1, 0},
+        {"keyboard_wait", f_keyboard_wait, 0, 0},
+        {"mouse_wait", f_mouse_wait, 0, 0},
     };
     add_builtins(builtins, kEntries);
 }

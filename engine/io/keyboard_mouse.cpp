@@ -14,23 +14,23 @@
 
 namespace {
 
-bool ValidKey(int k) {
+bool valid_key(int k) {
     return k >= 0 && k < kInputKeyCount;
 }
 
-bool ValidDevice(int d) {
+bool valid_device(int d) {
     return d >= 0 && d < kMouseDeviceCount;
 }
 
-bool ValidButton(int b) {
+bool valid_button(int b) {
     return b >= 1 && b <= kMouseButtonCount;
 }
 
-int ButtonSlot(int b, int d) {
+int button_slot(int b, int d) {
     return d * kMouseButtonCount + (b - 1);
 }
 
-size_t EncodeUnit(uint16_t unit, char* out) {
+size_t encode_unit(uint16_t unit, char* out) {
     if (unit < 0x80) {
         out[0] = static_cast<char>(unit);
         return 1;
@@ -47,7 +47,7 @@ size_t EncodeUnit(uint16_t unit, char* out) {
 }
 
 // Decodes one UTF-8 character; a byte that starts no valid sequence stands for itself.
-uint32_t DecodeCharacter(const unsigned char*& p) {
+uint32_t decode_character(const unsigned char*& p) {
     const unsigned char lead = *p;
     int extra = 0;
     uint32_t code = lead;
@@ -72,7 +72,7 @@ uint32_t DecodeCharacter(const unsigned char*& p) {
     return code;
 }
 
-void CloseRecordFile() {
+void close_record_file() {
     if (g_io.input.record_file != nullptr) std::fclose(g_io.input.record_file);
     g_io.input.record_file = nullptr;
 }
@@ -83,31 +83,31 @@ void PutU16(uint8_t*& p, uint16_t v) {
     p += 2;
 }
 
-void PutI32(uint8_t*& p, int32_t v) {
+void put_i32(uint8_t*& p, int32_t v) {
     const uint32_t u = static_cast<uint32_t>(v);
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(u >> (8 * i));
     p += 4;
 }
 
-void PutBytes(uint8_t*& p, const uint8_t* bytes, size_t count) {
+void put_bytes(uint8_t*& p, const uint8_t* bytes, size_t count) {
     std::memcpy(p, bytes, count);
     p += count;
 }
 
-uint16_t GetU16(const uint8_t*& p) {
+uint16_t get_u16(const uint8_t*& p) {
     const uint16_t v = static_cast<uint16_t>(p[0] | (p[1] << 8));
     p += 2;
     return v;
 }
 
-int32_t GetI32(const uint8_t*& p) {
+int32_t get_i32(const uint8_t*& p) {
     uint32_t u = 0;
     for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(p[i]) << (8 * i);
     p += 4;
     return static_cast<int32_t>(u);
 }
 
-void GetBytes(const uint8_t*& p, uint8_t* bytes, size_t count) {
+void get_bytes(const uint8_t*& p, uint8_t* bytes, size_t count) {
     std::memcpy(bytes, p, count);
     p += count;
 }
@@ -131,7 +131,7 @@ void IO_SetLastChar(int c) {
 const char* IO_GetKeyboardString() {
     size_t out = 0;
     for (int i = 0; i < kTypedTextMaxUnits && g_io.input.state.typed_text[i] != 0; ++i)
-        out += EncodeUnit(g_io.input.state.typed_text[i], g_io.input.keyboard_string + out);
+        out += encode_unit(g_io.input.state.typed_text[i], g_io.input.keyboard_string + out);
     g_io.input.keyboard_string[out] = '\0';
     return g_io.input.keyboard_string;
 }
@@ -142,7 +142,7 @@ void IO_SetKeyboardString(const char* text) {
     if (text != nullptr) {
         const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
         while (*p != 0 && length < kTypedTextMaxUnits) {
-            uint32_t code = DecodeCharacter(p);
+            uint32_t code = decode_character(p);
             if (code >= 0x10000) {
                 if (length + 2 > kTypedTextMaxUnits) break;
                 code -= 0x10000;
@@ -173,75 +173,75 @@ int IO_GetCurrentKey() {
 }
 
 void IO_SetCurrentKey(int k) {
-    if (ValidKey(k)) g_io.input.state.current_key = k;
+    if (valid_key(k)) g_io.input.state.current_key = k;
 }
 
 bool IO_KeyDown(int k) {
-    return ValidKey(k) && g_io.input.state.key_down[k] != 0;
+    return valid_key(k) && g_io.input.state.key_down[k] != 0;
 }
 
 bool IO_KeyPressed(int k) {
-    return ValidKey(k) && g_io.input.state.key_pressed[k] != 0;
+    return valid_key(k) && g_io.input.state.key_pressed[k] != 0;
 }
 
 bool IO_KeyReleased(int k) {
-    return ValidKey(k) && g_io.input.state.key_released[k] != 0;
+    return valid_key(k) && g_io.input.state.key_released[k] != 0;
 }
 
 void IO_KeyClear(int k) {
-    if (!ValidKey(k)) return;
+    if (!valid_key(k)) return;
     g_io.input.state.key_down[k] = g_io.input.state.key_pressed[k] = g_io.input.state.key_released[k] = 0;
     g_io.input.pending.key_down[k] = g_io.input.pending.key_pressed[k] = g_io.input.pending.key_released[k] =
         0;
 }
 
 int IO_KeyboardGetMap(int k) {
-    return ValidKey(k) ? g_io.input.key_map[k] : k;
+    return valid_key(k) ? g_io.input.key_map[k] : k;
 }
 
 void IO_KeyboardSetMap(int k, int v) {
-    if (ValidKey(k)) g_io.input.key_map[k] = static_cast<uint8_t>(v);
+    if (valid_key(k)) g_io.input.key_map[k] = static_cast<uint8_t>(v);
 }
 
 int IO_MouseLastButton(int d) {
-    return ValidDevice(d) ? g_io.input.state.last_button[d] : 0;
+    return valid_device(d) ? g_io.input.state.last_button[d] : 0;
 }
 
 void IO_SetMouseLastButton(int b, int d) {
-    if (ValidDevice(d) && b >= 0 && b <= kMouseButtonCount) g_io.input.state.last_button[d] = b;
+    if (valid_device(d) && b >= 0 && b <= kMouseButtonCount) g_io.input.state.last_button[d] = b;
 }
 
 int IO_MouseCurrentButton(int d) {
-    return ValidDevice(d) ? g_io.input.state.current_button[d] : 0;
+    return valid_device(d) ? g_io.input.state.current_button[d] : 0;
 }
 
 void IO_SetMouseCurrentButton(int b, int d) {
-    if (ValidDevice(d) && b >= 0 && b <= kMouseButtonCount) g_io.input.state.current_button[d] = b;
+    if (valid_device(d) && b >= 0 && b <= kMouseButtonCount) g_io.input.state.current_button[d] = b;
 }
 
 bool IO_MouseButtonDown(int b, int d) {
-    return ValidDevice(d) && ValidButton(b) && g_io.input.state.button_down[ButtonSlot(b, d)] != 0;
+    return valid_device(d) && valid_button(b) && g_io.input.state.button_down[button_slot(b, d)] != 0;
 }
 
 bool IO_MouseButtonPressed(int b, int d) {
-    return ValidDevice(d) && ValidButton(b) && g_io.input.state.button_pressed[ButtonSlot(b, d)] != 0;
+    return valid_device(d) && valid_button(b) && g_io.input.state.button_pressed[button_slot(b, d)] != 0;
 }
 
 bool IO_MouseButtonReleased(int b, int d) {
-    return ValidDevice(d) && ValidButton(b) && g_io.input.state.button_released[ButtonSlot(b, d)] != 0;
+    return valid_device(d) && valid_button(b) && g_io.input.state.button_released[button_slot(b, d)] != 0;
 }
 
 bool IO_MouseWheelUp(int d) {
-    return ValidDevice(d) && g_io.input.state.wheel_up[d] != 0;
+    return valid_device(d) && g_io.input.state.wheel_up[d] != 0;
 }
 
 bool IO_MouseWheelDown(int d) {
-    return ValidDevice(d) && g_io.input.state.wheel_down[d] != 0;
+    return valid_device(d) && g_io.input.state.wheel_down[d] != 0;
 }
 
 void IO_MouseClear(int b, int d) {
-    if (!ValidDevice(d) || !ValidButton(b)) return;
-    const int slot = ButtonSlot(b, d);
+    if (!valid_device(d) || !valid_button(b)) return;
+    const int slot = button_slot(b, d);
     g_io.input.state.button_down[slot] = g_io.input.state.button_pressed[slot] =
         g_io.input.state.button_released[slot] = 0;
     if (d == 0) {
@@ -260,11 +260,11 @@ int IO_MouseWindowY() {
 }
 
 int IO_MouseRawX(int d) {
-    return ValidDevice(d) ? g_io.input.state.raw_x[d] : 0;
+    return valid_device(d) ? g_io.input.state.raw_x[d] : 0;
 }
 
 int IO_MouseRawY(int d) {
-    return ValidDevice(d) ? g_io.input.state.raw_y[d] : 0;
+    return valid_device(d) ? g_io.input.state.raw_y[d] : 0;
 }
 
 void IO_KeyboardClearAll() {
@@ -312,7 +312,7 @@ void IO_Init() {
     g_io.input.playback_ended = false;
     const std::string& fileName = g_io.input.playing_back ? options.playback_file : options.record_file;
     if ((g_io.input.recording || g_io.input.playing_back) && !fileName.empty()) {
-        CloseRecordFile();
+        close_record_file();
         if (g_io.input.playing_back) g_io.input.recording = false;
         g_io.input.record_file = File_OpenUtf8(fileName.c_str(), g_io.input.playing_back ? "rb" : "w+b");
         if (g_io.input.record_file != nullptr)
@@ -350,7 +350,7 @@ void IO_Step() {
 
 void IO_End() {
     gamepad_shutdown();
-    CloseRecordFile();
+    close_record_file();
     g_io.input.recording = false;
     g_io.input.playing_back = false;
     IO_VirtualKeysFree();
@@ -368,47 +368,47 @@ void Input_EncodeRecord(const InputState& s, uint8_t* record) {
     uint8_t* p = record;
     PutU16(p, s.last_char);
     for (uint16_t unit : s.typed_text) PutU16(p, unit);
-    PutI32(p, s.last_key);
-    PutI32(p, s.current_key);
-    PutBytes(p, s.key_down, sizeof s.key_down);
-    PutBytes(p, s.key_released, sizeof s.key_released);
-    PutBytes(p, s.key_pressed, sizeof s.key_pressed);
-    for (int32_t v : s.last_button) PutI32(p, v);
-    for (int32_t v : s.current_button) PutI32(p, v);
-    PutBytes(p, s.button_down, sizeof s.button_down);
-    PutBytes(p, s.button_released, sizeof s.button_released);
-    PutBytes(p, s.button_pressed, sizeof s.button_pressed);
-    PutBytes(p, s.wheel_up, sizeof s.wheel_up);
-    PutBytes(p, s.wheel_down, sizeof s.wheel_down);
-    PutI32(p, s.cursor_x);
-    PutI32(p, s.cursor_y);
-    PutI32(p, s.mouse_x);
-    PutI32(p, s.mouse_y);
+    put_i32(p, s.last_key);
+    put_i32(p, s.current_key);
+    put_bytes(p, s.key_down, sizeof s.key_down);
+    put_bytes(p, s.key_released, sizeof s.key_released);
+    put_bytes(p, s.key_pressed, sizeof s.key_pressed);
+    for (int32_t v : s.last_button) put_i32(p, v);
+    for (int32_t v : s.current_button) put_i32(p, v);
+    put_bytes(p, s.button_down, sizeof s.button_down);
+    put_bytes(p, s.button_released, sizeof s.button_released);
+    put_bytes(p, s.button_pressed, sizeof s.button_pressed);
+    put_bytes(p, s.wheel_up, sizeof s.wheel_up);
+    put_bytes(p, s.wheel_down, sizeof s.wheel_down);
+    put_i32(p, s.cursor_x);
+    put_i32(p, s.cursor_y);
+    put_i32(p, s.mouse_x);
+    put_i32(p, s.mouse_y);
 }
 
 void Input_DecodeRecord(const uint8_t* record, InputState* state) {
     InputState& s = *state;
     const uint8_t* p = record;
-    s.last_char = GetU16(p);
-    for (uint16_t& unit : s.typed_text) unit = GetU16(p);
+    s.last_char = get_u16(p);
+    for (uint16_t& unit : s.typed_text) unit = get_u16(p);
     // A record from elsewhere may lack the terminating 0.
     s.typed_text[kTypedTextMaxUnits] = 0;
-    s.last_key = GetI32(p);
-    s.current_key = GetI32(p);
-    GetBytes(p, s.key_down, sizeof s.key_down);
-    GetBytes(p, s.key_released, sizeof s.key_released);
-    GetBytes(p, s.key_pressed, sizeof s.key_pressed);
-    for (int32_t& v : s.last_button) v = GetI32(p);
-    for (int32_t& v : s.current_button) v = GetI32(p);
-    GetBytes(p, s.button_down, sizeof s.button_down);
-    GetBytes(p, s.button_released, sizeof s.button_released);
-    GetBytes(p, s.button_pressed, sizeof s.button_pressed);
-    GetBytes(p, s.wheel_up, sizeof s.wheel_up);
-    GetBytes(p, s.wheel_down, sizeof s.wheel_down);
-    s.cursor_x = GetI32(p);
-    s.cursor_y = GetI32(p);
-    s.mouse_x = GetI32(p);
-    s.mouse_y = GetI32(p);
+    s.last_key = get_i32(p);
+    s.current_key = get_i32(p);
+    get_bytes(p, s.key_down, sizeof s.key_down);
+    get_bytes(p, s.key_released, sizeof s.key_released);
+    get_bytes(p, s.key_pressed, sizeof s.key_pressed);
+    for (int32_t& v : s.last_button) v = get_i32(p);
+    for (int32_t& v : s.current_button) v = get_i32(p);
+    get_bytes(p, s.button_down, sizeof s.button_down);
+    get_bytes(p, s.button_released, sizeof s.button_released);
+    get_bytes(p, s.button_pressed, sizeof s.button_pressed);
+    get_bytes(p, s.wheel_up, sizeof s.wheel_up);
+    get_bytes(p, s.wheel_down, sizeof s.wheel_down);
+    s.cursor_x = get_i32(p);
+    s.cursor_y = get_i32(p);
+    s.mouse_x = get_i32(p);
+    s.mouse_y = get_i32(p);
     s.raw_x[0] = s.mouse_x;
     s.raw_y[0] = s.mouse_y;
 }
@@ -422,16 +422,16 @@ size_t Input_EncodeStep(const InputState& s, uint8_t* out) {
     PutU16(mark, kInputPointerMark);
     uint8_t* p = out + kInputRecordSize;
     for (int d = 1; d < kMouseDeviceCount; ++d) {
-        PutI32(p, s.raw_x[d]);
-        PutI32(p, s.raw_y[d]);
+        put_i32(p, s.raw_x[d]);
+        put_i32(p, s.raw_y[d]);
     }
     return kInputStepMaxSize;
 }
 
 void Input_DecodePointerBlock(const uint8_t* block, InputState* state) {
     for (int d = 1; d < kMouseDeviceCount; ++d) {
-        state->raw_x[d] = block != nullptr ? GetI32(block) : 0;
-        state->raw_y[d] = block != nullptr ? GetI32(block) : 0;
+        state->raw_x[d] = block != nullptr ? get_i32(block) : 0;
+        state->raw_y[d] = block != nullptr ? get_i32(block) : 0;
     }
 }
 
@@ -456,7 +456,7 @@ void Input_PlaybackFrame() {
     uint8_t step[kInputStepMaxSize];
     bool whole = std::fread(step, 1, kInputRecordSize, g_io.input.record_file) == kInputRecordSize;
     const uint8_t* mark = step + kInputPointerMarkOffset;
-    const bool marked = whole && GetU16(mark) == kInputPointerMark;
+    const bool marked = whole && get_u16(mark) == kInputPointerMark;
     if (marked)
         whole = std::fread(step + kInputRecordSize, 1, kInputPointerBlockSize, g_io.input.record_file) ==
                 kInputPointerBlockSize;

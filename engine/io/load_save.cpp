@@ -22,7 +22,7 @@
 
 namespace {
 
-std::string CurrentDirectory() {
+std::string current_directory() {
     char* text = File_CurrentDirectory();
     std::string folder = text != nullptr ? text : "";
     MemFree(text);
@@ -38,7 +38,7 @@ std::string FolderForm(const char* folder) {
 }
 
 // What follows the folder and its separator.
-std::string RestAfter(const std::string& path, const std::string& folder) {
+std::string rest_after(const std::string& path, const std::string& folder) {
     if (folder == "/") return path.substr(1);
     return path.size() > folder.size() ? path.substr(folder.size() + 1) : std::string();
 }
@@ -47,7 +47,7 @@ std::string Join(const std::string& folder, const std::string& rest) {
     return folder == "/" ? "/" + rest : folder + "/" + rest;
 }
 
-void CopyToBuffer(char* destination, size_t size, const std::string& text) {
+void copy_to_buffer(char* destination, size_t size, const std::string& text) {
     if (destination == nullptr || size == 0) return;
     const size_t length = text.size() < size - 1 ? text.size() : size - 1;
     std::memcpy(destination, text.data(), length);
@@ -55,7 +55,7 @@ void CopyToBuffer(char* destination, size_t size, const std::string& text) {
 }
 
 // Opened without waiting: a FIFO without a writer would block a plain open for ever.
-FILE* OpenRegularFile(const std::string& path) {
+FILE* open_regular_file(const std::string& path) {
     if (path.empty()) return nullptr;
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
@@ -72,7 +72,7 @@ FILE* OpenRegularFile(const std::string& path) {
 }
 
 // The size of an open file, or -1; above the limit, -1 with a message.
-long SizeWithin(FILE* file, const std::string& path, size_t limit) {
+long size_within(FILE* file, const std::string& path, size_t limit) {
     long length = -1;
     if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
     if (length < 0 || std::fseek(file, 0, SEEK_SET) != 0) return -1;
@@ -86,10 +86,10 @@ long SizeWithin(FILE* file, const std::string& path, size_t limit) {
 
 void* LoadWhole(const std::string& path, size_t* size) {
     if (size != nullptr) *size = 0;
-    FILE* file = OpenRegularFile(path);
+    FILE* file = open_regular_file(path);
     if (file == nullptr) return nullptr;
     std::setvbuf(file, nullptr, _IOFBF, 32 * 1024);
-    const long length = SizeWithin(file, path, kWholeFileLimit);
+    const long length = size_within(file, path, kWholeFileLimit);
     void* block = nullptr;
     if (length >= 0) {
         block = MemAlloc(length > 0 ? size_t(length) : 1, __FILE__, __LINE__, true);
@@ -104,7 +104,7 @@ void* LoadWhole(const std::string& path, size_t* size) {
 }
 
 // The folder's entries reach the disk (a rename is an entry of the folder).
-bool SyncFolder(const std::string& folder) {
+bool sync_folder(const std::string& folder) {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool synced = fsync(fd) == 0;
@@ -113,7 +113,7 @@ bool SyncFolder(const std::string& folder) {
 }
 
 // A fresh temporary file for the write (part_files.h).
-FILE* CreateFresh(const std::string& path) {
+FILE* create_fresh(const std::string& path) {
     const int fd = part_file_create(path.c_str());
     if (fd < 0) return nullptr;
     FILE* file = fdopen(fd, "wb");
@@ -131,20 +131,20 @@ std::string LoadSave_FullPath(const char* name) {
     std::string text = name != nullptr ? name : "";
     for (char& c : text)
         if (c == '\\') c = '/';
-    if (text.empty() || text[0] != '/') text = CurrentDirectory() + "/" + text;
+    if (text.empty() || text[0] != '/') text = current_directory() + "/" + text;
     return File_LexicalPath(text);
 }
 
 std::string BundlePath_Map(const char* name) {
     if (name == nullptr || *name == '\0') return {};
     const std::string full = LoadSave_FullPath(name);
-    const std::string current = FolderForm(CurrentDirectory().c_str());
+    const std::string current = FolderForm(current_directory().c_str());
     const std::string game = FolderForm(GameDirectory_Get());
     const std::string working = FolderForm(g_io.load_save.working_directory.c_str());
     if (!game.empty()) {
         if (path_is_inside(full, current))
-            return path_is_inside(full, game) ? full : Join(game, RestAfter(full, current));
-        if (path_is_inside(full, working)) return Join(game, RestAfter(full, working));
+            return path_is_inside(full, game) ? full : Join(game, rest_after(full, current));
+        if (path_is_inside(full, working)) return Join(game, rest_after(full, working));
     }
     if (path_is_whitelisted(g_io.load_save.read_list, full.c_str())) return full;
     return {};
@@ -155,7 +155,7 @@ std::string SavePath_Map(const char* name) {
     const std::string full = LoadSave_FullPath(name);
     const bool allowed = path_is_whitelisted(g_io.load_save.write_list, full.c_str());
     const std::string save = FolderForm(SavePrefix_Get());
-    const std::string current = FolderForm(CurrentDirectory().c_str());
+    const std::string current = FolderForm(current_directory().c_str());
     const std::string working = FolderForm(g_io.load_save.working_directory.c_str());
     std::string mapped;
     // Without a save area nothing is redirected: a relative result would land in the current folder.
@@ -164,9 +164,9 @@ std::string SavePath_Map(const char* name) {
         if (path_is_inside(full, save))
             mapped = full;
         else if (path_is_inside(full, current))
-            mapped = Join(save, RestAfter(full, current));
+            mapped = Join(save, rest_after(full, current));
         else if (path_is_inside(full, working))
-            mapped = Join(save, RestAfter(full, working));
+            mapped = Join(save, rest_after(full, working));
     }
     if (!mapped.empty()) {
         if (allowed) DebugConsole.Output("Warning! Save location - redirected to: '%s'\n", mapped.c_str());
@@ -178,11 +178,11 @@ std::string SavePath_Map(const char* name) {
 }
 
 void BundlePath_Map(char* destination, size_t size, const char* name) {
-    CopyToBuffer(destination, size, BundlePath_Map(name));
+    copy_to_buffer(destination, size, BundlePath_Map(name));
 }
 
 void SavePath_Map(char* destination, size_t size, const char* name) {
-    CopyToBuffer(destination, size, SavePath_Map(name));
+    copy_to_buffer(destination, size, SavePath_Map(name));
 }
 
 bool SavePath_IsBelowSaveArea(const std::string& path) {
@@ -198,14 +198,14 @@ bool SavePath_IsBelowSaveArea(const std::string& path) {
 }
 
 bool BundleFile_Exists(const char* name) {
-    FILE* file = OpenRegularFile(BundlePath_Map(name));
+    FILE* file = open_regular_file(BundlePath_Map(name));
     if (file == nullptr) return false;
     std::fclose(file);
     return true;
 }
 
 bool SaveFile_Exists(const char* name) {
-    FILE* file = OpenRegularFile(SavePath_Map(name));
+    FILE* file = open_regular_file(SavePath_Map(name));
     if (file == nullptr) return false;
     std::fclose(file);
     return true;
@@ -221,9 +221,9 @@ void* SaveFile_Load(const char* name, size_t* size) {
 
 bool File_ReadRegular(const std::string& path, std::string* bytes, size_t limit) {
     bytes->clear();
-    FILE* file = OpenRegularFile(path);
+    FILE* file = open_regular_file(path);
     if (file == nullptr) return false;
-    const long length = SizeWithin(file, path, limit);
+    const long length = size_within(file, path, limit);
     bool read = length >= 0;
     if (read) {
         bytes->resize(size_t(length));
@@ -243,7 +243,7 @@ bool SaveFile_Write(const char* name, const void* bytes, size_t count) {
     // Written beside the target and renamed over it: a failed or interrupted write leaves the
     // old file whole.
     const std::string part = path + ".part" + std::to_string(getpid());
-    FILE* file = CreateFresh(part);
+    FILE* file = create_fresh(part);
     if (file == nullptr) return false;
     std::snprintf(g_io.load_save.part_path, sizeof g_io.load_save.part_path, "%s", part.c_str());
     g_partOpen = 1;
@@ -255,7 +255,7 @@ bool SaveFile_Write(const char* name, const void* bytes, size_t count) {
     g_partOpen = 0;
     if (!stored) return false;
     part_files_remove_leftovers(folder.c_str(), path.substr(path.rfind('/') + 1));
-    if (!SyncFolder(folder))
+    if (!sync_folder(folder))
         DebugConsole.Output("Warning! the folder of '%s' could not be flushed\n", path.c_str());
     return true;
 }

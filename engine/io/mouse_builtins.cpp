@@ -7,7 +7,7 @@
 
 namespace {
 
-double CheckButton(int button, bool (*flag)(int, int)) {
+double check_button(int button, bool (*flag)(int, int)) {
     if (button == -1 || button == 0) {
         bool any = false;
         for (int b = 1; b <= kMouseButtonCount; ++b) any = any || flag(b, 0);
@@ -19,26 +19,26 @@ double CheckButton(int button, bool (*flag)(int, int)) {
 }  // namespace
 
 double mouse_check_button(int button) {
-    return CheckButton(button, &IO_MouseButtonDown);
+    return check_button(button, &IO_MouseButtonDown);
 }
 
 double mouse_check_button_pressed(int button) {
-    return CheckButton(button, &IO_MouseButtonPressed);
+    return check_button(button, &IO_MouseButtonPressed);
 }
 
 double mouse_check_button_released(int button) {
-    return CheckButton(button, &IO_MouseButtonReleased);
+    return check_button(button, &IO_MouseButtonReleased);
 }
 
 namespace {
 
-void F_mouse_check_button(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+void f_mouse_check_button(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
     value_set_real(&result, mouse_check_button(arg_int32(args, 0)));
 }
-void F_mouse_check_button_pressed(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+void f_mouse_check_button_pressed(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
     value_set_real(&result, mouse_check_button_pressed(arg_int32(args, 0)));
 }
-void F_mouse_check_button_released(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+void f_mouse_check_button_released(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
     value_set_real(&result, mouse_check_button_released(arg_int32(args, 0)));
 }
 
@@ -46,9 +46,9 @@ void F_mouse_check_button_released(ScriptValue& result, CInstance*, CInstance*, 
 
 void register_mouse_functions(const BuiltinContext& builtins) {
     static constexpr BuiltinEntry kEntries[] = {
-        {"mouse_check_button", F_mouse_check_button, 1, 0},
-        {"mouse_check_button_pressed", F_mouse_check_button_pressed, 1, 0},
-        {"mouse_check_button_released", F_mouse_check_button_released, 1, 0},
+        {"mouse_check_button", f_mouse_check_button, 1, 0},
+        {"mouse_check_button_pressed", f_mouse_check_button_pressed, 1, 0},
+        {"mouse_check_button_released", f_mouse_check_button_released, 1, 0},
     };
     add_builtins(builtins, kEntries);
 }

@@ -9,15 +9,15 @@
 
 namespace {
 
-int MapKey(int virtualKey) {
+int map_key(int virtualKey) {
     return IO_KeyboardGetMap(virtualKey);
 }
 
-bool ValidButton(int button) {
+bool valid_button(int button) {
     return button >= 1 && button <= kMouseButtonCount;
 }
 
-void CopyStepIntoPending() {
+void copy_step_into_pending() {
     PendingInput& p = g_io.input.pending;
     const InputState& s = g_io.input.state;
     std::memcpy(p.typed_text, s.typed_text, sizeof p.typed_text);
@@ -45,7 +45,7 @@ void pending_input_reset() {
 }
 
 void on_key_down(int virtualKey, int /*modifiers*/, bool repeat) {
-    const int key = MapKey(virtualKey);
+    const int key = map_key(virtualKey);
     if (key < 0 || key >= kInputKeyCount) return;
     PendingInput& p = g_io.input.pending;
     p.previous_current_key = p.current_key;
@@ -56,7 +56,7 @@ void on_key_down(int virtualKey, int /*modifiers*/, bool repeat) {
 }
 
 void on_key_up(int virtualKey, int /*modifiers*/) {
-    const int key = MapKey(virtualKey);
+    const int key = map_key(virtualKey);
     if (key < 0 || key >= kInputKeyCount) return;
     PendingInput& p = g_io.input.pending;
     if (p.current_key == key) {
@@ -92,7 +92,7 @@ void on_char_input(uint16_t codeUnit) {
 }
 
 void on_mouse_button_down(int button, int x, int y) {
-    if (!ValidButton(button)) return;
+    if (!valid_button(button)) return;
     PendingInput& p = g_io.input.pending;
     p.last_button = button;
     p.current_button = button;
@@ -108,7 +108,7 @@ void on_mouse_button_down(int button, int x, int y) {
 }
 
 void on_mouse_button_up(int button, int x, int y) {
-    if (!ValidButton(button)) return;
+    if (!valid_button(button)) return;
     PendingInput& p = g_io.input.pending;
     p.current_button = 0;
     // The pressed flag stays: a click within one step reports both its press and its release.
@@ -142,7 +142,7 @@ void latch_input_state() {
     PendingInput& p = g_io.input.pending;
     InputState& s = g_io.input.state;
     if (p.resynchronise) {
-        CopyStepIntoPending();
+        copy_step_into_pending();
         p.resynchronise = false;
     }
     CursorPosition_Get(&s.cursor_x, &s.cursor_y);

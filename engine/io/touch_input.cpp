@@ -9,7 +9,7 @@ namespace {
 
 constexpr uint32_t kPressedRecord = 0x80000003u;
 
-int DeviceOf(int64_t touch, int64_t finger) {
+int device_of(int64_t touch, int64_t finger) {
     for (int d = 0; d < kMouseDeviceCount; ++d)
         if (g_io.touch.fingers[d].used && g_io.touch.fingers[d].touch == touch &&
             g_io.touch.fingers[d].finger == finger)
@@ -17,14 +17,14 @@ int DeviceOf(int64_t touch, int64_t finger) {
     return -1;
 }
 
-bool MouseButtonHeld() {
+bool mouse_button_held() {
     for (uint8_t down : g_io.input.pending.mouse_down)
         if (down != 0) return true;
     return false;
 }
 
-int FreeDevice() {
-    if (!g_io.touch.fingers[0].used && !MouseButtonHeld()) return 0;
+int free_device() {
+    if (!g_io.touch.fingers[0].used && !mouse_button_held()) return 0;
     for (int d = 1; d < kMouseDeviceCount; ++d)
         if (!g_io.touch.fingers[d].used) return d;
     return -1;
@@ -38,7 +38,7 @@ int32_t Pixel(float normalised, int size) {
     return p < size ? p : size - 1;
 }
 
-void SetRecord(int device, uint32_t state, int32_t x, int32_t y) {
+void set_record(int device, uint32_t state, int32_t x, int32_t y) {
     PointerRecord& record = g_io.input.message_pointers[device];
     record.state = state;
     record.x = x;
@@ -59,7 +59,7 @@ void Down(int device, int64_t touch, int64_t finger, int32_t x, int32_t y) {
     p.down = 1;
     p.x = x;
     p.y = y;
-    SetRecord(device, kPressedRecord, x, y);
+    set_record(device, kPressedRecord, x, y);
 }
 
 void Move(int device, int32_t x, int32_t y) {
@@ -87,7 +87,7 @@ void Up(int device, int32_t x, int32_t y) {
     p.released = 1;
     p.x = x;
     p.y = y;
-    SetRecord(device, 0, x, y);
+    set_record(device, 0, x, y);
 }
 
 }  // namespace
@@ -106,19 +106,19 @@ void touch_handle_finger(FingerPhase phase, int64_t touch, int64_t finger, float
 
 void touch_finger_down(int64_t touch, int64_t finger, int32_t x, int32_t y) {
     // A repeated down of a finger already placed only moves it.
-    if (const int device = DeviceOf(touch, finger); device >= 0) {
+    if (const int device = device_of(touch, finger); device >= 0) {
         Move(device, x, y);
-    } else if (const int free = FreeDevice(); free >= 0) {
+    } else if (const int free = free_device(); free >= 0) {
         Down(free, touch, finger, x, y);
     }
 }
 
 void touch_finger_move(int64_t touch, int64_t finger, int32_t x, int32_t y) {
-    if (const int device = DeviceOf(touch, finger); device >= 0) Move(device, x, y);
+    if (const int device = device_of(touch, finger); device >= 0) Move(device, x, y);
 }
 
 void touch_finger_up(int64_t touch, int64_t finger, int32_t x, int32_t y) {
-    if (const int device = DeviceOf(touch, finger); device >= 0) Up(device, x, y);
+    if (const int device = device_of(touch, finger); device >= 0) Up(device, x, y);
 }
 
 bool touch_holds_device_zero() {

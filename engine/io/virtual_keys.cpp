@@ -19,29 +19,29 @@ namespace {
 
 using SlotBits = std::bitset<kVirtualKeySlots>;
 
-bool StartsWithIgnoringCase(const char* text, const char* prefix) {
+bool starts_with_ignoring_case(const char* text, const char* prefix) {
     for (; *prefix != '\0'; ++text, ++prefix) {
         if (std::toupper(static_cast<unsigned char>(*text)) != *prefix) return false;
     }
     return true;
 }
 
-int ConstantValue(const char* name) {
+int constant_value(const char* name) {
     ScriptValue* value = constant_find(name);
     return value != nullptr ? static_cast<int>(value_to_real(value)) : 0;
 }
 
-int KeyFromText(const char* text) {
-    if (StartsWithIgnoringCase(text, "VK_")) return ConstantValue(text);
-    if (StartsWithIgnoringCase(text, "MB_") || std::isspace(static_cast<unsigned char>(text[0]))) return 0;
+int key_from_text(const char* text) {
+    if (starts_with_ignoring_case(text, "VK_")) return constant_value(text);
+    if (starts_with_ignoring_case(text, "MB_") || std::isspace(static_cast<unsigned char>(text[0]))) return 0;
     return static_cast<unsigned char>(text[0]);
 }
 
-int ButtonFromText(const char* text) {
-    return StartsWithIgnoringCase(text, "MB_") ? ConstantValue(text) : 0;
+int button_from_text(const char* text) {
+    return starts_with_ignoring_case(text, "MB_") ? constant_value(text) : 0;
 }
 
-void ApplyEdges(uint8_t* pressed, uint8_t* down, uint8_t* released, bool isDown, bool changed) {
+void apply_edges(uint8_t* pressed, uint8_t* down, uint8_t* released, bool isDown, bool changed) {
     *pressed |= static_cast<uint8_t>(isDown && changed);
     *down |= static_cast<uint8_t>(isDown && !changed);
     *released |= static_cast<uint8_t>(!isDown && changed);
@@ -95,8 +95,8 @@ void IO_ReadVirtualKeysIni(const IniFile& ini) {
         key.v = ini.ReadInt(section, "V", 0);
         key.right = key.x + key.width;
         key.bottom = key.y + key.height;
-        key.key = KeyFromText(ini.ReadString(section, "KEY", "")) & 0xFF;
-        key.button = ButtonFromText(ini.ReadString(section, "BUTTON", "")) & 0xFF;
+        key.key = key_from_text(ini.ReadString(section, "KEY", "")) & 0xFF;
+        key.button = button_from_text(ini.ReadString(section, "BUTTON", "")) & 0xFF;
         key.flags = kVirtualKeyInUse;
     }
 }
@@ -142,10 +142,11 @@ void IO_VirtualKeysStep() {
         const bool change = changed.test(i);
         if (key.key != 0) {
             if (key.key < 0 || key.key >= kInputKeyCount) continue;
-            ApplyEdges(&s.key_pressed[key.key], &s.key_down[key.key], &s.key_released[key.key], down, change);
+            apply_edges(&s.key_pressed[key.key], &s.key_down[key.key], &s.key_released[key.key], down,
+                        change);
         } else if (key.button >= 1 && key.button <= kMouseButtonCount) {
             const int b = key.button - 1;
-            ApplyEdges(&s.button_pressed[b], &s.button_down[b], &s.button_released[b], down, change);
+            apply_edges(&s.button_pressed[b], &s.button_down[b], &s.button_released[b], down, change);
         }
     }
     g_io.virtual_keys.previous_hits = hits;

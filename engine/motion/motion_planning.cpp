@@ -116,11 +116,11 @@ bool motion_potential_step(CInstance* self, float gx, float gy, float step, int3
 namespace {
 
 // Keeps self's position and direction and puts them back on leaving.
-struct SavedPlace {
+struct saved_place {
     CInstance* self;
     float x, y, direction;
-    explicit SavedPlace(CInstance* s) : self(s), x(s->x), y(s->y), direction(s->direction) {}
-    ~SavedPlace() {
+    explicit saved_place(CInstance* s) : self(s), x(s->x), y(s->y), direction(s->direction) {}
+    ~saved_place() {
         self->set_position(x, y);
         self->direction = direction;
     }
@@ -137,7 +137,7 @@ void start_open_straight(CPath* path) {
 bool motion_linear_path(CInstance* self, CPath* path, float gx, float gy, float step, int32_t target,
                         bool check_all) {
     if (path == nullptr || step <= 0) return false;
-    SavedPlace saved(self);
+    saved_place saved(self);
     start_open_straight(path);
     for (;;) {
         const float x = self->x, y = self->y;
@@ -153,7 +153,7 @@ bool motion_linear_path(CInstance* self, CPath* path, float gx, float gy, float 
 bool motion_potential_path(CInstance* self, CPath* path, float gx, float gy, float step, float factor,
                            int32_t target, bool check_all) {
     if (path == nullptr || factor < 1 || step <= 0) return false;
-    SavedPlace saved(self);
+    saved_place saved(self);
     start_open_straight(path);
     path->add_point(self->x, self->y, 100);
     const float dx = gx - self->x, dy = gy - self->y;

@@ -30,7 +30,7 @@ int32_t ResultMap(HTTP_REQ_CONTEXT* r, double status) {
     return ds_map_from_pairs(pairs, 5);
 }
 
-int32_t TextCompletion(HTTP_REQ_CONTEXT* r, void*, int32_t* async_load) {
+int32_t text_completion(HTTP_REQ_CONTEXT* r, void*, int32_t* async_load) {
     const int32_t received = r->data_received.load();
     const std::string body(reinterpret_cast<const char*>(r->data), size_t(received > 0 ? received : 0));
     *async_load = ResultMap(r, received > 0 ? 0 : -1);
@@ -38,7 +38,7 @@ int32_t TextCompletion(HTTP_REQ_CONTEXT* r, void*, int32_t* async_load) {
     return ASYNC_EVENT_HTTP;
 }
 
-int32_t FileCompletion(HTTP_REQ_CONTEXT* r, void* user, int32_t* async_load) {
+int32_t file_completion(HTTP_REQ_CONTEXT* r, void* user, int32_t* async_load) {
     const auto* name = static_cast<const std::string*>(user);
     const int32_t received = r->data_received.load();
     const bool written = received > 0 && SaveFile_Write(name->c_str(), r->data, size_t(received));
@@ -47,7 +47,7 @@ int32_t FileCompletion(HTTP_REQ_CONTEXT* r, void* user, int32_t* async_load) {
     return ASYNC_EVENT_HTTP;
 }
 
-void FileCleanup(HTTP_REQ_CONTEXT* r) {
+void file_cleanup(HTTP_REQ_CONTEXT* r) {
     delete static_cast<std::string*>(r->user_data);
     r->user_data = nullptr;
 }
@@ -58,7 +58,7 @@ struct BufferTarget {
     uint64_t serial;
 };
 
-int32_t BufferCompletion(HTTP_REQ_CONTEXT* r, void* user, int32_t* async_load) {
+int32_t buffer_completion(HTTP_REQ_CONTEXT* r, void* user, int32_t* async_load) {
     const auto* target = static_cast<const BufferTarget*>(user);
     const int32_t received = r->data_received.load();
     IBuffer* buffer = buffer_get(target->handle);
@@ -77,7 +77,7 @@ int32_t BufferCompletion(HTTP_REQ_CONTEXT* r, void* user, int32_t* async_load) {
     return ASYNC_EVENT_HTTP;
 }
 
-void BufferCleanup(HTTP_REQ_CONTEXT* r) {
+void buffer_cleanup(HTTP_REQ_CONTEXT* r) {
     delete static_cast<BufferTarget*>(r->user_data);
     r->user_data = nullptr;
 }
@@ -110,12 +110,12 @@ BUILTIN_ROUTINE(http_post_string) {
     http_set_used_by_scripts();
     const char* body = arg_string(args, 1);
     result_set_real(result,
-                    Started(Http_StartPost(arg_string(args, 0), body, TextCompletion, nullptr, nullptr)));
+                    Started(Http_StartPost(arg_string(args, 0), body, text_completion, nullptr, nullptr)));
 }
 
 BUILTIN_ROUTINE(http_get) {
     http_set_used_by_scripts();
-    result_set_real(result, Started(Http_StartGet(arg_string(args, 0), TextCompletion, nullptr, nullptr)));
+    result_set_real(result, Started(Http_StartGet(arg_string(args, 0), text_completion, nullptr, nullptr)));
 }
 
 BUILTIN_ROUTINE(http_get_file) {
@@ -127,7 +127,7 @@ BUILTIN_ROUTINE(http_get_file) {
         return;
     }
     auto* name = new std::string(file);
-    HTTP_REQ_CONTEXT* record = Http_StartGet(url, FileCompletion, FileCleanup, name);
+    HTTP_REQ_CONTEXT* record = Http_StartGet(url, file_completion, file_cleanup, name);
     if (record == nullptr) delete name;
     result_set_real(result, Started(record));
 }
@@ -143,7 +143,7 @@ BUILTIN_ROUTINE(http_request) {
     if (args[3].kind_of() == VALUE_STRING && value_get_text(&args[3]) != nullptr) {
         result_set_real(result,
                         Started(Http_StartRequest(url, method, headers.c_str(), value_get_text(&args[3]),
-                                                  TextCompletion, nullptr, nullptr, -1)));
+                                                  text_completion, nullptr, nullptr, -1)));
         return;
     }
     const int32_t handle = arg_int32(args, 3);
@@ -153,12 +153,12 @@ BUILTIN_ROUTINE(http_request) {
         // Never more than the buffer holds, whatever the header says.
         const int32_t n = length < 0 || length > buffer->m_size ? buffer->m_position : length;
         result_set_real(result, Started(Http_StartRequest(url, method, headers.c_str(), buffer->m_data,
-                                                          TextCompletion, nullptr, nullptr, n)));
+                                                          text_completion, nullptr, nullptr, n)));
         return;
     }
     auto* target = new BufferTarget{handle, buffer->m_serial};
-    HTTP_REQ_CONTEXT* record =
-        Http_StartRequest(url, method, headers.c_str(), nullptr, BufferCompletion, BufferCleanup, target, -1);
+    HTTP_REQ_CONTEXT* record = Http_StartRequest(url, method, headers.c_str(), nullptr, buffer_completion,
+                                                 buffer_cleanup, target, -1);
     if (record == nullptr) delete target;
     result_set_real(result, Started(record));
 }

@@ -49,19 +49,19 @@ struct HttpRecord : HTTP_REQ_CONTEXT {
 
 namespace {
 
-void SetError(HttpRecord* r, const char* operation, const char* text) {
+void set_error(HttpRecord* r, const char* operation, const char* text) {
     r->error = std::string(operation) + ": " + text + "\n";
 }
 
 // Grows the block as bytes arrive (3/2 at a time, never beyond the cap), whatever length the
 // server announced.
-size_t OnBody(char* bytes, size_t size, size_t count, void* user) {
+size_t on_body(char* bytes, size_t size, size_t count, void* user) {
     auto* r = static_cast<HttpRecord*>(user);
     const size_t n = size * count;
     if (r->cancel.load()) return 0;
     const size_t have = size_t(r->data_received.load());
     if (n > size_t(kHttpMaxResponseBytes) - have) {
-        SetError(r, "InternetReadFile", "the response is larger than the engine accepts");
+        set_error(r, "InternetReadFile", "the response is larger than the engine accepts");
         return 0;  // ends the transfer
     }
     if (have + n > size_t(r->data_size)) {
@@ -79,7 +79,7 @@ size_t OnBody(char* bytes, size_t size, size_t count, void* user) {
     return n;
 }
 
-size_t OnHeader(char* bytes, size_t size, size_t count, void* user) {
+size_t on_header(char* bytes, size_t size, size_t count, void* user) {
     auto* r = static_cast<HttpRecord*>(user);
     const size_t n = size * count;
     const std::string line(bytes, n);
@@ -101,11 +101,11 @@ size_t OnHeader(char* bytes, size_t size, size_t count, void* user) {
     return n;
 }
 
-int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<HttpRecord*>(user)->cancel.load() ? 1 : 0;
 }
 
-curl_slist* HeaderList(const std::string& text, curl_slist* list) {
+curl_slist* header_list(const std::string& text, curl_slist* list) {
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find_first_of("\r\n", start);
@@ -117,7 +117,7 @@ curl_slist* HeaderList(const std::string& text, curl_slist* list) {
 }
 
 // The address to ask for: port 443 means a secure connection whatever the scheme says.
-std::string EffectiveUrl(const std::string& url) {
+std::string effective_url(const std::string& url) {
     std::string result = url;
     CURLU* u = curl_url();
     if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
@@ -141,11 +141,11 @@ std::string EffectiveUrl(const std::string& url) {
 void Work(HttpRecord* r) {
     CURL* curl = curl_easy_init();
     if (curl == nullptr) {
-        SetError(r, "InternetConnect", "no connection could be made");
+        set_error(r, "InternetConnect", "no connection could be made");
         r->ended.store(true);
         return;
     }
-    const std::string url = EffectiveUrl(r->url);
+    const std::string url = effective_url(r->url);
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -154,12 +154,12 @@ void Work(HttpRecord* r) {
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Plovik HTTP");
     curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 32L * 1024);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, r);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, r);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, r);
     curl_slist* headers = curl_slist_append(nullptr, "Cache-Control: no-cache");
     const bool has_body = r->kind != Kind::Get && !r->body.empty();
@@ -186,7 +186,7 @@ void Work(HttpRecord* r) {
             else
                 curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, r->method.c_str());
             if (r->method != "GET") headers = curl_slist_append(headers, "Accept: */*");
-            headers = HeaderList(r->headers, headers);
+            headers = header_list(r->headers, headers);
             if (r->method == "POST") r->status.store(HTTP_STATUS_SENT_POST);
             if (r->method == "GET") r->status.store(HTTP_STATUS_SENT);
             break;
@@ -199,7 +199,7 @@ void Work(HttpRecord* r) {
     if (code != CURLE_OK && r->error.empty()) {
         const bool reading =
             code == CURLE_RECV_ERROR || code == CURLE_PARTIAL_FILE || code == CURLE_WRITE_ERROR;
-        SetError(r, reading ? "InternetReadFile" : "HttpSendRequest", curl_easy_strerror(code));
+        set_error(r, reading ? "InternetReadFile" : "HttpSendRequest", curl_easy_strerror(code));
     }
     if (!r->error.empty()) r->data_received.store(0);  // nothing half-read reaches the scripts
     curl_slist_free_all(headers);
@@ -207,7 +207,7 @@ void Work(HttpRecord* r) {
     r->ended.store(true);
 }
 
-bool StartWorker(HttpRecord* r) {
+bool start_worker(HttpRecord* r) {
     try {
         r->worker = std::thread(Work, r);
     } catch (const std::system_error& e) {
@@ -219,7 +219,7 @@ bool StartWorker(HttpRecord* r) {
 }
 
 // Called by the pump every frame: a worker that ended hands its record over and frees its place.
-void OnFrame(HTTP_REQ_CONTEXT* record) {
+void on_frame(HTTP_REQ_CONTEXT* record) {
     auto* r = static_cast<HttpRecord*>(record);
     if (!r->ended.load() || !r->worker.joinable()) return;
     r->worker.join();
@@ -237,25 +237,25 @@ void OnFrame(HTTP_REQ_CONTEXT* record) {
     HttpRecord* oldest = nullptr;
     for (HTTP_REQ_CONTEXT* q = async_request_head(); q != nullptr; q = q->next) {
         const int32_t s = q->status.load();
-        if (q->frame_hook == OnFrame && (s == HTTP_STATUS_WAITING_GET || s == HTTP_STATUS_WAITING_POST ||
-                                         s == HTTP_STATUS_WAITING_REQUEST))
+        if (q->frame_hook == on_frame && (s == HTTP_STATUS_WAITING_GET || s == HTTP_STATUS_WAITING_POST ||
+                                          s == HTTP_STATUS_WAITING_REQUEST))
             oldest = static_cast<HttpRecord*>(q);
     }
     if (oldest == nullptr) return;
     oldest->status.store(ASYNC_STATUS_NEW);
-    if (!StartWorker(oldest)) {
-        SetError(oldest, "Create Http Thread", "no worker could be started");
+    if (!start_worker(oldest)) {
+        set_error(oldest, "Create Http Thread", "no worker could be started");
         oldest->status.store(ASYNC_STATUS_DONE);
     }
 }
 
 HTTP_REQ_CONTEXT* Start(HttpRecord* r, int32_t waiting_status) {
-    r->frame_hook = OnFrame;
+    r->frame_hook = on_frame;
     if (int32_t(g_networking.http.running.size()) >= kHttpMaxRunning) {
         r->status.store(waiting_status);
         return r;
     }
-    if (StartWorker(r)) return r;
+    if (start_worker(r)) return r;
     async_request_remove(r);
     r->cleanup = nullptr;  // the caller keeps its user data
     delete r;

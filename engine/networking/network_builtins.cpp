@@ -16,7 +16,7 @@ namespace {
 
 #define I(n) arg_int32(args, n)
 
-vqSocket* SocketOf(int32_t handle) {
+vqSocket* socket_of(int32_t handle) {
     NetworkSlot* s = network_slot(handle);
     return s != nullptr && s->in_use ? s->socket : nullptr;
 }
@@ -30,7 +30,7 @@ bool SendBytes(int32_t buffer_handle, int32_t size, const uint8_t** bytes, int32
     return true;
 }
 
-double CreateSocket(int32_t type, bool bound, int32_t port) {
+double create_socket(int32_t type, bool bound, int32_t port) {
     if (type == 2) builtin_error("Error: Bluetooth not yet implemented");
     const int32_t handle = network_slot_take();
     if (handle < 0) {
@@ -58,7 +58,7 @@ double CreateSocket(int32_t type, bool bound, int32_t port) {
     return handle;
 }
 
-double CreateServer(ScriptValue* args, bool raw) {
+double create_server(ScriptValue* args, bool raw) {
     const int32_t type = I(0), port = I(1), maximum = I(2);
     if (maximum >= kMaxServerClients + 1) {
         builtin_error("Maximum number of clients for server must be less than %d on this platform",
@@ -87,16 +87,16 @@ double CreateServer(ScriptValue* args, bool raw) {
 }
 
 BUILTIN_ROUTINE(network_create_socket) {
-    result_set_real(result, CreateSocket(I(0), false, 0));
+    result_set_real(result, create_socket(I(0), false, 0));
 }
 BUILTIN_ROUTINE(network_create_socket_ext) {
-    result_set_real(result, CreateSocket(I(0), true, I(1)));
+    result_set_real(result, create_socket(I(0), true, I(1)));
 }
 BUILTIN_ROUTINE(network_create_server) {
-    result_set_real(result, CreateServer(args, false));
+    result_set_real(result, create_server(args, false));
 }
 BUILTIN_ROUTINE(network_create_server_raw) {
-    result_set_real(result, CreateServer(args, true));
+    result_set_real(result, create_server(args, true));
 }
 
 BUILTIN_ROUTINE(network_connect) {
@@ -110,7 +110,7 @@ BUILTIN_ROUTINE(network_connect) {
         builtin_error("Illegal argument type");
         return;
     }
-    vqSocket* socket = SocketOf(I(0));
+    vqSocket* socket = socket_of(I(0));
     if (socket == nullptr) {
         builtin_error("Illegal socket index");
         return;
@@ -120,7 +120,7 @@ BUILTIN_ROUTINE(network_connect) {
 
 BUILTIN_ROUTINE(network_connect_raw) {
     result_set_real(result, 0);
-    vqSocket* socket = SocketOf(I(0));
+    vqSocket* socket = socket_of(I(0));
     if (socket == nullptr) {
         builtin_error("Illegal socket index");
         return;
@@ -130,7 +130,7 @@ BUILTIN_ROUTINE(network_connect_raw) {
 
 // A send on a socket with a buffer's bytes; -1 silently for a free slot or a missing buffer.
 template <typename SendWith>
-void SendOn(ScriptValue& result, ScriptValue* args, SendWith send) {
+void send_on(ScriptValue& result, ScriptValue* args, SendWith send) {
     vqSocket* socket = network_slot_sender(I(0));
     const uint8_t* bytes = nullptr;
     int32_t count = 0;
@@ -142,11 +142,11 @@ void SendOn(ScriptValue& result, ScriptValue* args, SendWith send) {
 }
 
 BUILTIN_ROUTINE(network_send_packet) {
-    SendOn(result, args, [](vqSocket* s, const uint8_t* b, int32_t n) { return s->SendFramed(b, n); });
+    send_on(result, args, [](vqSocket* s, const uint8_t* b, int32_t n) { return s->SendFramed(b, n); });
 }
 
 BUILTIN_ROUTINE(network_send_raw) {
-    SendOn(result, args, [](vqSocket* s, const uint8_t* b, int32_t n) { return s->Send(b, n); });
+    send_on(result, args, [](vqSocket* s, const uint8_t* b, int32_t n) { return s->Send(b, n); });
 }
 
 BUILTIN_ROUTINE(network_send_broadcast) {
@@ -166,7 +166,7 @@ BUILTIN_ROUTINE(network_send_broadcast) {
     result_set_real(result, sent < 0 ? sent : count);
 }
 
-void SendUdp(ScriptValue& result, ScriptValue* args, bool framed) {
+void send_udp(ScriptValue& result, ScriptValue* args, bool framed) {
     vqSocket* socket = network_slot_sender(I(0));
     const uint8_t* bytes = nullptr;
     int32_t count = 0;
@@ -183,10 +183,10 @@ void SendUdp(ScriptValue& result, ScriptValue* args, bool framed) {
 }
 
 BUILTIN_ROUTINE(network_send_udp) {
-    SendUdp(result, args, true);
+    send_udp(result, args, true);
 }
 BUILTIN_ROUTINE(network_send_udp_raw) {
-    SendUdp(result, args, false);
+    send_udp(result, args, false);
 }
 
 BUILTIN_ROUTINE(network_resolve) {
@@ -219,7 +219,7 @@ BUILTIN_ROUTINE(network_set_config) {
         case 2:
         case 3:
         case 4: {
-            vqSocket* socket = SocketOf(I(1));
+            vqSocket* socket = socket_of(I(1));
             if (socket == nullptr) return;
             if (option == 4)
                 result_set_real(result, socket->SetAbortiveClose());

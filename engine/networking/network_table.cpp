@@ -79,12 +79,12 @@ const vqSocket* Reporter(const vqSocket* socket) {
     return socket;
 }
 
-void DeliverPlain(vqSocket* socket, const uint8_t* bytes, int32_t length, void*) {
+void deliver_plain(vqSocket* socket, const uint8_t* bytes, int32_t length, void*) {
     network_deliver(socket, bytes, length);
 }
 
 // A plain UDP socket's datagram: through the reliable layer when the socket has it on.
-void DeliverDatagram(vqSocket* socket, const uint8_t* bytes, int32_t length, void*) {
+void deliver_datagram(vqSocket* socket, const uint8_t* bytes, int32_t length, void*) {
     if (!socket->reliable) {
         network_deliver(socket, bytes, length);
         return;
@@ -211,9 +211,9 @@ void network_poll() {
         vqSocket* socket = s.socket;
         if (socket == nullptr || s.server_client || socket->receive.empty() || socket->fd < 0) continue;
         if (socket->type == 0 || socket->type == 3)
-            socket->ReadStream(DeliverPlain, nullptr);
+            socket->ReadStream(deliver_plain, nullptr);
         else if (socket->type == 1 || socket->type == 4)
-            socket->ReadDatagrams(DeliverDatagram, nullptr);
+            socket->ReadDatagrams(deliver_datagram, nullptr);
     }
     reliable_pass();
 }

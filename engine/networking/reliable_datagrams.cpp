@@ -20,30 +20,30 @@ bool Due(int64_t since, float seconds) {
     return float(time_microseconds() - since) / 1000000.0f > seconds;
 }
 
-int32_t SendRaw(int32_t socket, const std::string& address, int32_t port,
-                const std::vector<uint8_t>& packet) {
+int32_t send_raw(int32_t socket, const std::string& address, int32_t port,
+                 const std::vector<uint8_t>& packet) {
     vqSocket* sender = network_slot_sender(socket);
     if (sender == nullptr) return -1;
     return sender->SendDatagram(address.c_str(), port, packet.data(), int32_t(packet.size()), false);
 }
 
 // Makes, sends and queues a packet of the kind; the raw send's result.
-int32_t SendPacket(int32_t socket, const std::string& address, int32_t port, uint32_t kind,
-                   const uint8_t* body, size_t size) {
+int32_t send_packet(int32_t socket, const std::string& address, int32_t port, uint32_t kind,
+                    const uint8_t* body, size_t size) {
     const uint32_t sequence = g_networking.reliable.next_sequence++;
     std::vector<uint8_t> packet(12 + size);
     net_put_word(&packet[4], kind);
     net_put_word(&packet[8], sequence);
     if (size > 0) std::copy(body, body + size, packet.begin() + 12);
     net_put_word(&packet[0], crc32_bytes(&packet[4], packet.size() - 4));
-    const int32_t sent = SendRaw(socket, address, port, packet);
+    const int32_t sent = send_raw(socket, address, port, packet);
     g_networking.reliable.queue.push_back(
         {sequence, std::move(packet), address, port, socket, time_microseconds()});
     return sent;
 }
 
 // True when the number is new from this peer (and is remembered), false for a duplicate.
-bool IsNew(int32_t socket, const std::string& address, int32_t port, uint32_t sequence) {
+bool is_new(int32_t socket, const std::string& address, int32_t port, uint32_t sequence) {
     auto peer = std::find_if(
         g_networking.reliable.peers.begin(), g_networking.reliable.peers.end(),
         [&](const ReliablePeer& p) { return p.address == address && p.port == port && p.socket == socket; });
@@ -74,7 +74,7 @@ void Acknowledge(ReliablePeer& peer) {
     std::vector<uint8_t> list(size_t(pending) * 4);
     for (int i = 0; i < pending; ++i)
         net_put_word(&list[size_t(i) * 4], peer.ring[(peer.read + i) % kReliableRing]);
-    SendPacket(peer.socket, peer.address, peer.port, kAcknowledgements, list.data(), list.size());
+    send_packet(peer.socket, peer.address, peer.port, kAcknowledgements, list.data(), list.size());
     peer.read = peer.write;
     peer.last_acknowledged = time_microseconds();
 }
@@ -83,7 +83,7 @@ void Acknowledge(ReliablePeer& peer) {
 
 int32_t reliable_send(int32_t socket, const char* address, int32_t port, const uint8_t* bytes, int32_t size) {
     const int32_t sent =
-        SendPacket(socket, address != nullptr ? address : "", port, kData, bytes, size_t(std::max(size, 0)));
+        send_packet(socket, address != nullptr ? address : "", port, kData, bytes, size_t(std::max(size, 0)));
     if (sent < 0) return sent;
     return sent <= 12 ? -4 : sent - 12;
 }
@@ -98,9 +98,9 @@ int32_t reliable_receive(int32_t socket, const uint8_t* bytes, int32_t length, c
     const uint8_t kind = bytes[4];
     if (kind == 0) return 8;
     if ((kind == kData || kind == kAcknowledgements) && length < 12) return -1;
-    if (kind == kData) return IsNew(socket, address, port, net_word(bytes + 8)) ? 12 : -1;
+    if (kind == kData) return is_new(socket, address, port, net_word(bytes + 8)) ? 12 : -1;
     if (kind == kAcknowledgements) {
-        if (!IsNew(socket, address, port, net_word(bytes + 8))) return -1;
+        if (!is_new(socket, address, port, net_word(bytes + 8))) return -1;
         for (int32_t at = 12; at + 4 <= length; at += 4) {
             const uint32_t sequence = net_word(bytes + at);
             const auto entry =
@@ -125,7 +125,7 @@ void reliable_pass() {
         ReliablePending entry = std::move(g_networking.reliable.queue.front());
         g_networking.reliable.queue.pop_front();
         const NetworkSlot* slot = network_slot(entry.socket);
-        if (slot != nullptr && slot->in_use) SendRaw(entry.socket, entry.address, entry.port, entry.packet);
+        if (slot != nullptr && slot->in_use) send_raw(entry.socket, entry.address, entry.port, entry.packet);
         entry.sent = time_microseconds();
         g_networking.reliable.queue.push_back(std::move(entry));
     }

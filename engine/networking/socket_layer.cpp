@@ -16,7 +16,7 @@
 
 namespace {
 
-in_addr LoopbackAddress() {
+in_addr loopback_address() {
     in_addr address{};
     address.s_addr = htonl(INADDR_LOOPBACK);
     return address;
@@ -49,7 +49,7 @@ constexpr ErrorText kErrorTexts[] = {
     {10108, "Error (WSASERVICE_NOT_FOUND): (Winsock2)\n"},
 };
 
-int CodeOfErrno(int error) {
+int code_of_errno(int error) {
     switch (error) {
         case 0:
             return 0;
@@ -141,7 +141,7 @@ void net_set_bind_address(const char* dotted) {
     if (dotted != nullptr && inet_pton(AF_INET, dotted, &address) == 1)
         g_networking.sockets.bind_address = address;
     else
-        g_networking.sockets.bind_address = LoopbackAddress();
+        g_networking.sockets.bind_address = loopback_address();
 }
 
 int net_last_error() {
@@ -150,7 +150,7 @@ int net_last_error() {
         g_networking.sockets.resolver_error = 0;
         return code;
     }
-    return CodeOfErrno(errno);
+    return code_of_errno(errno);
 }
 
 void net_log_error(int code) {

@@ -20,7 +20,7 @@ struct ClientRead {
 
 // A logged-in client's packets and a UDP server's datagrams are data; a greeted client's first
 // packet must be the login block.
-void ServerPacket(vqSocket* client, const uint8_t* bytes, int32_t length, void* context) {
+void server_packet(vqSocket* client, const uint8_t* bytes, int32_t length, void* context) {
     auto* read = static_cast<ClientRead*>(context);
     if (read->server->type == 1 || client->client_state == 2) {
         network_deliver(client, bytes, length);
@@ -133,7 +133,7 @@ void vqServer::AcceptClient() {
 
 bool vqServer::ReadClient(vqSocket* client) {
     ClientRead read{this};
-    const bool any = client->ReadStream(ServerPacket, &read);
+    const bool any = client->ReadStream(server_packet, &read);
     if (any && !read.drop) return true;
     const bool had_connected = client->client_state == 2 && !read.drop;
     if (!read.drop)
@@ -152,7 +152,7 @@ bool vqServer::Poll() {
     if (listener == nullptr || listener->fd < 0) return false;
     if (type == 1) {
         ClientRead read{this};
-        return listener->ReadDatagrams(ServerPacket, &read);
+        return listener->ReadDatagrams(server_packet, &read);
     }
     // Which sockets are readable, without waiting; the list may change while they are served.
     std::vector<pollfd> ready;

@@ -43,7 +43,7 @@ bool Ready(int fd, bool writable, int32_t ms) {
     return n > 0;
 }
 
-int SocketError(int fd) {
+int socket_error(int fd) {
     int error = 0;
     socklen_t size = sizeof error;
     if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0) return -1;
@@ -59,7 +59,7 @@ sockaddr_in AddressOf(const in_addr& host, int32_t port) {
 }
 
 // Whether the first count bytes (fewer than a header) could begin a packet header.
-bool IsHeaderStart(const uint8_t* bytes, int32_t count) {
+bool is_header_start(const uint8_t* bytes, int32_t count) {
     uint8_t starts[2][8];
     net_put_word(starts[0], kPacketMagic);
     net_put_word(starts[0] + 4, 12);
@@ -267,7 +267,7 @@ int32_t vqSocket::Connect(const char* address_text, int32_t to_port) {
         Close();
         return -1;
     }
-    if (SocketError(fd) == 0) net_set_non_blocking(fd, false);
+    if (socket_error(fd) == 0) net_set_non_blocking(fd, false);
     return 0;
 }
 
@@ -374,7 +374,7 @@ int32_t vqSocket::ConnectProgress() {
     if (connecting) {
         // Reading the socket's error clears it: read it once.
         const bool writable = Ready(fd, true, 0);
-        const int error = writable ? SocketError(fd) : 0;
+        const int error = writable ? socket_error(fd) : 0;
         if (writable && error == 0) {
             connecting = false;
             connect_start = 0;
@@ -414,7 +414,7 @@ bool vqSocket::ReadStream(PacketHandler handler, void* context) {
             any = true;
             received += int32_t(n);
             // A header that arrives in pieces is kept until it is whole.
-            if (received < kPacketHeaderSize && IsHeaderStart(receive.data(), received)) continue;
+            if (received < kPacketHeaderSize && is_header_start(receive.data(), received)) continue;
             expected = -1;
             if (received == kPacketHeaderSize) {
                 const uint32_t magic = net_word(&receive[0]), header = net_word(&receive[4]);

@@ -374,7 +374,7 @@ bool CInstance::collision_line(float x1, float y1, float x2, float y2, bool prec
 namespace {
 
 // Skeleton against skeleton, or a skeleton against the other instance's mask sprite.
-bool SkeletonCollision(CInstance* self, CInstance* other) {
+bool skeleton_collision(CInstance* self, CInstance* other) {
     if (self->skeleton == nullptr) std::swap(self, other);
     CurrentSkeletonScope scope(self);
     CSkeletonInstance& a = *self->skeleton;
@@ -394,7 +394,7 @@ bool SkeletonCollision(CInstance* self, CInstance* other) {
 bool Collision_Instance(CInstance* self, CInstance* other, bool prec) {
     ProfileScope profile(kProfileGroupSection, kProfileCollisionInstance);
     if (self == other || self->marked || other->marked) return false;
-    if (self->skeleton != nullptr || other->skeleton != nullptr) return SkeletonCollision(self, other);
+    if (self->skeleton != nullptr || other->skeleton != nullptr) return skeleton_collision(self, other);
     instance_refresh_bbox(self);
     instance_refresh_bbox(other);
     if (!(other->bbox_left < int64_t(self->bbox_right) + 1 &&

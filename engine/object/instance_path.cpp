@@ -7,7 +7,7 @@
 namespace {
 
 // The path when it exists and has a length.
-const CPath* FollowedPath(int32_t index) {
+const CPath* followed_path(int32_t index) {
     if (index < 0) return nullptr;
     const CPath* path = Path_Get(index);
     return path != nullptr && path->get_length() > 0 ? path : nullptr;
@@ -19,7 +19,7 @@ void CInstance::path_start(int32_t path, float speed, float scale, float orienta
                            int32_t end_action) {
     set_path_index(path);
     if (path < 0) return;
-    const CPath* followed = FollowedPath(path);
+    const CPath* followed = followed_path(path);
     if (followed == nullptr) set_path_index(-1);
     path_speed = speed;
     path_position = speed >= 0 ? 0.0f : 1.0f;
@@ -46,7 +46,7 @@ void CInstance::path_start(int32_t path, float speed, float scale, float orienta
 }
 
 bool CInstance::path_step() {
-    const CPath* path = FollowedPath(path_index);
+    const CPath* path = followed_path(path_index);
     if (path == nullptr) return false;
     const double o = degrees_to_radians(path_orientation);
     const double c = std::cos(o), s = std::sin(o);

@@ -316,25 +316,25 @@ void register_particle_functions(const BuiltinContext& builtins) {
 
 namespace {
 
-void ForgetActionSlots() {
+void forget_action_slots() {
     for (int i = 0; i < kParticleActionSlots; ++i)
         g_particle.actions.types[i] = g_particle.actions.emitters[i] = -1;
 }
 
-int32_t ActionSystem() {
+int32_t action_system() {
     if (g_particle.actions.system < 0) g_particle.actions.system = part_system_create_direct();
     return g_particle.actions.system;
 }
 
 // The type in a slot, made when the slot is empty; -1 for a number outside the slots.
-int32_t ActionType(int32_t number) {
-    ActionSystem();
+int32_t action_type(int32_t number) {
+    action_system();
     if (number < 0 || number >= kParticleActionSlots) return -1;
     if (g_particle.actions.types[number] < 0) g_particle.actions.types[number] = part_type_create_direct();
     return g_particle.actions.types[number];
 }
 
-int32_t* EmitterSlot(int32_t number) {
+int32_t* emitter_slot(int32_t number) {
     return number >= 0 && number < kParticleActionSlots ? &g_particle.actions.emitters[number] : nullptr;
 }
 
@@ -352,9 +352,9 @@ BUILTIN_ROUTINE(action_effect) {
 }
 BUILTIN_ROUTINE(action_partsyst_create) {
     const float depth = R(0);
-    part_system_clear_direct(ActionSystem());
+    part_system_clear_direct(action_system());
     part_system_depth_direct(g_particle.actions.system, depth);
-    ForgetActionSlots();
+    forget_action_slots();
 }
 BUILTIN_ROUTINE(action_partsyst_destroy) {
     if (g_particle.actions.system >= 0) part_system_destroy_direct(g_particle.actions.system);
@@ -366,21 +366,21 @@ BUILTIN_ROUTINE(action_partsyst_clear) {
 BUILTIN_ROUTINE(action_parttype_create_old) {
     const int32_t c2 = I(5), c1 = I(4);
     const float max = R(3), min = R(2);
-    const int32_t shape = I(1), type = ActionType(I(0));
+    const int32_t shape = I(1), type = action_type(I(0));
     part_type_shape_direct(type, shape);
     part_type_size_direct(type, min, max, 0, 0);
     part_type_colour2_direct(type, c1, c2);
 }
 BUILTIN_ROUTINE(action_parttype_create) {
     const float increase = R(5), max = R(4), min = R(3);
-    const int32_t sprite = I(2), shape = I(1), type = ActionType(I(0));
+    const int32_t sprite = I(2), shape = I(1), type = action_type(I(0));
     part_type_shape_direct(type, shape);
     part_type_sprite_direct(type, sprite, true, false, false);
     part_type_size_direct(type, min, max, increase, 0);
 }
 BUILTIN_ROUTINE(action_parttype_colour) {
     const float a2 = R(5), a1 = R(4);
-    const int32_t c2 = I(3), c1 = I(2), kind = I(1), type = ActionType(I(0));
+    const int32_t c2 = I(3), c1 = I(2), kind = I(1), type = action_type(I(0));
     if (kind == 0)
         part_type_colour_mix_direct(type, c1, c2);
     else
@@ -388,47 +388,47 @@ BUILTIN_ROUTINE(action_parttype_colour) {
     part_type_alpha2_direct(type, a1, a2);
 }
 BUILTIN_ROUTINE(action_parttype_life) {
-    const int32_t max = I(2), min = I(1), type = ActionType(I(0));
+    const int32_t max = I(2), min = I(1), type = action_type(I(0));
     part_type_life_direct(type, min, max);
 }
 BUILTIN_ROUTINE(action_parttype_speed) {
     const float friction = R(5), dmax = R(4), dmin = R(3), smax = R(2), smin = R(1);
-    const int32_t type = ActionType(I(0));
+    const int32_t type = action_type(I(0));
     part_type_speed_direct(type, smin, smax, -friction, 0);
     part_type_direction_direct(type, dmin, dmax, 0, 0);
 }
 BUILTIN_ROUTINE(action_parttype_gravity) {
     const float direction = R(2), amount = R(1);
-    part_type_gravity_direct(ActionType(I(0)), amount, direction);
+    part_type_gravity_direct(action_type(I(0)), amount, direction);
 }
 BUILTIN_ROUTINE(action_parttype_secondary) {
     const int32_t death_count = I(4), death = I(3), step_count = I(2), step = I(1);
-    const int32_t type = ActionType(I(0));
-    part_type_step_direct(type, step_count, ActionType(step));
-    part_type_death_direct(type, death_count, ActionType(death));
+    const int32_t type = action_type(I(0));
+    part_type_step_direct(type, step_count, action_type(step));
+    part_type_death_direct(type, death_count, action_type(death));
 }
 BUILTIN_ROUTINE(action_partemit_create) {
     const float ymax = R(5), ymin = R(4), xmax = R(3), xmin = R(2);
     const int32_t shape = I(1);
-    const int32_t system = ActionSystem();
-    int32_t* slot = EmitterSlot(I(0));
+    const int32_t system = action_system();
+    int32_t* slot = emitter_slot(I(0));
     if (slot == nullptr) return;
     if (*slot < 0) *slot = part_emitter_create_direct(system);
     part_emitter_region_direct(system, *slot, xmin, xmax, ymin, ymax, shape, 0);
 }
 BUILTIN_ROUTINE(action_partemit_destroy) {
-    const int32_t system = ActionSystem();
-    int32_t* slot = EmitterSlot(I(0));
+    const int32_t system = action_system();
+    int32_t* slot = emitter_slot(I(0));
     if (slot == nullptr || *slot < 0) return;
     part_emitter_destroy_direct(system, *slot);
     *slot = -1;
 }
 
 namespace {
-void EmitFromSlot(ScriptValue* args, bool stream) {
-    const int32_t count = I(2), type = ActionType(I(1));
-    const int32_t system = ActionSystem();
-    const int32_t* slot = EmitterSlot(I(0));
+void emit_from_slot(ScriptValue* args, bool stream) {
+    const int32_t count = I(2), type = action_type(I(1));
+    const int32_t system = action_system();
+    const int32_t* slot = emitter_slot(I(0));
     if (slot == nullptr || *slot < 0) {
         builtin_error("The particle emitter must first be created.");
         return;
@@ -441,15 +441,15 @@ void EmitFromSlot(ScriptValue* args, bool stream) {
 }  // namespace
 
 BUILTIN_ROUTINE(action_partemit_burst) {
-    EmitFromSlot(args, false);
+    emit_from_slot(args, false);
 }
 BUILTIN_ROUTINE(action_partemit_stream) {
-    EmitFromSlot(args, true);
+    emit_from_slot(args, true);
 }
 
 void register_particle_action_functions(const BuiltinContext& builtins) {
     g_particle.actions.system = -1;
-    ForgetActionSlots();
+    forget_action_slots();
     static constexpr BuiltinEntry kEntries[] = {
         {"action_effect", F_action_effect, 6},
         {"action_partsyst_create", F_action_partsyst_create, 1},

@@ -39,13 +39,13 @@ const char* const kShapeNames[kParticleShapeCount] = {
 };
 
 // The graphics side keeps the textures and makes them on first use.
-DeviceTexture* ShapeTexture(int32_t shape) {
+DeviceTexture* shape_texture(int32_t shape) {
     return embedded_image_texture(shape + 1);
 }
 
 // Two triangles of the 64 x 64 shape image centred on the truncated position.
-void DrawShapeQuad(DeviceTexture* texture, float x, float y, float xscale, float yscale, float angle,
-                   uint32_t colour, float alpha) {
+void draw_shape_quad(DeviceTexture* texture, float x, float y, float xscale, float yscale, float angle,
+                     uint32_t colour, float alpha) {
     auto* v = static_cast<VertexTextured*>(batch_alloc_vertices(4, texture, kVertexKindTextured, 6));
     if (v == nullptr) return;
     const float cx = float(int32_t(x)), cy = float(int32_t(y));
@@ -77,7 +77,7 @@ void Particle_BindShapeImages() {
 }
 
 void Particle_CreateShapeTextures() {
-    for (int32_t k = 0; k < kParticleShapeCount; ++k) ShapeTexture(k);
+    for (int32_t k = 0; k < kParticleShapeCount; ++k) shape_texture(k);
 }
 
 void ParticleSystem_DrawRange(int32_t system, int32_t index, int32_t end, int32_t step) {
@@ -112,8 +112,8 @@ void ParticleSystem_DrawRange(int32_t system, int32_t index, int32_t end, int32_
         else if (TexturePageEntry* entry = g_particle.shape_images[t->shape])
             GR_TexturePage_DrawExt(entry, 32, 32, x, y, xscale, yscale, angle * 3.1415927f / 180.0f, p.colour,
                                    p.alpha);
-        else if (DeviceTexture* texture = ShapeTexture(t->shape))
-            DrawShapeQuad(texture, x, y, xscale, yscale, angle, p.colour, p.alpha);
+        else if (DeviceTexture* texture = shape_texture(t->shape))
+            draw_shape_quad(texture, x, y, xscale, yscale, angle, p.colour, p.alpha);
     }
     // Also after a walk that stopped early, so later drawing is not left additive.
     blend_mode_set_preset(0);

@@ -42,11 +42,11 @@ void Life(int32_t type, float min, float max, float f) {
     part_type_life_direct(type, Steps(min, f), Steps(max, f));
 }
 
-int32_t SizeIndex(int32_t size) {
+int32_t size_index(int32_t size) {
     return size == 0 ? 0 : size == 2 ? 2 : 1;
 }
 
-void MakeSystem(int32_t* system, float legacy_depth, float layer_depth) {
+void make_system(int32_t* system, float legacy_depth, float layer_depth) {
     if (part_system_exists_direct(*system)) return;
     *system = part_system_create_direct();
     part_system_depth_direct(*system, GameHeader().layer_mode ? layer_depth : legacy_depth);
@@ -58,7 +58,7 @@ void Explosion(int32_t system, float x, float y, int32_t size, int32_t colour, f
     } kSizes[3] = {{0.1f, 0.05f, 2, 0.1f, 10, 15, 0.1f, 15},
                    {0.3f, 0.1f, 4, 0.18f, 12, 17, 0.2f, 17},
                    {0.4f, 0.2f, 7, 0.2f, 15, 20, 0.4f, 20}};
-    const int i = SizeIndex(size);
+    const int i = size_index(size);
     const auto& k = kSizes[i];
     const int32_t first = g_particle.effects.types[kExplosion + 2 * i],
                   second = g_particle.effects.types[kExplosion + 2 * i + 1];
@@ -82,7 +82,7 @@ void Explosion(int32_t system, float x, float y, int32_t size, int32_t colour, f
 void Ring(int32_t system, float x, float y, int32_t size, int32_t colour, float f, bool ellipse) {
     static const float kRingGrowth[3] = {0.15f, 0.25f, 0.4f}, kEllipseGrowth[3] = {0.2f, 0.35f, 0.6f};
     static const float kLife[3][2] = {{10, 12}, {13, 15}, {18, 20}};
-    const int i = SizeIndex(size);
+    const int i = size_index(size);
     const int32_t t = g_particle.effects.types[(ellipse ? kEllipse : kRing) + i];
     part_type_shape_direct(t, kShapeRing);
     part_type_size_direct(t, 0, 0, (ellipse ? kEllipseGrowth : kRingGrowth)[i] * f, 0);
@@ -92,12 +92,12 @@ void Ring(int32_t system, float x, float y, int32_t size, int32_t colour, float 
     part_particles_create_colour_direct(system, x, y, t, colour, 1);
 }
 
-void Firework(int32_t system, float x, float y, int32_t size, int32_t colour, float f) {
+void firework(int32_t system, float x, float y, int32_t size, int32_t colour, float f) {
     static const struct {
         float speed, gravity, life_min, life_max;
         int32_t count;
     } kSizes[3] = {{3, 0.1f, 15, 25, 75}, {6, 0.15f, 20, 30, 150}, {8, 0.17f, 30, 40, 250}};
-    const auto& k = kSizes[SizeIndex(size)];
+    const auto& k = kSizes[size_index(size)];
     const int32_t t = g_particle.effects.types[kFirework + 1];
     part_type_shape_direct(t, kShapeFlare);
     part_type_size_direct(t, 0.1f, 0.2f, 0, 0);
@@ -115,7 +115,7 @@ void Smoke(int32_t system, float x, float y, int32_t size, int32_t colour, float
         int32_t count, scatter;
     } kSizes[3] = {{0.4f, 25, 3, 6, 10}, {0.7f, 30, 5, 11, 30}, {1, 50, 6, 16, 60}};
     static const float kSizeMin[3] = {0.2f, 0.4f, 0.4f};
-    const int i = SizeIndex(size);
+    const int i = size_index(size);
     const auto& k = kSizes[i];
     const int32_t t = g_particle.effects.types[(up ? kSmokeUp : kSmoke) + i];
     part_type_shape_direct(t, kShapeExplosion);
@@ -139,7 +139,7 @@ void Shrinking(int32_t system, float x, float y, int32_t size, int32_t colour, f
                int32_t shape) {
     static const float kSize[3] = {0.4f, 0.75f, 1.2f}, kShrink[3] = {0.02f, 0.03f, 0.04f},
                        kLife[3] = {20, 25, 30};
-    const int i = SizeIndex(size);
+    const int i = size_index(size);
     const int32_t t = g_particle.effects.types[first + i];
     part_type_shape_direct(t, shape);
     // The small star's range is given reversed, so all its particles take the minimum.
@@ -152,7 +152,7 @@ void Shrinking(int32_t system, float x, float y, int32_t size, int32_t colour, f
 
 void Cloud(int32_t system, float x, float y, int32_t size, int32_t colour, float f) {
     static const float kSize[3] = {2, 4, 8};
-    const int i = SizeIndex(size);
+    const int i = size_index(size);
     const int32_t t = g_particle.effects.types[kCloud + i];
     part_type_shape_direct(t, kShapeCloud);
     part_type_size_direct(t, kSize[i], kSize[i], 0, 0);
@@ -162,11 +162,11 @@ void Cloud(int32_t system, float x, float y, int32_t size, int32_t colour, float
     part_particles_create_colour_direct(system, x, y, t, colour, 1);
 }
 
-void Weather(int32_t system, int32_t size, int32_t colour, float f, bool snow) {
+void weather(int32_t system, int32_t size, int32_t colour, float f, bool snow) {
     static const int32_t kRainCount[3] = {2, 5, 9}, kSnowCount[3] = {1, 3, 7};
     const float width = room_in_play() != nullptr ? float(room_in_play()->width) : 0;
     const float height = room_in_play() != nullptr ? float(room_in_play()->height) : 0;
-    const int i = SizeIndex(size);
+    const int i = size_index(size);
     const int32_t t = g_particle.effects.types[snow ? kSnow : kRain];
     if (snow) {
         part_type_shape_direct(t, kShapeSnow);
@@ -206,8 +206,8 @@ float effect_speed_factor() {
 }
 
 void effect_create_direct(bool below, int32_t kind, float x, float y, int32_t size, int32_t colour) {
-    MakeSystem(&g_particle.effects.below, 100000, 50);
-    MakeSystem(&g_particle.effects.above, -100000, -15000);
+    make_system(&g_particle.effects.below, 100000, 50);
+    make_system(&g_particle.effects.above, -100000, -15000);
     if (!g_particle.effects.types_made) {
         g_particle.effects.types_made = true;
         for (int32_t& t : g_particle.effects.types) t = part_type_create_direct();
@@ -225,7 +225,7 @@ void effect_create_direct(bool below, int32_t kind, float x, float y, int32_t si
             Ring(system, x, y, size, colour, f, true);
             break;
         case 3:
-            Firework(system, x, y, size, colour, f);
+            firework(system, x, y, size, colour, f);
             break;
         case 4:
             Smoke(system, x, y, size, colour, f, false);
@@ -246,10 +246,10 @@ void effect_create_direct(bool below, int32_t kind, float x, float y, int32_t si
             Cloud(system, x, y, size, colour, f);
             break;
         case 10:
-            Weather(system, size, colour, f, false);
+            weather(system, size, colour, f, false);
             break;
         case 11:
-            Weather(system, size, colour, f, true);
+            weather(system, size, colour, f, true);
             break;
         default:
             break;

@@ -26,25 +26,25 @@ bool LayerModel() {
 }
 
 // The system's element leaves the room in play (its dynamic layer too when left empty).
-void RemoveElement(CParticleSystem& s) {
+void remove_element(CParticleSystem& s) {
     if (s.element_id != -1) particle_remove_element(s.element_id);
     s.element_id = -1;
 }
 
 // A new element for the system on the layer when the room in play has it, else at its depth.
-void PlaceElement(int32_t system, CParticleSystem& s) {
+void place_element(int32_t system, CParticleSystem& s) {
     s.element_id = -1;
     if (room_in_play() == nullptr) return;
     if (s.layer_id != -1) s.element_id = particle_add_on_layer(system, s.layer_id);
     if (s.element_id == -1) s.element_id = particle_add_at_depth(system, int32_t(s.depth));
 }
 
-float UnitDraw() {
+float unit_draw() {
     return float(Random_Real(1));
 }
 
 template <typename T>
-int32_t TakeSlot(std::vector<std::unique_ptr<T>>& table) {
+int32_t take_slot(std::vector<std::unique_ptr<T>>& table) {
     for (size_t i = 0; i < table.size(); ++i)
         if (!table[i]) {
             table[i] = std::make_unique<T>();
@@ -54,24 +54,24 @@ int32_t TakeSlot(std::vector<std::unique_ptr<T>>& table) {
     return int32_t(table.size()) - 1;
 }
 
-CParticleEmitter* EmitterInUse(CParticleSystem* s, int32_t emitter) {
+CParticleEmitter* emitter_in_use(CParticleSystem* s, int32_t emitter) {
     if (s == nullptr || emitter < 0 || size_t(emitter) >= s->emitters.size()) return nullptr;
     CParticleEmitter& e = s->emitters[size_t(emitter)];
     return e.in_use ? &e : nullptr;
 }
 
 // One in |n| when n is negative; n itself otherwise.
-int32_t SpawnCount(int32_t n) {
+int32_t spawn_count(int32_t n) {
     if (n >= 0) return n;
-    return int32_t(UnitDraw() * float(-int64_t(n))) == 0 ? 1 : 0;
+    return int32_t(unit_draw() * float(-int64_t(n))) == 0 ? 1 : 0;
 }
 
-uint8_t ChannelInRange(const CParticleType& t, int first) {
+uint8_t channel_in_range(const CParticleType& t, int first) {
     return uint8_t(int32_t(Particle_RandomInRange(float(t.colour[first]), float(t.colour[first + 1]), 0)) &
                    0xFF);
 }
 
-void UpdateColour(const CParticleType& t, CParticle& p) {
+void update_colour(const CParticleType& t, CParticle& p) {
     const uint32_t c1 = uint32_t(t.colour[0]), c2 = uint32_t(t.colour[1]), c3 = uint32_t(t.colour[2]);
     if (p.age > 0 && p.life > 0) {
         if (t.colour_mode == 1) {
@@ -91,15 +91,15 @@ void UpdateColour(const CParticleType& t, CParticle& p) {
     }
     switch (t.colour_mode) {
         case 3: {
-            const uint32_t r = ChannelInRange(t, 0), g = ChannelInRange(t, 2), b = ChannelInRange(t, 4);
+            const uint32_t r = channel_in_range(t, 0), g = channel_in_range(t, 2), b = channel_in_range(t, 4);
             p.colour = r + g * 256 + b * 65536;
             break;
         }
         case 4: {
             ByteTriplet hsv;
-            hsv.b[0] = ChannelInRange(t, 0);
-            hsv.b[1] = ChannelInRange(t, 2);
-            hsv.b[2] = ChannelInRange(t, 4);
+            hsv.b[0] = channel_in_range(t, 0);
+            hsv.b[1] = channel_in_range(t, 2);
+            hsv.b[2] = channel_in_range(t, 4);
             p.colour = make_colour_hsv_direct(hsv);
             break;
         }
@@ -123,7 +123,7 @@ void Setup(float x, float y, int32_t type, const CParticleType& t, CParticle& p)
     p.angle = Particle_RandomInRange(t.orientation_min, t.orientation_max, 0);
     p.life = int32_t(Particle_RandomInRange(float(t.life_min), float(t.life_max), 0));
     p.age = 0;
-    UpdateColour(t, p);
+    update_colour(t, p);
     p.alpha = t.alpha1;
     p.size = Particle_RandomInRange(t.size_min, t.size_max, 0);
     p.start_frame = t.random_start ? int32_t(Random_Int(10000)) : 0;
@@ -131,7 +131,7 @@ void Setup(float x, float y, int32_t type, const CParticleType& t, CParticle& p)
 }
 
 // Creates up to number particles; the system's cap drops the rest. Answers how many were made.
-int32_t CreateParticles(CParticleSystem& s, float x, float y, int32_t type, int32_t number) {
+int32_t create_particles(CParticleSystem& s, float x, float y, int32_t type, int32_t number) {
     const CParticleType* t = ParticleType_Get(type);
     if (t == nullptr) {
         DebugConsole.Output("part_particles_create :: particle type does not exist!");
@@ -148,7 +148,7 @@ int32_t CreateParticles(CParticleSystem& s, float x, float y, int32_t type, int3
     return made;
 }
 
-void AgeAndSpawn(CParticleSystem& s) {
+void age_and_spawn(CParticleSystem& s) {
     // Particles made by deaths and steps here join the array but wait for the next step, so types
     // that make each other cannot keep this pass going.
     const size_t count = s.particles.size();
@@ -161,18 +161,18 @@ void AgeAndSpawn(CParticleSystem& s) {
         if (p.age >= p.life) {
             p.alive = false;
             if (t != nullptr) {
-                const int32_t n = SpawnCount(t->death_number);
-                if (n > 0) CreateParticles(s, x, y, t->death_type, n);
+                const int32_t n = spawn_count(t->death_number);
+                if (n > 0) create_particles(s, x, y, t->death_type, n);
             }
         }
         // The creations above may have moved the array.
         if (!s.particles[i].alive || t == nullptr) continue;
-        const int32_t n = SpawnCount(t->step_number);
+        const int32_t n = spawn_count(t->step_number);
         if (n == 0) continue;
         if (t->step_type == own_type)
             ShowRuntimeError("Error: a particle cannot spawn another of the same type", false);
         else
-            CreateParticles(s, x, y, t->step_type, n);
+            create_particles(s, x, y, t->step_type, n);
     }
     size_t live = 0;
     for (size_t i = 0; i < s.particles.size(); ++i)
@@ -214,13 +214,13 @@ void Move(CParticleSystem& s) {
     }
 }
 
-void UpdateLooks(CParticleSystem& s) {
+void update_looks(CParticleSystem& s) {
     for (CParticle& p : s.particles) {
         const CParticleType* t = ParticleType_Get(p.type);
         if (t == nullptr) continue;
         p.size += t->size_increment;
         if (p.size < 0) p.size = 0;
-        UpdateColour(*t, p);
+        update_colour(*t, p);
         if (p.life > 0) {
             const float f = 2.0f * float(p.age) / float(p.life);
             p.alpha = f < 1 ? (1 - f) * t->alpha1 + f * t->alpha2 : (2 - f) * t->alpha2 + (f - 1) * t->alpha3;
@@ -238,14 +238,14 @@ float Particle_RandomInRange(float min, float max, int32_t distribution) {
     if (distribution == 1 || distribution == 2) {
         float x;
         for (;;) {
-            x = (UnitDraw() - 0.5f) * 6.0f;
-            if (UnitDraw() < std::exp(-0.5f * x * x)) break;
+            x = (unit_draw() - 0.5f) * 6.0f;
+            if (unit_draw() < std::exp(-0.5f * x * x)) break;
         }
         if (distribution == 1) return (x + 3) * kOneSixth * range + min;
         if (x < 0) x += 6;
         return x * kOneSixth * range + min;
     }
-    return min + UnitDraw() * range;
+    return min + unit_draw() * range;
 }
 
 void Particle_VectorToDirection(float vx, float vy, float* direction, float* speed) {
@@ -265,7 +265,7 @@ void Particle_VectorToDirection(float vx, float vy, float* direction, float* spe
 // ---- types
 
 int32_t part_type_create_direct() {
-    const int32_t index = TakeSlot(g_particle.types);
+    const int32_t index = take_slot(g_particle.types);
     CParticleType& t = *g_particle.types[size_t(index)];
     t.colour[3] = t.colour[4] = t.colour[5] = 0;
     return index;
@@ -375,7 +375,7 @@ void part_type_gravity_direct(int32_t type, float amount, float direction) {
 }
 
 namespace {
-void SetColours(int32_t type, int32_t mode, std::initializer_list<int32_t> values) {
+void set_colours(int32_t type, int32_t mode, std::initializer_list<int32_t> values) {
     WITH_TYPE(type);
     t->colour_mode = mode;
     int i = 0;
@@ -384,24 +384,24 @@ void SetColours(int32_t type, int32_t mode, std::initializer_list<int32_t> value
 }  // namespace
 
 void part_type_colour1_direct(int32_t type, int32_t c1) {
-    SetColours(type, 0, {c1});
+    set_colours(type, 0, {c1});
 }
 void part_type_colour2_direct(int32_t type, int32_t c1, int32_t c2) {
-    SetColours(type, 1, {c1, c2});
+    set_colours(type, 1, {c1, c2});
 }
 void part_type_colour3_direct(int32_t type, int32_t c1, int32_t c2, int32_t c3) {
-    SetColours(type, 2, {c1, c2, c3});
+    set_colours(type, 2, {c1, c2, c3});
 }
 void part_type_colour_mix_direct(int32_t type, int32_t c1, int32_t c2) {
-    SetColours(type, 5, {c1, c2});
+    set_colours(type, 5, {c1, c2});
 }
 void part_type_colour_rgb_direct(int32_t type, int32_t rmin, int32_t rmax, int32_t gmin, int32_t gmax,
                                  int32_t bmin, int32_t bmax) {
-    SetColours(type, 3, {rmin, rmax, gmin, gmax, bmin, bmax});
+    set_colours(type, 3, {rmin, rmax, gmin, gmax, bmin, bmax});
 }
 void part_type_colour_hsv_direct(int32_t type, int32_t hmin, int32_t hmax, int32_t smin, int32_t smax,
                                  int32_t vmin, int32_t vmax) {
-    SetColours(type, 4, {hmin, hmax, smin, smax, vmin, vmax});
+    set_colours(type, 4, {hmin, hmax, smin, smax, vmin, vmax});
 }
 
 void part_type_alpha1_direct(int32_t type, float a) {
@@ -430,7 +430,7 @@ void ParticleType_FreeAll() {
 // ---- systems
 
 int32_t part_system_create_direct(int32_t layer_id, bool persistent) {
-    if (!LayerModel()) return TakeSlot(g_particle.systems);
+    if (!LayerModel()) return take_slot(g_particle.systems);
     bool on_layer = false;
     int32_t layer_depth = 0;
     if (layer_id != -1) {
@@ -439,7 +439,7 @@ int32_t part_system_create_direct(int32_t layer_id, bool persistent) {
         // A layer of another room: the system shows at depth 0 here until that room starts.
         on_layer = where == TargetLayer::kInRoomInPlay;
     }
-    const int32_t system = TakeSlot(g_particle.systems);
+    const int32_t system = take_slot(g_particle.systems);
     CParticleSystem& s = *g_particle.systems[size_t(system)];
     s.element_id = s.layer_id = -1;
     s.element_id = on_layer ? particle_add_on_layer(system, layer_id) : particle_add_at_depth(system, 0);
@@ -473,7 +473,7 @@ void part_system_clear_direct(int32_t system) {
     *s = CParticleSystem{};
     if (!LayerModel()) return;
     s->element_id = element;
-    RemoveElement(*s);
+    remove_element(*s);
     s->layer_id = -1;
 }
 
@@ -484,7 +484,7 @@ void part_system_clear_direct(int32_t system) {
 void part_system_layer_direct(int32_t system, int32_t layer_id) {
     WITH_SYSTEM(system);
     if (!LayerModel()) return;
-    RemoveElement(*s);
+    remove_element(*s);
     s->layer_id = layer_id;
     int32_t layer_depth = 0;
     const TargetLayer where = particle_find_target_layer(layer_id, &layer_depth);
@@ -502,14 +502,14 @@ void Particle_SystemsAttachToLayers(bool replace_elements) {
     if (!LayerModel()) return;
     for (size_t i = 0; i < g_particle.systems.size(); ++i)
         if (g_particle.systems[i] && (replace_elements || g_particle.systems[i]->element_id == -1))
-            PlaceElement(int32_t(i), *g_particle.systems[i]);
+            place_element(int32_t(i), *g_particle.systems[i]);
 }
 
 void Particle_SystemsRoomEnd() {
     if (!LayerModel()) return;
     for (size_t i = 0; i < g_particle.systems.size(); ++i) {
         if (!g_particle.systems[i]) continue;
-        RemoveElement(*g_particle.systems[i]);
+        remove_element(*g_particle.systems[i]);
         if (g_particle.systems[i]->destroy_at_room_end) part_system_destroy_direct(int32_t(i));
     }
 }
@@ -518,9 +518,9 @@ void part_system_depth_direct(int32_t system, float depth) {
     WITH_SYSTEM(system);
     s->depth = depth;
     if (!LayerModel()) return;
-    RemoveElement(*s);
+    remove_element(*s);
     s->layer_id = -1;
-    PlaceElement(system, *s);
+    place_element(system, *s);
 }
 
 void part_system_position_direct(int32_t system, float x, float y) {
@@ -546,9 +546,9 @@ void part_system_draw_order_direct(int32_t system, bool old_to_new) {
 
 void part_system_update_direct(int32_t system) {
     WITH_SYSTEM(system);
-    AgeAndSpawn(*s);
+    age_and_spawn(*s);
     Move(*s);
-    UpdateLooks(*s);
+    update_looks(*s);
     for (size_t i = 0; i < s->emitters.size(); ++i) {
         const CParticleEmitter& e = s->emitters[i];
         if (e.in_use && e.stream_number != 0)
@@ -587,7 +587,7 @@ void part_particles_create_direct(int32_t system, float x, float y, int32_t type
         DebugConsole.Output("part_particles_create :: particle system does not exist!");
         return;
     }
-    if (number > 0) CreateParticles(*s, x, y, type, number);
+    if (number > 0) create_particles(*s, x, y, type, number);
 }
 
 void part_particles_create_colour_direct(int32_t system, float x, float y, int32_t type, int32_t colour,
@@ -598,7 +598,7 @@ void part_particles_create_colour_direct(int32_t system, float x, float y, int32
         return;
     }
     if (number <= 0) return;
-    const int32_t made = CreateParticles(*s, x, y, type, number);
+    const int32_t made = create_particles(*s, x, y, type, number);
     for (size_t i = s->particles.size() - size_t(made); i < s->particles.size(); ++i)
         s->particles[i].colour = uint32_t(colour);
 }
@@ -625,7 +625,7 @@ int32_t part_emitter_create_direct(int32_t system) {
 }
 
 void part_emitter_destroy_direct(int32_t system, int32_t emitter) {
-    if (CParticleEmitter* e = EmitterInUse(ParticleSystem_Get(system), emitter)) e->in_use = false;
+    if (CParticleEmitter* e = emitter_in_use(ParticleSystem_Get(system), emitter)) e->in_use = false;
 }
 
 void part_emitter_destroy_all_direct(int32_t system) {
@@ -634,16 +634,17 @@ void part_emitter_destroy_all_direct(int32_t system) {
 }
 
 bool part_emitter_exists_direct(int32_t system, int32_t emitter) {
-    return EmitterInUse(ParticleSystem_Get(system), emitter) != nullptr;
+    return emitter_in_use(ParticleSystem_Get(system), emitter) != nullptr;
 }
 
 void part_emitter_clear_direct(int32_t system, int32_t emitter) {
-    if (CParticleEmitter* e = EmitterInUse(ParticleSystem_Get(system), emitter)) *e = CParticleEmitter{true};
+    if (CParticleEmitter* e = emitter_in_use(ParticleSystem_Get(system), emitter))
+        *e = CParticleEmitter{true};
 }
 
 void part_emitter_region_direct(int32_t system, int32_t emitter, float xmin, float xmax, float ymin,
                                 float ymax, int32_t shape, int32_t distribution) {
-    CParticleEmitter* e = EmitterInUse(ParticleSystem_Get(system), emitter);
+    CParticleEmitter* e = emitter_in_use(ParticleSystem_Get(system), emitter);
     if (e == nullptr) return;
     e->xmin = xmin;
     e->xmax = xmax;
@@ -655,7 +656,7 @@ void part_emitter_region_direct(int32_t system, int32_t emitter, float xmin, flo
 
 void part_emitter_burst_direct(int32_t system, int32_t emitter, int32_t type, int32_t number) {
     CParticleSystem* s = ParticleSystem_Get(system);
-    const CParticleEmitter* e = EmitterInUse(s, emitter);
+    const CParticleEmitter* e = emitter_in_use(s, emitter);
     if (e == nullptr) return;
     if (number < 0) {
         if (Random_Int(number) != 0) return;
@@ -671,10 +672,10 @@ void part_emitter_burst_direct(int32_t system, int32_t emitter, int32_t type, in
         float a = Particle_RandomInRange(0, 1, region.distribution);
         float b = Particle_RandomInRange(0, 1, region.distribution);
         if (region.distribution == 2 && region.shape != 3) {
-            if (UnitDraw() < 0.5f)
-                a = UnitDraw();
+            if (unit_draw() < 0.5f)
+                a = unit_draw();
             else
-                b = UnitDraw();
+                b = unit_draw();
         }
         if (region.shape == 1 && (a - 0.5f) * (a - 0.5f) + (b - 0.5f) * (b - 0.5f) > 0.25f) continue;
         if (region.shape == 2 && std::fabs(a - 0.5f) + std::fabs(b - 0.5f) > 0.5f) continue;

@@ -19,7 +19,7 @@ PathComputedPoint Mid(const PathComputedPoint& a, const PathComputedPoint& b) {
     return {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.speed + b.speed) / 2, 0};
 }
 
-float DistanceSquared(const PathComputedPoint& a, const PathComputedPoint& b) {
+float distance_squared(const PathComputedPoint& a, const PathComputedPoint& b) {
     const float dx = b.x - a.x, dy = b.y - a.y;
     return dx * dx + dy * dy;
 }
@@ -261,9 +261,9 @@ void CPath::subdivide(PathComputedPoint s, PathComputedPoint c, PathComputedPoin
     while (depth > 0) {
         const PathComputedPoint m{(s.x + 2 * c.x + e.x) / 4, (s.y + 2 * c.y + e.y) / 4,
                                   (s.speed + 2 * c.speed + e.speed) / 4, 0};
-        if (DistanceSquared(s, c) > 16) subdivide(s, Mid(s, c), m, depth - 1);
+        if (distance_squared(s, c) > 16) subdivide(s, Mid(s, c), m, depth - 1);
         computed.push_back(m);
-        if (DistanceSquared(c, e) <= 16) return;
+        if (distance_squared(c, e) <= 16) return;
         s = m;
         c = Mid(c, e);
         --depth;

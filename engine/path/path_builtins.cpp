@@ -9,14 +9,14 @@
 namespace {
 
 // The path named by the first argument, or null.
-CPath* PathArg(ScriptValue* args) {
+CPath* path_arg(ScriptValue* args) {
     return Path_Get(arg_int32(args, 0));
 }
 
 // A path query: the value for an existing path, else the neutral value.
 template <class Query>
 void Answer(ScriptValue& result, ScriptValue* args, double neutral, Query query) {
-    const CPath* path = PathArg(args);
+    const CPath* path = path_arg(args);
     result_set_real(result, path != nullptr ? double(query(*path)) : neutral);
 }
 
@@ -35,7 +35,7 @@ BUILTIN_ROUTINE(path_get_length) {
 }
 
 BUILTIN_ROUTINE(path_get_time) {
-    CPath* path = PathArg(args);
+    CPath* path = path_arg(args);
     result_set_real(result,
                     path != nullptr ? double(float(double(path->get_time()) * arg_real(args, 1))) : -1);
 }
@@ -87,15 +87,15 @@ BUILTIN_ROUTINE(path_get_speed) {
 }
 
 BUILTIN_ROUTINE(path_set_kind) {
-    if (CPath* path = PathArg(args)) path->set_kind(arg_int32(args, 1));
+    if (CPath* path = path_arg(args)) path->set_kind(arg_int32(args, 1));
 }
 
 BUILTIN_ROUTINE(path_set_closed) {
-    if (CPath* path = PathArg(args)) path->set_closed(arg_bool(args, 1));
+    if (CPath* path = path_arg(args)) path->set_closed(arg_bool(args, 1));
 }
 
 BUILTIN_ROUTINE(path_set_precision) {
-    if (CPath* path = PathArg(args)) path->set_precision(arg_int32(args, 1));
+    if (CPath* path = path_arg(args)) path->set_precision(arg_int32(args, 1));
 }
 
 BUILTIN_ROUTINE(path_add) {
@@ -117,7 +117,7 @@ BUILTIN_ROUTINE(path_assign) {
 }
 
 BUILTIN_ROUTINE(path_append) {
-    CPath* target = PathArg(args);
+    CPath* target = path_arg(args);
     if (target == nullptr) {
         builtin_error("Appending to non-existing path.");
         return;
@@ -141,50 +141,50 @@ BUILTIN_ROUTINE(path_delete) {
 }
 
 BUILTIN_ROUTINE(path_add_point) {
-    if (CPath* path = PathArg(args))
+    if (CPath* path = path_arg(args))
         path->add_point(arg_float(args, 1), arg_float(args, 2), arg_float(args, 3));
 }
 
 BUILTIN_ROUTINE(path_insert_point) {
-    if (CPath* path = PathArg(args))
+    if (CPath* path = path_arg(args))
         path->insert_point(arg_int32(args, 1), arg_float(args, 2), arg_float(args, 3), arg_float(args, 4));
 }
 
 BUILTIN_ROUTINE(path_change_point) {
-    if (CPath* path = PathArg(args))
+    if (CPath* path = path_arg(args))
         path->change_point(arg_int32(args, 1), arg_float(args, 2), arg_float(args, 3), arg_float(args, 4));
 }
 
 BUILTIN_ROUTINE(path_delete_point) {
-    if (CPath* path = PathArg(args)) path->delete_point(arg_int32(args, 1));
+    if (CPath* path = path_arg(args)) path->delete_point(arg_int32(args, 1));
 }
 
 BUILTIN_ROUTINE(path_clear_points) {
-    if (CPath* path = PathArg(args)) path->clear();
+    if (CPath* path = path_arg(args)) path->clear();
 }
 
 BUILTIN_ROUTINE(path_reverse) {
-    if (CPath* path = PathArg(args)) path->reverse();
+    if (CPath* path = path_arg(args)) path->reverse();
 }
 
 BUILTIN_ROUTINE(path_mirror) {
-    if (CPath* path = PathArg(args)) path->mirror();
+    if (CPath* path = path_arg(args)) path->mirror();
 }
 
 BUILTIN_ROUTINE(path_flip) {
-    if (CPath* path = PathArg(args)) path->flip();
+    if (CPath* path = path_arg(args)) path->flip();
 }
 
 BUILTIN_ROUTINE(path_rotate) {
-    if (CPath* path = PathArg(args)) path->rotate(arg_float(args, 1));
+    if (CPath* path = path_arg(args)) path->rotate(arg_float(args, 1));
 }
 
 BUILTIN_ROUTINE(path_rescale) {
-    if (CPath* path = PathArg(args)) path->rescale(arg_float(args, 1), arg_float(args, 2));
+    if (CPath* path = path_arg(args)) path->rescale(arg_float(args, 1), arg_float(args, 2));
 }
 
 BUILTIN_ROUTINE(path_shift) {
-    if (CPath* path = PathArg(args)) path->shift(arg_float(args, 1), arg_float(args, 2));
+    if (CPath* path = path_arg(args)) path->shift(arg_float(args, 1), arg_float(args, 2));
 }
 
 BUILTIN_ROUTINE(draw_path) {

@@ -47,7 +47,7 @@ void RunScript(int32_t script, int32_t camera) {
 }
 
 // A point of clip space through the inverse view x projection.
-Vec3 FromClip(const float* m, float x, float y) {
+Vec3 from_clip(const float* m, float x, float y) {
     const float w = x * m[3] + y * m[7] + m[15];
     const float s = w != 0 ? 1.0f / w : 1.0f;
     return {(x * m[0] + y * m[4] + m[12]) * s, (x * m[1] + y * m[5] + m[13]) * s,
@@ -119,8 +119,8 @@ void CCamera::apply() const {
         if (Run_Room != nullptr) aw = float(Run_Room->width), ah = float(Run_Room->height);
     } else {
         const float* m = inv_view_proj;
-        aw = Distance(FromClip(m, 1, 0), FromClip(m, -1, 0));
-        const Vec3 top = FromClip(m, 0, 1), bottom = FromClip(m, 0, -1);
+        aw = Distance(from_clip(m, 1, 0), from_clip(m, -1, 0));
+        const Vec3 top = from_clip(m, 0, 1), bottom = from_clip(m, 0, -1);
         ah = Distance(top, bottom);
         ax = inv_view[12] - aw / 2;
         ay = inv_view[13] - ah / 2;

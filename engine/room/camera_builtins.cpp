@@ -11,7 +11,7 @@
 
 namespace {
 
-void ReportCount(const char* name, const char* text = "() - wrong number of arguments") {
+void report_count(const char* name, const char* text = "() - wrong number of arguments") {
     const std::string message = std::string(name) + text;
     ReportError(message.c_str(), false);
 }
@@ -20,14 +20,14 @@ void ReportCount(const char* name, const char* text = "() - wrong number of argu
 CCamera* Camera(ScriptValue& result, int argc, ScriptValue* args, int count, const char* name) {
     result_set_real(result, -1);
     if (argc != count) {
-        ReportCount(name);
+        report_count(name);
         return nullptr;
     }
     return camera_manager_get(arg_int32(args, 0));
 }
 
 // The 16 entries of the first row of an array argument; false (reported) otherwise.
-bool ReadMatrix(ScriptValue* value, float* m, const char* name) {
+bool read_matrix(ScriptValue* value, float* m, const char* name) {
     if (value->kind_of() != VALUE_ARRAY || value->array == nullptr || value->array->row_count < 1) {
         ShowRuntimeError((std::string(name) + "() - array invalid (has it been created properly?)").c_str(),
                          false);
@@ -42,23 +42,23 @@ bool ReadMatrix(ScriptValue* value, float* m, const char* name) {
     return true;
 }
 
-void ResultMatrix(ScriptValue& result, const float* m) {
+void result_matrix(ScriptValue& result, const float* m) {
     double values[16];
     for (int i = 0; i < 16; ++i) values[i] = double(m[i]);
     result_set_real_array(result, values, 16);
 }
 
 // The view variable of that name for the view index of the first argument.
-void ViewGet(ScriptValue& result, int argc, ScriptValue* args, const char* variable, const char* name) {
+void view_get(ScriptValue& result, int argc, ScriptValue* args, const char* variable, const char* name) {
     result_set_real(result, -1);
-    if (argc != 1) return ReportCount(name);
+    if (argc != 1) return report_count(name);
     const RVariableRoutine* v = builtin_variable_entry(builtin_variable_find(variable));
     if (v != nullptr && v->getter != nullptr) v->getter(nullptr, arg_int32(args, 0), &result);
 }
 
-void ViewSet(ScriptValue& result, int argc, ScriptValue* args, const char* variable, const char* name) {
+void view_set(ScriptValue& result, int argc, ScriptValue* args, const char* variable, const char* name) {
     result_set_real(result, -1);
-    if (argc != 2) return ReportCount(name);
+    if (argc != 2) return report_count(name);
     const RVariableRoutine* v = builtin_variable_entry(builtin_variable_find(variable));
     ScriptValue value(arg_real(args, 1));
     if (v != nullptr && v->setter != nullptr) v->setter(nullptr, arg_int32(args, 0), &value);
@@ -68,13 +68,13 @@ void ViewSet(ScriptValue& result, int argc, ScriptValue* args, const char* varia
 
 BUILTIN_ROUTINE(camera_create) {
     result_set_real(result, -1);
-    if (argc != 0) return ReportCount("camera_create", "() - doesn't take any arguments");
+    if (argc != 0) return report_count("camera_create", "() - doesn't take any arguments");
     result_set_real(result, Camera_Create()->id);
 }
 
 BUILTIN_ROUTINE(camera_create_view) {
     result_set_real(result, -1);
-    if (argc < 4) return ReportCount("camera_create_view", "() - must have at least 4 arguments");
+    if (argc < 4) return report_count("camera_create_view", "() - must have at least 4 arguments");
     const auto opt = [&](int i, float fallback) { return argc > i ? arg_float(args, i) : fallback; };
     const CCamera* c = camera_create_view(arg_float(args, 0), arg_float(args, 1), arg_float(args, 2),
                                           arg_float(args, 3), opt(4, 0), argc > 5 ? arg_int32(args, 5) : -1,
@@ -92,13 +92,13 @@ BUILTIN_ROUTINE(camera_apply) {
 
 BUILTIN_ROUTINE(camera_get_active) {
     result_set_real(result, -1);
-    if (argc != 0) return ReportCount("camera_get_active");
+    if (argc != 0) return report_count("camera_get_active");
     if (const CCamera* c = camera_manager_get_active()) result_set_real(result, c->id);
 }
 
 BUILTIN_ROUTINE(camera_get_default) {
     result_set_real(result, -1);
-    if (argc != 0) return ReportCount("camera_get_default");
+    if (argc != 0) return report_count("camera_get_default");
     if (const CCamera* c = camera_manager_get(camera_get_default_id())) result_set_real(result, c->id);
 }
 
@@ -109,23 +109,23 @@ BUILTIN_ROUTINE(camera_set_default) {
 BUILTIN_ROUTINE(camera_set_view_mat) {
     float m[16];
     if (CCamera* c = Camera(result, argc, args, 2, "camera_set_view_mat"))
-        if (ReadMatrix(&args[1], m, "camera_set_view_mat")) c->set_view_mat(m);
+        if (read_matrix(&args[1], m, "camera_set_view_mat")) c->set_view_mat(m);
 }
 
 BUILTIN_ROUTINE(camera_set_proj_mat) {
     float m[16];
     if (CCamera* c = Camera(result, argc, args, 2, "camera_set_proj_mat"))
-        if (ReadMatrix(&args[1], m, "camera_set_proj_mat")) c->set_proj_mat(m);
+        if (read_matrix(&args[1], m, "camera_set_proj_mat")) c->set_proj_mat(m);
 }
 
 BUILTIN_ROUTINE(camera_get_view_mat) {
     if (const CCamera* c = Camera(result, argc, args, 1, "camera_get_view_mat"))
-        ResultMatrix(result, c->view);
+        result_matrix(result, c->view);
 }
 
 BUILTIN_ROUTINE(camera_get_proj_mat) {
     if (const CCamera* c = Camera(result, argc, args, 1, "camera_get_proj_mat"))
-        ResultMatrix(result, c->proj);
+        result_matrix(result, c->proj);
 }
 
 // Setters of one value (read as int32 or float) and of two floats; getters of one field.
@@ -180,12 +180,12 @@ CAMERA_GET(camera_get_view_target, target)
 #undef CAMERA_SET_PAIR
 #undef CAMERA_GET
 
-#define VIEW_ACCESS(field)                                               \
-    BUILTIN_ROUTINE(view_get_##field) {                                  \
-        ViewGet(result, argc, args, "view_" #field, "view_get_" #field); \
-    }                                                                    \
-    BUILTIN_ROUTINE(view_set_##field) {                                  \
-        ViewSet(result, argc, args, "view_" #field, "view_set_" #field); \
+#define VIEW_ACCESS(field)                                                \
+    BUILTIN_ROUTINE(view_get_##field) {                                   \
+        view_get(result, argc, args, "view_" #field, "view_get_" #field); \
+    }                                                                     \
+    BUILTIN_ROUTINE(view_set_##field) {                                   \
+        view_set(result, argc, args, "view_" #field, "view_set_" #field); \
     }
 VIEW_ACCESS(camera)
 VIEW_ACCESS(visible)

@@ -23,8 +23,8 @@
 namespace {
 
 // The layer of the first argument in the room worked on, after the count check.
-CRoomLayer* LayerArg(ScriptValue& result, double fallback, int argc, ScriptValue* args, int count,
-                     const char* name, const char* missing = nullptr) {
+CRoomLayer* layer_arg(ScriptValue& result, double fallback, int argc, ScriptValue* args, int count,
+                      const char* name, const char* missing = nullptr) {
     if (!layer_count(result, fallback, argc, count, name)) return nullptr;
     CRoomLayer* layer = layer_from_argument(layer_target_room(), &args[0]);
     if (layer == nullptr && missing != nullptr) DebugConsole.Output("%s", missing);
@@ -59,8 +59,8 @@ BUILTIN_ROUTINE(layer_get_id_at_depth) {
 }
 
 BUILTIN_ROUTINE(layer_get_depth) {
-    if (const CRoomLayer* l = LayerArg(result, -1, argc, args, 1, "layer_get_depth",
-                                       "layer_get_depth() - layer not found in current room\n"))
+    if (const CRoomLayer* l = layer_arg(result, -1, argc, args, 1, "layer_get_depth",
+                                        "layer_get_depth() - layer not found in current room\n"))
         result_set_real(result, l->depth);
 }
 
@@ -74,8 +74,8 @@ BUILTIN_ROUTINE(layer_create) {
 }
 
 BUILTIN_ROUTINE(layer_destroy) {
-    if (const CRoomLayer* l = LayerArg(result, -1, argc, args, 1, "layer_destroy",
-                                       "layer_destroy() - layer not found in current room\n"))
+    if (const CRoomLayer* l = layer_arg(result, -1, argc, args, 1, "layer_destroy",
+                                        "layer_destroy() - layer not found in current room\n"))
         room_destroy_layer(layer_target_room(), l->id);
 }
 
@@ -121,8 +121,8 @@ BUILTIN_ROUTINE(layer_add_instance) {
 }
 
 BUILTIN_ROUTINE(layer_has_instance) {
-    CRoomLayer* layer = LayerArg(result, -1, argc, args, 2, "layer_has_instance",
-                                 "layer_has_instance() - could not find specified layer in current room\n");
+    CRoomLayer* layer = layer_arg(result, -1, argc, args, 2, "layer_has_instance",
+                                  "layer_has_instance() - could not find specified layer in current room\n");
     if (layer == nullptr) return;
     const int32_t value = arg_int32(args, 1);
     if (value >= 100000) {
@@ -142,14 +142,14 @@ BUILTIN_ROUTINE(layer_has_instance) {
 }
 
 BUILTIN_ROUTINE(layer_set_visible) {
-    if (CRoomLayer* l = LayerArg(result, -1, argc, args, 2, "layer_set_visible",
-                                 "layer_set_visible() - could not find specified layer in current room\n"))
+    if (CRoomLayer* l = layer_arg(result, -1, argc, args, 2, "layer_set_visible",
+                                  "layer_set_visible() - could not find specified layer in current room\n"))
         l->visible = arg_bool(args, 1);
 }
 BUILTIN_ROUTINE(layer_get_visible) {
     if (const CRoomLayer* l =
-            LayerArg(result, 0, argc, args, 1, "layer_get_visible",
-                     "layer_get_visible() - could not find specified layer in current room\n"))
+            layer_arg(result, 0, argc, args, 1, "layer_get_visible",
+                      "layer_get_visible() - could not find specified layer in current room\n"))
         result_set_real(result, l->visible ? 1 : 0);
 }
 BUILTIN_ROUTINE(layer_exists) {
@@ -157,14 +157,14 @@ BUILTIN_ROUTINE(layer_exists) {
     result_set_real(result, layer_from_argument(layer_target_room(), &args[0]) != nullptr ? 1 : 0);
 }
 
-#define LAYER_SET(fn, statement)                                                 \
-    BUILTIN_ROUTINE(fn) {                                                        \
-        if (CRoomLayer* l = LayerArg(result, -1, argc, args, 2, #fn)) statement; \
-    }
-#define LAYER_GET(fn, fallback, field)                                            \
+#define LAYER_SET(fn, statement)                                                  \
     BUILTIN_ROUTINE(fn) {                                                         \
-        if (const CRoomLayer* l = LayerArg(result, fallback, argc, args, 1, #fn)) \
-            result_set_real(result, double(l->field));                            \
+        if (CRoomLayer* l = layer_arg(result, -1, argc, args, 2, #fn)) statement; \
+    }
+#define LAYER_GET(fn, fallback, field)                                             \
+    BUILTIN_ROUTINE(fn) {                                                          \
+        if (const CRoomLayer* l = layer_arg(result, fallback, argc, args, 1, #fn)) \
+            result_set_real(result, double(l->field));                             \
     }
 LAYER_SET(layer_x, l->x = arg_float(args, 1))
 LAYER_SET(layer_y, l->y = arg_float(args, 1))
@@ -287,7 +287,7 @@ BUILTIN_ROUTINE(layer_get_forced_depth) {
 }
 
 BUILTIN_ROUTINE(instance_deactivate_layer) {
-    CRoomLayer* layer = LayerArg(result, -1, argc, args, 1, "instance_deactivate_layer");
+    CRoomLayer* layer = layer_arg(result, -1, argc, args, 1, "instance_deactivate_layer");
     if (layer == nullptr) return;
     result_set_real(result, 0);
     for (CLayerElement* e = layer->first; e != nullptr;) {
@@ -302,7 +302,7 @@ BUILTIN_ROUTINE(instance_deactivate_layer) {
 }
 
 BUILTIN_ROUTINE(instance_activate_layer) {
-    CRoomLayer* layer = LayerArg(result, -1, argc, args, 1, "instance_activate_layer");
+    CRoomLayer* layer = layer_arg(result, -1, argc, args, 1, "instance_activate_layer");
     if (layer == nullptr) return;
     result_set_real(result, 0);
     for (CLayerElement* e = layer->last; e != nullptr;) {

@@ -53,7 +53,7 @@ bool ReadBackground(ChunkReader& r, CRoom* room, CRoomLayer* layer, uint32_t at)
     return true;
 }
 
-bool ReadInstances(ChunkReader& r, CRoom* room, CRoomLayer* layer, uint32_t at) {
+bool read_instances(ChunkReader& r, CRoom* room, CRoomLayer* layer, uint32_t at) {
     const int32_t n = r.I32(at + 36);
     if (n < 0 || !Fits(r, at + 40, uint64_t(n), 4))
         return Refuse(r, layer->id, "instance count does not fit the chunk");
@@ -67,7 +67,7 @@ bool ReadInstances(ChunkReader& r, CRoom* room, CRoomLayer* layer, uint32_t at) 
 }
 
 // The record offsets of a list at the offset (0: none), each with room for size bytes.
-bool RecordList(ChunkReader& r, int32_t layer, uint32_t list, size_t size, std::vector<uint32_t>& out) {
+bool record_list(ChunkReader& r, int32_t layer, uint32_t list, size_t size, std::vector<uint32_t>& out) {
     out.clear();
     if (list == 0) return true;
     out = r.PointerList(list);
@@ -77,11 +77,11 @@ bool RecordList(ChunkReader& r, int32_t layer, uint32_t list, size_t size, std::
     return true;
 }
 
-bool ReadAssets(ChunkReader& r, CRoom* room, CRoomLayer* layer, uint32_t at) {
+bool read_assets(ChunkReader& r, CRoom* room, CRoomLayer* layer, uint32_t at) {
     if (!r.Span(at + kLayerHeader, 8)) return Refuse(r, layer->id, "asset lists outside the chunk");
     std::vector<uint32_t> tiles, sprites;
-    if (!RecordList(r, layer->id, r.U32(at + 36), kTileRecord, tiles) ||
-        !RecordList(r, layer->id, r.U32(at + 40), kSpriteRecord, sprites))
+    if (!record_list(r, layer->id, r.U32(at + 36), kTileRecord, tiles) ||
+        !record_list(r, layer->id, r.U32(at + 40), kSpriteRecord, sprites))
         return false;
     for (uint32_t t : tiles) {
         auto* e = new CTileElement;
@@ -121,7 +121,7 @@ bool ReadAssets(ChunkReader& r, CRoom* room, CRoomLayer* layer, uint32_t at) {
     return true;
 }
 
-bool ReadTilemap(ChunkReader& r, CRoom* room, CRoomLayer* layer, uint32_t at) {
+bool read_tilemap(ChunkReader& r, CRoom* room, CRoomLayer* layer, uint32_t at) {
     if (!r.Span(at + kLayerHeader, 12)) return Refuse(r, layer->id, "tilemap outside the chunk");
     const int32_t width = r.I32(at + 40), height = r.I32(at + 44);
     if (width < 0 || height < 0) return Refuse(r, layer->id, "tilemap has a negative size");
@@ -178,13 +178,13 @@ bool room_build_layers_from_data(ChunkReader& r, CRoom* room, uint32_t list) {
                 ok = ReadBackground(r, room, layer, at);
                 break;
             case 2:
-                ok = ReadInstances(r, room, layer, at);
+                ok = read_instances(r, room, layer, at);
                 break;
             case 3:
-                ok = ReadAssets(r, room, layer, at);
+                ok = read_assets(r, room, layer, at);
                 break;
             case 4:
-                ok = ReadTilemap(r, room, layer, at);
+                ok = read_tilemap(r, room, layer, at);
                 break;
             default:
                 break;
@@ -196,7 +196,7 @@ bool room_build_layers_from_data(ChunkReader& r, CRoom* room, uint32_t list) {
 
 namespace {
 
-CLayerElement* CopyElement(const CLayerElement* s) {
+CLayerElement* copy_element(const CLayerElement* s) {
     CLayerElement* out = nullptr;
     switch (s->kind) {
         case kLayerBackground: {
@@ -267,7 +267,7 @@ void room_copy_layers(CRoom* destination, const CRoom* source) {
         layer->begin_script = s->begin_script, layer->end_script = s->end_script, layer->shader = s->shader;
         layer->name = s->name, layer->named = s->named;
         for (const CLayerElement* e = s->first; e != nullptr; e = e->next)
-            if (CLayerElement* copy = CopyElement(e)) layer_link_element(destination, layer, copy, false);
+            if (CLayerElement* copy = copy_element(e)) layer_link_element(destination, layer, copy, false);
         layer->prev = d.last;
         if (d.last != nullptr)
             d.last->next = layer;

@@ -38,7 +38,7 @@ const CSprite* SpriteOf(int32_t index) {
     return Sprite_IsValid(index) ? Sprite_Get(index) : nullptr;
 }
 
-bool SelectShader(int32_t index) {
+bool select_shader(int32_t index) {
     ShaderRecord* shader = index != -1 ? Shader_Get(index) : nullptr;
     if (shader == nullptr) return false;
     GraphicsFlush();
@@ -47,13 +47,13 @@ bool SelectShader(int32_t index) {
     return true;
 }
 
-void ResetShader() {
+void reset_shader() {
     GraphicsFlush();
     Shader_SetPending(nullptr);
     Shader_ApplyPending();
 }
 
-void DrawBackgroundElement(const ViewBounds& b, const CRoomLayer& layer, const BackgroundElementData& d) {
+void draw_background_element(const ViewBounds& b, const CRoomLayer& layer, const BackgroundElementData& d) {
     if (!d.visible) return;
     const CSprite* sprite = SpriteOf(d.sprite);
     if (sprite == nullptr) {
@@ -99,19 +99,19 @@ void DrawBackgroundElement(const ViewBounds& b, const CRoomLayer& layer, const B
     s.xorigin = ox, s.yorigin = oy;
 }
 
-void DrawInstanceElement(CInstance* i, HandlerCache& draw) {
+void draw_instance_element(CInstance* i, HandlerCache& draw) {
     if (i == nullptr || i->destroyed || i->marked || i->deactivated || !i->visible || i->object == nullptr)
         return;
     room_draw_instance(i, draw);
 }
 
-void DrawSpriteElement(const CRoomLayer& layer, const CSpriteElement& e) {
+void draw_sprite_element(const CRoomLayer& layer, const CSpriteElement& e) {
     if (const CSprite* sprite = SpriteOf(e.sprite))
         SpriteDraw(*sprite, int32_t(e.image_index), e.x + layer.x, e.y + layer.y, e.xscale, e.yscale, e.angle,
                    int32_t(e.blend), e.alpha);
 }
 
-void DrawTileElement(const ViewBounds& b, const CRoomLayer& layer, const CTileElement& t) {
+void draw_tile_element(const ViewBounds& b, const CRoomLayer& layer, const CTileElement& t) {
     const CSprite* sprite = t.visible ? SpriteOf(t.sprite) : nullptr;
     if (sprite == nullptr) return;
     const float x = t.x + layer.x, y = t.y + layer.y;
@@ -125,7 +125,7 @@ void DrawTileElement(const ViewBounds& b, const CRoomLayer& layer, const CTileEl
 }
 
 // The tile id a tile index shows at a frame; 0 (nothing) outside the tile set's table.
-uint32_t AnimatedId(const CBackground& set, uint32_t index, int32_t frame) {
+uint32_t animated_id(const CBackground& set, uint32_t index, int32_t frame) {
     if (set.tile_data == nullptr || set.tile_frames <= 0 || index >= uint32_t(set.tile_count) || frame < 0 ||
         frame >= set.tile_frames)
         return 0;
@@ -172,14 +172,14 @@ TilesetTexture tileset_texture_info(const CBackground* set) {
 }
 
 // Reserves vertices for tiles in blocks and gives back what a block did not use.
-class TileWriter {
+class tile_writer {
 public:
-    explicit TileWriter(DeviceTexture* texture) : texture_(texture) {}
-    ~TileWriter() {
+    explicit tile_writer(DeviceTexture* texture) : texture_(texture) {}
+    ~tile_writer() {
         if (left_ > 0) batch_unreserve_vertices(6 * left_);
     }
-    TileWriter(const TileWriter&) = delete;
-    TileWriter& operator=(const TileWriter&) = delete;
+    tile_writer(const tile_writer&) = delete;
+    tile_writer& operator=(const tile_writer&) = delete;
 
     // One tile of the id (cell word bits: 28 mirror, 29 flip, 30 rotate) over (x, y)-(x2, y2).
     void put(const TilesetTexture& t, uint32_t columns, uint32_t word, uint32_t id, float x, float y,
@@ -225,7 +225,7 @@ private:
 
 // One cell of a tilemap drawn through the background's part drawing at (cx, cy), the part scaled as
 // the image is on its page.
-void DrawCell(CBackground& set, const TilesetTexture& t, uint32_t word, uint32_t id, float cx, float cy) {
+void draw_cell(CBackground& set, const TilesetTexture& t, uint32_t word, uint32_t id, float cx, float cy) {
     const float tw = float(set.tile_width), th = float(set.tile_height);
     const float ptw = tw * t.xscale, pth = th * t.yscale;
     const float bx = float(set.tile_border_x) * t.xscale, by = float(set.tile_border_y) * t.yscale;
@@ -268,9 +268,9 @@ void draw_tilemap_direct(const ViewBounds& b, const CRoomLayer* layer, const CTi
                 const uint32_t word = map.cells[size_t(row) * size_t(map.width) + size_t(column)] & mask;
                 const uint32_t index = word & 0x7FFFF;
                 if (index == 0) continue;
-                const uint32_t id = AnimatedId(*set, index, frame);
+                const uint32_t id = animated_id(*set, index, frame);
                 if (id != 0)
-                    DrawCell(*set, t, word, id, float(column) * float(tw) + ox, float(row) * float(th) + oy);
+                    draw_cell(*set, t, word, id, float(column) * float(tw) + ox, float(row) * float(th) + oy);
             }
         return;
     }
@@ -286,13 +286,13 @@ void draw_tilemap_direct(const ViewBounds& b, const CRoomLayer* layer, const CTi
     if (end_column <= first_column || end_row <= first_row) return;
     int64_t remaining = int64_t(end_row - first_row) * int64_t(end_column - first_column);
     const uint32_t columns = set->tile_columns > 0 ? uint32_t(set->tile_columns) : 1;
-    TileWriter writer(t.texture);
+    tile_writer writer(t.texture);
     for (int32_t row = first_row; row < end_row; ++row)
         for (int32_t column = first_column; column < end_column; ++column, --remaining) {
             const uint32_t word = map.cells[size_t(row) * size_t(map.width) + size_t(column)] & mask;
             const uint32_t index = word & 0x7FFFF;
             if (index == 0) continue;
-            const uint32_t id = AnimatedId(*set, index, frame);
+            const uint32_t id = animated_id(*set, index, frame);
             if (id == 0) continue;
             const float left = float(column) * float(tw) + ox, top = float(row) * float(th) + oy;
             writer.put(t, columns, word, id, left, top, left + float(tw), top + float(th), remaining);
@@ -306,14 +306,14 @@ void draw_tile_direct(const CBackground* set, uint32_t data, int32_t frame, floa
     data &= g_room.layers.global_tile_mask;
     const uint32_t index = data & 0x7FFFF;
     if (index == 0) return;
-    const uint32_t id = AnimatedId(*set, index, frame % set->tile_frames);
+    const uint32_t id = animated_id(*set, index, frame % set->tile_frames);
     if (id == 0) return;
     if (!t.batched) {
-        DrawCell(const_cast<CBackground&>(*set), t, data, id, x, y);
+        draw_cell(const_cast<CBackground&>(*set), t, data, id, x, y);
         return;
     }
     const uint32_t columns = set->tile_columns > 0 ? uint32_t(set->tile_columns) : 1;
-    TileWriter writer(t.texture);
+    tile_writer writer(t.texture);
     writer.put(t, columns, data, id, x, y, x + float(set->tile_width), y + float(set->tile_height), 1);
 }
 
@@ -324,24 +324,24 @@ void draw_layers(const ViewBounds& bounds) {
     for (CRoomLayer* layer = room->layers.last; layer != nullptr; layer = layer->prev) {
         if (!layer->visible) continue;
         d3d_set_depth_direct(float(g_room.layers.force_depth ? g_room.layers.forced_depth : layer->depth));
-        const bool shader = SelectShader(layer->shader);
+        const bool shader = select_shader(layer->shader);
         run_layer_script(layer->id, layer->begin_script, kEventDraw, 0);
         for (CLayerElement* e = layer->first; e != nullptr; e = e->next) {
             switch (e->kind) {
                 case kLayerBackground:
                     if (const BackgroundElementData* d = static_cast<CBackgroundElement*>(e)->data.get())
-                        DrawBackgroundElement(bounds, *layer, *d);
+                        draw_background_element(bounds, *layer, *d);
                     break;
                 case kLayerInstance: {
                     CInstance* i = static_cast<CInstanceElement*>(e)->instance();
                     if (i != nullptr && i->deactivated)
                         e = layer->last;
                     else
-                        DrawInstanceElement(i, draw);
+                        draw_instance_element(i, draw);
                     break;
                 }
                 case kLayerSprite:
-                    DrawSpriteElement(*layer, *static_cast<CSpriteElement*>(e));
+                    draw_sprite_element(*layer, *static_cast<CSpriteElement*>(e));
                     break;
                 case kLayerTilemap:
                     draw_tilemap_direct(bounds, layer, *static_cast<CTilemapElement*>(e), 0, 0);
@@ -350,14 +350,14 @@ void draw_layers(const ViewBounds& bounds) {
                     Particle_SystemDrawIfAuto(static_cast<CParticleElement*>(e)->system);
                     break;
                 case kLayerTile:
-                    DrawTileElement(bounds, *layer, *static_cast<CTileElement*>(e));
+                    draw_tile_element(bounds, *layer, *static_cast<CTileElement*>(e));
                     break;
                 default:
                     break;
             }
         }
         run_layer_script(layer->id, layer->end_script, kEventDraw, 0);
-        if (shader) ResetShader();
+        if (shader) reset_shader();
     }
     GraphicsFlush();
 }
@@ -369,7 +369,7 @@ bool perform_layer_draw_event(const ViewBounds&, int32_t subtype, bool clear) {
     HandlerCache handlers(kEventDraw, subtype);
     for (CRoomLayer* layer = room->layers.last; layer != nullptr; layer = layer->prev) {
         if (!layer->visible) continue;
-        const bool shader = SelectShader(layer->shader);
+        const bool shader = select_shader(layer->shader);
         run_layer_script(layer->id, layer->begin_script, kEventDraw, subtype);
         for (CLayerElement* e = layer->first; e != nullptr; e = e->next) {
             if (e->kind != kLayerInstance) continue;
@@ -385,7 +385,7 @@ bool perform_layer_draw_event(const ViewBounds&, int32_t subtype, bool clear) {
             handlers.perform(i);
         }
         run_layer_script(layer->id, layer->end_script, kEventDraw, subtype);
-        if (shader) ResetShader();
+        if (shader) reset_shader();
     }
     return cleared;
 }

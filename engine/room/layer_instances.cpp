@@ -17,7 +17,7 @@ std::unique_ptr<CInstance>& ScriptInstance() {
     return g_room.layer_script_instance;
 }
 
-CInstanceElement* InstanceElement(CRoom* room, int32_t id) {
+CInstanceElement* instance_element(CRoom* room, int32_t id) {
     CInstanceElement** found = room->layers.instances.find_value(id);
     return found != nullptr ? *found : nullptr;
 }
@@ -58,7 +58,7 @@ void layer_place_instance(CRoom* room, CInstance* instance) {
 
 void layer_attach_instance(CRoom* room, CRoomLayer* layer, CInstance* instance) {
     if (room == nullptr || layer == nullptr || instance == nullptr || instance->on_layer) return;
-    CInstanceElement* element = InstanceElement(room, instance->id);
+    CInstanceElement* element = instance_element(room, instance->id);
     if (element != nullptr && element->instance() != nullptr) {
         DebugConsole.Output("Attempting to add instance %d multiple times to a layer", instance->id);
         return;
@@ -87,7 +87,7 @@ void layer_remove_instance(CRoom* room, CInstance* instance) {
 
 void layer_detach_instance(CRoom* room, CRoomLayer* layer, CInstance* instance) {
     if (room == nullptr || layer == nullptr || instance == nullptr || !instance->on_layer) return;
-    CInstanceElement* element = InstanceElement(room, instance->id);
+    CInstanceElement* element = instance_element(room, instance->id);
     if (element == nullptr || element->layer == nullptr) return;
     if (element->layer != layer) {
         DebugConsole.Output("Layer system integrity compromised, instance %d not on layer %d\n", instance->id,
@@ -102,7 +102,7 @@ void layer_detach_instance(CRoom* room, CRoomLayer* layer, CInstance* instance) 
 
 void layer_detach_instance_id(CRoom* room, CRoomLayer* layer, int32_t id) {
     if (room == nullptr || layer == nullptr || id == -1) return;
-    CInstanceElement* element = InstanceElement(room, id);
+    CInstanceElement* element = instance_element(room, id);
     if (element == nullptr || element->layer == nullptr) return;
     if (element->layer != layer) {
         DebugConsole.Output("Layer system integrity compromised, instance %d not on layer %d\n", id,
@@ -115,7 +115,7 @@ void layer_detach_instance_id(CRoom* room, CRoomLayer* layer, int32_t id) {
 
 int32_t room_find_instance_layer_id(CRoom* room, int32_t id) {
     if (room == nullptr) return -1;
-    const CInstanceElement* element = InstanceElement(room, id);
+    const CInstanceElement* element = instance_element(room, id);
     return element != nullptr && element->layer != nullptr ? element->layer->id : -1;
 }
 
@@ -126,7 +126,7 @@ void layer_instance_depth_changed(CRoom* room, CInstance* instance) {
     const int32_t depth = int32_t(std::trunc(instance->depth));
     if (depth == layer->depth) return;
     if (layer->dynamic && layer->count == 1) {
-        const CInstanceElement* element = InstanceElement(room, instance->id);
+        const CInstanceElement* element = instance_element(room, instance->id);
         if (element != nullptr && element == layer->first) room_set_layer_depth(room, layer, depth, true);
         return;
     }
@@ -138,7 +138,7 @@ void layer_instance_depth_changed(CRoom* room, CInstance* instance) {
 void layer_reorder_instance_element(CRoom* room, CInstance* instance) {
     if (!GameHeader().layer_mode || room == nullptr || instance == nullptr || !instance->on_layer) return;
     if (room_find_layer_by_id(room, instance->layer_id) == nullptr) return;
-    CInstanceElement* element = InstanceElement(room, instance->id);
+    CInstanceElement* element = instance_element(room, instance->id);
     if (element == nullptr || element->layer == nullptr) return;
     CRoomLayer* layer = element->layer;
     layer_unlink_element(layer, element);  // relinked below, keeping its map entries

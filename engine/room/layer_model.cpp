@@ -17,7 +17,7 @@ RoomLayers& L(CRoom* room) {
     return room->layers;
 }
 
-void LinkLayerBefore(RoomLayers& r, CRoomLayer* layer, CRoomLayer* before) {
+void link_layer_before(RoomLayers& r, CRoomLayer* layer, CRoomLayer* before) {
     layer->next = before;
     layer->prev = before != nullptr ? before->prev : r.last;
     if (layer->prev != nullptr)
@@ -31,7 +31,7 @@ void LinkLayerBefore(RoomLayers& r, CRoomLayer* layer, CRoomLayer* before) {
     ++r.count;
 }
 
-void UnlinkLayer(RoomLayers& r, CRoomLayer* layer) {
+void unlink_layer(RoomLayers& r, CRoomLayer* layer) {
     if (layer->prev != nullptr)
         layer->prev->next = layer->next;
     else
@@ -44,7 +44,7 @@ void UnlinkLayer(RoomLayers& r, CRoomLayer* layer) {
     --r.count;
 }
 
-CRoomLayer* NewLayer(int32_t depth) {
+CRoomLayer* new_layer(int32_t depth) {
     auto* layer = new CRoomLayer;
     const int32_t base = std::max(g_room.layers.layer_id_counter, g_room.layers.highest_data_layer_id);
     layer->id = base + 1;
@@ -135,7 +135,7 @@ CLayerElement* layer_find_element_by_name(CRoomLayer* layer, const char* name) {
 }
 
 CRoomLayer* room_create_layer(CRoom* room, int32_t depth, const char* name) {
-    CRoomLayer* layer = NewLayer(depth);
+    CRoomLayer* layer = new_layer(depth);
     if (name != nullptr) {
         layer->name = name;
         layer->named = true;
@@ -149,7 +149,7 @@ CRoomLayer* room_create_layer(CRoom* room, int32_t depth, const char* name) {
 }
 
 CRoomLayer* room_create_dynamic_layer(CRoom* room, int32_t depth) {
-    CRoomLayer* layer = NewLayer(depth);
+    CRoomLayer* layer = new_layer(depth);
     layer->dynamic = true;
     if (room == nullptr) {
         delete layer;
@@ -168,13 +168,13 @@ void room_insert_layer(CRoom* room, CRoomLayer* layer) {
     RoomLayers& r = L(room);
     CRoomLayer* before = r.first;
     while (before != nullptr && before->depth <= layer->depth) before = before->next;
-    LinkLayerBefore(r, layer, before);
+    link_layer_before(r, layer, before);
     r.by_id.insert(layer->id, layer);
 }
 
 void room_unlink_layer(CRoom* room, CRoomLayer* layer) {
     RoomLayers& r = L(room);
-    UnlinkLayer(r, layer);
+    unlink_layer(r, layer);
     r.by_id.remove(layer->id);
     delete layer;
 }
@@ -189,15 +189,15 @@ void room_set_layer_depth(CRoom* room, CRoomLayer* layer, int32_t depth, bool me
         while (after != nullptr && after->depth >= depth) after = after->prev;
         if (after == layer->prev && after != nullptr) return;
         if (after == nullptr && layer->prev == nullptr) return;
-        UnlinkLayer(r, layer);
-        LinkLayerBefore(r, layer, after != nullptr ? after->next : r.first);
+        unlink_layer(r, layer);
+        link_layer_before(r, layer, after != nullptr ? after->next : r.first);
         return;
     }
     for (CRoomLayer* other = layer->next; other != nullptr; other = other->next) {
         if (other->depth > depth) {
             if (other == layer->next) return;
-            UnlinkLayer(r, layer);
-            LinkLayerBefore(r, layer, other);
+            unlink_layer(r, layer);
+            link_layer_before(r, layer, other);
             return;
         }
         if (other->depth == depth && merge && other->dynamic && layer->dynamic) {
@@ -224,8 +224,8 @@ void room_set_layer_depth(CRoom* room, CRoomLayer* layer, int32_t depth, bool me
         }
     }
     if (layer->next == nullptr) return;
-    UnlinkLayer(r, layer);
-    LinkLayerBefore(r, layer, nullptr);
+    unlink_layer(r, layer);
+    link_layer_before(r, layer, nullptr);
 }
 
 void room_destroy_layer(CRoom* room, int32_t id) {

@@ -20,7 +20,7 @@ namespace {
 
 constexpr uint32_t kIndexBits = 0x7FFFF;
 
-CTilemapElement* Tilemap(ScriptValue* args) {
+CTilemapElement* tilemap(ScriptValue* args) {
     return static_cast<CTilemapElement*>(layer_element_argument(args, kLayerTilemap));
 }
 
@@ -28,25 +28,25 @@ const CBackground* Tileset(const CTilemapElement& map) {
     return Background_IsValid(map.tileset) ? Background_Get(map.tileset) : nullptr;
 }
 
-uint32_t MaskedIndex(const CTilemapElement& map, uint32_t data) {
+uint32_t masked_index(const CTilemapElement& map, uint32_t data) {
     return data & map.mask & g_room.layers.global_tile_mask & kIndexBits;
 }
 
-void SetBit(ScriptValue& result, int argc, ScriptValue* args, uint32_t bit, const char* name) {
+void set_bit(ScriptValue& result, int argc, ScriptValue* args, uint32_t bit, const char* name) {
     if (!layer_count(result, -1, argc, 2, name)) return;
     uint32_t data = arg_uint32(args, 0);
     data = arg_float(args, 1) > 0.5f ? data | bit : data & ~bit;
     result_set_real(result, double(int32_t(data)));
 }
 
-void GetBit(ScriptValue& result, int argc, ScriptValue* args, uint32_t bit, const char* text) {
+void get_bit(ScriptValue& result, int argc, ScriptValue* args, uint32_t bit, const char* text) {
     result_set_real(result, -1);
     if (argc != 1) return layer_report(text, "");
     result_set_real(result, (arg_uint32(args, 0) & bit) != 0 ? 1 : 0);
 }
 
 // Pixel to cell of a tilemap on its layer; false outside the map.
-bool CellAt(const CTilemapElement& map, const CBackground& set, float x, float y, int32_t* cx, int32_t* cy) {
+bool cell_at(const CTilemapElement& map, const CBackground& set, float x, float y, int32_t* cx, int32_t* cy) {
     const CRoomLayer* layer = map.layer;
     const float left = map.x + (layer != nullptr ? layer->x : 0),
                 top = map.y + (layer != nullptr ? layer->y : 0);
@@ -75,13 +75,13 @@ BUILTIN_ROUTINE(tile_set_index) {
         result_set_real(result, double(int32_t(arg_uint32(args, 1) | (arg_uint32(args, 0) & ~kIndexBits))));
 }
 BUILTIN_ROUTINE(tile_set_flip) {
-    SetBit(result, argc, args, 0x20000000, "tile_set_flip");
+    set_bit(result, argc, args, 0x20000000, "tile_set_flip");
 }
 BUILTIN_ROUTINE(tile_set_mirror) {
-    SetBit(result, argc, args, 0x10000000, "tile_set_mirror");
+    set_bit(result, argc, args, 0x10000000, "tile_set_mirror");
 }
 BUILTIN_ROUTINE(tile_set_rotate) {
-    SetBit(result, argc, args, 0x40000000, "tile_set_rotate");
+    set_bit(result, argc, args, 0x40000000, "tile_set_rotate");
 }
 BUILTIN_ROUTINE(tile_get_empty) {
     result_set_real(result, -1);
@@ -94,13 +94,13 @@ BUILTIN_ROUTINE(tile_get_index) {
     result_set_real(result, double(arg_uint32(args, 0) & kIndexBits));
 }
 BUILTIN_ROUTINE(tile_get_flip) {
-    GetBit(result, argc, args, 0x20000000, "tile_get_flip() - wrong number of arguments");
+    get_bit(result, argc, args, 0x20000000, "tile_get_flip() - wrong number of arguments");
 }
 BUILTIN_ROUTINE(tile_get_mirror) {
-    GetBit(result, argc, args, 0x10000000, "tile_get_mirror() - wrong number of arguments");
+    get_bit(result, argc, args, 0x10000000, "tile_get_mirror() - wrong number of arguments");
 }
 BUILTIN_ROUTINE(tile_get_rotate) {
-    GetBit(result, argc, args, 0x40000000, "tile_get_rotate() - wrong number of arguments");
+    get_bit(result, argc, args, 0x40000000, "tile_get_rotate() - wrong number of arguments");
 }
 
 BUILTIN_ROUTINE(tilemap_set_global_mask) {
@@ -151,12 +151,12 @@ BUILTIN_ROUTINE(layer_tilemap_destroy) {
 #define TILEMAP_SET(fn, statement)                           \
     BUILTIN_ROUTINE(fn) {                                    \
         if (!layer_count(result, -1, argc, 2, #fn)) return;  \
-        if (CTilemapElement* map = Tilemap(args)) statement; \
+        if (CTilemapElement* map = tilemap(args)) statement; \
     }
 #define TILEMAP_GET(fn, expression)                                                                  \
     BUILTIN_ROUTINE(fn) {                                                                            \
         if (!layer_count(result, -1, argc, 1, #fn)) return;                                          \
-        if (const CTilemapElement* map = Tilemap(args)) result_set_real(result, double(expression)); \
+        if (const CTilemapElement* map = tilemap(args)) result_set_real(result, double(expression)); \
     }
 TILEMAP_SET(tilemap_tileset, map->tileset = arg_int32(args, 1))
 TILEMAP_SET(tilemap_x, map->x = arg_float(args, 1))
@@ -171,14 +171,14 @@ TILEMAP_GET(tilemap_get_y, map->y)
 
 BUILTIN_ROUTINE(tilemap_get_tile_width) {
     if (!layer_count(result, -1, argc, 1, "tilemap_get_tile_width")) return;
-    const CTilemapElement* map = Tilemap(args);
+    const CTilemapElement* map = tilemap(args);
     if (map == nullptr) return;
     if (const CBackground* set = Tileset(*map)) return result_set_real(result, set->tile_width);
     layer_report("tilemap_get_tile_width() - could not find tileset for this map", "");
 }
 BUILTIN_ROUTINE(tilemap_get_tile_height) {
     if (!layer_count(result, -1, argc, 1, "tilemap_get_tile_height")) return;
-    const CTilemapElement* map = Tilemap(args);
+    const CTilemapElement* map = tilemap(args);
     if (map == nullptr) return;
     if (const CBackground* set = Tileset(*map)) return result_set_real(result, set->tile_height);
     layer_report("tilemap_get_tile_height() - could not find tileset for this map", "");
@@ -187,7 +187,7 @@ BUILTIN_ROUTINE(tilemap_get_tile_height) {
 BUILTIN_ROUTINE(tilemap_set) {
     result_set_bool(result, false);
     if (argc != 4) return layer_report("tilemap_set() - wrong number of arguments\n", "");
-    CTilemapElement* map = Tilemap(args);
+    CTilemapElement* map = tilemap(args);
     if (map == nullptr) return DebugConsole.Output("tilemap_set() - couldn't find specified tilemap\n");
     if (map->cells.empty())
         return DebugConsole.Output("tilemap_set() - tilemap is 0 by 0, not setting anything\n");
@@ -195,7 +195,7 @@ BUILTIN_ROUTINE(tilemap_set) {
     const int32_t cx = arg_int32(args, 2), cy = arg_int32(args, 3);
     if (cx < 0 || cy < 0 || cx >= map->width || cy >= map->height) return;
     const CBackground* set = Tileset(*map);
-    if (set != nullptr && MaskedIndex(*map, data) >= uint32_t(set->tile_count))
+    if (set != nullptr && masked_index(*map, data) >= uint32_t(set->tile_count))
         return DebugConsole.Output("tilemap_set() - tile index outside tile set size\n");
     map->cells[size_t(cy) * size_t(map->width) + size_t(cx)] = data;
     result_set_bool(result, true);
@@ -204,7 +204,7 @@ BUILTIN_ROUTINE(tilemap_set) {
 BUILTIN_ROUTINE(tilemap_set_at_pixel) {
     result_set_bool(result, false);
     if (argc != 4) return layer_report("tilemap_set_at_pixel");
-    CTilemapElement* map = Tilemap(args);
+    CTilemapElement* map = tilemap(args);
     if (map == nullptr || map->layer == nullptr)
         return DebugConsole.Output("tilemap_set_at_pixel() - couldn't find specified tilemap\n");
     if (map->cells.empty()) return layer_report("tilemap_set_at_pixel() - tilemap element corrupted\n", "");
@@ -212,9 +212,9 @@ BUILTIN_ROUTINE(tilemap_set_at_pixel) {
     if (set == nullptr)
         return layer_report("tilemap_set_at_pixel() - could not find tileset for this map\n", "");
     int32_t cx = 0, cy = 0;
-    if (!CellAt(*map, *set, arg_float(args, 2), arg_float(args, 3), &cx, &cy)) return;
+    if (!cell_at(*map, *set, arg_float(args, 2), arg_float(args, 3), &cx, &cy)) return;
     const uint32_t data = arg_uint32(args, 1);
-    if (MaskedIndex(*map, data) >= uint32_t(set->tile_count))
+    if (masked_index(*map, data) >= uint32_t(set->tile_count))
         return DebugConsole.Output("tilemap_set_at_pixel() - tile index outside tile set count\n");
     map->cells[size_t(Clamp(cy, map->height)) * size_t(map->width) + size_t(Clamp(cx, map->width))] = data;
     result_set_bool(result, true);
@@ -222,7 +222,7 @@ BUILTIN_ROUTINE(tilemap_set_at_pixel) {
 
 BUILTIN_ROUTINE(tilemap_get) {
     if (!layer_count(result, -1, argc, 3, "tilemap_get")) return;
-    const CTilemapElement* map = Tilemap(args);
+    const CTilemapElement* map = tilemap(args);
     if (map == nullptr) return DebugConsole.Output("tilemap_get() - couldn't find specified tilemap\n");
     if (map->cells.empty()) return layer_report("tilemap_get() - tilemap element corrupted", "");
     const int32_t cx = arg_int32(args, 1), cy = arg_int32(args, 2);
@@ -232,16 +232,16 @@ BUILTIN_ROUTINE(tilemap_get) {
 
 namespace {
 // The three pixel queries: the cell's data, or its unclamped column or row.
-void AtPixel(ScriptValue& result, int argc, ScriptValue* args, int what, const char* name) {
+void at_pixel(ScriptValue& result, int argc, ScriptValue* args, int what, const char* name) {
     if (!layer_count(result, -1, argc, 3, name)) return;
-    const CTilemapElement* map = Tilemap(args);
+    const CTilemapElement* map = tilemap(args);
     if (map == nullptr || map->layer == nullptr)
         return DebugConsole.Output("%s() - couldn't find specified tilemap\n", name);
     if (map->cells.empty()) return layer_report(name, "() - tilemap element corrupted");
     const CBackground* set = Tileset(*map);
     if (set == nullptr) return layer_report(name, "() - could not find tileset for this map");
     int32_t cx = 0, cy = 0;
-    if (!CellAt(*map, *set, arg_float(args, 1), arg_float(args, 2), &cx, &cy)) return;
+    if (!cell_at(*map, *set, arg_float(args, 1), arg_float(args, 2), &cx, &cy)) return;
     if (what == 1) return result_set_real(result, cx);
     if (what == 2) return result_set_real(result, cy);
     result_set_real(
@@ -252,18 +252,18 @@ void AtPixel(ScriptValue& result, int argc, ScriptValue* args, int what, const c
 }  // namespace
 
 BUILTIN_ROUTINE(tilemap_get_at_pixel) {
-    AtPixel(result, argc, args, 0, "tilemap_get_at_pixel");
+    at_pixel(result, argc, args, 0, "tilemap_get_at_pixel");
 }
 BUILTIN_ROUTINE(tilemap_get_cell_x_at_pixel) {
-    AtPixel(result, argc, args, 1, "tilemap_get_cell_x_at_pixel");
+    at_pixel(result, argc, args, 1, "tilemap_get_cell_x_at_pixel");
 }
 BUILTIN_ROUTINE(tilemap_get_cell_y_at_pixel) {
-    AtPixel(result, argc, args, 2, "tilemap_get_cell_y_at_pixel");
+    at_pixel(result, argc, args, 2, "tilemap_get_cell_y_at_pixel");
 }
 
 BUILTIN_ROUTINE(tilemap_clear) {
     if (!layer_count(result, -1, argc, 2, "tilemap_clear")) return;
-    CTilemapElement* map = Tilemap(args);
+    CTilemapElement* map = tilemap(args);
     if (map == nullptr || map->layer == nullptr) return;
     if (map->cells.empty()) return layer_report("tilemap_clear() - tilemap element corrupted", "");
     const uint32_t data = uint32_t(arg_int32(args, 1));
@@ -272,7 +272,7 @@ BUILTIN_ROUTINE(tilemap_clear) {
 
 BUILTIN_ROUTINE(draw_tilemap) {
     if (!layer_count(result, -1, argc, 3, "draw_tilemap")) return;
-    const CTilemapElement* map = Tilemap(args);
+    const CTilemapElement* map = tilemap(args);
     if (map == nullptr) return DebugConsole.Output("draw_tilemap() - couldn't find specified tilemap\n");
     if (map->cells.empty()) return layer_report("draw_tilemap() - tilemap element corrupted", "");
     if (self != nullptr) d3d_set_depth_direct(self->depth);
@@ -293,21 +293,21 @@ BUILTIN_ROUTINE(draw_tile) {
 
 BUILTIN_ROUTINE(tilemap_set_mask) {
     if (!layer_count(result, -1, argc, 2, "tilemap_set_mask")) return;
-    if (CTilemapElement* map = Tilemap(args))
+    if (CTilemapElement* map = tilemap(args))
         map->mask = arg_uint32(args, 1);
     else
         DebugConsole.Output("tilemap_set_mask() - couldn't find specified tilemap\n");
 }
 BUILTIN_ROUTINE(tilemap_get_mask) {
     if (!layer_count(result, -1, argc, 1, "tilemap_get_mask")) return;
-    if (const CTilemapElement* map = Tilemap(args))
+    if (const CTilemapElement* map = tilemap(args))
         result_set_real(result, double(map->mask));
     else
         DebugConsole.Output("tilemap_get_mask() - couldn't find specified tilemap\n");
 }
 BUILTIN_ROUTINE(tilemap_get_frame) {
     if (!layer_count(result, -1, argc, 1, "tilemap_get_frame")) return;
-    if (const CTilemapElement* map = Tilemap(args))
+    if (const CTilemapElement* map = tilemap(args))
         result_set_real(result, double(map->frame));
     else
         DebugConsole.Output("tilemap_get_frame() - couldn't find specified tilemap\n");

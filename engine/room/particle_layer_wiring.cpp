@@ -7,7 +7,7 @@
 
 namespace {
 
-CParticleElement* ElementFor(int32_t system) {
+CParticleElement* element_for(int32_t system) {
     auto* e = new CParticleElement;
     e->system = system;
     return e;
@@ -24,11 +24,11 @@ TargetLayer FindTargetLayer(int32_t layer_id, int32_t* depth) {
 
 int32_t AddOnLayer(int32_t system, int32_t layer_id) {
     CRoomLayer* layer = room_find_layer_by_id(Run_Room, layer_id);
-    return layer != nullptr ? layer_insert_element(Run_Room, layer, ElementFor(system), true) : -1;
+    return layer != nullptr ? layer_insert_element(Run_Room, layer, element_for(system), true) : -1;
 }
 
 int32_t AddAtDepth(int32_t system, int32_t depth) {
-    return layer_add_element_at_depth(Run_Room, depth, ElementFor(system), true, true);
+    return layer_add_element_at_depth(Run_Room, depth, element_for(system), true, true);
 }
 
 bool LayerArgument(ScriptValue* value, int32_t* layer_id) {

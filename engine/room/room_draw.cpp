@@ -98,30 +98,30 @@ bool Drawing(const CInstance* i) {
 }
 
 // Whether any object has the draw event: the pass finds nothing to run when none has.
-bool AnyHasEvent(int32_t subtype) {
+bool any_has_event(int32_t subtype) {
     return !object_list_for(EV_DRAW, subtype).empty();
 }
 
-void ClearToWindowColour() {
+void clear_to_window_colour() {
     device_clear(g_game_window.colour, 1.0f, 0, kClearColour);
 }
 
-void SetDrawDepth(float depth) {
+void set_draw_depth(float depth) {
     d3d_set_depth_direct(depth > kMaxDrawDepth ? kMaxDrawDepth : depth);
 }
 
-void SetBounds(const ViewBounds& b) {
+void set_bounds(const ViewBounds& b) {
     view_rect_set(b.left, b.top, b.right, b.bottom);
 }
 
-ViewBounds CurrentBounds() {
+ViewBounds current_bounds() {
     ViewBounds b;
     view_rect_get(&b.left, &b.top, &b.right, &b.bottom);
     return b;
 }
 
 // The view area over (0, 0, w, h): through the default camera in the layer model.
-void WholeArea(float w, float h) {
+void whole_area(float w, float h) {
     if (GameHeader().layer_mode)
         camera_apply_view(0, 0, w, h, 0);
     else
@@ -129,8 +129,8 @@ void WholeArea(float w, float h) {
 }
 
 ViewBounds Whole(int32_t w, int32_t h) {
-    WholeArea(float(w), float(h));
-    return CurrentBounds();
+    whole_area(float(w), float(h));
+    return current_bounds();
 }
 
 // The Draw event (found through the pass's cache) when the object has one, otherwise its sprite;
@@ -154,7 +154,7 @@ void DrawInstance(CInstance* i, bool floor_frame, HandlerCache& draw) {
 }
 
 void DrawTile(const CTile& t, const ViewBounds& b) {
-    SetDrawDepth(t.depth);
+    set_draw_depth(t.depth);
     CBackground* background = Background_IsValid(t.background) ? Background_Get(t.background) : nullptr;
     if (background == nullptr) return;
     const float x2 = t.x + float(t.width) * t.xscale, y2 = t.y + float(t.height) * t.yscale;
@@ -166,7 +166,7 @@ void DrawTile(const CTile& t, const ViewBounds& b) {
                                   t.xscale, t.yscale, t.blend, t.alpha);
 }
 
-void DrawBackgrounds(const CRoom& room, bool foreground, const ViewBounds& b) {
+void draw_backgrounds(const CRoom& room, bool foreground, const ViewBounds& b) {
     for (const CRoomBackground& bg : room.background_state) {
         if (!bg.visible || bg.foreground != foreground || !Background_IsValid(bg.index)) continue;
         CBackground* background = Background_Get(bg.index);
@@ -177,11 +177,11 @@ void DrawBackgrounds(const CRoom& room, bool foreground, const ViewBounds& b) {
     }
 }
 
-void NextParticleDepth(float* p) {
+void next_particle_depth(float* p) {
     *p = Particle_SystemsDepthBelow(*p);
 }
 
-bool TakeClearDue(bool* due) {
+bool take_clear_due(bool* due) {
     const bool was = *due;
     *due = false;
     return was;
@@ -192,19 +192,19 @@ bool TakeClearDue(bool* due) {
 // the whole back buffer with nothing blended, the room clears all of it first, nothing else is
 // drawn into the back buffer (so it keeps the room's image for the surface to take when named),
 // and no code has named the surface.
-bool RoomDrawsIntoBackBuffer(const CRoom& room, int32_t W, int32_t H) {
+bool room_draws_into_back_buffer(const CRoom& room, int32_t W, int32_t H) {
     if (!application_surface_matches_back_buffer(W, H) || !room.show_colour) return false;
     if ((room.flags & 1) != 0 && (room.flags & 2) == 0) return false;  // views leave parts uncleared
     for (const int32_t subtype : {EV_DRAW_PRE, EV_DRAW_POST, EV_DRAW_GUI_BEGIN, EV_DRAW_GUI, EV_DRAW_GUI_END})
-        if (AnyHasEvent(subtype)) return false;
+        if (any_has_event(subtype)) return false;
     return !Sprite_IsValid(game_values().cursor_sprite) && !builtin_variable_named("application_surface");
 }
 
-void SetViewBoundsFromView(const CRoomView& v) {
+void set_view_bounds_from_view(const CRoomView& v) {
     set_view_area(v.xview, v.yview, v.wview, v.hview, v.angle);
 }
 
-void DrawCursor(int32_t W, int32_t H) {
+void draw_cursor(int32_t W, int32_t H) {
     if (!Sprite_IsValid(game_values().cursor_sprite)) return;
     const CSprite* sprite = Sprite_Get(game_values().cursor_sprite);
     if (sprite == nullptr) return;
@@ -224,18 +224,18 @@ void DrawCursor(int32_t W, int32_t H) {
 }  // namespace
 
 bool perform_predraw_event(const ViewBounds& bounds, int32_t subtype, bool clear) {
-    SetBounds(bounds);
+    set_bounds(bounds);
     bool cleared = false;
     CRoom* room = Run_Room;
     if (room == nullptr) return false;
     if (room->layers.first != nullptr) return perform_layer_draw_event(bounds, subtype, clear);
-    if (!AnyHasEvent(subtype)) return false;
+    if (!any_has_event(subtype)) return false;
     const DrawOrder order(*room);
     HandlerCache handlers(EV_DRAW, subtype);
     for (CInstance* i : order.all()) {
         if (Drawing(i) && handlers.has(i->object_index)) {
             if (clear && !cleared) {
-                ClearToWindowColour();
+                clear_to_window_colour();
                 cleared = true;
             }
             handlers.perform(i);
@@ -271,11 +271,11 @@ void draw_depth_merged(const ViewBounds& bounds) {
         }
         if (particles && (instance == nullptr || p > instance->depth) &&
             (tile >= tiles.size() || p >= tiles[tile].depth)) {
-            SetDrawDepth(p);
+            set_draw_depth(p);
             Particle_SystemsDrawAtDepth(p);
-            NextParticleDepth(&p);
+            next_particle_depth(&p);
         } else if (instance != nullptr && (tile >= tiles.size() || tiles[tile].depth <= instance->depth)) {
-            SetDrawDepth(instance->depth);
+            set_draw_depth(instance->depth);
             DrawInstance(instance, true, draw);
             instance = order[next++];
         } else {
@@ -302,12 +302,12 @@ void draw_instances_and_particles(const ViewBounds&) {
             continue;
         }
         if (particles && (instance == nullptr || instance->depth < p)) {
-            if (transforms_mode_3d()) SetDrawDepth(p);
+            if (transforms_mode_3d()) set_draw_depth(p);
             Particle_SystemsDrawAtDepth(p);
-            NextParticleDepth(&p);
+            next_particle_depth(&p);
             continue;
         }
-        if (transforms_mode_3d()) SetDrawDepth(instance->depth);
+        if (transforms_mode_3d()) set_draw_depth(instance->depth);
         DrawInstance(instance, true, draw);
         instance = order[next++];
     }
@@ -321,7 +321,7 @@ void draw_instances_only() {
     HandlerCache draw(EV_DRAW, EV_DRAW_NORMAL);
     for (CInstance* i : order.all()) {
         if (Drawing(i)) {
-            if (transforms_mode_3d()) SetDrawDepth(i->depth);
+            if (transforms_mode_3d()) set_draw_depth(i->depth);
             DrawInstance(i, false, draw);
         }
     }
@@ -336,7 +336,7 @@ void DrawTheRoom(const ViewBounds& bounds) {
     ProfileScope profile(kProfileGroupSection, kProfileDrawTheRoom);
     CRoom* room = Run_Room;
     if (room == nullptr) return;
-    SetBounds(bounds);
+    set_bounds(bounds);
     uint32_t flags = transforms_mode_3d() || transforms_layer_mode() ? kClearDepth | kClearStencil : 0;
     uint32_t colour = 0;
     if (room->show_colour) {
@@ -351,7 +351,7 @@ void DrawTheRoom(const ViewBounds& bounds) {
         return;
     }
     d3d_set_depth_direct(12000);
-    DrawBackgrounds(*room, false, bounds);
+    draw_backgrounds(*room, false, bounds);
     const bool tiles = !room->tile_table.empty();
     const int32_t instances = room->active.count();
     if (tiles || instances == 0)
@@ -361,7 +361,7 @@ void DrawTheRoom(const ViewBounds& bounds) {
     else
         draw_instances_only();
     d3d_set_depth_direct(-12000);
-    DrawBackgrounds(*room, true, bounds);
+    draw_backgrounds(*room, true, bounds);
     d3d_set_depth_direct(-13000);
     perform_draw_event(bounds, EV_DRAW_END);
 }
@@ -425,14 +425,14 @@ void DrawRoom() {
     const bool clear_asked = (room->flags & 4) == 0 && s.in_use;
     bool clear_due = clear_asked && !perform_predraw_event(whole, EV_DRAW_PRE, clear_asked);
 
-    s.direct = RoomDrawsIntoBackBuffer(*room, W, H);
+    s.direct = room_draws_into_back_buffer(*room, W, H);
     const bool pushed = s.in_use && (s.direct ? surface_target_push_back_buffer(application_surface_id())
                                               : surface_target_push(0, application_surface_id()));
     update_views(room);
     room->sort_tiles();
 
     if ((room->flags & 1) != 0) {
-        if ((room->flags & 2) != 0) ClearToWindowColour();
+        if ((room->flags & 2) != 0) clear_to_window_colour();
         for (int32_t j = 0; j < 8 && size_t(j) < room->view_state.size(); ++j) {
             view_set_current(j);
             const CRoomView& v = room->view_state[size_t(j)];
@@ -458,9 +458,9 @@ void DrawRoom() {
                     camera->apply();
                 }
             } else {
-                SetViewBoundsFromView(v);
+                set_view_bounds_from_view(v);
             }
-            DrawTheRoom(CurrentBounds());
+            DrawTheRoom(current_bounds());
             if (camera != nullptr) camera->end();
             if (view_target) surface_target_pop();
             views.port_scale_x = sx;
@@ -471,8 +471,8 @@ void DrawRoom() {
         view_set_current(0);
         GraphicsFlush();
         set_viewport(0, 0, application_surface_width(), application_surface_height());
-        WholeArea(float(room->width), float(room->height));
-        DrawTheRoom(CurrentBounds());
+        whole_area(float(room->width), float(room->height));
+        DrawTheRoom(current_bounds());
     }
     if (pushed) surface_target_pop();
 
@@ -482,7 +482,7 @@ void DrawRoom() {
     whole = Whole(W, H);
     const float saved_sx = views.port_scale_x, saved_sy = views.port_scale_y;
     views.port_scale_x = views.port_scale_y = 1;
-    if (TakeClearDue(&clear_due) && !s.direct) ClearToWindowColour();
+    if (take_clear_due(&clear_due) && !s.direct) clear_to_window_colour();
     perform_draw_event(whole, EV_DRAW_POST);
 
     views.port_scale_x = saved_sx;
@@ -505,13 +505,13 @@ void DrawRoom() {
     d3d_set_depth_direct(0);
     gui_drawing_set_active(true);
     set_gui_projection();
-    const ViewBounds gui = CurrentBounds();
+    const ViewBounds gui = current_bounds();
     perform_draw_event(gui, EV_DRAW_GUI_BEGIN);
     perform_draw_event(gui, EV_DRAW_GUI);
     perform_draw_event(gui, EV_DRAW_GUI_END);
     gui_drawing_set_active(false);
 
-    DrawCursor(W, H);
+    draw_cursor(W, H);
     GraphicsFlush();
     d3d_start_direct(mode_3d);
     d3d_set_hidden_direct(depth_test);

@@ -12,7 +12,7 @@ namespace {
 
 // Reads every record of a pointer list of fixed-size records; words[i] is word i of the record.
 template <class Record, class Fill>
-bool ReadRecords(ChunkReader& reader, uint32_t list, uint32_t words, std::vector<Record>& out, Fill fill) {
+bool read_records(ChunkReader& reader, uint32_t list, uint32_t words, std::vector<Record>& out, Fill fill) {
     for (uint32_t at : reader.PointerList(list)) {
         if (!reader.Record(at, 4 * size_t(words))) return false;
         Record record;
@@ -45,27 +45,27 @@ std::unique_ptr<CRoom> CRoom::Load(ChunkReader& reader, uint32_t offset) {
     room->gravity_y = reader.F32(offset + 4 * 20);
     room->pixels_to_metres = reader.F32(offset + 4 * 21);
     const bool ok =
-        ReadRecords(
+        read_records(
             reader, word(10), kRoomBackgroundWords, room->backgrounds,
             [](RoomBackgroundRecord& b, auto u, auto) {
                 b = {u(0) != 0, u(1) != 0, int32_t(u(2)),        float(int32_t(u(3))), float(int32_t(u(4))),
                      u(5) != 0, u(6) != 0, float(int32_t(u(7))), float(int32_t(u(8))), u(9) != 0};
             }) &&
-        ReadRecords(reader, word(11), kRoomViewWords, room->views,
-                    [](RoomViewRecord& v, auto u, auto) {
-                        v.visible = u(0) != 0;
-                        float* area[] = {&v.x_view, &v.y_view, &v.w_view, &v.h_view};
-                        for (uint32_t i = 0; i < 4; ++i) *area[i] = float(int32_t(u(i + 1)));
-                        int32_t* fields[] = {&v.x_port,   &v.y_port,  &v.w_port,  &v.h_port, &v.h_border,
-                                             &v.v_border, &v.h_speed, &v.v_speed, &v.object};
-                        for (uint32_t i = 0; i < 9; ++i) *fields[i] = int32_t(u(i + 5));
-                    }) &&
-        ReadRecords(reader, word(12), kRoomInstanceWords, room->instances,
-                    [](RoomInstanceRecord& i, auto u, auto f) {
-                        i = {int32_t(u(0)), int32_t(u(1)), int32_t(u(2)), int32_t(u(3)), int32_t(u(4)),
-                             f(5),          f(6),          u(7),          f(8),          int32_t(u(9))};
-                    }) &&
-        ReadRecords(reader, word(13), kRoomTileWords, room->tiles, [](RoomTileRecord& t, auto u, auto f) {
+        read_records(reader, word(11), kRoomViewWords, room->views,
+                     [](RoomViewRecord& v, auto u, auto) {
+                         v.visible = u(0) != 0;
+                         float* area[] = {&v.x_view, &v.y_view, &v.w_view, &v.h_view};
+                         for (uint32_t i = 0; i < 4; ++i) *area[i] = float(int32_t(u(i + 1)));
+                         int32_t* fields[] = {&v.x_port,   &v.y_port,  &v.w_port,  &v.h_port, &v.h_border,
+                                              &v.v_border, &v.h_speed, &v.v_speed, &v.object};
+                         for (uint32_t i = 0; i < 9; ++i) *fields[i] = int32_t(u(i + 5));
+                     }) &&
+        read_records(reader, word(12), kRoomInstanceWords, room->instances,
+                     [](RoomInstanceRecord& i, auto u, auto f) {
+                         i = {int32_t(u(0)), int32_t(u(1)), int32_t(u(2)), int32_t(u(3)), int32_t(u(4)),
+                              f(5),          f(6),          u(7),          f(8),          int32_t(u(9))};
+                     }) &&
+        read_records(reader, word(13), kRoomTileWords, room->tiles, [](RoomTileRecord& t, auto u, auto f) {
             t = {int32_t(u(0)), int32_t(u(1)), int32_t(u(2)), int32_t(u(3)), int32_t(u(4)), int32_t(u(5)),
                  int32_t(u(6)), int32_t(u(7)), int32_t(u(8)), f(9),          f(10),         u(11)};
         });

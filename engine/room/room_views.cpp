@@ -15,7 +15,7 @@
 
 namespace {
 
-bool Followable(const CInstance* i) {
+bool followable(const CInstance* i) {
     return i != nullptr && !i->marked && !i->destroyed && !i->deactivated;
 }
 
@@ -24,12 +24,12 @@ bool Followable(const CInstance* i) {
 CInstance* view_find_target(int32_t target) {
     if (target >= 100000) {
         CInstance* i = instance_find_by_id(target);
-        return Followable(i) ? i : nullptr;
+        return followable(i) ? i : nullptr;
     }
     CObject* object = object_find_by_index(target);
     if (object == nullptr) return nullptr;
     for (CInstance* i : InstanceStore::of_object_tree(object))
-        if (Followable(i)) return i;
+        if (followable(i)) return i;
     return nullptr;
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-void ForgetTemporary() {
+void forget_temporary() {
     if (g_run_loop.load.temporary >= 0) buffer_free(g_run_loop.load.temporary);
     g_run_loop.load.temporary = -1;
 }
@@ -96,6 +96,6 @@ bool game_load_apply_queued() {
             DebugConsole.Output("WARNING: Game load failed, the saved game is damaged or of another game\n");
         }
     }
-    ForgetTemporary();
+    forget_temporary();
     return applied;
 }

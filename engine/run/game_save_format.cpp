@@ -66,7 +66,7 @@ private:
     IBuffer* b_;
 };
 
-void WriteInstance(Writer& w, CInstance* i) {
+void write_instance(Writer& w, CInstance* i) {
     instance_refresh_bbox(i);
     w.I(i->id);
     w.B(i->deactivated);
@@ -110,12 +110,13 @@ void WriteInstance(Writer& w, CInstance* i) {
 
 void WriteInstances(Writer& w, const InstanceList& list) {
     w.I(list.count());
-    for (CInstance* i : list) WriteInstance(w, i);
+    for (CInstance* i : list) write_instance(w, i);
 }
 
 // The elements of one kind, from the first of the layer's list to the last.
 template <typename Element>
-void WriteElements(Writer& w, const CRoomLayer& layer, int32_t kind, void (*write)(Writer&, const Element&)) {
+void write_elements(Writer& w, const CRoomLayer& layer, int32_t kind,
+                    void (*write)(Writer&, const Element&)) {
     int32_t n = 0;
     for (const CLayerElement* e = layer.first; e != nullptr; e = e->next) n += e->kind == kind;
     w.I(n);
@@ -123,7 +124,7 @@ void WriteElements(Writer& w, const CRoomLayer& layer, int32_t kind, void (*writ
         if (e->kind == kind) write(w, static_cast<const Element&>(*e));
 }
 
-void WriteLayer(Writer& w, const CRoomLayer& l) {
+void write_layer(Writer& w, const CRoomLayer& l) {
     w.I(l.id);
     w.T(l.name.c_str());
     w.I(l.depth);
@@ -131,7 +132,7 @@ void WriteLayer(Writer& w, const CRoomLayer& l) {
     w.B(l.visible);
     w.B(l.dynamic);
     for (int32_t n : {l.begin_script, l.end_script, l.shader}) w.I(n);
-    WriteElements<CBackgroundElement>(w, l, kLayerBackground, [](Writer& w, const CBackgroundElement& e) {
+    write_elements<CBackgroundElement>(w, l, kLayerBackground, [](Writer& w, const CBackgroundElement& e) {
         const BackgroundElementData d = e.data != nullptr ? *e.data : BackgroundElementData{};
         w.B(d.visible);
         w.B(d.foreground);
@@ -145,7 +146,7 @@ void WriteLayer(Writer& w, const CRoomLayer& l) {
         for (float f : {d.alpha, d.image_index, d.image_speed}) w.F(f);
         w.I(d.speed_type);
     });
-    WriteElements<CTilemapElement>(w, l, kLayerTilemap, [](Writer& w, const CTilemapElement& e) {
+    write_elements<CTilemapElement>(w, l, kLayerTilemap, [](Writer& w, const CTilemapElement& e) {
         w.I(e.tileset);
         w.T(e.name.c_str());
         w.F(e.x);
@@ -156,7 +157,7 @@ void WriteLayer(Writer& w, const CRoomLayer& l) {
         for (uint32_t cell : e.cells) w.U(cell);
         w.U(e.mask);
     });
-    WriteElements<CSpriteElement>(w, l, kLayerSprite, [](Writer& w, const CSpriteElement& e) {
+    write_elements<CSpriteElement>(w, l, kLayerSprite, [](Writer& w, const CSpriteElement& e) {
         w.I(e.sprite);
         w.F(e.image_speed);
         w.I(e.speed_type);
@@ -164,7 +165,7 @@ void WriteLayer(Writer& w, const CRoomLayer& l) {
         w.U(e.blend);
         for (float f : {e.alpha, e.x, e.y}) w.F(f);
     });
-    WriteElements<CTileElement>(w, l, kLayerTile, [](Writer& w, const CTileElement& e) {
+    write_elements<CTileElement>(w, l, kLayerTile, [](Writer& w, const CTileElement& e) {
         w.B(e.visible);
         w.I(e.sprite);
         w.F(e.x);
@@ -179,7 +180,7 @@ void WriteLayer(Writer& w, const CRoomLayer& l) {
     });
 }
 
-void WriteCameras(Writer& w) {
+void write_cameras(Writer& w) {
     const int32_t count = camera_manager_count();
     w.I(count);
     for (int32_t k = 0; k < count; ++k) {
@@ -196,7 +197,7 @@ void WriteCameras(Writer& w) {
     }
 }
 
-void WriteRoom(Writer& w, const CRoom& r) {
+void write_room(Writer& w, const CRoom& r) {
     w.T(r.caption.c_str());
     w.I(r.width);
     w.I(r.height);
@@ -245,7 +246,7 @@ void WriteRoom(Writer& w, const CRoom& r) {
         w.B(t.visible);
     }
     w.I(r.layers.count);
-    for (const CRoomLayer* l = r.layers.first; l != nullptr; l = l->next) WriteLayer(w, *l);
+    for (const CRoomLayer* l = r.layers.first; l != nullptr; l = l->next) write_layer(w, *l);
     WriteInstances(w, r.active);
     WriteInstances(w, r.deactivated);
 }
@@ -303,7 +304,7 @@ private:
     bool ok_ = true;
 };
 
-bool ReadInstance(Reader& r, SavedInstance& s) {
+bool read_instance(Reader& r, SavedInstance& s) {
     s.id = r.I();
     s.deactivated = r.B();
     s.object_index = r.I();
@@ -349,15 +350,15 @@ bool ReadInstance(Reader& r, SavedInstance& s) {
     return r.ok();
 }
 
-bool ReadInstances(Reader& r, std::vector<SavedInstance>* out) {
+bool read_instances(Reader& r, std::vector<SavedInstance>* out) {
     const int32_t n = r.Count(kInstanceBytes);
     out->resize(size_t(n));
     for (SavedInstance& s : *out)
-        if (!ReadInstance(r, s)) return false;
+        if (!read_instance(r, s)) return false;
     return r.ok();
 }
 
-bool ReadLayer(Reader& r, SavedLayer& saved) {
+bool read_layer(Reader& r, SavedLayer& saved) {
     CRoomLayer& l = saved.layer;
     l.id = r.I();
     l.name = r.T();
@@ -429,7 +430,7 @@ bool ReadLayer(Reader& r, SavedLayer& saved) {
     return r.ok();
 }
 
-bool ReadCameras(Reader& r, std::vector<std::unique_ptr<CCamera>>* out) {
+bool read_cameras(Reader& r, std::vector<std::unique_ptr<CCamera>>* out) {
     for (int32_t n = r.Count(4); n > 0 && r.ok(); --n) {
         if (!r.B()) continue;
         if (r.left() < kCameraBytes - 4) return false;
@@ -498,13 +499,13 @@ bool ReadRoom(Reader& r, SavedRoom& room) {
     }
     room.layers.resize(size_t(r.Count(kLayerBytes)));
     for (SavedLayer& layer : room.layers)
-        if (!ReadLayer(r, layer)) return false;
-    return r.ok() && ReadInstances(r, &room.active) && ReadInstances(r, &room.deactivated);
+        if (!read_layer(r, layer)) return false;
+    return r.ok() && read_instances(r, &room.active) && read_instances(r, &room.deactivated);
 }
 
 // ---- applying
 
-CInstance* MakeInstance(SavedInstance& s, bool current_room) {
+CInstance* make_instance(SavedInstance& s, bool current_room) {
     auto* i = new CInstance(s.x, s.y, s.id, s.object_index, false);
     i->set_deactivated(s.deactivated);
     i->set_object_index(s.object_index, current_room && !s.deactivated);
@@ -571,7 +572,7 @@ CInstance* MakeInstance(SavedInstance& s, bool current_room) {
     return i;
 }
 
-CRoom* MakeRoom(int32_t index, SavedRoom& s, bool current) {
+CRoom* make_room(int32_t index, SavedRoom& s, bool current) {
     auto* room = new CRoom;
     uint32_t kept_flags = 0;  // the record holds only whether views are on
     if (const CRoom* resource = Room_Get(index)) {
@@ -602,12 +603,12 @@ CRoom* MakeRoom(int32_t index, SavedRoom& s, bool current) {
         for (auto& e : saved.elements) layer_insert_element(room, layer, e.release(), current);
     }
     for (SavedInstance& si : s.active) {
-        CInstance* i = MakeInstance(si, current);
+        CInstance* i = make_instance(si, current);
         room->active.insert_by_depth(i);
         if (current) InstanceStore::map_id(i->id, i);
     }
     for (SavedInstance& si : s.deactivated) {
-        CInstance* i = MakeInstance(si, false);
+        CInstance* i = make_instance(si, false);
         room->deactivated.append(i);
         if (current) InstanceStore::map_id(i->id, i);
     }
@@ -651,14 +652,14 @@ bool GameSave_Write(IBuffer* buffer) {
     w.I(int32_t(frame_step_counters().frame_counter));
     w.B(draw_events_enabled());
     globals_save(buffer);
-    WriteCameras(w);
+    write_cameras(w);
     w.I(rooms);
     w.I(Room_LastInstanceId());
     w.I(Room_LastTileId());
     for (int32_t k = 0; k < rooms; ++k) {
         const CRoom* r = Room_InPlay(k);
         w.B(r != nullptr);
-        if (r != nullptr) WriteRoom(w, *r);
+        if (r != nullptr) write_room(w, *r);
     }
     w.I(kGameSaveTag);
     const VirtualKey* keys = IO_VirtualKeys();
@@ -700,7 +701,7 @@ std::unique_ptr<SavedGame> GameSave_Read(IBuffer* buffer) {
     s->step_counter = r.I();
     s->draw_enabled = r.B();
     if (!r.ok() || !globals_read(buffer, &s->globals, &s->global_flags)) return nullptr;
-    if (!ReadCameras(r, &s->cameras)) return nullptr;
+    if (!read_cameras(r, &s->cameras)) return nullptr;
     const int32_t rooms = r.Count(kRoomFlagBytes);
     s->last_instance_id = r.I();
     s->last_tile_id = r.I();
@@ -762,7 +763,7 @@ void GameSave_Apply(SavedGame& s) {
     camera_manager_replace_all(std::move(s.cameras));
     Room_ReplaceAllInPlay(
         [&](int32_t k) {
-            return s.rooms[size_t(k)] != nullptr ? MakeRoom(k, *s.rooms[size_t(k)], k == s.room) : nullptr;
+            return s.rooms[size_t(k)] != nullptr ? make_room(k, *s.rooms[size_t(k)], k == s.room) : nullptr;
         },
         int32_t(s.rooms.size()), s.room);
     Particle_SystemsAttachToLayers(true);

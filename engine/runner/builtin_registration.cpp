@@ -66,7 +66,7 @@ namespace {
 
 // Families that hand their entries over one by one. A name an earlier family listed with a
 // placeholder routine takes the later family's routine in its place.
-int32_t AddBuiltin(const char* name, TRoutine routine, int32_t argumentCount, uint8_t flag) {
+int32_t add_builtin(const char* name, TRoutine routine, int32_t argumentCount, uint8_t flag) {
     int32_t number = -1;
     if (Function_Find(name, &number)) {
         Function_Replace(name, routine);
@@ -94,7 +94,7 @@ void InitPVLFunctions() {
     BuiltinContext& direct = g_runner.startup.direct;
     BuiltinContext& merging = g_runner.startup.merging;
     direct = {Function_Add, layerMode};
-    merging = {AddBuiltin, layerMode};
+    merging = {add_builtin, layerMode};
     // The camera and view group comes first in the table, ahead of the labelled groups.
     if (!registered) register_camera_functions(direct);
     group("HighScore..", highscore_load);

@@ -14,13 +14,13 @@
 
 namespace {
 
-bool OnlySeparatorsFrom(size_t position, const char* text) {
+bool only_separators_from(size_t position, const char* text) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     while (bytes[position] != 0 && bytes[position] <= ' ') ++position;
     return bytes[position] == 0;
 }
 
-void ApplyLaunchText(const std::string& token) {
+void apply_launch_text(const std::string& token) {
     std::string rest = token.compare(0, 11, "pvplayer://") == 0 ? token.substr(11) : token.substr(9);
     if (!rest.empty() && rest.back() == '/') rest.pop_back();
     CommandLine_Options().launch_text = rest;
@@ -30,7 +30,7 @@ void ApplyLaunchText(const std::string& token) {
 
 size_t CommandLine_NextToken(size_t position, const char* text) {
     g_runner.parsed_token.clear();
-    if (OnlySeparatorsFrom(position, text)) return position + std::strlen(text + position);
+    if (only_separators_from(position, text)) return position + std::strlen(text + position);
     position = File_NextArgumentToken(text, position, g_runner.parsed_token);
     if (g_runner.parsed_token.size() > kCommandLineMaxTokenLength)
         g_runner.parsed_token.resize(kCommandLineMaxTokenLength);
@@ -59,12 +59,12 @@ void ParseCommandLine(const char* text) {
     int debugger_given = 0, ping_given = 0;
     // Reads the value of an option into the text; false when the command line ends first.
     const auto value = [&](std::string& into) {
-        if (OnlySeparatorsFrom(position, text)) return false;
+        if (only_separators_from(position, text)) return false;
         position = CommandLine_NextToken(position, text);
         into = g_runner.parsed_token;
         return true;
     };
-    while (!OnlySeparatorsFrom(position, text)) {
+    while (!only_separators_from(position, text)) {
         position = CommandLine_NextToken(position, text);
         const std::string token = g_runner.parsed_token;
         std::string argument;
@@ -119,7 +119,7 @@ void ParseCommandLine(const char* text) {
             if (value(o.profile_dump_file) && value(argument))
                 o.profile_dump_frames = DecimalText_ToInt(argument.c_str());
         } else if (token.compare(0, 9, "pvplayer:") == 0) {
-            ApplyLaunchText(token);
+            apply_launch_text(token);
         } else if (token == "-sleepmargin") {
             if (value(argument)) {
                 o.sleep_margin = DecimalText_ToInt(argument.c_str());

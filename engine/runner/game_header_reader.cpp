@@ -20,7 +20,7 @@ uint32_t Word(ChunkReader& reader, int n) {
 }
 
 // Values both passes read; false when the header is too short for its version.
-bool ReadWindowValues(ChunkReader& reader) {
+bool read_window_values(ChunkReader& reader) {
     GameHeaderValues& h = GameHeader();
     if (h.version < 8) return reader.Ok();
     h.window_width = int32_t(Word(reader, hdr::kWindowWidth));
@@ -53,7 +53,7 @@ bool GameHeader_ReadFirstPass(ChunkReader& reader) {
     h.feature_mask = h.version >= 12 ? uint64_t(Word(reader, hdr::kFeatureMask)) |
                                            uint64_t(Word(reader, hdr::kFeatureMask + 1)) << 32
                                      : ~uint64_t(0);
-    if (!ReadWindowValues(reader)) return false;
+    if (!read_window_values(reader)) return false;
     if (h.version >= 8) {
         h.initial_width = h.window_width;
         h.initial_height = h.window_height;
@@ -79,7 +79,7 @@ bool GameHeader_Apply(ChunkReader& reader) {
     h.last_instance_id = int32_t(Word(reader, hdr::kLastInstanceId));
     h.last_tile_id = int32_t(Word(reader, hdr::kLastTileId));
     Room_SetLastIds(h.last_instance_id, h.last_tile_id);
-    if (!ReadWindowValues(reader)) return false;
+    if (!read_window_values(reader)) return false;
     const size_t order = reader.Start() + 4 * size_t(hdr::RoomOrderWord(h.version));
     if (!Room_LoadOrder(reader, order)) return false;
     if (h.script_object_mode) JS_InitGlobalObjects();

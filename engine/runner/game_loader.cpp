@@ -64,7 +64,7 @@ constexpr const char* kSource = "Files/Runner/Runner_Form";
 
 using gamedata::MakeTag;
 
-bool IsPlainFile(const std::string& path) {
+bool is_plain_file(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
@@ -78,7 +78,7 @@ std::string Beside(const std::string& path, const char* name) {
 }
 
 // "True", "False" or a leading decimal number.
-bool IniSwitch(const char* value) {
+bool ini_switch(const char* value) {
     if (std::strcmp(value, "True") == 0) return true;
     if (std::strcmp(value, "False") == 0) return false;
     return DecimalText_ToInt(value) != 0;
@@ -86,7 +86,7 @@ bool IniSwitch(const char* value) {
 
 // Loads one chunk through its reader; a failed read is reported and fails the pass.
 template <class Load>
-bool LoadChunk(const FormContainer& form, const FormChunk& chunk, Load load) {
+bool load_chunk(const FormContainer& form, const FormChunk& chunk, Load load) {
     ChunkReader reader(form, chunk);
     const bool loaded = load(reader);
     if (reader.Ok() && loaded) return true;
@@ -101,7 +101,7 @@ using ChunkLoad = bool (*)(ChunkReader&);
 
 bool Dispatch(const FormContainer& form, const FormChunk& chunk) {
     const uint32_t tag = chunk.tag;
-    const auto with = [&](auto load) { return LoadChunk(form, chunk, load); };
+    const auto with = [&](auto load) { return load_chunk(form, chunk, load); };
     if (tag == MakeTag("GEN8")) return with(GameHeader_Apply);
     if (tag == MakeTag("GEN7") || tag == MakeTag("GENL")) {
         GameHeader().generation = 700;
@@ -148,7 +148,7 @@ bool Dispatch(const FormContainer& form, const FormChunk& chunk) {
 // The descriptor's user variables: the first instance-count names are the instance variables in
 // slots 0, 1, 2 ..., the first global-count names the global variables in the same slots; then
 // the global-variables object.
-void SetUpVariableNames() {
+void set_up_variable_names() {
     const GameDescriptor* descriptor = g_runner.game_loader.descriptor;
     if (descriptor == nullptr) return;
     const int32_t globals = std::max(descriptor->global_variable_count, 0);
@@ -164,7 +164,7 @@ void SetUpVariableNames() {
 }
 
 // Gives the compiled code's name records their run-time ids.
-void ResolveDescriptorNames() {
+void resolve_descriptor_names() {
     const GameDescriptor* descriptor = g_runner.game_loader.descriptor;
     if (descriptor == nullptr) return;
     const int32_t users =
@@ -214,7 +214,7 @@ bool RunnerLoadGame(const GameDescriptor& descriptor) {
     if (loader.first_game_path.empty()) loader.first_game_path = gamePath;
 
     const std::string iniPath = Beside(gamePath, "options.ini");
-    if (!iniPath.empty() && IsPlainFile(iniPath)) {
+    if (!iniPath.empty() && is_plain_file(iniPath)) {
         VerboseConsole.Output("INIFile %s Exists, loading....\n", iniPath.c_str());
         delete loader.options_ini;
         loader.options_ini = new IniFile();
@@ -228,7 +228,7 @@ bool RunnerLoadGame(const GameDescriptor& descriptor) {
     const size_t slash = debugPath.rfind('/');
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) debugPath.resize(dot);
     debugPath += ".vqdebug";
-    if (IsPlainFile(debugPath)) {
+    if (is_plain_file(debugPath)) {
         if (FILE* file = std::fopen(debugPath.c_str(), "rb")) {
             std::fseek(file, 0, SEEK_END);
             const long length = std::ftell(file);
@@ -309,7 +309,7 @@ bool chunk_dispatch(const uint8_t* data, size_t size) {
     Texture_Reset();
     Language_Reset();
     Extension_Reset();
-    SetUpVariableNames();
+    set_up_variable_names();
     if (data == nullptr) return false;
 
     // A container that does not check out is refused rather than run on empty tables.
@@ -331,7 +331,7 @@ bool chunk_dispatch(const uint8_t* data, size_t size) {
         DebugConsole.Output("Error on load: %s\n", bytecodeError.c_str());
         result = false;
     }
-    ResolveDescriptorNames();
+    resolve_descriptor_names();
     if (GameHeader().script_object_mode) JS_CreateResourceObject();
     return result;
 }
@@ -358,7 +358,7 @@ void Options_ReadIni(const IniFile* ini) {
     if (ini == nullptr) return;
     Options_ReadIniWindows(ini);
     const auto orientation = [ini](const char* key, bool& value) {
-        if (const IniFile::Key* entry = ini->FindKey("DEFAULT", key)) value = IniSwitch(entry->value);
+        if (const IniFile::Key* entry = ini->FindKey("DEFAULT", key)) value = ini_switch(entry->value);
     };
     orientation("OrientLandscape", g_runner.game_loader.orientation.landscape);
     orientation("OrientPortrait", g_runner.game_loader.orientation.portrait);
@@ -379,7 +379,7 @@ void Options_ReadIni(const IniFile* ini) {
 namespace {
 
 // Starts the sound back end and the audio system, then prepares the legacy and the new sounds.
-bool Sound_PrepareStep() {
+bool sound_prepare_step() {
     sound_system_start();
     if (!Sound_Prepare()) return false;
     audio_prepare_all();
@@ -388,7 +388,7 @@ bool Sound_PrepareStep() {
 
 // The files the game's data lists (its extension files) that lie flattened beside the executable
 // move into their folders before the extensions are bound.
-bool UnflattenListedFiles() {
+bool unflatten_listed_files() {
     std::vector<std::string> listed;
     for (int32_t i = 0; i < Extension_PackageCount(); ++i)
         if (const CExtensionPackage* package = Extension_Package(i))
@@ -409,14 +409,14 @@ bool prepare_game_steps() {
         const char* failure;
     };
     static const Step steps[] = {
-        {"Unflatten \n", UnflattenListedFiles, nullptr},
+        {"Unflatten \n", unflatten_listed_files, nullptr},
         {"Extension_Prepare() \n", Extension_Prepare, "Failed to prepare extension packages."},
         {"Code_Constant_Prepare() \n", Code_Constant_Prepare, "Failed to define the constants."},
         {"Script_Prepare() \n", Script_Prepare, "Failed to compile the scripts."},
         {"TimeLine_Prepare() \n", TimeLine_Prepare, "Failed to compile the actions in the time lines."},
         {"Object_Prepare() \n", Object_Prepare, "Failed to compile the actions in the objects."},
         {"Room_Prepare() \n", Room_Prepare, nullptr},
-        {"Sound_Prepare() \n", Sound_PrepareStep, "Failed to prepare the sounds."},
+        {"Sound_Prepare() \n", sound_prepare_step, "Failed to prepare the sounds."},
         {"InitGraphics() \n", [] { return true; }, nullptr},
     };
     for (const Step& step : steps) {

@@ -6,7 +6,7 @@
 namespace {
 
 // A pointer to the text's characters in the game data, null for 0.
-const char* TextPointer(ChunkReader& reader, size_t at) {
+const char* text_pointer(ChunkReader& reader, size_t at) {
     const uint32_t characters = reader.U32(at);
     if (characters == 0) return nullptr;
     reader.TextAt(characters);
@@ -29,13 +29,14 @@ bool Language_LoadChunk(ChunkReader& reader) {
     const uint64_t words = uint64_t(entries) + uint64_t(languages) * (2 + uint64_t(entries));
     if (!reader.Array(start + 12, words, 4)) return false;
     size_t at = start + 12;
-    for (int32_t e = 0; e < entries; ++e, at += 4) g_runner.languages.keys.push_back(TextPointer(reader, at));
+    for (int32_t e = 0; e < entries; ++e, at += 4)
+        g_runner.languages.keys.push_back(text_pointer(reader, at));
     for (int32_t l = 0; l < languages; ++l) {
         LanguageRecord record;
-        record.name = TextPointer(reader, at);
-        record.region = TextPointer(reader, at + 4);
+        record.name = text_pointer(reader, at);
+        record.region = text_pointer(reader, at + 4);
         at += 8;
-        for (int32_t e = 0; e < entries; ++e, at += 4) record.texts.push_back(TextPointer(reader, at));
+        for (int32_t e = 0; e < entries; ++e, at += 4) record.texts.push_back(text_pointer(reader, at));
         g_runner.languages.languages.push_back(std::move(record));
     }
     if (!reader.Ok()) {

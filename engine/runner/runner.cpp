@@ -55,14 +55,14 @@
 
 namespace {
 
-void CrashHandler(int) {
+void crash_handler(int) {
     static const char kText[] = "Exception detected during the unit tests!\n";
     (void)!write(STDOUT_FILENO, kText, sizeof kText - 1);
     _exit(1);
 }
 
-void InstallHeadlessHandlers() {
-    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(signal, CrashHandler);
+void install_headless_handlers() {
+    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(signal, crash_handler);
     out_of_memory_set_headless(true);
 }
 
@@ -75,7 +75,7 @@ constexpr unsigned kStopGraceSeconds = 5;
 volatile sig_atomic_t g_stopSignal = 0;
 volatile sig_atomic_t g_inRunLoop = 0;
 
-void ForcedStop(int signal) {
+void forced_stop(int signal) {
     const char* part = SaveFile_PartBeingWritten();
     if (part[0] != '\0') unlink(part);
     static const char kText[] = "Stopped by a signal before the game could end in order\n";
@@ -83,15 +83,15 @@ void ForcedStop(int signal) {
     _exit(128 + (signal == SIGALRM ? int(g_stopSignal) : signal));
 }
 
-void StopHandler(int signal) {
-    if (g_stopSignal != 0) ForcedStop(signal);
+void stop_handler(int signal) {
+    if (g_stopSignal != 0) forced_stop(signal);
     g_stopSignal = signal;
     if (g_inRunLoop == 0) alarm(kStopGraceSeconds);
 }
 
-void InstallStopHandlers() {
+void install_stop_handlers() {
     struct sigaction action = {};
-    action.sa_handler = StopHandler;
+    action.sa_handler = stop_handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
@@ -102,14 +102,14 @@ void InstallStopHandlers() {
         sigaction(SIGHUP, &action, nullptr);
     // A write to a pipe whose reader has gone fails instead; the consoles then stop writing there.
     std::signal(SIGPIPE, SIG_IGN);
-    action.sa_handler = ForcedStop;
+    action.sa_handler = forced_stop;
     sigaction(SIGALRM, &action, nullptr);
     // A modal dialog waiting for an answer ends as closed, and the game then ends in order.
     dialog_set_stop_query([] { return g_stopSignal != 0; });
 }
 
 // The run loop has begun: a stop now waits for the loop; a grace timer already running is kept.
-void EnterRunLoop() {
+void enter_run_loop() {
     g_inRunLoop = 1;
     if (g_stopSignal != 0) game_running_set(0);
 }
@@ -207,7 +207,7 @@ void Shutdown_FreeStrings() {
 
 namespace {
 
-void ReportNoDisplay() {
+void report_no_display() {
     std::fputs(
         "skyward: no display to show the game on (neither DISPLAY nor WAYLAND_DISPLAY is set): "
         "run it with -headless, or with SDL_VIDEODRIVER=offscreen to draw without a display\n",
@@ -215,9 +215,9 @@ void ReportNoDisplay() {
 }
 
 // A start that failed says why on standard error, whatever the consoles print.
-void ReportFailedStart() {
+void report_failed_start() {
     if (g_game_window.handle == nullptr && window_no_display())
-        ReportNoDisplay();
+        report_no_display();
     else if (g_game_window.handle == nullptr)
         std::fprintf(stderr, "skyward: the game window could not be made: %s\n", window_last_error());
     else if (!display_device_exists())
@@ -231,7 +231,7 @@ void ReportFailedStart() {
 int RunnerMain(int argc, char** argv, const GameDescriptor& descriptor) {
     if (Usage_PrintIfAsked(argc, argv)) return 0;
     // Before the window layer, which then leaves these signals to us.
-    InstallStopHandlers();
+    install_stop_handlers();
     g_runner.command_line = CommandLine_Join(argc, argv);
     bool restart = false;
     // A play script or trace file that cannot be used ends the run before the game starts.
@@ -251,11 +251,11 @@ int RunnerMain(int argc, char** argv, const GameDescriptor& descriptor) {
         const CommandLineOptions& options = CommandLine_Options();
         // Nothing could be shown: said in one line before anything starts.
         if (!options.headless && window_display_missing()) {
-            ReportNoDisplay();
+            report_no_display();
             failed = true;
             break;
         }
-        if (options.headless) InstallHeadlessHandlers();
+        if (options.headless) install_headless_handlers();
         Console_SetOutputFiles(options.output_file.c_str(), options.debug_output_file.c_str());
         Console_SetPrintSuppressed(options.headless);
         if (options.debug_output) {
@@ -275,7 +275,7 @@ int RunnerMain(int argc, char** argv, const GameDescriptor& descriptor) {
             break;
         }
         if (StartupSequence(descriptor)) {
-            EnterRunLoop();
+            enter_run_loop();
             while (game_running() == 1) {
                 run_main_tick();
                 ProcessMessages();
@@ -283,7 +283,7 @@ int RunnerMain(int argc, char** argv, const GameDescriptor& descriptor) {
             }
             if (game_running() == 0) end_game();
         } else {
-            ReportFailedStart();
+            report_failed_start();
             failed = true;
         }
         ShutdownRunner();

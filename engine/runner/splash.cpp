@@ -23,7 +23,7 @@ namespace {
 constexpr int kSplashFrames = 5;
 constexpr int32_t kTriangleList = 4;
 
-bool LoadSplash() {
+bool load_splash() {
     const std::string path = BundlePath_Map("splash.png");
     FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return false;
@@ -38,7 +38,7 @@ bool LoadSplash() {
     return g_runner.splash.texture >= 0;
 }
 
-void FreeSplash() {
+void free_splash() {
     if (g_runner.splash.texture >= 0) GR_Texture_Free(g_runner.splash.texture);
     g_runner.splash.texture = -1;
     g_runner.splash.data.clear();
@@ -70,10 +70,10 @@ bool Splash_IsAvailable() {
 
 void Splash_DrawFrame(int frame) {
     if (frame < 0) {
-        FreeSplash();
+        free_splash();
         return;
     }
-    if (g_runner.splash.texture < 0 && !LoadSplash()) return;
+    if (g_runner.splash.texture < 0 && !load_splash()) return;
     const float window_w = float(g_game_window.client_w), window_h = float(g_game_window.client_h);
     d3d_set_projection_ortho_direct(0, 0, window_w, window_h, 0);
     const SplashRect r = splash_rectangle(GR_Texture_GetWidth(g_runner.splash.texture),

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string FolderPrefix(const char* folder) {
+std::string folder_prefix(const char* folder) {
     std::string prefix = folder != nullptr ? folder : "";
     if (!prefix.empty() && prefix.back() != '/') prefix += '/';
     return prefix;
@@ -30,7 +30,7 @@ bool UnflattenFileName(const char* folder, const char* name) {
     // The name must stay inside the folder.
     for (const std::string& part : parts)
         if (part.empty() || part == "." || part == ".." || part.find('/') != std::string::npos) return false;
-    const std::string prefix = FolderPrefix(folder);
+    const std::string prefix = folder_prefix(folder);
     std::string target = prefix;
     for (size_t i = 0; i + 1 < parts.size(); ++i) {
         target += parts[i];
@@ -45,7 +45,7 @@ bool UnflattenFileName(const char* folder, const char* name) {
 
 void UnflattenBundleFolder(const char* folder, const std::vector<std::string>& listed) {
     if (folder == nullptr || *folder == '\0') return;
-    const std::string prefix = FolderPrefix(folder);
+    const std::string prefix = folder_prefix(folder);
     for (std::string name : listed) {
         bool nested = false;
         for (char& c : name) {

@@ -20,8 +20,8 @@ namespace {
 constexpr uint32_t ELEMENT_ATTRIBUTES = JS_WRITABLE | JS_CONFIGURABLE;
 
 // The decimal name of an index.
-struct IndexName {
-    explicit IndexName(uint32_t index) { std::snprintf(text, sizeof text, "%u", index); }
+struct index_name {
+    explicit index_name(uint32_t index) { std::snprintf(text, sizeof text, "%u", index); }
     char text[32];
 };
 
@@ -55,12 +55,12 @@ int32_t int_argument(int argc, ScriptValue* args, int i) {
 }
 
 void get(VQObjectBase* object, uint32_t index, ScriptValue* out) {
-    JS_Get(object, out, IndexName(index).text);
+    JS_Get(object, out, index_name(index).text);
 }
 
 bool present(VQObjectBase* object, uint32_t index) {
     ScriptValue value;
-    JS_GetProperty(object, &value, IndexName(index).text);
+    JS_GetProperty(object, &value, index_name(index).text);
     return value.kind_of() != VALUE_UNSET;
 }
 
@@ -69,7 +69,7 @@ void put(VQObjectBase* object, const char* name, const ScriptValue& value) {
 }
 
 void put(VQObjectBase* object, uint32_t index, const ScriptValue& value) {
-    put(object, IndexName(index).text, value);
+    put(object, index_name(index).text, value);
 }
 
 void put_length(VQObjectBase* object, uint32_t length) {
@@ -78,7 +78,7 @@ void put_length(VQObjectBase* object, uint32_t length) {
 
 // [[Delete]] with strict set.
 void remove(VQObjectBase* object, uint32_t index) {
-    const IndexName name(index);
+    const index_name name(index);
     ScriptValue out;
     for (VQObjectBase* p = object; p != nullptr; p = p->prototype) {
         if (void* routine = JS_OwnPointer(p, "[[Delete]]")) {
@@ -93,7 +93,7 @@ void remove(VQObjectBase* object, uint32_t index) {
 void define_element(VQObjectBase* array, uint32_t index, const ScriptValue& value) {
     ScriptValue descriptor = value;
     descriptor.flags = JS_ATTRIBUTES;
-    JS_DefineOwnProperty(array, IndexName(index).text, &descriptor, false);
+    JS_DefineOwnProperty(array, index_name(index).text, &descriptor, false);
 }
 
 // Relative position of slice and splice.
@@ -468,7 +468,7 @@ void walk(Walk kind, const char* name, ScriptValue& result, CInstance* self, int
             case Walk::map: {
                 ScriptValue descriptor = called;
                 descriptor.flags = JS_ATTRIBUTES;
-                JS_ArrayPut(made, &descriptor, IndexName(uint32_t(i)).text);
+                JS_ArrayPut(made, &descriptor, index_name(uint32_t(i)).text);
                 break;
             }
             case Walk::filter:
@@ -476,7 +476,7 @@ void walk(Walk kind, const char* name, ScriptValue& result, CInstance* self, int
                     ScriptValue descriptor = call_args[0];
                     descriptor.flags = JS_ATTRIBUTES;
                     JS_ArrayPut(made, &descriptor,
-                                IndexName(uint32_t(JS_ElementStore(made)->slot_count)).text);
+                                index_name(uint32_t(JS_ElementStore(made)->slot_count)).text);
                 }
                 break;
         }

@@ -9,12 +9,12 @@ namespace {
 constexpr int32_t kMaxTracks = 1024;
 
 // An angle difference brought into -180 to 180.
-float Wrap180(float degrees) {
+float wrap180(float degrees) {
     return degrees - float(std::ceil(double(degrees) / 360.0 - 0.5)) * 360.0f;
 }
 
 // The index of the last key at or before the time; -1 before the first.
-int32_t KeyAt(const std::vector<TimelineKey>& keys, float time) {
+int32_t key_at(const std::vector<TimelineKey>& keys, float time) {
     const auto after = std::upper_bound(keys.begin(), keys.end(), time,
                                         [](float t, const TimelineKey& k) { return t < k.time; });
     return int32_t(after - keys.begin()) - 1;
@@ -22,7 +22,7 @@ int32_t KeyAt(const std::vector<TimelineKey>& keys, float time) {
 
 // The progress along a key's Bézier curve at the share f of the time to the next key: the curve's
 // x (monotonic, its handles' x lying within 0 to 1) is solved for f by halving, then y is taken.
-float BezierProgress(const float handles[4], float f) {
+float bezier_progress(const float handles[4], float f) {
     const auto cubic = [](float p1, float p2, float t) {
         const float u = 1 - t;
         return 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t;
@@ -39,7 +39,7 @@ float BezierProgress(const float handles[4], float f) {
 }
 
 // The timeline's values at the time, along the key's curve towards the next key.
-void ValuesAt(const Timeline& t, int32_t i, float time, float out[4], bool angle) {
+void values_at(const Timeline& t, int32_t i, float time, float out[4], bool angle) {
     const TimelineKey& k = t.keys[size_t(i)];
     std::copy(k.value, k.value + 4, out);
     if (size_t(i) + 1 >= t.keys.size() || k.curve == KeyCurve::Stepped) return;
@@ -47,42 +47,42 @@ void ValuesAt(const Timeline& t, int32_t i, float time, float out[4], bool angle
     const float span = next.time - k.time;
     if (span <= 0) return;
     float f = (time - k.time) / span;
-    if (k.curve == KeyCurve::Bezier) f = BezierProgress(k.handles, f);
+    if (k.curve == KeyCurve::Bezier) f = bezier_progress(k.handles, f);
     for (int j = 0; j < 4; ++j) {
-        const float delta = angle ? Wrap180(next.value[j] - k.value[j]) : next.value[j] - k.value[j];
+        const float delta = angle ? wrap180(next.value[j] - k.value[j]) : next.value[j] - k.value[j];
         out[j] = k.value[j] + delta * f;
     }
 }
 
-void ApplyTimeline(const Timeline& t, SkeletonPose& pose, float time, float alpha) {
-    const int32_t i = KeyAt(t.keys, time);
+void apply_timeline(const Timeline& t, SkeletonPose& pose, float time, float alpha) {
+    const int32_t i = key_at(t.keys, time);
     if (i < 0) return;
     float v[4];
     switch (t.kind) {
         case TimelineKind::Rotate: {
             SkeletonBone& bone = pose.bones[size_t(t.target)];
-            ValuesAt(t, i, time, v, true);
+            values_at(t, i, time, v, true);
             const float target = bone.data->rotation + v[0];
-            bone.rotation += Wrap180(target - bone.rotation) * alpha;
+            bone.rotation += wrap180(target - bone.rotation) * alpha;
             break;
         }
         case TimelineKind::Translate: {
             SkeletonBone& bone = pose.bones[size_t(t.target)];
-            ValuesAt(t, i, time, v, false);
+            values_at(t, i, time, v, false);
             bone.x += (bone.data->x + v[0] - bone.x) * alpha;
             bone.y += (bone.data->y + v[1] - bone.y) * alpha;
             break;
         }
         case TimelineKind::Scale: {
             SkeletonBone& bone = pose.bones[size_t(t.target)];
-            ValuesAt(t, i, time, v, false);
+            values_at(t, i, time, v, false);
             bone.scale_x += (bone.data->scale_x * v[0] - bone.scale_x) * alpha;
             bone.scale_y += (bone.data->scale_y * v[1] - bone.scale_y) * alpha;
             break;
         }
         case TimelineKind::Colour: {
             SkeletonSlot& slot = pose.slots[size_t(t.target)];
-            ValuesAt(t, i, time, v, false);
+            values_at(t, i, time, v, false);
             slot.r += (v[0] - slot.r) * alpha;
             slot.g += (v[1] - slot.g) * alpha;
             slot.b += (v[2] - slot.b) * alpha;
@@ -101,8 +101,8 @@ void ApplyTimeline(const Timeline& t, SkeletonPose& pose, float time, float alph
 }
 
 // Keys whose time, repeated every period when looping, lies in (last, time].
-void CollectEvents(const Timeline& t, float duration, float last, float time, bool loop,
-                   std::vector<const TimelineKey*>& out) {
+void collect_events(const Timeline& t, float duration, float last, float time, bool loop,
+                    std::vector<const TimelineKey*>& out) {
     if (!(time > last)) return;
     int64_t first = 0, final = 0;
     if (loop && duration > 0) {
@@ -128,10 +128,10 @@ void animation_apply(const SkeletonAnimation& animation, SkeletonPose& pose, flo
         local = duration;
     for (const Timeline& t : animation.timelines) {
         if (t.kind == TimelineKind::Event) {
-            if (events != nullptr) CollectEvents(t, duration, last_time, time, loop, *events);
+            if (events != nullptr) collect_events(t, duration, last_time, time, loop, *events);
             continue;
         }
-        ApplyTimeline(t, pose, local, alpha);
+        apply_timeline(t, pose, local, alpha);
     }
 }
 

@@ -15,12 +15,12 @@ int32_t ToInt(double v) {
     return int32_t(v > kLimit ? kLimit : v < -kLimit ? -kLimit : v != v ? 0 : v);
 }
 
-int32_t RoundHalfUp(float v) {
+int32_t round_half_up(float v) {
     return ToInt(double(v + 0.5f));
 }
 
 // Whether any polygon of a lies inside a polygon of b (its first point tells, once no edges cross).
-bool AnyPolygonInside(const SkeletonBounds& a, const SkeletonBounds& b) {
+bool any_polygon_inside(const SkeletonBounds& a, const SkeletonBounds& b) {
     for (int32_t i = 0; i < a.count(); ++i) {
         const std::vector<float>& p = a.polygon(i).points;
         if (b.contains_point(p[0], p[1]) != nullptr) return true;
@@ -34,10 +34,10 @@ bool CSkeletonInstance::compute_bbox(SpriteBox* box, int32_t frame, float x, flo
                                      float yscale, float angle) {
     if (pose_ == nullptr || bounds_.count() == 0) return false;
     pose(frame, x, y, xscale, yscale, angle);
-    box->left = RoundHalfUp(bounds_.min_x);
-    box->top = RoundHalfUp(bounds_.min_y);
-    box->right = RoundHalfUp(bounds_.max_x);
-    box->bottom = RoundHalfUp(bounds_.max_y);
+    box->left = round_half_up(bounds_.min_x);
+    box->top = round_half_up(bounds_.min_y);
+    box->right = round_half_up(bounds_.max_x);
+    box->bottom = round_half_up(bounds_.max_y);
     return true;
 }
 
@@ -120,7 +120,7 @@ bool CSkeletonInstance::collide_skeleton(int32_t frame, float x, float y, float 
         }
     }
     // No edges cross: one skeleton's polygon may still lie inside the other's.
-    return AnyPolygonInside(theirs, bounds_) || AnyPolygonInside(bounds_, theirs);
+    return any_polygon_inside(theirs, bounds_) || any_polygon_inside(bounds_, theirs);
 }
 
 bool CSkeletonInstance::collide_circle(int32_t frame, float x, float y, float xscale, float yscale,

@@ -131,7 +131,7 @@ bool Colour(Reader& r, const std::string& text, float out[4]) {
     return true;
 }
 
-bool ReadCurve(Reader& r, json_object* key, TimelineKey& out) {
+bool read_curve(Reader& r, json_object* key, TimelineKey& out) {
     json_object* curve = Member(key, "curve");
     if (curve == nullptr) return true;
     if (json_object_is_type(curve, json_type_string)) {
@@ -154,8 +154,8 @@ bool ReadCurve(Reader& r, json_object* key, TimelineKey& out) {
 }
 
 // The vertex list of a mesh or bounding box of count vertices: x, y pairs, or weighted.
-bool ReadVertices(Reader& r, const std::string& what, json_object* map, size_t count, size_t bone_count,
-                  SkeletonAttachment& a) {
+bool read_vertices(Reader& r, const std::string& what, json_object* map, size_t count, size_t bone_count,
+                   SkeletonAttachment& a) {
     std::vector<float> list = Numbers(r, map, "vertices");
     if (!r.ok) return false;
     a.vertex_count = int32_t(count);
@@ -204,7 +204,7 @@ bool Pair(const std::string& value, int32_t& a, int32_t& b) {
     return true;
 }
 
-void RegionUvs(AtlasRegion& region, const AtlasPage& page) {
+void region_uvs(AtlasRegion& region, const AtlasPage& page) {
     const float pw = float(std::max(page.width, 1)), ph = float(std::max(page.height, 1));
     const int32_t w = region.rotate ? region.height : region.width;
     const int32_t h = region.rotate ? region.width : region.height;
@@ -272,7 +272,7 @@ bool SkeletonAtlas::parse(const char* text, size_t length, std::string* error) {
         if (g.x < 0 || g.y < 0 || (page.width > 0 && g.x + w > page.width) ||
             (page.height > 0 && g.y + h > page.height))
             return r.fail("atlas region \"" + g.name + "\" lies outside its page");
-        RegionUvs(g, page);
+        region_uvs(g, page);
     }
     return r.ok;
 }
@@ -283,7 +283,7 @@ void SkeletonAtlas::set_page_size(int32_t width, int32_t height) {
 }
 
 void SkeletonAtlas::refresh_uvs() {
-    for (AtlasRegion& g : regions) RegionUvs(g, pages[size_t(g.page)]);
+    for (AtlasRegion& g : regions) region_uvs(g, pages[size_t(g.page)]);
 }
 
 const AtlasRegion* SkeletonAtlas::find_region(const std::string& name) const {
@@ -343,8 +343,8 @@ const SkeletonSkin* SkeletonData::find_skin(const std::string& name) const {
 
 namespace {
 
-std::unique_ptr<SkeletonAttachment> ReadAttachment(Reader& r, const std::string& name, json_object* map,
-                                                   size_t bone_count, const SkeletonAtlas& atlas) {
+std::unique_ptr<SkeletonAttachment> read_attachment(Reader& r, const std::string& name, json_object* map,
+                                                    size_t bone_count, const SkeletonAtlas& atlas) {
     auto a = std::make_unique<SkeletonAttachment>();
     a->name = name;
     a->path = Text(r, map, "path", false);
@@ -367,7 +367,7 @@ std::unique_ptr<SkeletonAttachment> ReadAttachment(Reader& r, const std::string&
         if (r.ok && (count < 3 || count != std::floor(count) || float(floats) < count * 2 ||
                      (Member(map, "vertexCount") == nullptr && floats % 2 != 0)))
             r.fail("bounding box \"" + name + "\" needs at least three x, y pairs");
-        if (r.ok) ReadVertices(r, "bounding box \"" + name + "\"", map, size_t(count), bone_count, *a);
+        if (r.ok) read_vertices(r, "bounding box \"" + name + "\"", map, size_t(count), bone_count, *a);
         return r.ok ? std::move(a) : nullptr;
     }
     const AtlasRegion* region = atlas.find_region(a->path);
@@ -405,7 +405,7 @@ std::unique_ptr<SkeletonAttachment> ReadAttachment(Reader& r, const std::string&
         r.fail("mesh \"" + name + "\" needs matching x, y and u, v pairs");
         return nullptr;
     }
-    if (!ReadVertices(r, "mesh \"" + name + "\"", map, count, bone_count, *a)) return nullptr;
+    if (!read_vertices(r, "mesh \"" + name + "\"", map, count, bone_count, *a)) return nullptr;
     if (triangles.empty() || triangles.size() % 3 != 0) {
         r.fail("mesh \"" + name + "\" needs whole triangles");
         return nullptr;
@@ -431,7 +431,7 @@ std::unique_ptr<SkeletonAttachment> ReadAttachment(Reader& r, const std::string&
     return a;
 }
 
-void ReadKeys(Reader& r, json_object* list, Timeline& t, const char* what) {
+void read_keys(Reader& r, json_object* list, Timeline& t, const char* what) {
     const size_t n = json_object_array_length(list);
     if (n == 0) {
         r.fail(std::string("timeline \"") + what + "\" has no keys");
@@ -449,7 +449,7 @@ void ReadKeys(Reader& r, json_object* list, Timeline& t, const char* what) {
             r.fail(std::string("key times of \"") + what + "\" go backwards");
             return;
         }
-        ReadCurve(r, k, key);
+        read_curve(r, k, key);
         switch (t.kind) {
             case TimelineKind::Rotate:
                 key.value[0] = Number(r, k, "angle", 0);
@@ -481,7 +481,7 @@ void ReadKeys(Reader& r, json_object* list, Timeline& t, const char* what) {
     }
 }
 
-void ReadAnimation(Reader& r, SkeletonData& d, const char* name, json_object* map) {
+void read_animation(Reader& r, SkeletonData& d, const char* name, json_object* map) {
     SkeletonAnimation animation;
     animation.name = name;
     auto add = [&](Timeline&& t) {
@@ -507,7 +507,7 @@ void ReadAnimation(Reader& r, SkeletonData& d, const char* name, json_object* ma
                 if (!r.ok) return;
                 if (keys == nullptr) continue;
                 Timeline t{kind.kind, bone, {}};
-                ReadKeys(r, keys, t, kind.key);
+                read_keys(r, keys, t, kind.key);
                 if (!r.ok) return;
                 add(std::move(t));
             }
@@ -531,7 +531,7 @@ void ReadAnimation(Reader& r, SkeletonData& d, const char* name, json_object* ma
                 if (!r.ok) return;
                 if (keys == nullptr) continue;
                 Timeline t{kind.kind, slot, {}};
-                ReadKeys(r, keys, t, kind.key);
+                read_keys(r, keys, t, kind.key);
                 if (!r.ok) return;
                 add(std::move(t));
             }
@@ -540,7 +540,7 @@ void ReadAnimation(Reader& r, SkeletonData& d, const char* name, json_object* ma
     if (!r.ok) return;
     if (json_object* events = Array(r, map, "events")) {
         Timeline t{TimelineKind::Event, 0, {}};
-        ReadKeys(r, events, t, "events");
+        read_keys(r, events, t, "events");
         for (size_t i = 0; i < t.keys.size() && r.ok; ++i) {
             json_object* k = json_object_array_get_idx(events, i);
             const std::string event_name = Text(r, k, "name", true);
@@ -565,7 +565,7 @@ void ReadAnimation(Reader& r, SkeletonData& d, const char* name, json_object* ma
     if (r.ok) d.animations.push_back(std::move(animation));
 }
 
-bool ReadSkeleton(Reader& r, SkeletonData& d, json_object* root, const SkeletonAtlas& atlas) {
+bool read_skeleton(Reader& r, SkeletonData& d, json_object* root, const SkeletonAtlas& atlas) {
     if (!json_object_is_type(root, json_type_object)) return r.fail("skeleton JSON is not an object");
     if (json_object* bones = Array(r, root, "bones")) {
         for (size_t i = 0; i < json_object_array_length(bones) && r.ok; ++i) {
@@ -622,7 +622,7 @@ bool ReadSkeleton(Reader& r, SkeletonData& d, json_object* root, const SkeletonA
                 json_object_object_foreach(attachments, attachment_name, map) {
                     if (!json_object_is_type(map, json_type_object))
                         return r.fail(std::string("attachment \"") + attachment_name + "\" is not an object");
-                    auto a = ReadAttachment(r, attachment_name, map, d.bones.size(), atlas);
+                    auto a = read_attachment(r, attachment_name, map, d.bones.size(), atlas);
                     if (a == nullptr) return false;
                     skin->entries.push_back(SkinEntry{slot, std::move(a)});
                 }
@@ -647,7 +647,7 @@ bool ReadSkeleton(Reader& r, SkeletonData& d, json_object* root, const SkeletonA
         json_object_object_foreach(animations, animation_name, map) {
             if (!json_object_is_type(map, json_type_object))
                 return r.fail(std::string("animation \"") + animation_name + "\" is not an object");
-            ReadAnimation(r, d, animation_name, map);
+            read_animation(r, d, animation_name, map);
             if (!r.ok) return false;
         }
     }
@@ -679,7 +679,7 @@ std::unique_ptr<SkeletonData> SkeletonData::read(const char* json, size_t length
     }
     json_tokener_free(tokener);
     auto data = std::make_unique<SkeletonData>();
-    const bool ok = ReadSkeleton(r, *data, root, atlas);
+    const bool ok = read_skeleton(r, *data, root, atlas);
     json_object_put(root);
     return ok ? std::move(data) : nullptr;
 }

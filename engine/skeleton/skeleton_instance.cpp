@@ -19,13 +19,13 @@ namespace {
 constexpr int32_t kEventPose = 58, kEventAnimation = 59;
 
 // x - period × floor(x / period) in single precision; the value itself for a period of 0 or less.
-float FloatWrap(float value, float period) {
+float float_wrap(float value, float period) {
     if (period <= 0) return value;
     const float q = float(double(value) / double(period));
     return float((q - std::floor(q)) * period);
 }
 
-int32_t RoundFrames(double frames) {
+int32_t round_frames(double frames) {
     const double f = frames + 0.5;
     return f > 0 && f < 2147483647.0 ? int32_t(f) : 0;
 }
@@ -43,18 +43,18 @@ bool IsNumberKind(const ScriptValue& v) {
 }
 
 // The number the map holds under the text key, kept in the field; absent keys leave it.
-void ReadFloat(CDS_Map& map, const char* key, float& field) {
+void read_float(CDS_Map& map, const char* key, float& field) {
     const ScriptValue k(key);
     DsMapNode* node = map.find(&k);
     if (node != nullptr && IsNumberKind(node->value)) field = float(value_to_real(&node->value));
 }
 
-void AddReal(CDS_Map& map, const char* key, double value) {
+void add_real(CDS_Map& map, const char* key, double value) {
     const ScriptValue v(value);
     map.add_text_key(key, &v);
 }
 
-void AddText(CDS_Map& map, const char* key, const char* text) {
+void add_text(CDS_Map& map, const char* key, const char* text) {
     const ScriptValue v(text);
     map.add_text_key(key, &v);
 }
@@ -148,21 +148,21 @@ void CSkeletonInstance::animation_mix(const char* from, const char* to, float du
 int32_t CSkeletonInstance::get_track_frame_count(int32_t track) {
     const TrackEntry* e = state_ != nullptr ? state_->track(track) : nullptr;
     if (e == nullptr) return 0;
-    return RoundFrames(double(e->animation->duration) * skeleton_fps());
+    return round_frames(double(e->animation->duration) * skeleton_fps());
 }
 
 float CSkeletonInstance::animation_get_frame(int32_t track) {
     const TrackEntry* e = state_ != nullptr ? state_->track(track) : nullptr;
     const double fps = skeleton_fps();
     if (e == nullptr || fps <= 0) return 0;
-    return FloatWrap(float(double(e->time) * fps), float(double(e->animation->duration) * fps));
+    return float_wrap(float(double(e->time) * fps), float(double(e->animation->duration) * fps));
 }
 
 void CSkeletonInstance::animation_set_frame(int32_t track, float frame) {
     TrackEntry* e = state_ != nullptr ? state_->track(track) : nullptr;
     const double fps = skeleton_fps();
     if (e == nullptr || fps <= 0) return;
-    e->time = float(double(FloatWrap(frame, float(double(e->animation->duration) * fps))) / fps);
+    e->time = float(double(float_wrap(frame, float(double(e->animation->duration) * fps))) / fps);
     pose_dirty = true;
 }
 
@@ -181,7 +181,7 @@ int32_t CSkeletonInstance::animation_get_frames(const char* name) const {
         DebugConsole.Output("WARNING: Could not find animation \"%s\"\n", name != nullptr ? name : "");
         return 0;
     }
-    return RoundFrames(double(a->duration) * skeleton_fps());
+    return round_frames(double(a->duration) * skeleton_fps());
 }
 
 void CSkeletonInstance::skin_set(const char* name) {
@@ -283,13 +283,13 @@ bool CSkeletonInstance::bone_data_get(const char* bone_name, int32_t map_index) 
     const int32_t bone = data_ != nullptr && bone_name != nullptr ? data_->find_bone(bone_name) : -1;
     if (map == nullptr || bone < 0) return false;
     const BoneData& b = data_->bones[size_t(bone)];
-    AddReal(*map, "length", b.length);
-    AddReal(*map, "x", b.x);
-    AddReal(*map, "y", b.y);
-    AddReal(*map, "angle", b.rotation);
-    AddReal(*map, "xscale", b.scale_x);
-    AddReal(*map, "yscale", b.scale_y);
-    if (b.parent >= 0) AddText(*map, "parent", data_->bones[size_t(b.parent)].name.c_str());
+    add_real(*map, "length", b.length);
+    add_real(*map, "x", b.x);
+    add_real(*map, "y", b.y);
+    add_real(*map, "angle", b.rotation);
+    add_real(*map, "xscale", b.scale_x);
+    add_real(*map, "yscale", b.scale_y);
+    if (b.parent >= 0) add_text(*map, "parent", data_->bones[size_t(b.parent)].name.c_str());
     return true;
 }
 
@@ -299,19 +299,19 @@ bool CSkeletonInstance::bone_state_get(const char* bone_name, int32_t map_index)
     const int32_t bone = pose_ != nullptr && bone_name != nullptr ? data_->find_bone(bone_name) : -1;
     if (map == nullptr || bone < 0) return false;
     const SkeletonBone& b = pose_->bones[size_t(bone)];
-    AddReal(*map, "x", b.x);
-    AddReal(*map, "y", b.y);
-    AddReal(*map, "angle", b.rotation);
-    AddReal(*map, "xscale", b.scale_x);
-    AddReal(*map, "yscale", b.scale_y);
-    AddReal(*map, "worldX", b.world_x);
-    AddReal(*map, "worldY", b.world_y);
-    AddReal(*map, "worldAngleX", b.world_rotation_x());
-    AddReal(*map, "worldAngleY", b.world_rotation_y());
-    AddReal(*map, "appliedAngle", b.applied_rotation);
-    AddReal(*map, "worldSignX", b.world_sign_x);
-    AddReal(*map, "worldSignY", b.world_sign_y);
-    if (b.parent >= 0) AddText(*map, "parent", data_->bones[size_t(b.parent)].name.c_str());
+    add_real(*map, "x", b.x);
+    add_real(*map, "y", b.y);
+    add_real(*map, "angle", b.rotation);
+    add_real(*map, "xscale", b.scale_x);
+    add_real(*map, "yscale", b.scale_y);
+    add_real(*map, "worldX", b.world_x);
+    add_real(*map, "worldY", b.world_y);
+    add_real(*map, "worldAngleX", b.world_rotation_x());
+    add_real(*map, "worldAngleY", b.world_rotation_y());
+    add_real(*map, "appliedAngle", b.applied_rotation);
+    add_real(*map, "worldSignX", b.world_sign_x);
+    add_real(*map, "worldSignY", b.world_sign_y);
+    if (b.parent >= 0) add_text(*map, "parent", data_->bones[size_t(b.parent)].name.c_str());
     return true;
 }
 
@@ -322,12 +322,12 @@ bool CSkeletonInstance::bone_data_set(const char* bone_name, int32_t map_index) 
     if (map == nullptr || bone < 0) return false;
     // The setup pose lives in the sprite's data: every state of the sprite sees the change.
     BoneData& b = const_cast<BoneData&>(data_->bones[size_t(bone)]);
-    ReadFloat(*map, "length", b.length);
-    ReadFloat(*map, "x", b.x);
-    ReadFloat(*map, "y", b.y);
-    ReadFloat(*map, "angle", b.rotation);
-    ReadFloat(*map, "xscale", b.scale_x);
-    ReadFloat(*map, "yscale", b.scale_y);
+    read_float(*map, "length", b.length);
+    read_float(*map, "x", b.x);
+    read_float(*map, "y", b.y);
+    read_float(*map, "angle", b.rotation);
+    read_float(*map, "xscale", b.scale_x);
+    read_float(*map, "yscale", b.scale_y);
     return true;
 }
 
@@ -337,11 +337,11 @@ bool CSkeletonInstance::bone_state_set(const char* bone_name, int32_t map_index)
     const int32_t bone = pose_ != nullptr && bone_name != nullptr ? data_->find_bone(bone_name) : -1;
     if (map == nullptr || bone < 0) return false;
     SkeletonBone& b = pose_->bones[size_t(bone)];
-    ReadFloat(*map, "x", b.x);
-    ReadFloat(*map, "y", b.y);
-    ReadFloat(*map, "angle", b.rotation);
-    ReadFloat(*map, "xscale", b.scale_x);
-    ReadFloat(*map, "yscale", b.scale_y);
+    read_float(*map, "x", b.x);
+    read_float(*map, "y", b.y);
+    read_float(*map, "angle", b.rotation);
+    read_float(*map, "xscale", b.scale_x);
+    read_float(*map, "yscale", b.scale_y);
     return true;
 }
 

@@ -38,7 +38,7 @@ CSkeletonInstance* StateOf(CInstance* instance) {
 }
 
 // A texture from PNG bytes; -1 when they do not decode.
-int32_t TextureFromPng(const uint8_t* bytes, size_t length, int32_t* width, int32_t* height) {
+int32_t texture_from_png(const uint8_t* bytes, size_t length, int32_t* width, int32_t* height) {
     int w = -1, h = -1;
     const uint32_t* pixels = png_read_from_memory(bytes, length, &w, &h, false);
     int32_t id = -1;
@@ -51,7 +51,7 @@ int32_t TextureFromPng(const uint8_t* bytes, size_t length, int32_t* width, int3
 }
 
 // A game file read from the save area, else the bundle; empty when neither has it.
-bool ReadGameFile(const std::string& name, std::vector<uint8_t>& out) {
+bool read_game_file(const std::string& name, std::vector<uint8_t>& out) {
     size_t size = 0;
     void* bytes = nullptr;
     if (SaveFile_Exists(name.c_str()))
@@ -64,7 +64,7 @@ bool ReadGameFile(const std::string& name, std::vector<uint8_t>& out) {
     return true;
 }
 
-void ListNames(int32_t list, const std::vector<std::string>& names) {
+void list_names(int32_t list, const std::vector<std::string>& names) {
     CDS_List* l = ds_list_get(list);
     if (l == nullptr) return;
     for (const std::string& name : names) {
@@ -74,13 +74,13 @@ void ListNames(int32_t list, const std::vector<std::string>& names) {
 }
 
 // The animation (or the first), the skin (or the default) and the setup pose of the slots.
-void PrepareTemporary(CSkeletonInstance& state, const char* animation, const char* skin) {
+void prepare_temporary(CSkeletonInstance& state, const char* animation, const char* skin) {
     state.animation_set(animation);
     state.skin_set(skin);
     if (state.pose() != nullptr) state.pose()->set_slots_to_setup_pose();
 }
 
-uint32_t DeviceColour(const SkeletonPose& pose, const SkeletonSlot& slot, int32_t colour, float alpha) {
+uint32_t device_colour(const SkeletonPose& pose, const SkeletonSlot& slot, int32_t colour, float alpha) {
     const uint32_t k = uint32_t(colour);
     const auto byte = [](float v) { return uint32_t(int32_t(v)) & 0xFF; };
     const uint32_t a = byte(slot.a * pose.a * alpha * 255.0f);
@@ -90,7 +90,7 @@ uint32_t DeviceColour(const SkeletonPose& pose, const SkeletonSlot& slot, int32_
     return a << 24 | r << 16 | g << 8 | b;
 }
 
-void DrawRegion(const SkeletonPose& pose, const SkeletonSlot& slot, uint32_t colour) {
+void draw_region(const SkeletonPose& pose, const SkeletonSlot& slot, uint32_t colour) {
     const SkeletonAttachment& a = *slot.attachment;
     float p[8];
     pose.region_world_vertices(slot, p);
@@ -105,7 +105,7 @@ void DrawRegion(const SkeletonPose& pose, const SkeletonSlot& slot, uint32_t col
     }
 }
 
-void DrawMesh(const SkeletonPose& pose, const SkeletonSlot& slot, uint32_t colour) {
+void draw_mesh(const SkeletonPose& pose, const SkeletonSlot& slot, uint32_t colour) {
     const SkeletonAttachment& a = *slot.attachment;
     const int n = int(a.triangles.size());
     if (n > batch_max_vertices()) return;
@@ -175,7 +175,7 @@ bool CSkeletonSprite::load_texts(const char* json, size_t json_length, const cha
     }
     if (page_image != nullptr) {
         int32_t w = 0, h = 0;
-        const int32_t id = TextureFromPng(page_image->data(), page_image->size(), &w, &h);
+        const int32_t id = texture_from_png(page_image->data(), page_image->size(), &w, &h);
         if (id >= 0) textures_.push_back(id);
         for (AtlasPage& p : atlas_.pages) {
             p.texture = id;
@@ -185,9 +185,9 @@ bool CSkeletonSprite::load_texts(const char* json, size_t json_length, const cha
     } else {
         for (AtlasPage& p : atlas_.pages) {
             std::vector<uint8_t> bytes;
-            if (!ReadGameFile(folder + p.name, bytes)) continue;
+            if (!read_game_file(folder + p.name, bytes)) continue;
             int32_t w = 0, h = 0;
-            p.texture = TextureFromPng(bytes.data(), bytes.size(), &w, &h);
+            p.texture = texture_from_png(bytes.data(), bytes.size(), &w, &h);
             if (p.texture < 0) continue;
             textures_.push_back(p.texture);
             p.width = w, p.height = h;
@@ -230,7 +230,7 @@ bool CSkeletonSprite::load_from_file(const char* path) {
     const size_t end = dot != std::string::npos && dot >= start ? dot : p.size();
     const std::string folder = p.substr(0, start), name = p.substr(start, end - start);
     std::vector<uint8_t> atlas, json;
-    if (!ReadGameFile(folder + name + ".atlas", atlas)) {
+    if (!read_game_file(folder + name + ".atlas", atlas)) {
         error_ = "cannot read " + folder + name + ".atlas";
         DebugConsole.Output("Error: %s\n", error_.c_str());
         return false;
@@ -245,7 +245,7 @@ bool CSkeletonSprite::load_from_file(const char* path) {
         DebugConsole.Output("First page name: %s, size: %d, %d\n", page.name.c_str(), page.width,
                             page.height);
     }
-    if (!ReadGameFile(folder + name + ".json", json)) {
+    if (!read_game_file(folder + name + ".json", json)) {
         error_ = "cannot read " + folder + name + ".json";
         DebugConsole.Output("Error: %s\n", error_.c_str());
         return false;
@@ -264,14 +264,14 @@ void CSkeletonSprite::animation_list(int32_t list) const {
     if (data_ == nullptr) return;
     std::vector<std::string> names;
     for (const SkeletonAnimation& a : data_->animations) names.push_back(a.name);
-    ListNames(list, names);
+    list_names(list, names);
 }
 
 void CSkeletonSprite::skin_list(int32_t list) const {
     if (data_ == nullptr) return;
     std::vector<std::string> names;
     for (const auto& s : data_->skins) names.push_back(s->name);
-    ListNames(list, names);
+    list_names(list, names);
 }
 
 void CSkeletonSprite::slot_data(int32_t list) const {
@@ -291,11 +291,11 @@ void CSkeletonSprite::slot_data(int32_t list) const {
 void CSkeletonSprite::draw_attachments(const SkeletonPose& pose, int32_t colour, float alpha) {
     for (const SkeletonSlot& slot : pose.slots) {
         if (slot.attachment == nullptr) continue;
-        const uint32_t c = DeviceColour(pose, slot, colour, alpha);
+        const uint32_t c = device_colour(pose, slot, colour, alpha);
         if (slot.attachment->kind == AttachmentKind::Region)
-            DrawRegion(pose, slot, c);
+            draw_region(pose, slot, c);
         else if (slot.attachment->kind == AttachmentKind::Mesh)
-            DrawMesh(pose, slot, c);
+            draw_mesh(pose, slot, c);
     }
 }
 
@@ -343,7 +343,7 @@ void CSkeletonSprite::draw_time(const char* animation, const char* skin, float t
                                 float xscale, float yscale, float angle, int32_t colour, float alpha) const {
     CSkeletonInstance state(*this);
     if (!state.has_skeleton()) return;
-    PrepareTemporary(state, animation, skin);
+    prepare_temporary(state, animation, skin);
     const float duration = state.animation_get_duration(state.animation_get(0).c_str());
     const int32_t frames = state.get_track_frame_count(0);
     const double f = duration > 0 ? double(time) / duration * frames + 0.5 : 0.0;
@@ -357,7 +357,7 @@ void CSkeletonSprite::draw_instance(const CSkeletonInstance& source, const char*
                                     int32_t colour, float alpha) const {
     std::unique_ptr<CSkeletonInstance> state = CSkeletonInstance::copy_pose(source);
     if (!state->has_skeleton() || source.pose() == nullptr) return;
-    PrepareTemporary(*state, animation, skin);
+    prepare_temporary(*state, animation, skin);
     state->apply_pose(frame, x, y, xscale, yscale, angle, nullptr);
     for (const SkeletonSlot& slot : source.pose()->slots)
         state->attachment_set(slot.data->name.c_str(),

@@ -23,7 +23,7 @@
 namespace {
 
 // A string-kind value that holds no text record.
-void SetEmptyString(ScriptValue& result) {
+void set_empty_string(ScriptValue& result) {
     value_set_undefined(&result);
     result.text = nullptr;
     result.kind = VALUE_STRING;
@@ -31,17 +31,17 @@ void SetEmptyString(ScriptValue& result) {
 
 void SetText(ScriptValue& result, const std::string& text) {
     if (text.empty())
-        SetEmptyString(result);
+        set_empty_string(result);
     else
         text_set(&result, text.c_str());
 }
 
-CSkeletonInstance* SkeletonOf(CInstance* self) {
+CSkeletonInstance* skeleton_of(CInstance* self) {
     return self != nullptr ? self->get_skeleton() : nullptr;
 }
 
 // A text argument, or null (none) for anything else.
-const char* NameArg(ScriptValue* args, int i) {
+const char* name_arg(ScriptValue* args, int i) {
     return args[i].kind_of() == VALUE_STRING ? value_get_text(&args[i]) : nullptr;
 }
 
@@ -51,7 +51,7 @@ const CSkeletonSprite* SkeletonSprite(int32_t index) {
 }
 
 // The list rows: the sprite must be a skeleton sprite and the list must exist.
-const CSkeletonSprite* ListRow(ScriptValue& result, ScriptValue* args, const char* message) {
+const CSkeletonSprite* list_row(ScriptValue& result, ScriptValue* args, const char* message) {
     result_set_real(result, -1);
     const CSprite* s = Sprite_Get(arg_int32(args, 0));
     if (s == nullptr || s->kind != kSpriteKindSkeleton) {
@@ -69,88 +69,88 @@ const CSkeletonSprite* ListRow(ScriptValue& result, ScriptValue* args, const cha
 
 BUILTIN_ROUTINE(skeleton_animation_set) {
     result_set_real(result, 0);
-    CSkeletonInstance* s = SkeletonOf(self);
+    CSkeletonInstance* s = skeleton_of(self);
     if (s == nullptr) return;
-    s->animation_set(NameArg(args, 0));
+    s->animation_set(name_arg(args, 0));
     self->image_index = 0;
     result_set_real(result, 1);
 }
 
 BUILTIN_ROUTINE(skeleton_animation_set_ext) {
     result_set_real(result, -1);
-    CSkeletonInstance* s = SkeletonOf(self);
+    CSkeletonInstance* s = skeleton_of(self);
     if (s == nullptr) return;
     const int32_t track = arg_int32(args, 1);
-    s->animation_set_ext(NameArg(args, 0), track);
+    s->animation_set_ext(name_arg(args, 0), track);
     if (track == 0) self->image_index = 0;
     result_set_real(result, 1);
 }
 
 BUILTIN_ROUTINE(skeleton_animation_get) {
-    CSkeletonInstance* s = SkeletonOf(self);
-    if (s == nullptr) return SetEmptyString(result);
+    CSkeletonInstance* s = skeleton_of(self);
+    if (s == nullptr) return set_empty_string(result);
     SetText(result, s->animation_get(0));
 }
 
 BUILTIN_ROUTINE(skeleton_animation_get_ext) {
-    CSkeletonInstance* s = SkeletonOf(self);
-    if (s == nullptr) return SetEmptyString(result);
+    CSkeletonInstance* s = skeleton_of(self);
+    if (s == nullptr) return set_empty_string(result);
     SetText(result, s->animation_get(arg_int32(args, 0)));
 }
 
 BUILTIN_ROUTINE(skeleton_animation_mix) {
     result_set_real(result, -1);
-    CSkeletonInstance* s = SkeletonOf(self);
+    CSkeletonInstance* s = skeleton_of(self);
     if (s == nullptr) return;
-    s->animation_mix(NameArg(args, 0), NameArg(args, 1), arg_float(args, 2));
+    s->animation_mix(name_arg(args, 0), name_arg(args, 1), arg_float(args, 2));
     result_set_real(result, 1);
 }
 
 BUILTIN_ROUTINE(skeleton_animation_clear) {
     result_set_real(result, 0);
-    if (CSkeletonInstance* s = SkeletonOf(self)) s->animation_clear(arg_int32(args, 0));
+    if (CSkeletonInstance* s = skeleton_of(self)) s->animation_clear(arg_int32(args, 0));
 }
 
 BUILTIN_ROUTINE(skeleton_animation_get_duration) {
-    CSkeletonInstance* s = SkeletonOf(self);
-    result_set_real(result, s != nullptr ? double(s->animation_get_duration(NameArg(args, 0))) : 0.0);
+    CSkeletonInstance* s = skeleton_of(self);
+    result_set_real(result, s != nullptr ? double(s->animation_get_duration(name_arg(args, 0))) : 0.0);
 }
 
 BUILTIN_ROUTINE(skeleton_animation_get_frames) {
-    CSkeletonInstance* s = SkeletonOf(self);
-    result_set_real(result, s != nullptr ? double(s->animation_get_frames(NameArg(args, 0))) : 0.0);
+    CSkeletonInstance* s = skeleton_of(self);
+    result_set_real(result, s != nullptr ? double(s->animation_get_frames(name_arg(args, 0))) : 0.0);
 }
 
 BUILTIN_ROUTINE(skeleton_animation_get_frame) {
-    CSkeletonInstance* s = SkeletonOf(self);
+    CSkeletonInstance* s = skeleton_of(self);
     result_set_real(result, s != nullptr ? double(s->animation_get_frame(arg_int32(args, 0))) : 0.0);
 }
 
 BUILTIN_ROUTINE(skeleton_animation_set_frame) {
     result_set_real(result, 0);
-    if (CSkeletonInstance* s = SkeletonOf(self))
+    if (CSkeletonInstance* s = skeleton_of(self))
         s->animation_set_frame(arg_int32(args, 0), arg_float(args, 1));
 }
 
 BUILTIN_ROUTINE(skeleton_skin_set) {
     result_set_real(result, -1);
-    CSkeletonInstance* s = SkeletonOf(self);
+    CSkeletonInstance* s = skeleton_of(self);
     if (s == nullptr) return;
-    s->skin_set(NameArg(args, 0));
+    s->skin_set(name_arg(args, 0));
     result_set_real(result, 1);
 }
 
 BUILTIN_ROUTINE(skeleton_skin_get) {
-    CSkeletonInstance* s = SkeletonOf(self);
-    if (s == nullptr) return SetEmptyString(result);
+    CSkeletonInstance* s = skeleton_of(self);
+    if (s == nullptr) return set_empty_string(result);
     SetText(result, s->skin_get());
 }
 
 BUILTIN_ROUTINE(skeleton_attachment_set) {
     result_set_real(result, -1);
-    CSkeletonInstance* s = SkeletonOf(self);
+    CSkeletonInstance* s = skeleton_of(self);
     if (s == nullptr) return;
-    const char* slot = NameArg(args, 0);
+    const char* slot = name_arg(args, 0);
     std::string name;
     const char* attachment = nullptr;
     if (args[1].kind_of() == VALUE_STRING) {
@@ -167,62 +167,62 @@ BUILTIN_ROUTINE(skeleton_attachment_set) {
 }
 
 BUILTIN_ROUTINE(skeleton_attachment_get) {
-    CSkeletonInstance* s = SkeletonOf(self);
-    if (s == nullptr) return SetEmptyString(result);
-    SetText(result, s->attachment_get(NameArg(args, 0)));
+    CSkeletonInstance* s = skeleton_of(self);
+    if (s == nullptr) return set_empty_string(result);
+    SetText(result, s->attachment_get(name_arg(args, 0)));
 }
 
 BUILTIN_ROUTINE(skeleton_attachment_create) {
     result_set_real(result, -1);
-    CSkeletonInstance* s = SkeletonOf(self);
+    CSkeletonInstance* s = skeleton_of(self);
     const CSprite* sprite = Sprite_Get(arg_int32(args, 1));
     const int32_t frame = arg_int32(args, 2);
     if (s == nullptr || sprite == nullptr || frame < 0) return;
-    s->attachment_create(NameArg(args, 0), *sprite, frame, arg_float(args, 3), arg_float(args, 4),
+    s->attachment_create(name_arg(args, 0), *sprite, frame, arg_float(args, 3), arg_float(args, 4),
                          arg_float(args, 5), arg_float(args, 6), arg_float(args, 7));
     result_set_real(result, 1);
 }
 
 BUILTIN_ROUTINE(skeleton_collision_draw_set) {
     result_set_real(result, -1);
-    CSkeletonInstance* s = SkeletonOf(self);
+    CSkeletonInstance* s = skeleton_of(self);
     if (s == nullptr) return;
     s->draw_collision = arg_bool(args, 0);
     result_set_real(result, 1);
 }
 
 BUILTIN_ROUTINE(skeleton_bone_data_get) {
-    CSkeletonInstance* s = SkeletonOf(self);
-    result_set_real(result, s == nullptr                                             ? -1.0
-                            : s->bone_data_get(NameArg(args, 0), arg_int32(args, 1)) ? 1.0
-                                                                                     : 0.0);
+    CSkeletonInstance* s = skeleton_of(self);
+    result_set_real(result, s == nullptr                                              ? -1.0
+                            : s->bone_data_get(name_arg(args, 0), arg_int32(args, 1)) ? 1.0
+                                                                                      : 0.0);
 }
 
 BUILTIN_ROUTINE(skeleton_bone_data_set) {
-    CSkeletonInstance* s = SkeletonOf(self);
-    result_set_real(result, s == nullptr                                             ? -1.0
-                            : s->bone_data_set(NameArg(args, 0), arg_int32(args, 1)) ? 1.0
-                                                                                     : 0.0);
+    CSkeletonInstance* s = skeleton_of(self);
+    result_set_real(result, s == nullptr                                              ? -1.0
+                            : s->bone_data_set(name_arg(args, 0), arg_int32(args, 1)) ? 1.0
+                                                                                      : 0.0);
 }
 
 BUILTIN_ROUTINE(skeleton_bone_state_get) {
-    CSkeletonInstance* s = SkeletonOf(self);
-    result_set_real(result, s == nullptr                                              ? -1.0
-                            : s->bone_state_get(NameArg(args, 0), arg_int32(args, 1)) ? 1.0
-                                                                                      : 0.0);
+    CSkeletonInstance* s = skeleton_of(self);
+    result_set_real(result, s == nullptr                                               ? -1.0
+                            : s->bone_state_get(name_arg(args, 0), arg_int32(args, 1)) ? 1.0
+                                                                                       : 0.0);
 }
 
 BUILTIN_ROUTINE(skeleton_bone_state_set) {
-    CSkeletonInstance* s = SkeletonOf(self);
-    result_set_real(result, s == nullptr                                              ? -1.0
-                            : s->bone_state_set(NameArg(args, 0), arg_int32(args, 1)) ? 1.0
-                                                                                      : 0.0);
+    CSkeletonInstance* s = skeleton_of(self);
+    result_set_real(result, s == nullptr                                               ? -1.0
+                            : s->bone_state_set(name_arg(args, 0), arg_int32(args, 1)) ? 1.0
+                                                                                       : 0.0);
 }
 
 BUILTIN_ROUTINE(skeleton_get_minmax) {
     double box[4] = {0, 0, 0, 0};
     float min_x, min_y, max_x, max_y;
-    CSkeletonInstance* s = SkeletonOf(self);
+    CSkeletonInstance* s = skeleton_of(self);
     if (s != nullptr && s->get_minmax(&min_x, &min_y, &max_x, &max_y)) {
         box[0] = min_x;
         box[1] = min_y;
@@ -233,13 +233,13 @@ BUILTIN_ROUTINE(skeleton_get_minmax) {
 }
 
 BUILTIN_ROUTINE(skeleton_get_num_bounds) {
-    CSkeletonInstance* s = SkeletonOf(self);
+    CSkeletonInstance* s = skeleton_of(self);
     result_set_real(result, s != nullptr ? double(s->get_num_bounds()) : 0.0);
 }
 
 BUILTIN_ROUTINE(skeleton_get_bounds) {
     value_set_undefined(&result);
-    CSkeletonInstance* s = SkeletonOf(self);
+    CSkeletonInstance* s = skeleton_of(self);
     std::string name;
     int32_t count = 0;
     std::vector<float> points;
@@ -261,7 +261,7 @@ BUILTIN_ROUTINE(skeleton_get_bounds) {
 BUILTIN_ROUTINE(draw_skeleton) {
     result_set_real(result, -1);
     if (const CSkeletonSprite* s = SkeletonSprite(arg_int32(args, 0)))
-        s->draw(NameArg(args, 1), NameArg(args, 2), arg_int32(args, 3), arg_float(args, 4),
+        s->draw(name_arg(args, 1), name_arg(args, 2), arg_int32(args, 3), arg_float(args, 4),
                 arg_float(args, 5), arg_float(args, 6), arg_float(args, 7), arg_float(args, 8),
                 arg_int32(args, 9), arg_float(args, 10), self);
 }
@@ -269,7 +269,7 @@ BUILTIN_ROUTINE(draw_skeleton) {
 BUILTIN_ROUTINE(draw_skeleton_time) {
     result_set_real(result, -1);
     if (const CSkeletonSprite* s = SkeletonSprite(arg_int32(args, 0)))
-        s->draw_time(NameArg(args, 1), NameArg(args, 2), arg_float(args, 3), arg_float(args, 4),
+        s->draw_time(name_arg(args, 1), name_arg(args, 2), arg_float(args, 3), arg_float(args, 4),
                      arg_float(args, 5), arg_float(args, 6), arg_float(args, 7), arg_float(args, 8),
                      arg_int32(args, 9), arg_float(args, 10));
 }
@@ -277,7 +277,7 @@ BUILTIN_ROUTINE(draw_skeleton_time) {
 BUILTIN_ROUTINE(draw_skeleton_collision) {
     result_set_real(result, -1);
     if (const CSkeletonSprite* s = SkeletonSprite(arg_int32(args, 0)))
-        s->draw_collision(NameArg(args, 1), arg_int32(args, 2), arg_float(args, 3), arg_float(args, 4),
+        s->draw_collision(name_arg(args, 1), arg_int32(args, 2), arg_float(args, 3), arg_float(args, 4),
                           arg_float(args, 5), arg_float(args, 6), arg_float(args, 7), arg_int32(args, 8));
 }
 
@@ -296,23 +296,24 @@ BUILTIN_ROUTINE(draw_skeleton_instance) {
         return;
     }
     if (const CSkeletonSprite* s = SkeletonSprite(instance->sprite_index))
-        s->draw_instance(*state, NameArg(args, 1), NameArg(args, 2), arg_int32(args, 3), arg_float(args, 4),
+        s->draw_instance(*state, name_arg(args, 1), name_arg(args, 2), arg_int32(args, 3), arg_float(args, 4),
                          arg_float(args, 5), arg_float(args, 6), arg_float(args, 7), arg_float(args, 8),
                          arg_int32(args, 9), arg_float(args, 10));
 }
 
 BUILTIN_ROUTINE(skeleton_animation_list) {
-    if (const CSkeletonSprite* s = ListRow(result, args, "skeleton_animation_list: Sprite is not a Skeleton"))
+    if (const CSkeletonSprite* s =
+            list_row(result, args, "skeleton_animation_list: Sprite is not a Skeleton"))
         s->animation_list(arg_int32(args, 1));
 }
 
 BUILTIN_ROUTINE(skeleton_skin_list) {
-    if (const CSkeletonSprite* s = ListRow(result, args, "skeleton_skin_list: Sprite is not a Skeleton"))
+    if (const CSkeletonSprite* s = list_row(result, args, "skeleton_skin_list: Sprite is not a Skeleton"))
         s->skin_list(arg_int32(args, 1));
 }
 
 BUILTIN_ROUTINE(skeleton_slot_data) {
-    if (const CSkeletonSprite* s = ListRow(result, args, "skeleton_slot_map: Sprite is not a Skeleton"))
+    if (const CSkeletonSprite* s = list_row(result, args, "skeleton_slot_map: Sprite is not a Skeleton"))
         s->slot_data(arg_int32(args, 1));
 }
 

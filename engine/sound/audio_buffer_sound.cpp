@@ -18,7 +18,7 @@ AudioState& S() {
     return Audio_State();
 }
 
-CSoundAsset* NewRuntimeRecord() {
+CSoundAsset* new_runtime_record() {
     auto sound = new CSoundAsset();
     sound->audo_index = 0;
     sound->al_buffer = uint32_t(-1);
@@ -28,7 +28,7 @@ CSoundAsset* NewRuntimeRecord() {
 }
 
 // The first empty entry, else the table grows by `growth` entries.
-size_t TakeEntry(std::vector<CSoundAsset*>& table, CSoundAsset* sound, size_t growth) {
+size_t take_entry(std::vector<CSoundAsset*>& table, CSoundAsset* sound, size_t growth) {
     for (size_t i = 0; i < table.size(); ++i) {
         if (!table[i]) {
             table[i] = sound;
@@ -51,13 +51,13 @@ ALenum Format(int dataType, int layout) {
     return stereo ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
 }
 
-void StopVoicesOf(int id) {
+void stop_voices_of(int id) {
     for (CAudioVoice* voice : S().voices) {
         if (voice->active && voice->sound_id == uint32_t(id)) Audio_StopVoice(voice, true);
     }
 }
 
-void ReleaseBuffer(CSoundAsset* sound) {
+void release_buffer(CSoundAsset* sound) {
     if (IBuffer* buffer = buffer_get(sound->buffer_index)) {
         if (buffer->m_in_use > 0) buffer->m_in_use--;
     }
@@ -103,8 +103,8 @@ int audio_create_buffer_sound_direct(int handle, int dataType, int rate, int off
     // OpenAL takes whole sample frames only.
     bytes -= bytes % (channels * sampleBytes);
 
-    CSoundAsset* sound = NewRuntimeRecord();
-    size_t index = TakeEntry(S().buffer_sounds, sound, 16);
+    CSoundAsset* sound = new_runtime_record();
+    size_t index = take_entry(S().buffer_sounds, sound, 16);
     ALuint alBuffer = 0;
     alGenBuffers(1, &alBuffer);
     Audio_CheckError("Audio_CreateBufferSound(1)");
@@ -124,8 +124,8 @@ int audio_free_buffer_sound_direct(int id) {
     int index = id - kSoundIdBufferBase;
     CSoundAsset* sound = id >= kSoundIdBufferBase ? Entry(S().buffer_sounds, index) : nullptr;
     if (!sound) return 0;
-    StopVoicesOf(id);
-    ReleaseBuffer(sound);
+    stop_voices_of(id);
+    release_buffer(sound);
     SoundAsset_Free(sound);
     S().buffer_sounds[size_t(index)] = nullptr;
     return 1;
@@ -137,7 +137,7 @@ int Audio_FreeBufferSoundOfAlBuffer(uint32_t alBuffer) {
         CSoundAsset* sound = table[i];
         if (!sound || sound->al_buffer != alBuffer) continue;
         int handle = sound->buffer_index;
-        ReleaseBuffer(sound);
+        release_buffer(sound);
         SoundAsset_Free(sound);
         table[i] = nullptr;
         return handle;
@@ -157,12 +157,12 @@ int audio_create_play_queue_direct(int dataType, int rate, int layout) {
         ReportError("audio_create_play_queue: unsupported format (use buffer_u8,buffer_s16)", false);
         return -1;
     }
-    CSoundAsset* sound = NewRuntimeRecord();
+    CSoundAsset* sound = new_runtime_record();
     sound->sample_rate = uint32_t(rate > 48000 ? 48000 : rate);
     sound->queue_data_type = dataType;
     sound->queue_channels = layout;
     sound->is_queue = true;
-    int id = kSoundIdQueueBase + int(TakeEntry(S().play_queues, sound, 1));
+    int id = kSoundIdQueueBase + int(take_entry(S().play_queues, sound, 1));
     DebugConsole.Output("create queue %d\n", id);
     return id;
 }
@@ -250,14 +250,14 @@ int audio_create_stream_direct(const char* name) {
         DebugConsole.Output("audio_create_stream : could not file file '%s'\n", name);
         return -1;
     }
-    CSoundAsset* sound = NewRuntimeRecord();
+    CSoundAsset* sound = new_runtime_record();
     sound->streamed = true;
     sound->compressed = true;
     sound->file_name = path;
     sound->stream_path = path;
     sound->al_buffer = 0;
     sound->length = -1.0f;
-    int id = kSoundIdStreamBase + int(TakeEntry(S().streams, sound, 1));
+    int id = kSoundIdStreamBase + int(take_entry(S().streams, sound, 1));
     DebugConsole.Output("create stream %d\n", id);
     return id;
 }
@@ -270,7 +270,7 @@ int audio_destroy_stream_direct(int id) {
     }
     CSoundAsset* stream = Entry(S().streams, id - kSoundIdStreamBase);
     if (!stream || stream->destroyed) return -1;
-    StopVoicesOf(id);
+    stop_voices_of(id);
     stream->destroyed = true;
     return 1;
 }

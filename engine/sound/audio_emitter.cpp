@@ -15,13 +15,13 @@ namespace {
 
 constexpr size_t kEmitterGrowth = 8;
 
-CAudioEmitter* NewEmitter() {
+CAudioEmitter* new_emitter() {
     auto emitter = new CAudioEmitter();
     emitter->listener_mask = Audio_State().default_listener_mask;
     return emitter;
 }
 
-CAudioListener* Listener0(int listener) {
+CAudioListener* listener0(int listener) {
     return listener == 0 ? g_sound.emitters.listener.get() : nullptr;
 }
 
@@ -133,7 +133,7 @@ void Audio_UpdateEmitters() {
 int audio_emitter_create_direct() {
     if (!Audio_NewSystemSelected()) return -1;
     for (size_t i = 0; i < g_sound.emitters.emitters.size(); ++i) {
-        if (!g_sound.emitters.emitters[i]) g_sound.emitters.emitters[i] = NewEmitter();
+        if (!g_sound.emitters.emitters[i]) g_sound.emitters.emitters[i] = new_emitter();
         if (!g_sound.emitters.emitters[i]->active) {
             g_sound.emitters.emitters[i]->active = true;
             return int(i);
@@ -141,7 +141,7 @@ int audio_emitter_create_direct() {
     }
     size_t index = g_sound.emitters.emitters.size();
     g_sound.emitters.emitters.resize(index + kEmitterGrowth, nullptr);
-    g_sound.emitters.emitters[index] = NewEmitter();
+    g_sound.emitters.emitters[index] = new_emitter();
     g_sound.emitters.emitters[index]->active = true;
     return int(index);
 }
@@ -241,7 +241,7 @@ void audio_emitter_set_listener_mask_direct(int index, uint32_t mask) {
 }
 
 void audio_listener_set_position_direct(int listener, float x, float y, float z) {
-    if (CAudioListener* l = Listener0(listener)) {
+    if (CAudioListener* l = listener0(listener)) {
         l->x = x;
         l->y = y;
         l->z = z;
@@ -249,7 +249,7 @@ void audio_listener_set_position_direct(int listener, float x, float y, float z)
 }
 
 void audio_listener_set_velocity_direct(int listener, float vx, float vy, float vz) {
-    if (CAudioListener* l = Listener0(listener)) {
+    if (CAudioListener* l = listener0(listener)) {
         l->vx = vx;
         l->vy = vy;
         l->vz = vz;
@@ -258,7 +258,7 @@ void audio_listener_set_velocity_direct(int listener, float vx, float vy, float 
 
 void audio_listener_set_orientation_direct(int listener, float lookX, float lookY, float lookZ, float upX,
                                            float upY, float upZ) {
-    if (CAudioListener* l = Listener0(listener)) {
+    if (CAudioListener* l = listener0(listener)) {
         l->look_at_x = lookX;
         l->look_at_y = lookY;
         l->look_at_z = lookZ;
@@ -269,7 +269,7 @@ void audio_listener_set_orientation_direct(int listener, float lookX, float look
 }
 
 int audio_listener_get_data_direct(int listener) {
-    CAudioListener* l = Listener0(listener);
+    CAudioListener* l = listener0(listener);
     if (!l) return -1;
     const DsPair pairs[12] = {{"x", l->x, nullptr},
                               {"y", l->y, nullptr},

@@ -16,15 +16,15 @@
 
 namespace {
 
-const char* StateName(int32_t state) {
+const char* state_name(int32_t state) {
     static const char* const kNames[4] = {"Unloaded", "Loading...", "Loaded", "Unloading..."};
     return state >= 0 && state < 4 ? kNames[state] : "?";
 }
 
-void SetState(CAudioGroup* group, int32_t state) {
+void set_state(CAudioGroup* group, int32_t state) {
     if (group->state == state) return;
     group->state = state;
-    DebugConsole.Output("Audio group %d -> %s\n", group->index, StateName(state));
+    DebugConsole.Output("Audio group %d -> %s\n", group->index, state_name(state));
 }
 
 CAudioGroup* Group(int index) {
@@ -32,7 +32,7 @@ CAudioGroup* Group(int index) {
     return g_sound.audio_groups[size_t(index)];
 }
 
-void JoinLoader(CAudioGroup* group) {
+void join_loader(CAudioGroup* group) {
     if (group->loader.joinable()) group->loader.join();
 }
 
@@ -150,8 +150,8 @@ bool audio_group_load_direct(int index) {
     if (group->file_data) MemFree(group->file_data);
     group->file_data = data;
     group->file_size = size;
-    SetState(group, kAudioGroupLoading);
-    JoinLoader(group);
+    set_state(group, kAudioGroupLoading);
+    join_loader(group);
     {
         std::lock_guard<std::mutex> lock(group->term_mutex);
         group->prepared_count = 0;
@@ -167,7 +167,7 @@ bool audio_group_unload_direct(int index) {
     if (index <= 0) return false;
     CAudioGroup* group = Group(index);
     if (!group || group->state != kAudioGroupLoaded) return false;
-    SetState(group, kAudioGroupUnloading);
+    set_state(group, kAudioGroupUnloading);
     audio_group_stop_all_direct(index);
     return true;
 }
@@ -228,7 +228,7 @@ void AudioGroup_Tick() {
             MemFree(group->file_data);
             group->file_data = nullptr;
             group->file_size = 0;
-            SetState(group, kAudioGroupUnloaded);
+            set_state(group, kAudioGroupUnloaded);
         } else if (group->state == kAudioGroupLoading && group->loader_made) {
             bool running;
             {
@@ -236,8 +236,8 @@ void AudioGroup_Tick() {
                 running = group->loader_running;
             }
             if (running) continue;
-            JoinLoader(group);
-            SetState(group, kAudioGroupLoaded);
+            join_loader(group);
+            set_state(group, kAudioGroupLoaded);
             AudioAsyncField fields[2] = {{"type", 0, "audiogroup_load"}, {"group_id", double(i), nullptr}};
             Audio_PostAsync(72, fields, 2);
         }
@@ -246,7 +246,7 @@ void AudioGroup_Tick() {
 
 void AudioGroup_Destroy() {
     for (CAudioGroup* group : g_sound.audio_groups) {
-        JoinLoader(group);
+        join_loader(group);
         if (group->file_data) MemFree(group->file_data);
         delete group;
     }

@@ -17,7 +17,7 @@ namespace {
 
 constexpr size_t kSondEntrySize = 36;
 
-bool ActiveNew() {
+bool active_new() {
     return g_sound.audio.new_audio && !g_sound.audio.audio_off;
 }
 
@@ -37,7 +37,7 @@ bool Audio_IsOff() {
     return g_sound.audio.audio_off;
 }
 bool Audio_NewSystemSelected() {
-    return ActiveNew();
+    return active_new();
 }
 
 bool Audio_CheckError(const char* text) {
@@ -165,7 +165,7 @@ void Audio_Init(SoundHardware* backEnd) {
 }
 
 void audio_prepare_all() {
-    if (!ActiveNew()) return;
+    if (!active_new()) return;
     AudioGroup_ListSounds();
     for (CSoundAsset* sound : g_sound.audio.assets) {
         if (sound) Audio_PrepareSound(sound, 0);
@@ -263,7 +263,7 @@ void Audio_Shutdown() {
 }
 
 int audio_system_direct() {
-    return ActiveNew() ? 1 : 0;
+    return active_new() ? 1 : 0;
 }
 
 int audio_get_type_direct(int id) {
@@ -275,7 +275,7 @@ int audio_get_type_direct(int id) {
 
 std::string audio_get_name_direct(int id) {
     const std::string undefined = "<undefined>";
-    if (!ActiveNew()) return undefined;
+    if (!active_new()) return undefined;
     if (id >= kSoundIdVoiceBase) {
         CAudioVoice* voice = Audio_GetVoice(id);
         if (!voice) return undefined;
@@ -314,7 +314,7 @@ bool audio_exists_direct(int id) {
 }
 
 double audio_sound_length_direct(int id) {
-    if (!ActiveNew()) return -1;
+    if (!active_new()) return -1;
     CSoundAsset* sound = nullptr;
     if (id >= kSoundIdVoiceBase) {
         CAudioVoice* voice = Audio_GetVoice(id);

@@ -19,7 +19,7 @@
 
 namespace {
 
-size_t MemoryRead(void* destination, size_t size, size_t count, void* datasource) {
+size_t memory_read(void* destination, size_t size, size_t count, void* datasource) {
     auto source = static_cast<OggMemorySource*>(datasource);
     if (size == 0 || count == 0) return 0;
     size_t left = source->size - source->position;
@@ -30,7 +30,7 @@ size_t MemoryRead(void* destination, size_t size, size_t count, void* datasource
     return n;
 }
 
-int MemorySeek(void* datasource, ogg_int64_t offset, int origin) {
+int memory_seek(void* datasource, ogg_int64_t offset, int origin) {
     auto source = static_cast<OggMemorySource*>(datasource);
     ogg_int64_t position;
     switch (origin) {
@@ -55,11 +55,11 @@ int MemorySeek(void* datasource, ogg_int64_t offset, int origin) {
     return 0;
 }
 
-int MemoryClose(void*) {
+int memory_close(void*) {
     return 0;
 }
 
-long MemoryTell(void* datasource) {
+long memory_tell(void* datasource) {
     return long(static_cast<OggMemorySource*>(datasource)->position);
 }
 
@@ -87,12 +87,12 @@ void Ogg_FreeChannel(SOggChannel* channel) {
 
 namespace {
 
-void ClearActive(OggStreamThread& thread, SOggChannel& channel) {
+void clear_active(OggStreamThread& thread, SOggChannel& channel) {
     std::lock_guard<std::mutex> lock(thread.lock);
     channel.active = false;
 }
 
-void UnqueueAll(SOggChannel& channel) {
+void unqueue_all(SOggChannel& channel) {
     ALint queued = 0;
     alGetSourcei(channel.source, AL_BUFFERS_QUEUED, &queued);
     for (ALint i = 0; i < queued; ++i) {
@@ -101,17 +101,17 @@ void UnqueueAll(SOggChannel& channel) {
     }
 }
 
-void CloseStream(SOggChannel& channel) {
+void close_stream(SOggChannel& channel) {
     if (channel.state == kOggClosed) return;
     alSourceStop(channel.source);
-    UnqueueAll(channel);
+    unqueue_all(channel);
     ov_clear(&channel.decoder);
     channel.state = kOggClosed;
     channel.buffers_finished = 0;
 }
 
 // Decodes into the next half and hands it to the buffer; the number of bytes.
-long FillBuffer(OggStreamThread& thread, SOggChannel& channel, ALuint buffer, bool looping) {
+long fill_buffer(OggStreamThread& thread, SOggChannel& channel, ALuint buffer, bool looping) {
     char* half = reinterpret_cast<char*>(channel.pcm + channel.next_half * kOggHalfSize);
     long filled = Ogg_Decode(thread, channel.decoder, half, kOggHalfSize, looping);
     if (filled < 0) {
@@ -128,22 +128,22 @@ long FillBuffer(OggStreamThread& thread, SOggChannel& channel, ALuint buffer, bo
 }
 
 // Fills and queues both buffers and plays; false (stream closed) when nothing was decoded.
-bool PrimeAndPlay(OggStreamThread& thread, SOggChannel& channel, bool looping) {
+bool prime_and_play(OggStreamThread& thread, SOggChannel& channel, bool looping) {
     channel.next_half = 0;
-    if (FillBuffer(thread, channel, channel.buffers[0], looping) == 0) {
-        CloseStream(channel);
-        ClearActive(thread, channel);
+    if (fill_buffer(thread, channel, channel.buffers[0], looping) == 0) {
+        close_stream(channel);
+        clear_active(thread, channel);
         return false;
     }
-    int count = FillBuffer(thread, channel, channel.buffers[1], looping) > 0 ? 2 : 1;
+    int count = fill_buffer(thread, channel, channel.buffers[1], looping) > 0 ? 2 : 1;
     alSourceQueueBuffers(channel.source, count, channel.buffers);
     alSourcePlay(channel.source);
     return true;
 }
 
-void StartStream(OggStreamThread& thread, SOggChannel& channel, bool loop, int startMilliseconds) {
+void start_stream(OggStreamThread& thread, SOggChannel& channel, bool loop, int startMilliseconds) {
     if (!channel.sound || !Ogg_OpenDecoder(channel.decoder, channel.sound, channel.reader, &thread)) {
-        ClearActive(thread, channel);
+        clear_active(thread, channel);
         return;
     }
     channel.state = loop ? kOggOpenLooping : kOggOpen;
@@ -155,24 +155,24 @@ void StartStream(OggStreamThread& thread, SOggChannel& channel, bool loop, int s
     alSourcei(channel.source, AL_LOOPING, AL_FALSE);
     if (ALenum e = alGetError(); e != AL_NO_ERROR) thread.Log("AL Error %x set looping to false", e);
     if (startMilliseconds > 0) ov_time_seek(&channel.decoder, startMilliseconds);
-    PrimeAndPlay(thread, channel, loop);
+    prime_and_play(thread, channel, loop);
 }
 
-void SeekStream(OggStreamThread& thread, SOggChannel& channel, int milliseconds) {
+void seek_stream(OggStreamThread& thread, SOggChannel& channel, int milliseconds) {
     if (channel.state == kOggClosed) return;
     ALint sourceState = AL_STOPPED;
     alGetSourcei(channel.source, AL_SOURCE_STATE, &sourceState);
     bool paused = sourceState == AL_PAUSED;
     alSourceStop(channel.source);
-    UnqueueAll(channel);
+    unqueue_all(channel);
     channel.buffers_finished = 0;
     ov_time_seek(&channel.decoder, milliseconds);
-    if (!PrimeAndPlay(thread, channel, channel.state == kOggOpenLooping)) return;
+    if (!prime_and_play(thread, channel, channel.state == kOggOpenLooping)) return;
     alSourcei(channel.source, AL_SAMPLE_OFFSET, 0);
     if (paused) alSourcePause(channel.source);
 }
 
-void Refill(OggStreamThread& thread, SOggChannel& channel) {
+void refill(OggStreamThread& thread, SOggChannel& channel) {
     bool looping = channel.state == kOggOpenLooping;
     ALint processed = 0;
     alGetSourcei(channel.source, AL_BUFFERS_PROCESSED, &processed);
@@ -180,7 +180,7 @@ void Refill(OggStreamThread& thread, SOggChannel& channel) {
         ALuint buffer = 0;
         alSourceUnqueueBuffers(channel.source, 1, &buffer);
         channel.buffers_finished++;
-        if (FillBuffer(thread, channel, buffer, looping) == 0) {
+        if (fill_buffer(thread, channel, buffer, looping) == 0) {
             channel.state = kOggEnded;
         } else {
             alSourceQueueBuffers(channel.source, 1, &buffer);
@@ -190,15 +190,15 @@ void Refill(OggStreamThread& thread, SOggChannel& channel) {
     alGetSourcei(channel.source, AL_SOURCE_STATE, &sourceState);
     if (sourceState == AL_STOPPED) {
         if (channel.state == kOggEnded) {
-            CloseStream(channel);
-            ClearActive(thread, channel);
+            close_stream(channel);
+            clear_active(thread, channel);
         } else {
             alSourcePlay(channel.source);
         }
     }
 }
 
-void StreamThreadLoop(OggStreamThread* thread) {
+void stream_thread_loop(OggStreamThread* thread) {
     for (;;) {
         int64_t started = steady_microseconds();
         bool quit;
@@ -219,30 +219,30 @@ void StreamThreadLoop(OggStreamThread* thread) {
             uint8_t flags = thread->snapshot[i];
             if (flags == 0 && channel.state == kOggClosed) continue;
             if (((flags & kOggRequestPlay) || flags == kOggRequestStop) && channel.state != kOggClosed) {
-                CloseStream(channel);
-                if (flags == kOggRequestStop) ClearActive(*thread, channel);
+                close_stream(channel);
+                if (flags == kOggRequestStop) clear_active(*thread, channel);
             }
             if (flags & kOggRequestPlay) {
-                StartStream(*thread, channel, (flags & kOggRequestLoop) != 0,
-                            (flags & kOggRequestSeek) ? channel.start_milliseconds : 0);
+                start_stream(*thread, channel, (flags & kOggRequestLoop) != 0,
+                             (flags & kOggRequestSeek) ? channel.start_milliseconds : 0);
             } else if (flags & kOggRequestSeek) {
-                SeekStream(*thread, channel, channel.start_milliseconds);
+                seek_stream(*thread, channel, channel.start_milliseconds);
             }
-            if (channel.state != kOggClosed) Refill(*thread, channel);
+            if (channel.state != kOggClosed) refill(*thread, channel);
         }
         int64_t spentMs = (steady_microseconds() - started) / 1000;
         if (16 - spentMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(16 - spentMs));
     }
     std::lock_guard<std::mutex> lock(thread->lock);
     for (SOggChannel* channel : thread->channels) {
-        CloseStream(*channel);
+        close_stream(*channel);
         channel->active = false;
     }
 }
 
 }  // namespace
 
-const ov_callbacks kOggMemoryCallbacks = {MemoryRead, MemorySeek, MemoryClose, MemoryTell};
+const ov_callbacks kOggMemoryCallbacks = {memory_read, memory_seek, memory_close, memory_tell};
 
 bool Ogg_OpenDecoder(OggVorbis_File& decoder, CSoundAsset* sound, OggMemorySource& reader,
                      OggStreamThread* log) {
@@ -333,7 +333,7 @@ bool COggAudio::MakeThread(OggStreamThread& thread) {
     thread.snapshot.assign(size_t(n), 0);
     thread.quit = false;
     try {
-        thread.thread = std::thread(StreamThreadLoop, &thread);
+        thread.thread = std::thread(stream_thread_loop, &thread);
     } catch (const std::system_error& error) {
         DebugConsole.Output("Error %d creating ogg thread\n", error.code().value());
         for (SOggChannel* channel : thread.channels) Ogg_FreeChannel(channel);

@@ -17,7 +17,7 @@ namespace {
 
 constexpr ALCsizei kCaptureSamples = 32000;
 
-void FreeRecorder(size_t index) {
+void free_recorder(size_t index) {
     CAudioRecorder* recorder = g_sound.recorders.recorders[index];
     if (recorder->device) {
         alcCaptureStop(recorder->device);
@@ -116,7 +116,7 @@ int audio_start_recording_direct(int index) {
 int audio_stop_recording_direct(int index) {
     if (index >= 0 && size_t(index) < g_sound.recorders.recorders.size() &&
         g_sound.recorders.recorders[size_t(index)] && g_sound.recorders.recorders[size_t(index)]->recording) {
-        FreeRecorder(size_t(index));
+        free_recorder(size_t(index));
         return 0;
     }
     DebugConsole.Output("audio_stop_recording : recorder %d is not currently recording\n", index);
@@ -144,7 +144,7 @@ void Audio_PollRecorders() {
 
 void Audio_CloseRecorders() {
     for (size_t i = 0; i < g_sound.recorders.recorders.size(); ++i) {
-        if (g_sound.recorders.recorders[i]) FreeRecorder(i);
+        if (g_sound.recorders.recorders[i]) free_recorder(i);
     }
     g_sound.recorders.recorders.clear();
 }

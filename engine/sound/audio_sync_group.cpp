@@ -19,13 +19,13 @@ namespace {
 constexpr size_t kMixBlockSize = 32895;
 constexpr float kSilent = 0.01f;
 
-int64_t MillisecondsNow() {
+int64_t milliseconds_now() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
-void CloseMember(CSyncGroup& group, SOggChannel& channel) {
+void close_member(CSyncGroup& group, SOggChannel& channel) {
     if (channel.state != kOggClosed) {
         ov_clear(&channel.decoder);
         channel.state = kOggClosed;
@@ -34,7 +34,7 @@ void CloseMember(CSyncGroup& group, SOggChannel& channel) {
     channel.active = false;
 }
 
-void UnqueueSource(ALuint source) {
+void unqueue_source(ALuint source) {
     alSourceStop(source);
     ALint queued = 0;
     alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
@@ -45,7 +45,7 @@ void UnqueueSource(ALuint source) {
 }
 
 // The first member's format and rate apply to the whole mix.
-void BlockFormat(const CSyncGroup& group, ALenum& format, ALsizei& rate, int& channels) {
+void block_format(const CSyncGroup& group, ALenum& format, ALsizei& rate, int& channels) {
     channels = 1;
     rate = 44100;
     for (SOggChannel* channel : group.channels) {
@@ -58,15 +58,15 @@ void BlockFormat(const CSyncGroup& group, ALenum& format, ALsizei& rate, int& ch
     format = channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
 }
 
-int64_t SamplesPerBlock(const CSyncGroup& group) {
+int64_t samples_per_block(const CSyncGroup& group) {
     ALenum format;
     ALsizei rate;
     int channels;
-    BlockFormat(group, format, rate, channels);
+    block_format(group, format, rate, channels);
     return kOggHalfSize / (channels * 2);
 }
 
-void MixMember(CSyncGroup& group, SOggChannel& channel, int16_t* half) {
+void mix_member(CSyncGroup& group, SOggChannel& channel, int16_t* half) {
     float current = channel.sound ? channel.sound->gain : 0.0f;
     if (channel.state == kOggClosed || (channel.previous_gain < kSilent && current < kSilent)) return;
     channel.buffers_finished++;
@@ -76,7 +76,7 @@ void MixMember(CSyncGroup& group, SOggChannel& channel, int16_t* half) {
     long bytes = Ogg_Decode(group, channel.decoder, pcm, kOggHalfSize, group.looping);
     if (bytes <= 0) {
         channel.state = kOggEnded;
-        CloseMember(group, channel);
+        close_member(group, channel);
         return;
     }
     auto samples = reinterpret_cast<const int16_t*>(channel.pcm);
@@ -90,19 +90,19 @@ void MixMember(CSyncGroup& group, SOggChannel& channel, int16_t* half) {
     channel.previous_gain = current;
 }
 
-void MixStep(CSyncGroup& group, int16_t* half) {
-    for (int i = 0; i < group.decoding_members; ++i) MixMember(group, *group.channels[size_t(i)], half);
+void mix_step(CSyncGroup& group, int16_t* half) {
+    for (int i = 0; i < group.decoding_members; ++i) mix_member(group, *group.channels[size_t(i)], half);
 }
 
-void HandHalf(CSyncGroup& group, ALuint buffer, const int16_t* half) {
+void hand_half(CSyncGroup& group, ALuint buffer, const int16_t* half) {
     ALenum format;
     ALsizei rate;
     int channels;
-    BlockFormat(group, format, rate, channels);
+    block_format(group, format, rate, channels);
     alBufferData(buffer, format, half, kOggHalfSize, rate);
 }
 
-void StartGroup(CSyncGroup& group) {
+void start_group(CSyncGroup& group) {
     std::memset(group.mix[0], 0, kOggHalfSize);
     std::memset(group.mix[1], 0, kOggHalfSize);
     group.decoded_samples = 0;
@@ -131,12 +131,12 @@ void StartGroup(CSyncGroup& group) {
         channel.total_samples = total > 0 ? total : 0;
         channel.buffers_finished = 0;
     }
-    int64_t block = SamplesPerBlock(group);
-    MixStep(group, group.mix[0]);
-    HandHalf(group, group.buffers[0], group.mix[0]);
+    int64_t block = samples_per_block(group);
+    mix_step(group, group.mix[0]);
+    hand_half(group, group.buffers[0], group.mix[0]);
     group.decoded_samples += block;
-    MixStep(group, group.mix[1]);
-    HandHalf(group, group.buffers[1], group.mix[1]);
+    mix_step(group, group.mix[1]);
+    hand_half(group, group.buffers[1], group.mix[1]);
     group.decoded_samples += block;
     alSourceQueueBuffers(group.source, 2, group.buffers);
     group.played_samples = group.decoded_samples;
@@ -144,18 +144,18 @@ void StartGroup(CSyncGroup& group) {
     alSourcePlay(group.source);
 }
 
-void Refill(CSyncGroup& group, bool ranDry) {
+void refill(CSyncGroup& group, bool ranDry) {
     ALint processed = 0;
     alGetSourcei(group.source, AL_BUFFERS_PROCESSED, &processed);
-    int64_t block = SamplesPerBlock(group);
+    int64_t block = samples_per_block(group);
     for (ALint i = 0; i < processed; ++i) {
         ALuint buffer = 0;
         alSourceUnqueueBuffers(group.source, 1, &buffer);
         group.played_samples = group.decoded_samples + block;
         int16_t* half = group.mix[group.current_half];
         std::memset(half, 0, kOggHalfSize);
-        MixStep(group, half);
-        HandHalf(group, buffer, half);
+        mix_step(group, half);
+        hand_half(group, buffer, half);
         group.current_half ^= 1;
         group.decoded_samples = group.played_samples;
         alSourceQueueBuffers(group.source, 1, &buffer);
@@ -166,9 +166,9 @@ void Refill(CSyncGroup& group, bool ranDry) {
     }
 }
 
-void SyncThreadLoop(CSyncGroup* group) {
+void sync_thread_loop(CSyncGroup* group) {
     for (;;) {
-        int64_t started = MillisecondsNow();
+        int64_t started = milliseconds_now();
         bool play, stop, pause, resume, failed, quit;
         {
             std::lock_guard<std::mutex> lock(group->lock);
@@ -194,27 +194,27 @@ void SyncThreadLoop(CSyncGroup* group) {
                 group->Log("OggSyncThread already playing, ignoring new play request\n");
                 continue;
             }
-            StartGroup(*group);
+            start_group(*group);
             continue;
         }
         if (stop) {
-            UnqueueSource(group->source);
+            unqueue_source(group->source);
             group->decoding_members = 0;
         } else if (state == AL_PLAYING || (group->decoding_members > 0 && state == AL_STOPPED)) {
-            Refill(*group, state == AL_STOPPED);
+            refill(*group, state == AL_STOPPED);
         }
         if (pause && state == AL_PLAYING) alSourcePause(group->source);
         if (resume && state == AL_PAUSED) alSourcePlay(group->source);
-        int64_t wait = 16 - (MillisecondsNow() - started);
+        int64_t wait = 16 - (milliseconds_now() - started);
         if (wait > 0) std::this_thread::sleep_for(std::chrono::milliseconds(wait));
     }
-    UnqueueSource(group->source);
-    for (SOggChannel* channel : group->channels) CloseMember(*group, *channel);
+    unqueue_source(group->source);
+    for (SOggChannel* channel : group->channels) close_member(*group, *channel);
     std::lock_guard<std::mutex> lock(group->lock);
     group->thread_alive = false;
 }
 
-void FreeParts(CSyncGroup* group) {
+void free_parts(CSyncGroup* group) {
     for (SOggChannel* channel : group->channels) Ogg_FreeChannel(channel);
     group->channels.clear();
     group->snapshot.clear();
@@ -226,7 +226,7 @@ void FreeParts(CSyncGroup* group) {
     group->buffers[0] = group->buffers[1] = 0;
 }
 
-void WriteLog(CSyncGroup& group) {
+void write_log(CSyncGroup& group) {
     std::lock_guard<std::mutex> lock(group.lock);
     if (!group.log_has_text) return;
     DebugConsole.Output("(%d): %s", group.index, group.log);
@@ -234,7 +234,7 @@ void WriteLog(CSyncGroup& group) {
     group.log_has_text = false;
 }
 
-size_t TakeSlot(CSyncGroup* group) {
+size_t take_slot(CSyncGroup* group) {
     for (size_t i = 0; i < g_sound.sync_groups.size(); ++i) {
         if (!g_sound.sync_groups[i]) {
             g_sound.sync_groups[i] = group;
@@ -259,7 +259,7 @@ int SyncGroup_Count() {
 int Audio_CreateSyncGroup(bool looping) {
     auto group = new CSyncGroup();
     group->looping = looping;
-    int index = int(TakeSlot(group));
+    int index = int(take_slot(group));
     group->index = index;
     group->capacity = Audio_OggPlayer().ChannelTotal() / 4;
     for (int i = 0; i < group->capacity; ++i) group->channels.push_back(Ogg_MakeChannel(-1));
@@ -275,12 +275,12 @@ int Audio_CreateSyncGroup(bool looping) {
     group->snapshot.assign(group->channels.size(), 0);
     try {
         group->thread_alive = true;
-        group->thread = std::thread(SyncThreadLoop, group);
+        group->thread = std::thread(sync_thread_loop, group);
         group->thread_made = true;
     } catch (const std::system_error& error) {
         DebugConsole.Output("Error %d creating ogg thread\n", error.code().value());
         group->thread_alive = false;
-        FreeParts(group);
+        free_parts(group);
     }
     Audio_CheckError("Audio_CreateSyncGroup");
     return index;
@@ -300,8 +300,8 @@ void audio_destroy_sync_group_direct(int index) {
             group->quit = true;
         }
         if (group->thread.joinable()) group->thread.join();
-        WriteLog(*group);
-        FreeParts(group);
+        write_log(*group);
+        free_parts(group);
     }
     delete group;
     g_sound.sync_groups[size_t(index)] = nullptr;
@@ -414,7 +414,7 @@ void SyncGroup_Tick() {
     for (size_t i = 0; i < g_sound.sync_groups.size(); ++i) {
         CSyncGroup* group = g_sound.sync_groups[i];
         if (!group) continue;
-        WriteLog(*group);
+        write_log(*group);
         bool failed;
         {
             std::lock_guard<std::mutex> lock(group->lock);

@@ -17,7 +17,7 @@
 
 namespace {
 
-void StepSoundFades(std::vector<CSoundAsset*>& table) {
+void step_sound_fades(std::vector<CSoundAsset*>& table) {
     for (CSoundAsset* sound : table) {
         if (!sound || sound->fade_frames <= 0) continue;
         sound->gain = std::clamp(sound->gain + sound->fade_step, 0.0f, 1.0f);
@@ -25,7 +25,7 @@ void StepSoundFades(std::vector<CSoundAsset*>& table) {
     }
 }
 
-void StepVoices() {
+void step_voices() {
     for (CAudioVoice* voice : Audio_State().voices) {
         if (!voice->active) continue;
         if (voice->stop_countdown > 0) {
@@ -61,10 +61,10 @@ void Audio_Tick() {
     Audio_UpdateListener();
     Audio_CheckError("Audio_Tick Start");
     Audio_OggPlayer().Tick(state.voices);
-    StepSoundFades(state.assets);
-    StepSoundFades(state.buffer_sounds);
-    StepSoundFades(state.play_queues);
-    StepVoices();
+    step_sound_fades(state.assets);
+    step_sound_fades(state.buffer_sounds);
+    step_sound_fades(state.play_queues);
+    step_voices();
     Audio_UpdateEmitters();
     Audio_PollRecorders();
     for (size_t i = 0; i < state.play_queues.size(); ++i) {

@@ -20,32 +20,32 @@ namespace {
 AudioState& S() {
     return Audio_State();
 }
-bool ActiveNew() {
+bool active_new() {
     return Audio_NewSystemSelected();
 }
 
-bool IsQueueId(uint32_t id) {
+bool is_queue_id(uint32_t id) {
     return id >= uint32_t(kSoundIdQueueBase) && id <= uint32_t(kSoundIdQueueEnd);
 }
 
-ALint SourceState(ALuint source) {
+ALint source_state(ALuint source) {
     ALint state = AL_INITIAL;
     alGetSourcei(source, AL_SOURCE_STATE, &state);
     return state;
 }
 
-ALint QueuedBuffers(ALuint source) {
+ALint queued_buffers(ALuint source) {
     ALint queued = 0;
     alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
     return queued;
 }
 
 // A sound the voice plays, or null when it no longer exists.
-CSoundAsset* VoiceSound(const CAudioVoice* voice) {
+CSoundAsset* voice_sound(const CAudioVoice* voice) {
     return Audio_GetSound(int(voice->sound_id));
 }
 
-void CommonSetUp(CAudioVoice* voice, int soundId, bool loop, float priority) {
+void common_set_up(CAudioVoice* voice, int soundId, bool loop, float priority) {
     voice->voice_id = S().next_voice_id++;
     voice->sound_id = uint32_t(soundId);
     voice->loop = loop;
@@ -55,14 +55,14 @@ void CommonSetUp(CAudioVoice* voice, int soundId, bool loop, float priority) {
     voice->fade_step = 0.0f;
 }
 
-bool LogPendingError(const char* format, int value) {
+bool log_pending_error(const char* format, int value) {
     ALenum error = alGetError();
     if (error == AL_NO_ERROR) return false;
     DebugConsole.Output(format, value);
     return true;
 }
 
-bool GroupCheck(CSoundAsset* sound) {
+bool group_check(CSoundAsset* sound) {
     if (AudioGroup_IsLoaded(sound->audio_group)) return true;
     int index = -1;
     for (size_t i = 0; i < S().assets.size(); ++i) {
@@ -74,8 +74,8 @@ bool GroupCheck(CSoundAsset* sound) {
     return false;
 }
 
-float EffectiveGain(const CAudioVoice* voice) {
-    CSoundAsset* sound = Audio_IsOff() ? nullptr : VoiceSound(voice);
+float effective_gain(const CAudioVoice* voice) {
+    CSoundAsset* sound = Audio_IsOff() ? nullptr : voice_sound(voice);
     float gain = voice->gain * (sound ? sound->gain : 1.0f);
     if (voice->emitter) gain *= voice->emitter->gain;
     return gain;
@@ -105,15 +105,15 @@ CAudioVoice* Audio_GetQueueVoice(int queueId) {
 CAudioVoice* Audio_AllocVoice(int soundId, float priority) {
     CSoundAsset* newSound = Audio_GetSound(soundId);
     bool newCompressed = newSound && newSound->IsCompressedAudio();
-    if (IsQueueId(uint32_t(soundId))) {
+    if (is_queue_id(uint32_t(soundId))) {
         if (CAudioVoice* voice = Audio_GetQueueVoice(soundId)) return voice;
     }
     for (CAudioVoice* voice : S().voices) {
         ALuint source = Audio_VoiceSource(voice);
-        if (IsQueueId(voice->sound_id) && QueuedBuffers(source) > 0) continue;
+        if (is_queue_id(voice->sound_id) && queued_buffers(source) > 0) continue;
         if (!voice->active) return voice;
         if (!voice->compressed_audio) {
-            ALint state = SourceState(source);
+            ALint state = source_state(source);
             if (state == AL_STOPPED || state == AL_INITIAL) {
                 Audio_FreeVoice(voice);
                 return voice;
@@ -181,14 +181,14 @@ void Audio_FreeVoice(CAudioVoice* voice) {
     Audio_EmitterDropVoice(voice);
     ALuint source = Audio_VoiceSource(voice);
     if (source == 0) return;
-    bool queue = IsQueueId(voice->sound_id);
+    bool queue = is_queue_id(voice->sound_id);
     Audio_DrainQueue(voice, queue ? int(voice->sound_id) : -1, true);
     alSourcei(source, AL_BUFFER, 0);
 }
 
 void Audio_StopVoice(CAudioVoice* voice, bool atOnce) {
     if (!voice) return;
-    if (!voice->active && !IsQueueId(voice->sound_id)) return;
+    if (!voice->active && !is_queue_id(voice->sound_id)) return;
     ALuint source = Audio_VoiceSource(voice);
     if (atOnce) {
         voice->hard_stop_requested = true;
@@ -212,20 +212,20 @@ void Audio_StopVoice(CAudioVoice* voice, bool atOnce) {
 
 bool Audio_IsVoicePlaying(CAudioVoice* voice) {
     if (!voice || !voice->active) return false;
-    if (!VoiceSound(voice)) return false;
+    if (!voice_sound(voice)) return false;
     if (voice->compressed_audio) return true;
-    ALint state = SourceState(Audio_VoiceSource(voice));
+    ALint state = source_state(Audio_VoiceSource(voice));
     return state == AL_PLAYING || state == AL_PAUSED;
 }
 
 bool Audio_IsVoicePaused(CAudioVoice* voice) {
     if (!voice || !voice->active) return false;
-    return SourceState(Audio_VoiceSource(voice)) == AL_PAUSED;
+    return source_state(Audio_VoiceSource(voice)) == AL_PAUSED;
 }
 
 void Audio_ApplyVoiceGain(CAudioVoice* voice) {
     ALuint source = Audio_VoiceSource(voice);
-    if (source != 0) alSourcef(source, AL_GAIN, EffectiveGain(voice));
+    if (source != 0) alSourcef(source, AL_GAIN, effective_gain(voice));
 }
 
 void Audio_ApplySoundGain(int soundId) {
@@ -252,19 +252,19 @@ void Audio_SetVoiceGain(CAudioVoice* voice, float gain, int milliseconds) {
 }
 
 int audio_play_sound_direct(int soundId, double priority, bool loop) {
-    if (!ActiveNew()) return -1;
+    if (!active_new()) return -1;
     CSoundAsset* sound = Audio_GetSound(soundId);
     if (!sound) {
         DebugConsole.Output("Error: no sound exists for soundid %d\n", soundId);
         return -1;
     }
-    if (!GroupCheck(sound)) return -1;
+    if (!group_check(sound)) return -1;
     CAudioVoice* voice = Audio_AllocVoice(soundId, float(priority));
     if (!voice) return -1;
     ALuint source = Audio_VoiceSource(voice);
-    if (sound->is_queue && SourceState(source) == AL_PLAYING) return -1;
-    LogPendingError("Error before playing sample %d\n", soundId);
-    CommonSetUp(voice, soundId, loop, float(priority));
+    if (sound->is_queue && source_state(source) == AL_PLAYING) return -1;
+    log_pending_error("Error before playing sample %d\n", soundId);
+    common_set_up(voice, soundId, loop, float(priority));
     voice->listener_mask = S().default_listener_mask;
     alSourcef(source, AL_MAX_DISTANCE, 100000.0f);
     alSourcef(source, AL_GAIN, sound->gain);
@@ -273,23 +273,23 @@ int audio_play_sound_direct(int soundId, double priority, bool loop) {
     alSource3f(source, AL_POSITION, 0, 0, 0);
     alSource3f(source, AL_VELOCITY, 0, 0, 0);
     Audio_StartVoice(sound, voice);
-    LogPendingError("Error playing simple sound %d\n", soundId);
+    log_pending_error("Error playing simple sound %d\n", soundId);
     return int(voice->voice_id);
 }
 
 int audio_play_sound_at_direct(int soundId, float x, float y, float z, float falloffReference,
                                float falloffMaximum, float falloffFactor, bool loop, double priority) {
-    if (!ActiveNew()) return -1;
+    if (!active_new()) return -1;
     CSoundAsset* sound = Audio_GetSound(soundId);
     if (!sound) {
         DebugConsole.Output("Error: no sound exists for soundid %d\n", soundId);
         return -1;
     }
-    if (!GroupCheck(sound)) return 0;
+    if (!group_check(sound)) return 0;
     CAudioVoice* voice = Audio_AllocVoice(soundId, float(priority));
     if (!voice) return -1;
     ALuint source = Audio_VoiceSource(voice);
-    CommonSetUp(voice, soundId, loop, float(priority));
+    common_set_up(voice, soundId, loop, float(priority));
     voice->listener_mask = S().default_listener_mask;
     if (alGetError() != AL_NO_ERROR) DebugConsole.Output("Error prior to playing sample\n");
     alSourcei(source, AL_SOURCE_RELATIVE, AL_FALSE);
@@ -308,8 +308,8 @@ int audio_play_sound_at_direct(int soundId, float x, float y, float z, float fal
 }
 
 int audio_play_sound_on_direct(int emitterIndex, int soundId, bool loop, double priority) {
-    if (!ActiveNew()) return -1;
-    LogPendingError("Error prior to playing sample 2 %d\n", soundId);
+    if (!active_new()) return -1;
+    log_pending_error("Error prior to playing sample 2 %d\n", soundId);
     if (emitterIndex < 0 || size_t(emitterIndex) >= Audio_Emitters().size()) return -1;
     CAudioEmitter* emitter = Audio_Emitters()[size_t(emitterIndex)];
     if (!emitter || !emitter->active) {
@@ -322,13 +322,13 @@ int audio_play_sound_on_direct(int emitterIndex, int soundId, bool loop, double 
         DebugConsole.Output("Error: no sound exists for soundid %d\n", soundId);
         return -1;
     }
-    if (!GroupCheck(sound)) return 0;
+    if (!group_check(sound)) return 0;
     CAudioVoice* voice = Audio_AllocVoice(soundId, float(priority));
     if (!voice) return -1;
     ALuint source = Audio_VoiceSource(voice);
-    CommonSetUp(voice, soundId, loop, float(priority));
+    common_set_up(voice, soundId, loop, float(priority));
     Audio_EmitterTakeVoice(emitter, voice);
-    LogPendingError("Error prior to playing sample %d\n", soundId);
+    log_pending_error("Error prior to playing sample %d\n", soundId);
     alSourcei(source, AL_SOURCE_RELATIVE, AL_FALSE);
     alSourcef(source, AL_MAX_DISTANCE, emitter->falloff_maximum);
     alSourcef(source, AL_REFERENCE_DISTANCE, emitter->falloff_reference);
@@ -338,12 +338,12 @@ int audio_play_sound_on_direct(int emitterIndex, int soundId, bool loop, double 
     alSource3f(source, AL_POSITION, emitter->x, emitter->y, emitter->z);
     alSource3f(source, AL_VELOCITY, emitter->vx, emitter->vy, emitter->vz);
     Audio_StartVoice(sound, voice);
-    LogPendingError("Error playing sample %d\n", soundId);
+    log_pending_error("Error playing sample %d\n", soundId);
     return int(voice->voice_id);
 }
 
 void audio_stop_sound_direct(int id) {
-    if (!ActiveNew()) return;
+    if (!active_new()) return;
     if (id >= kSoundIdVoiceBase) {
         Audio_StopVoice(Audio_GetVoice(id), false);
         return;
@@ -354,18 +354,18 @@ void audio_stop_sound_direct(int id) {
 }
 
 void audio_stop_all_direct(bool atOnce) {
-    if (!ActiveNew()) return;
+    if (!active_new()) return;
     for (CAudioVoice* voice : S().voices) Audio_StopVoice(voice, atOnce);
 }
 
 void audio_voice_pause(CAudioVoice* voice) {
-    if (!voice || !voice->active || !VoiceSound(voice)) return;
+    if (!voice || !voice->active || !voice_sound(voice)) return;
     if (voice->compressed_audio) {
         Audio_OggPlayer().Pause(voice->source_index);
         return;
     }
     ALuint source = Audio_VoiceSource(voice);
-    if (SourceState(source) != AL_PLAYING) return;
+    if (source_state(source) != AL_PLAYING) return;
     alSourcePause(source);
     ALenum error = alGetError();
     if (error != AL_NO_ERROR)
@@ -373,13 +373,13 @@ void audio_voice_pause(CAudioVoice* voice) {
 }
 
 void audio_voice_resume(CAudioVoice* voice) {
-    if (!voice || !voice->active || !VoiceSound(voice)) return;
+    if (!voice || !voice->active || !voice_sound(voice)) return;
     if (voice->compressed_audio) {
         Audio_OggPlayer().Resume(voice->source_index);
         return;
     }
     ALuint source = Audio_VoiceSource(voice);
-    if (SourceState(source) != AL_PAUSED) return;
+    if (source_state(source) != AL_PAUSED) return;
     alSourcePlay(source);
     ALenum error = alGetError();
     if (error != AL_NO_ERROR) {
@@ -388,21 +388,21 @@ void audio_voice_resume(CAudioVoice* voice) {
 }
 
 void audio_pause_all() {
-    if (!ActiveNew()) return;
+    if (!active_new()) return;
     for (CAudioVoice* voice : S().voices) {
         if (voice->active) audio_voice_pause(voice);
     }
 }
 
 void audio_resume_all() {
-    if (!ActiveNew()) return;
+    if (!active_new()) return;
     for (CAudioVoice* voice : S().voices) {
         if (voice->active) audio_voice_resume(voice);
     }
 }
 
 void audio_pause_sound_direct(int id) {
-    if (!ActiveNew()) return;
+    if (!active_new()) return;
     if (id >= kSoundIdVoiceBase) {
         audio_voice_pause(Audio_GetVoice(id));
         return;
@@ -413,7 +413,7 @@ void audio_pause_sound_direct(int id) {
 }
 
 void audio_resume_sound_direct(int id) {
-    if (!ActiveNew()) return;
+    if (!active_new()) return;
     if (id >= kSoundIdVoiceBase) {
         audio_voice_resume(Audio_GetVoice(id));
         return;
@@ -424,7 +424,7 @@ void audio_resume_sound_direct(int id) {
 }
 
 bool audio_is_playing_direct(int id) {
-    if (!ActiveNew()) return false;
+    if (!active_new()) return false;
     if (id >= kSoundIdVoiceBase) return Audio_IsVoicePlaying(Audio_GetVoice(id));
     for (CAudioVoice* voice : S().voices) {
         if (voice->sound_id == uint32_t(id) && Audio_IsVoicePlaying(voice)) return true;
@@ -433,7 +433,7 @@ bool audio_is_playing_direct(int id) {
 }
 
 bool audio_is_paused_direct(int id) {
-    if (!ActiveNew()) return false;
+    if (!active_new()) return false;
     if (id >= kSoundIdVoiceBase) return Audio_IsVoicePaused(Audio_GetVoice(id));
     for (CAudioVoice* voice : S().voices) {
         if (voice->sound_id == uint32_t(id) && Audio_IsVoicePaused(voice)) return true;
@@ -442,7 +442,7 @@ bool audio_is_paused_direct(int id) {
 }
 
 void audio_sound_gain_direct(int id, float gain, int milliseconds) {
-    if (!ActiveNew()) return;
+    if (!active_new()) return;
     if (gain < 0) gain = 0;
     if (id >= kSoundIdVoiceBase) {
         Audio_SetVoiceGain(Audio_GetVoice(id), gain, milliseconds);
@@ -464,7 +464,7 @@ void audio_sound_gain_direct(int id, float gain, int milliseconds) {
 }
 
 double audio_sound_get_gain_direct(int id) {
-    if (!ActiveNew()) return 0;
+    if (!active_new()) return 0;
     if (id >= kSoundIdVoiceBase) {
         CAudioVoice* voice = Audio_GetVoice(id);
         return voice ? voice->gain : 0;
@@ -474,7 +474,7 @@ double audio_sound_get_gain_direct(int id) {
 }
 
 void audio_sound_pitch_direct(int id, float pitch) {
-    if (!ActiveNew()) return;
+    if (!active_new()) return;
     pitch = std::clamp(pitch, 0.0039f, 256.0f);
     if (id >= kSoundIdVoiceBase) {
         CAudioVoice* voice = Audio_GetVoice(id);
@@ -494,7 +494,7 @@ void audio_sound_pitch_direct(int id, float pitch) {
 }
 
 double audio_sound_get_pitch_direct(int id) {
-    if (!ActiveNew()) return 1;
+    if (!active_new()) return 1;
     if (id >= kSoundIdVoiceBase) {
         CAudioVoice* voice = Audio_GetVoice(id);
         return voice ? voice->pitch : 1;
@@ -504,20 +504,20 @@ double audio_sound_get_pitch_direct(int id) {
 }
 
 void audio_master_gain_direct(int listener, float gain) {
-    if (!ActiveNew() || listener != 0) return;
+    if (!active_new() || listener != 0) return;
     if (gain < 0) gain = 0;
     if (CAudioListener* record = Audio_Listener()) record->gain = gain;
     alListenerf(AL_GAIN, gain);
 }
 
 double audio_listener_get_gain_direct(int listener) {
-    if (!ActiveNew() || listener != 0) return 0;
+    if (!active_new() || listener != 0) return 0;
     CAudioListener* record = Audio_Listener();
     return record ? record->gain : 0;
 }
 
 void audio_sound_set_track_position_direct(int id, float seconds) {
-    if (!ActiveNew()) return;
+    if (!active_new()) return;
     if (seconds < 0) seconds = 0;
     if (id >= kSoundIdQueueBase && id <= kSoundIdQueueEnd) {
         DebugConsole.Output("Error: audio_sound_set_track_position not supported on sound queues.\n");
@@ -541,7 +541,7 @@ void audio_sound_set_track_position_direct(int id, float seconds) {
 }
 
 double audio_sound_get_track_position_direct(int id) {
-    if (!ActiveNew()) return 0;
+    if (!active_new()) return 0;
     CAudioVoice* voice = nullptr;
     if (id >= kSoundIdVoiceBase) {
         voice = Audio_GetVoice(id);
@@ -552,7 +552,7 @@ double audio_sound_get_track_position_direct(int id) {
         return sound ? sound->start_offset : 0;
     }
     if (!voice) return 0;
-    CSoundAsset* sound = VoiceSound(voice);
+    CSoundAsset* sound = voice_sound(voice);
     if (!sound) return 0;
     ALuint source = Audio_VoiceSource(voice);
     if (!voice->compressed_audio) {
@@ -586,7 +586,7 @@ void audio_sound_set_listener_mask_direct(int voiceId, uint32_t mask) {
 }
 
 void audio_channel_num_direct(int count) {
-    if (!ActiveNew()) return;
+    if (!active_new()) return;
     if (count < 2) count = 2;
     count = (count + 3) / 4 * 4;
     if (size_t(count) == S().sources.size()) return;

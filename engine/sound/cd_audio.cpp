@@ -18,12 +18,12 @@ void Open() {
     Send("open cdaudio");
 }
 
-bool MediaPresent() {
+bool media_present() {
     return std::strcmp(Send("status cdaudio media present"), "true") == 0;
 }
 
 // Two digits of a tt:mm:ss:ff answer starting at a 0-based index; 0 when the answer is too short.
-int TwoDigits(const char* answer, size_t start) {
+int two_digits(const char* answer, size_t start) {
     if (std::strlen(answer) <= start + 1) return 0;
     char digits[3] = {answer[start], answer[start + 1], 0};
     return std::atoi(digits);
@@ -38,24 +38,24 @@ void cd_init_direct() {
 
 bool cd_present_direct() {
     Open();
-    return MediaPresent();
+    return media_present();
 }
 
 int cd_number_direct() {
     Open();
-    if (!MediaPresent()) return 0;
+    if (!media_present()) return 0;
     return std::atoi(Send("status cdaudio number of tracks"));
 }
 
 bool cd_playing_direct() {
     Open();
-    if (!MediaPresent()) return false;
+    if (!media_present()) return false;
     return std::strcmp(Send("status cdaudio mode"), "playing") == 0;
 }
 
 bool cd_paused_direct() {
     Open();
-    if (!MediaPresent()) return false;
+    if (!media_present()) return false;
     const char* mode = Send("status cdaudio mode");
     return std::strcmp(mode, "paused") == 0 || std::strcmp(mode, "stopped") == 0;
 }
@@ -63,7 +63,7 @@ bool cd_paused_direct() {
 int cd_track_direct() {
     Open();
     Send("set cdaudio time format tmsf wait");
-    if (!MediaPresent()) return 0;
+    if (!media_present()) return 0;
     const char* answer = Send("status cdaudio position");
     char digits[3] = {answer[0], answer[0] ? answer[1] : char(0), 0};
     return std::atoi(digits);
@@ -73,7 +73,7 @@ int cd_length_direct() {
     Open();
     Send("set cdaudio time format ms wait");
     int length = 0;
-    if (MediaPresent()) length = std::atoi(Send("status cdaudio length wait"));
+    if (media_present()) length = std::atoi(Send("status cdaudio length wait"));
     Send("set cdaudio time format tmsf wait");
     return length;
 }
@@ -83,7 +83,7 @@ int cd_track_length_direct(int track) {
     if (track < 1 || track > cd_number_direct()) return 0;
     Send("set cdaudio time format milliseconds wait");
     int length = 0;
-    if (MediaPresent()) {
+    if (media_present()) {
         char command[64];
         std::snprintf(command, sizeof(command), "status cdaudio length track %d", track);
         length = std::atoi(Send(command));
@@ -96,7 +96,7 @@ int cd_position_direct() {
     Open();
     Send("set cdaudio time format milliseconds wait");
     int position = 0;
-    if (MediaPresent()) position = std::atoi(Send("status cdaudio position"));
+    if (media_present()) position = std::atoi(Send("status cdaudio position"));
     Send("set cdaudio time format tmsf wait");
     return position;
 }
@@ -104,16 +104,16 @@ int cd_position_direct() {
 int cd_track_position_direct() {
     Open();
     Send("set cdaudio time format tmsf wait");
-    if (!MediaPresent()) return 0;
+    if (!media_present()) return 0;
     const char* answer = Send("status cdaudio position");
-    int minutes = TwoDigits(answer, 3);
-    int seconds = TwoDigits(answer, 6);
+    int minutes = two_digits(answer, 3);
+    int seconds = two_digits(answer, 6);
     return (minutes * 60 + seconds) * 1000;
 }
 
 void cd_play_direct(int first, int last) {
     Open();
-    if (!MediaPresent()) return;
+    if (!media_present()) return;
     Send("set cdaudio time format tmsf wait");
     if (last < first) return;
     if (first < 1) first = 1;
@@ -128,22 +128,22 @@ void cd_play_direct(int first, int last) {
 
 void cd_stop_direct() {
     Open();
-    if (MediaPresent()) Send("stop cdaudio");
+    if (media_present()) Send("stop cdaudio");
 }
 
 void cd_pause_direct() {
     Open();
-    if (MediaPresent()) Send("pause cdaudio");
+    if (media_present()) Send("pause cdaudio");
 }
 
 void cd_resume_direct() {
     Open();
-    if (MediaPresent()) Send("play cdaudio");
+    if (media_present()) Send("play cdaudio");
 }
 
 void cd_set_position_direct(int milliseconds) {
     Open();
-    if (!MediaPresent()) return;
+    if (!media_present()) return;
     Send("set cdaudio time format milliseconds wait");
     char command[64];
     std::snprintf(command, sizeof(command),
@@ -154,7 +154,7 @@ void cd_set_position_direct(int milliseconds) {
 
 void cd_set_track_position_direct(int milliseconds) {
     Open();
-    if (!MediaPresent()) return;
+    if (!media_present()) return;
     int track = cd_track_direct();
     if (track <= 0) return;
     char position[48];

@@ -10,12 +10,12 @@ namespace {
 
 // Hands the chunk to the audio system's own reader of its bytes.
 template <class Load>
-bool ToAudioSystem(ChunkReader& reader, Load load) {
+bool to_audio_system(ChunkReader& reader, Load load) {
     const uint8_t* base = reader.Form().Data();
     return load(base + reader.Start(), reader.Length(), base, reader.Form().Size());
 }
 
-bool RecordSounds(ChunkReader& reader) {
+bool record_sounds(ChunkReader& reader) {
     g_sound.chunks.sounds.clear();
     for (uint32_t offset : reader.PointerList(reader.Start())) {
         SoundRecord sound;
@@ -37,7 +37,7 @@ bool RecordSounds(ChunkReader& reader) {
     return reader.Ok();
 }
 
-bool RecordWaves(ChunkReader& reader) {
+bool record_waves(ChunkReader& reader) {
     g_sound.chunks.audio.clear();
     for (uint32_t offset : reader.PointerList(reader.Start())) {
         AudioData entry;
@@ -61,8 +61,8 @@ void Sound_Reset() {
 }
 
 bool Audio_Load(ChunkReader& reader) {
-    return RecordSounds(reader) && ToAudioSystem(reader, [](const uint8_t* c, size_t l, const uint8_t* b,
-                                                            size_t s) { return Audio_Load(c, l, b, s); });
+    return record_sounds(reader) && to_audio_system(reader, [](const uint8_t* c, size_t l, const uint8_t* b,
+                                                               size_t s) { return Audio_Load(c, l, b, s); });
 }
 
 bool AudioGroup_Load(ChunkReader& reader) {
@@ -71,25 +71,27 @@ bool AudioGroup_Load(ChunkReader& reader) {
         if (offset != 0 && !reader.Record(offset, 4)) return false;
         g_sound.chunks.groups.push_back(offset != 0 ? reader.Text(offset) : std::string());
     }
-    return reader.Ok() && ToAudioSystem(reader, [](const uint8_t* c, size_t l, const uint8_t* b, size_t s) {
+    return reader.Ok() && to_audio_system(reader, [](const uint8_t* c, size_t l, const uint8_t* b, size_t s) {
                return AudioGroup_Load(c, l, b, s);
            });
 }
 
 // The data file's own entries are those of audio group 0.
 bool Audio_WAVs(ChunkReader& reader) {
-    return RecordWaves(reader) && ToAudioSystem(reader, [](const uint8_t* c, size_t l, const uint8_t* b,
-                                                           size_t s) { return Audio_WAVs(c, l, b, s, 0); });
+    return record_waves(reader) &&
+           to_audio_system(reader, [](const uint8_t* c, size_t l, const uint8_t* b, size_t s) {
+               return Audio_WAVs(c, l, b, s, 0);
+           });
 }
 
 bool Sound_Init(ChunkReader& reader) {
-    return RecordSounds(reader) && ToAudioSystem(reader, [](const uint8_t* c, size_t l, const uint8_t* b,
-                                                            size_t s) { return Sound_Init(c, l, b, s); });
+    return record_sounds(reader) && to_audio_system(reader, [](const uint8_t* c, size_t l, const uint8_t* b,
+                                                               size_t s) { return Sound_Init(c, l, b, s); });
 }
 
 bool Wave_Init(ChunkReader& reader) {
-    return RecordWaves(reader) && ToAudioSystem(reader, [](const uint8_t* c, size_t l, const uint8_t* b,
-                                                           size_t s) { return Wave_Init(c, l, b, s); });
+    return record_waves(reader) && to_audio_system(reader, [](const uint8_t* c, size_t l, const uint8_t* b,
+                                                              size_t s) { return Wave_Init(c, l, b, s); });
 }
 
 const std::vector<SoundRecord>& Sound_Records() {

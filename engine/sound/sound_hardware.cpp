@@ -20,7 +20,7 @@
 
 namespace {
 
-void LogErrors() {
+void log_errors() {
     if (ALenum error = alGetError(); error != AL_NO_ERROR) {
         DebugConsole.Output("AL Error : %08x(%d)\n", unsigned(error), int(error));
     }
@@ -43,12 +43,12 @@ bool Music(const char* command, const char* message, const char* name) {
     return false;
 }
 
-void DropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+void drop_alsa_message(const char*, int, const char*, int, const char*, ...) {}
 
 // A machine without an output device answers the device open with a failure, which is reported
 // once below; the audio libraries would add their own lines for every back end they try. The audio
 // library's log level stays as asked for when the user set one.
-void QuietenDeviceOpen() {
+void quieten_device_open() {
     setenv("ALSOFT_LOGLEVEL", "0", 0);
     // The same library instance the audio library's back end loads later.
     SoundHardwareState& state = g_sound.hardware;
@@ -59,7 +59,7 @@ void QuietenDeviceOpen() {
     if (state.alsa == nullptr) return;
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(state.alsa, "snd_lib_error_set_handler")))
-        set(&DropAlsaMessage);
+        set(&drop_alsa_message);
 }
 
 }  // namespace
@@ -68,13 +68,13 @@ bool SoundHardware::Init() {
     if (Audio_IsOff()) return false;
     if (open_) return true;
     music_name_.clear();
-    QuietenDeviceOpen();
+    quieten_device_open();
     if (!alutInit(nullptr, nullptr)) {
         DebugConsole.Output("alutInit failed: %s\n", alutGetErrorString(alutGetError()));
         return false;
     }
     open_ = true;
-    LogErrors();
+    log_errors();
     return true;
 }
 
@@ -88,7 +88,7 @@ void SoundHardware::Quit() {
 
 namespace {
 
-uint32_t ReadU32Le(const uint8_t* p) {
+uint32_t read_u32_le(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
@@ -100,7 +100,7 @@ bool WavChunksFit(const uint8_t* data, size_t size) {
     bool format = false, samples = false;
     size_t offset = 12;
     while (offset + 8 <= size) {
-        const uint32_t length = ReadU32Le(data + offset + 4);
+        const uint32_t length = read_u32_le(data + offset + 4);
         if (length > size - offset - 8) return false;
         if (std::memcmp(data + offset, "fmt ", 4) == 0) format = length >= 16;
         if (std::memcmp(data + offset, "data", 4) == 0) samples = true;

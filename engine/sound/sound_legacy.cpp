@@ -18,7 +18,7 @@ namespace {
 
 constexpr size_t kSondEntrySize = 36;
 
-int NewSlot(int kind) {
+int new_slot(int kind) {
     size_t index = g_sound.legacy.slots.size();
     for (size_t i = 0; i < g_sound.legacy.slots.size(); ++i) {
         if (!g_sound.legacy.slots[i].in_use) {
@@ -31,7 +31,7 @@ int NewSlot(int kind) {
     return int(index);
 }
 
-void ResetRecord(CLegacySound& sound) {
+void reset_record(CLegacySound& sound) {
     sound.extension.clear();
     sound.file_name.clear();
     sound.loaded_file.clear();
@@ -50,7 +50,7 @@ bool EndsWith(const std::string& text, const char* ending) {
 }
 
 bool LoadFromFile(CLegacySound& sound, const char* fileName, int kind, bool preload) {
-    ResetRecord(sound);
+    reset_record(sound);
     if (!fileName) return false;
     size_t size = 0;
     void* bytes = SaveFile_Load(fileName, &size);
@@ -72,14 +72,14 @@ bool LoadFromFile(CLegacySound& sound, const char* fileName, int kind, bool prel
     return true;
 }
 
-SoundHardwareSample* SlotSample(int slot) {
+SoundHardwareSample* slot_sample(int slot) {
     return slot >= 0 && size_t(slot) < g_sound.legacy.slots.size() &&
                    g_sound.legacy.slots[size_t(slot)].in_use
                ? g_sound.legacy.slots[size_t(slot)].sample
                : nullptr;
 }
 
-bool MusicSlot(int slot) {
+bool music_slot(int slot) {
     return slot >= 0 && size_t(slot) < g_sound.legacy.slots.size() &&
            g_sound.legacy.slots[size_t(slot)].kind == 1;
 }
@@ -132,7 +132,7 @@ bool Sound_Init(const uint8_t* chunk, size_t length, const uint8_t* base, size_t
         file.U32(offset + 28, preload);
         file.U32(offset + 32, audo);
         auto sound = new CLegacySound();
-        ResetRecord(*sound);
+        reset_record(*sound);
         g_sound.legacy.sounds[i] = sound;
         if (!file.Text(nameOffset, g_sound.legacy.names[i]) || !file.Text(extOffset, sound->extension) ||
             !file.Text(fileOffset, sound->file_name)) {
@@ -242,10 +242,10 @@ int legacy_sound_prepare(CLegacySound* sound) {
     SoundHardware* hardware = SoundHardware_Get();
     int slot = -1;
     if (sound->kind != 0 && sound->extension.rfind(".mp3", 0) == 0) {
-        slot = NewSlot(sound->kind);
+        slot = new_slot(sound->kind);
     } else if (sound->kind >= 0 && sound->kind != 3) {
         if (!sound->has_loaded_file && !sound->wave_data) return -1;
-        slot = NewSlot(sound->kind);
+        slot = new_slot(sound->kind);
         if (sound->kind != 1 && hardware) {
             SoundHardwareSample* sample =
                 sound->has_loaded_file ? hardware->Load(sound->loaded_file.data(), sound->loaded_file.size())
@@ -253,7 +253,7 @@ int legacy_sound_prepare(CLegacySound* sound) {
             g_sound.legacy.slots[size_t(slot)].sample = sample;
         }
     } else if (sound->kind == 3) {
-        slot = NewSlot(3);
+        slot = new_slot(3);
     }
     if (slot < 0) return -1;
     sound->slot = slot;
@@ -290,7 +290,7 @@ void sound_slot_stop(const char* fileName, int slot) {
     if (fileName && !hardware->MusicName().empty() && hardware->MusicName() == fileName) {
         hardware->StopMusic();
     } else {
-        hardware->Stop(SlotSample(slot));
+        hardware->Stop(slot_sample(slot));
     }
 }
 
@@ -300,15 +300,15 @@ bool sound_slot_is_playing(const char* fileName, int slot) {
     if (fileName && !hardware->MusicName().empty() && hardware->MusicName() == fileName) {
         return hardware->PlayingMP3();
     }
-    return hardware->Playing(SlotSample(slot));
+    return hardware->Playing(slot_sample(slot));
 }
 
 void sound_slot_fade(int slot, double volume, int milliseconds) {
     SoundHardware* hardware = SoundHardware_Get();
     if (Audio_IsOff() || !hardware) return;
-    if (MusicSlot(slot)) {
+    if (music_slot(slot)) {
         hardware->SetVolume(nullptr, float(volume), milliseconds);
-    } else if (SoundHardwareSample* sample = SlotSample(slot)) {
+    } else if (SoundHardwareSample* sample = slot_sample(slot)) {
         hardware->SetVolume(sample, float(volume), milliseconds);
     }
 }
@@ -322,7 +322,7 @@ void sound_global_volume_direct(double volume) {
 namespace {
 // The legacy guard and the look-up every legacy row shares: null (after the report for a missing
 // sound) when the row stops here.
-CLegacySound* LegacyRowSound(int index) {
+CLegacySound* legacy_row_sound(int index) {
     if (Audio_IsOff() || Audio_NewSystemSelected()) return nullptr;
     CLegacySound* sound = Sound_Get(index);
     if (!sound) ShowRuntimeError("Sound does not exist.", false);
@@ -331,7 +331,7 @@ CLegacySound* LegacyRowSound(int index) {
 }  // namespace
 
 void sound_play_direct(int index, bool loop) {
-    CLegacySound* sound = LegacyRowSound(index);
+    CLegacySound* sound = legacy_row_sound(index);
     if (!sound) return;
     int slot = legacy_sound_get_slot(sound);
     play_trace_sound_started(index, true);
@@ -365,7 +365,7 @@ bool sound_isplaying_direct(int index) {
 }
 
 void sound_volume_direct(int index, double volume) {
-    CLegacySound* sound = LegacyRowSound(index);
+    CLegacySound* sound = legacy_row_sound(index);
     if (!sound) return;
     sound->volume = volume;
     sound_slot_fade(legacy_sound_get_slot(sound), volume, 1);
@@ -373,13 +373,13 @@ void sound_volume_direct(int index, double volume) {
 
 // A fade leaves the stored volume alone: the next play starts at the volume set last.
 void sound_fade_direct(int index, double volume, int milliseconds) {
-    CLegacySound* sound = LegacyRowSound(index);
+    CLegacySound* sound = legacy_row_sound(index);
     if (!sound) return;
     sound_slot_fade(legacy_sound_get_slot(sound), volume, milliseconds);
 }
 
 void sound_touch_direct(int index) {
-    if (CLegacySound* sound = LegacyRowSound(index)) legacy_sound_get_slot(sound);
+    if (CLegacySound* sound = legacy_row_sound(index)) legacy_sound_get_slot(sound);
 }
 
 void sound_3d_touch_direct(int index) {

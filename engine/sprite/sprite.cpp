@@ -21,12 +21,12 @@ int32_t ReadI32(const uint8_t* at) {
     return value;
 }
 
-size_t PackedMaskSize(int32_t width, int32_t height) {
+size_t packed_mask_size(int32_t width, int32_t height) {
     return (size_t(width) + 7) / 8 * size_t(height);
 }
 
 // Checks the page-entry offsets of a frame list that lies in the chunk.
-bool CheckPageEntries(ChunkReader& reader, size_t at, uint32_t count) {
+bool check_page_entries(ChunkReader& reader, size_t at, uint32_t count) {
     if (!reader.Array(at, count, 4)) return false;
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t entry = reader.U32(at + 4 * size_t(i));
@@ -41,10 +41,10 @@ bool CheckPageEntries(ChunkReader& reader, size_t at, uint32_t count) {
 }
 
 // A vector entry: its page entries are checked here, its vector data by the vector reader.
-std::unique_ptr<CSprite> LoadVector(ChunkReader& reader, uint32_t offset, size_t at, bool layer) {
+std::unique_ptr<CSprite> load_vector(ChunkReader& reader, uint32_t offset, size_t at, bool layer) {
     if (!reader.Span(at, 4)) return nullptr;
     if (reader.I32(at) >= 8 &&
-        (!reader.Span(at + 4, 4) || !CheckPageEntries(reader, at + 8, reader.U32(at + 4))))
+        (!reader.Span(at + 4, 4) || !check_page_entries(reader, at + 8, reader.U32(at + 4))))
         return nullptr;
     auto sprite = std::make_unique<CSprite>();
     const uint8_t* base = reader.Form().Data();
@@ -130,7 +130,7 @@ std::unique_ptr<CSprite> CSprite::Load(ChunkReader& reader, uint32_t offset) {
         if (!reader.Span(offset, kHeaderSize + (layer ? 20 : 12))) return nullptr;
         const int32_t kind = reader.I32(at + 4);
         if (kind == kSpriteKindSkeleton) return LoadSkeleton(reader, offset, at + (layer ? 16 : 8));
-        if (kind == 1) return LoadVector(reader, offset, at + (layer ? 16 : 8), layer);
+        if (kind == 1) return load_vector(reader, offset, at + (layer ? 16 : 8), layer);
         if (kind != 0) {
             reader.Fail("sprite kind is unknown");
             return nullptr;
@@ -144,10 +144,10 @@ std::unique_ptr<CSprite> CSprite::Load(ChunkReader& reader, uint32_t offset) {
             if (reader.Ok()) reader.Fail("sprite frame count is negative");
             return nullptr;
         }
-        if (!CheckPageEntries(reader, at, uint32_t(frames))) return nullptr;
+        if (!check_page_entries(reader, at, uint32_t(frames))) return nullptr;
         at += 4 * size_t(frames);
         const uint32_t masks = reader.U32(at);
-        const size_t maskSize = PackedMaskSize(width, height);
+        const size_t maskSize = packed_mask_size(width, height);
         if (!reader.Array(at + 4, masks, maskSize == 0 ? 1 : maskSize)) return nullptr;
     }
     auto sprite = std::make_unique<CSprite>();

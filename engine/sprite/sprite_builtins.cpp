@@ -22,13 +22,13 @@ namespace {
 
 constexpr int32_t kVector = 1, kSkeleton = 2;
 
-bool FlagArg(ScriptValue* args, int i) {
+bool flag_arg(ScriptValue* args, int i) {
     return arg_int32(args, i) > 0;
 }
 
 // Every instance of the room in play showing the sprite, active or deactivated, gets its box
 // recomputed.
-void MarkInstancesOf(int32_t sprite) {
+void mark_instances_of(int32_t sprite) {
     if (sprite_room_hooks().sprite_changed != nullptr) sprite_room_hooks().sprite_changed(sprite);
 }
 
@@ -68,8 +68,8 @@ SPRITE_QUERY(sprite_get_precise, s.precise ? 1 : 0)
 
 BUILTIN_ROUTINE(sprite_add) {
     result_set_real(result,
-                    sprite_add_direct(arg_string(args, 0), arg_int32(args, 1), false, FlagArg(args, 2),
-                                      FlagArg(args, 3), false, arg_int32(args, 4), arg_int32(args, 5)));
+                    sprite_add_direct(arg_string(args, 0), arg_int32(args, 1), false, flag_arg(args, 2),
+                                      flag_arg(args, 3), false, arg_int32(args, 4), arg_int32(args, 5)));
 }
 
 BUILTIN_ROUTINE(sprite_replace) {
@@ -78,11 +78,11 @@ BUILTIN_ROUTINE(sprite_replace) {
         result_set_real(result, -1);
         return;
     }
-    result_set_real(
-        result, sprite_replace_direct(sprite, arg_string(args, 1), arg_int32(args, 2), true, FlagArg(args, 3),
-                                      FlagArg(args, 4), true, arg_int32(args, 5), arg_int32(args, 6))
-                    ? 1
-                    : 0);
+    result_set_real(result, sprite_replace_direct(sprite, arg_string(args, 1), arg_int32(args, 2), true,
+                                                  flag_arg(args, 3), flag_arg(args, 4), true,
+                                                  arg_int32(args, 5), arg_int32(args, 6))
+                                ? 1
+                                : 0);
 }
 
 // A one-frame sprite from a copied rectangle; the new index is the result even when no pixels came.
@@ -98,24 +98,24 @@ void CreateFromBitmap(ScriptValue& result, CBitmap32* copied, bool removeback, b
 BUILTIN_ROUTINE(sprite_create_from_screen) {
     const int32_t index = Sprite_CreateEmpty();
     result_set_real(result, index);
-    const bool removeback = FlagArg(args, 4);
+    const bool removeback = flag_arg(args, 4);
     CreateFromBitmap(
         result,
         grab_screen_bitmap(arg_int32(args, 0), arg_int32(args, 1), arg_int32(args, 2), arg_int32(args, 3)),
-        removeback, FlagArg(args, 5), true, arg_int32(args, 6), arg_int32(args, 7), index);
+        removeback, flag_arg(args, 5), true, arg_int32(args, 6), arg_int32(args, 7), index);
 }
 
 BUILTIN_ROUTINE(sprite_create_from_surface) {
     const int32_t index = Sprite_CreateEmpty();
     result_set_real(result, index);
-    const bool removeback = FlagArg(args, 5);
+    const bool removeback = flag_arg(args, 5);
     CreateFromBitmap(result,
                      surface_copy_to_bitmap(arg_int32(args, 0), arg_int32(args, 1), arg_int32(args, 2),
                                             arg_int32(args, 3), arg_int32(args, 4)),
-                     removeback, FlagArg(args, 6), false, arg_int32(args, 7), arg_int32(args, 8), index);
+                     removeback, flag_arg(args, 6), false, arg_int32(args, 7), arg_int32(args, 8), index);
 }
 
-void AddFrame(CSprite* sprite, CBitmap32* copied, bool removeback, bool smooth) {
+void add_frame(CSprite* sprite, CBitmap32* copied, bool removeback, bool smooth) {
     const std::unique_ptr<CBitmap32> bitmap(copied);
     if (bitmap) sprite->add_frame_from_bitmap32(*bitmap, removeback, smooth, removeback ? 0 : 1);
 }
@@ -127,10 +127,10 @@ BUILTIN_ROUTINE(sprite_add_from_screen) {
         ShowRuntimeError("sprite_add_from_screen: not supported with vector sprites", false);
         return;
     }
-    AddFrame(
+    add_frame(
         sprite,
         grab_screen_bitmap(arg_int32(args, 1), arg_int32(args, 2), arg_int32(args, 3), arg_int32(args, 4)),
-        FlagArg(args, 5), FlagArg(args, 6));
+        flag_arg(args, 5), flag_arg(args, 6));
 }
 
 BUILTIN_ROUTINE(sprite_add_from_surface) {
@@ -140,10 +140,10 @@ BUILTIN_ROUTINE(sprite_add_from_surface) {
         ShowRuntimeError("sprite_add_from_surface: not supported with vector sprites", false);
         return;
     }
-    AddFrame(sprite,
-             surface_copy_to_bitmap(arg_int32(args, 1), arg_int32(args, 2), arg_int32(args, 3),
-                                    arg_int32(args, 4), arg_int32(args, 5)),
-             FlagArg(args, 6), FlagArg(args, 7));
+    add_frame(sprite,
+              surface_copy_to_bitmap(arg_int32(args, 1), arg_int32(args, 2), arg_int32(args, 3),
+                                     arg_int32(args, 4), arg_int32(args, 5)),
+              flag_arg(args, 6), flag_arg(args, 7));
 }
 
 BUILTIN_ROUTINE(sprite_delete) {
@@ -166,7 +166,7 @@ BUILTIN_ROUTINE(sprite_duplicate) {
 }
 
 // The checks assign and merge share, in order; false after reporting the first that fails.
-bool CheckPair(const char* verb, const CSprite* to, const CSprite* from) {
+bool check_pair(const char* verb, const CSprite* to, const CSprite* from) {
     std::string message;
     if (to == nullptr || from == nullptr)
         message = std::string("Cannot ") + verb + " to or from non-existing sprite";
@@ -189,14 +189,14 @@ bool CheckPair(const char* verb, const CSprite* to, const CSprite* from) {
 
 BUILTIN_ROUTINE(sprite_assign) {
     const int32_t to = arg_int32(args, 0), from = arg_int32(args, 1);
-    if (!CheckPair("assign", Sprite_Get(to), Sprite_Get(from))) return;
+    if (!check_pair("assign", Sprite_Get(to), Sprite_Get(from))) return;
     if (!sprite_assign_direct(to, from)) ShowRuntimeError("Error assigning a sprite.", false);
 }
 
 BUILTIN_ROUTINE(sprite_merge) {
     CSprite* to = Sprite_Get(arg_int32(args, 0));
     const CSprite* from = Sprite_Get(arg_int32(args, 1));
-    if (!CheckPair("merge", to, from)) return;
+    if (!check_pair("merge", to, from)) return;
     to->merge(*from);
 }
 
@@ -287,7 +287,7 @@ BUILTIN_ROUTINE(sprite_collision_mask) {
     }
     sprite->precise = true;
     sprite->collision_mask(
-        FlagArg(args, 1), arg_int32(args, 2),
+        flag_arg(args, 1), arg_int32(args, 2),
         SpriteBox{arg_int32(args, 3), arg_int32(args, 4), arg_int32(args, 5), arg_int32(args, 6)},
         arg_int32(args, 7), arg_int32(args, 8));
 }
@@ -298,7 +298,7 @@ BUILTIN_ROUTINE(sprite_set_offset) {
     if (sprite == nullptr) return;
     sprite->xorigin = arg_int32(args, 1);
     sprite->yorigin = arg_int32(args, 2);
-    MarkInstancesOf(index);
+    mark_instances_of(index);
 }
 
 BUILTIN_ROUTINE(sprite_set_bbox_mode) {
@@ -306,7 +306,7 @@ BUILTIN_ROUTINE(sprite_set_bbox_mode) {
     CSprite* sprite = Sprite_Get(index);
     if (sprite == nullptr) return;
     sprite->set_bbox_mode(arg_int32(args, 1));
-    MarkInstancesOf(index);
+    mark_instances_of(index);
 }
 
 BUILTIN_ROUTINE(sprite_set_bbox) {
@@ -314,14 +314,14 @@ BUILTIN_ROUTINE(sprite_set_bbox) {
     CSprite* sprite = Sprite_Get(index);
     if (sprite == nullptr) return;
     sprite->set_bbox(arg_int32(args, 1), arg_int32(args, 2), arg_int32(args, 3), arg_int32(args, 4));
-    MarkInstancesOf(index);
+    mark_instances_of(index);
 }
 
 BUILTIN_ROUTINE(sprite_set_precise) {
     const int32_t index = arg_int32(args, 0);
     CSprite* sprite = Sprite_Get(index);
     if (sprite == nullptr) return;
-    const bool precise = FlagArg(args, 1);
+    const bool precise = flag_arg(args, 1);
     if (precise && sprite->kind != 0 && sprite->mask_count == 0) {
         ShowRuntimeError(
             "sprite_set_precise: can't set precise collision on vector sprite with no collision masks "
@@ -330,7 +330,7 @@ BUILTIN_ROUTINE(sprite_set_precise) {
         return;
     }
     sprite->set_precise(precise);
-    MarkInstancesOf(index);
+    mark_instances_of(index);
 }
 
 BUILTIN_ROUTINE(sprite_unsupported) {
@@ -339,7 +339,7 @@ BUILTIN_ROUTINE(sprite_unsupported) {
 }
 
 // Prefetches or flushes every frame's device texture.
-void TouchTextures(const CSprite& sprite, bool flush) {
+void touch_textures(const CSprite& sprite, bool flush) {
     for (int32_t frame = 0; frame < sprite.frame_count; ++frame) {
         DeviceTexture* texture = texture_handle_device(sprite.get_texture_handle(frame));
         if (texture == nullptr) continue;
@@ -350,7 +350,7 @@ void TouchTextures(const CSprite& sprite, bool flush) {
     }
 }
 
-void PrefetchOne(ScriptValue& result, ScriptValue* args, bool flush) {
+void prefetch_one(ScriptValue& result, ScriptValue* args, bool flush) {
     const char* name = flush ? "sprite_flush" : "sprite_prefetch";
     result_set_real(result, -1);
     const int32_t index = arg_int32(args, 0);
@@ -364,11 +364,11 @@ void PrefetchOne(ScriptValue& result, ScriptValue* args, bool flush) {
         DebugConsole.Output("%s: not supported for vector sprites (sprite id %d)\n", name, index);
         return;
     }
-    TouchTextures(*sprite, flush);
+    touch_textures(*sprite, flush);
     result_set_real(result, 0);
 }
 
-void PrefetchMany(ScriptValue& result, ScriptValue* args, bool flush) {
+void prefetch_many(ScriptValue& result, ScriptValue* args, bool flush) {
     const char* name = flush ? "sprite_flush_multi" : "sprite_prefetch_multi";
     result_set_real(result, -1);
     if (args[0].kind_of() != VALUE_ARRAY || args[0].array == nullptr) {
@@ -398,22 +398,22 @@ void PrefetchMany(ScriptValue& result, ScriptValue* args, bool flush) {
             result_set_real(result, -1);
             return;
         }
-        TouchTextures(*sprite, flush);
+        touch_textures(*sprite, flush);
     }
     result_set_real(result, 0);
 }
 
 BUILTIN_ROUTINE(sprite_prefetch) {
-    PrefetchOne(result, args, false);
+    prefetch_one(result, args, false);
 }
 BUILTIN_ROUTINE(sprite_prefetch_multi) {
-    PrefetchMany(result, args, false);
+    prefetch_many(result, args, false);
 }
 BUILTIN_ROUTINE(sprite_flush) {
-    PrefetchOne(result, args, true);
+    prefetch_one(result, args, true);
 }
 BUILTIN_ROUTINE(sprite_flush_multi) {
-    PrefetchMany(result, args, true);
+    prefetch_many(result, args, true);
 }
 BUILTIN_ROUTINE(sprite_zero) {
     result_set_real(result, 0);
@@ -431,7 +431,7 @@ BUILTIN_ROUTINE(sprite_set_speed) {
 }
 
 template <bool kType>
-void SpeedGetter(ScriptValue& result, ScriptValue* args) {
+void speed_getter(ScriptValue& result, ScriptValue* args) {
     const int32_t index = arg_int32(args, 0);
     const CSprite* sprite = Sprite_Get(index);
     if (sprite == nullptr) {
@@ -442,10 +442,10 @@ void SpeedGetter(ScriptValue& result, ScriptValue* args) {
     result_set_real(result, kType ? double(sprite->speed_type) : double(sprite->speed));
 }
 BUILTIN_ROUTINE(sprite_get_speed_type) {
-    SpeedGetter<true>(result, args);
+    speed_getter<true>(result, args);
 }
 BUILTIN_ROUTINE(sprite_get_speed) {
-    SpeedGetter<false>(result, args);
+    speed_getter<false>(result, args);
 }
 
 }  // namespace

@@ -12,18 +12,18 @@ namespace {
 constexpr float kPi = 3.1415927f;
 
 // A mapped coordinate as a pixel index; values no int32 holds (or NaN) land outside every frame.
-int32_t PixelIndex(double value) {
+int32_t pixel_index(double value) {
     if (!(value > -2147483648.0 && value < 2147483647.0)) return -1;
     return int32_t(value);
 }
 
 // An integer room offset as a pixel index; out of int32 range lands outside every frame.
-int32_t IntegerPixel(int64_t value) {
+int32_t integer_pixel(int64_t value) {
     return value < INT32_MIN || value > INT32_MAX ? -1 : int32_t(value);
 }
 
-int32_t FloorPixel(float value) {
-    return PixelIndex(std::floor(double(value)));
+int32_t floor_pixel(float value) {
+    return pixel_index(std::floor(double(value)));
 }
 
 struct Rotation {
@@ -39,7 +39,7 @@ bool Unrotated(float angle) {
     return double(float(std::fabs(double(angle)))) < 0.0001;
 }
 
-int32_t ReduceFrame(int32_t frame, int32_t count) {
+int32_t reduce_frame(int32_t frame, int32_t count) {
     int32_t m = frame % count;
     if (m < 0) m += count;
     return m;
@@ -77,8 +77,8 @@ struct FloorMapping {
             u = float(double(dx) / at.xscale + sprite.xorigin);
             v = float(double(dy) / at.yscale + sprite.yorigin);
         }
-        px = FloorPixel(u);
-        py = FloorPixel(v);
+        px = floor_pixel(u);
+        py = floor_pixel(v);
     }
 };
 
@@ -88,7 +88,7 @@ bool CSprite::collide_point(const SpritePlacement& at, int32_t px, int32_t py) {
     unpack_masks();
     if (!masks_built) return true;
     if (frame_count <= 0) return false;
-    const int32_t m = ReduceFrame(at.frame, mask_count);
+    const int32_t m = reduce_frame(at.frame, mask_count);
     const FloorMapping mapping(*this, at, !Unrotated(at.angle));
     int32_t u, v;
     mapping.Map(px, py, u, v);
@@ -99,13 +99,13 @@ bool CSprite::collide_rectangle(const SpritePlacement& at, SpriteBox rect) {
     unpack_masks();
     if (!masks_built) return true;
     if (frame_count <= 0) return false;
-    const int32_t m = ReduceFrame(at.frame, mask_count);
+    const int32_t m = reduce_frame(at.frame, mask_count);
     const int64_t L = std::max(at.box.left, rect.left), R = std::min(at.box.right, rect.right);
     const int64_t T = std::max(at.box.top, rect.top), B = std::min(at.box.bottom, rect.bottom);
     if (at.xscale == 1.0f && at.yscale == 1.0f && Unrotated(at.angle)) {
         for (int64_t x = L; x <= R; ++x)
             for (int64_t y = T; y <= B; ++y)
-                if (solid_pixel(m, IntegerPixel(xorigin + x - at.x), IntegerPixel(yorigin + y - at.y)))
+                if (solid_pixel(m, integer_pixel(xorigin + x - at.x), integer_pixel(yorigin + y - at.y)))
                     return true;
         return false;
     }
@@ -123,7 +123,7 @@ bool CSprite::collide_ellipse(const SpritePlacement& at, SpriteBox rect) {
     unpack_masks();
     if (!masks_built) return true;
     if (frame_count <= 0) return false;
-    const int32_t m = ReduceFrame(at.frame, mask_count);
+    const int32_t m = reduce_frame(at.frame, mask_count);
     const int64_t L = std::max(at.box.left, rect.left), R = std::min(at.box.right, rect.right);
     const int64_t T = std::max(at.box.top, rect.top), B = std::min(at.box.bottom, rect.bottom);
     const float cx = float((int64_t(rect.left) + rect.right) / 2),
@@ -138,7 +138,7 @@ bool CSprite::collide_ellipse(const SpritePlacement& at, SpriteBox rect) {
             if (u * u + v * v > 1.0) continue;  // NaN (0 / 0 on a zero radius) counts as inside
             int32_t px, py;
             if (integer) {
-                px = IntegerPixel(xorigin + x - at.x), py = IntegerPixel(yorigin + y - at.y);
+                px = integer_pixel(xorigin + x - at.x), py = integer_pixel(yorigin + y - at.y);
             } else {
                 mapping.Map(x, y, px, py);
             }
@@ -152,11 +152,11 @@ bool CSprite::collide_line(const SpritePlacement& at, int32_t x1, int32_t y1, in
     if (!masks_built) return true;
     if (frame_count <= 0) return false;
     if (x1 == x2 || y1 == y2) return collide_rectangle(at, {x1, std::min(y1, y2), x2, std::max(y1, y2)});
-    const int32_t m = ReduceFrame(at.frame, mask_count);
+    const int32_t m = reduce_frame(at.frame, mask_count);
     const Rotation rotation(at.angle);
     const auto hits = [&](double dx, double dy) {
-        const int32_t px = FloorPixel(float((dx * rotation.ca + dy * rotation.sa) / at.xscale + xorigin));
-        const int32_t py = FloorPixel(float((dy * rotation.ca - dx * rotation.sa) / at.yscale + yorigin));
+        const int32_t px = floor_pixel(float((dx * rotation.ca + dy * rotation.sa) / at.xscale + xorigin));
+        const int32_t py = floor_pixel(float((dy * rotation.ca - dx * rotation.sa) / at.yscale + yorigin));
         return solid_pixel(m, px, py);
     };
     if (std::abs(int64_t(x2) - x1) >= std::abs(int64_t(y2) - y1)) {
@@ -194,17 +194,17 @@ struct TruncMapping {
     void Map(int64_t x, int64_t y, int32_t& px, int32_t& py) const {
         if (kind == Integer) {
             const int64_t u = sprite.xorigin - at.x + x, v = sprite.yorigin - at.y + y;
-            px = IntegerPixel(u);
-            py = IntegerPixel(v);
+            px = integer_pixel(u);
+            py = integer_pixel(v);
             return;
         }
         const float dx = float(x - at.x), dy = float(y - at.y);
         if (kind == Scaled) {
-            px = PixelIndex(double(dx) * inv_x + double(float(sprite.xorigin)));
-            py = PixelIndex(double(dy) * inv_y + double(float(sprite.yorigin)));
+            px = pixel_index(double(dx) * inv_x + double(float(sprite.xorigin)));
+            py = pixel_index(double(dy) * inv_y + double(float(sprite.yorigin)));
         } else {
-            px = PixelIndex((double(dx) * rotation.ca + double(dy) * rotation.sa) * inv_x + sprite.xorigin);
-            py = PixelIndex((double(dy) * rotation.ca - double(dx) * rotation.sa) * inv_y + sprite.yorigin);
+            px = pixel_index((double(dx) * rotation.ca + double(dy) * rotation.sa) * inv_x + sprite.xorigin);
+            py = pixel_index((double(dy) * rotation.ca - double(dx) * rotation.sa) * inv_y + sprite.yorigin);
         }
     }
 };
@@ -216,8 +216,8 @@ bool CSprite::PreciseCollision(const SpritePlacement& at1, CSprite* sprite2, con
     if (sprite2 == nullptr || frame_count < 1 || sprite2->frame_count < 1) return false;
     unpack_masks();
     sprite2->unpack_masks();
-    const int32_t m1 = mask_count >= 1 ? ReduceFrame(at1.frame, mask_count) : at1.frame;
-    const int32_t m2 = sprite2->mask_count >= 1 ? ReduceFrame(at2.frame, sprite2->mask_count) : at2.frame;
+    const int32_t m1 = mask_count >= 1 ? reduce_frame(at1.frame, mask_count) : at1.frame;
+    const int32_t m2 = sprite2->mask_count >= 1 ? reduce_frame(at2.frame, sprite2->mask_count) : at2.frame;
     TruncMapping map1(*this, at1), map2(*sprite2, at2);
     const bool unrotated = at1.angle == 0.0f && at2.angle == 0.0f;
     const bool unit = map1.inv_x == 1.0f && map1.inv_y == 1.0f && map2.inv_x == 1.0f && map2.inv_y == 1.0f;

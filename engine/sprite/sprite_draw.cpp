@@ -22,7 +22,7 @@ float Radians(float degrees) {
     return float(double(degrees) * double(kPi) / 180.0);
 }
 
-void ReportFailure(const CSprite& sprite) {
+void report_failure(const CSprite& sprite) {
     DebugConsole.Output("Error attempting to draw sprite %s\n", sprite.name != nullptr ? sprite.name : "");
 }
 
@@ -30,7 +30,7 @@ TexturePageEntry* EntryOf(const CSprite& sprite, int32_t frame) {
     return size_t(frame) < sprite.page_entries.size() ? sprite.page_entries[size_t(frame)] : nullptr;
 }
 
-int TextureOf(const CSprite& sprite, int32_t frame) {
+int texture_of(const CSprite& sprite, int32_t frame) {
     return size_t(frame) < sprite.textures.size() ? sprite.textures[size_t(frame)] : -1;
 }
 
@@ -68,11 +68,11 @@ void SpriteDraw(const CSprite& sprite, int32_t frame, float x, float y, float xs
     if (sprite.kind != 0) return;
     const bool drawn =
         sprite.page_entries.empty()
-            ? GR_Texture_DrawExt(TextureOf(sprite, frame), float(sprite.xorigin), float(sprite.yorigin), x, y,
-                                 xscale, yscale, Radians(angle), uint32_t(colour), alpha)
+            ? GR_Texture_DrawExt(texture_of(sprite, frame), float(sprite.xorigin), float(sprite.yorigin), x,
+                                 y, xscale, yscale, Radians(angle), uint32_t(colour), alpha)
             : GR_TexturePage_DrawExt(EntryOf(sprite, frame), float(sprite.xorigin), float(sprite.yorigin), x,
                                      y, xscale, yscale, Radians(angle), uint32_t(colour), alpha);
-    if (!drawn) ReportFailure(sprite);
+    if (!drawn) report_failure(sprite);
 }
 
 void SpriteDrawSimple(const CSprite& sprite, int32_t frame, float x, float y) {
@@ -90,9 +90,9 @@ void SpriteDrawSimple(const CSprite& sprite, int32_t frame, float x, float y) {
     }
     if (sprite.kind != 0) return;
     const float left = float(double(x) - sprite.xorigin), top = float(double(y) - sprite.yorigin);
-    const bool drawn = sprite.page_entries.empty() ? GR_Texture_Draw(TextureOf(sprite, frame), left, top)
+    const bool drawn = sprite.page_entries.empty() ? GR_Texture_Draw(texture_of(sprite, frame), left, top)
                                                    : GR_TexturePage_Draw(EntryOf(sprite, frame), left, top);
-    if (!drawn) ReportFailure(sprite);
+    if (!drawn) report_failure(sprite);
 }
 
 void CSprite::draw_pos(int32_t frame, float x1, float y1, float x2, float y2, float x3, float y3, float x4,
@@ -102,7 +102,7 @@ void CSprite::draw_pos(int32_t frame, float x1, float y1, float x2, float y2, fl
     if (page_entries.empty()) return;
     if (!GR_TexturePage_DrawPos(EntryOf(*this, frame), x1, y1, x2, y2, x3, y3, x4, y4, uint32_t(colour),
                                 alpha))
-        ReportFailure(*this);
+        report_failure(*this);
 }
 
 void CSprite::draw_part_ext(int32_t frame, float left, float top, float w, float h, float x, float y,
@@ -110,11 +110,11 @@ void CSprite::draw_part_ext(int32_t frame, float left, float top, float w, float
     if (frame_count <= 0 || kind != 0) return;
     frame = wrap_frame(frame);
     const bool drawn = page_entries.empty()
-                           ? GR_Texture_DrawPart(TextureOf(*this, frame), left, top, w, h, x, y, xscale,
+                           ? GR_Texture_DrawPart(texture_of(*this, frame), left, top, w, h, x, y, xscale,
                                                  yscale, 0, uint32_t(colour), alpha)
                            : GR_TexturePage_DrawPart(EntryOf(*this, frame), left, top, w, h, x, y, xscale,
                                                      yscale, 0, uint32_t(colour), alpha);
-    if (!drawn) ReportFailure(*this);
+    if (!drawn) report_failure(*this);
 }
 
 void CSprite::draw_general(int32_t frame, float left, float top, float w, float h, float x, float y,
@@ -131,13 +131,13 @@ void CSprite::draw_general(int32_t frame, float left, float top, float w, float 
     const float radius = float(double(float(std::sqrt(double(squares)))) * m * 0.5);
     if (view_culls_circle(cx, cy, radius, true)) return;
     const bool drawn = page_entries.empty()
-                           ? GR_Texture_DrawGeneral(TextureOf(*this, frame), left, top, w, h, x, y, xscale,
+                           ? GR_Texture_DrawGeneral(texture_of(*this, frame), left, top, w, h, x, y, xscale,
                                                     yscale, a, uint32_t(colour1), uint32_t(colour2),
                                                     uint32_t(colour3), uint32_t(colour4), alpha)
                            : GR_TexturePage_DrawGeneral(EntryOf(*this, frame), left, top, w, h, x, y, xscale,
                                                         yscale, a, uint32_t(colour1), uint32_t(colour2),
                                                         uint32_t(colour3), uint32_t(colour4), alpha);
-    if (!drawn) ReportFailure(*this);
+    if (!drawn) report_failure(*this);
 }
 
 void CSprite::draw_stretched_ext(int32_t frame, float x, float y, float w, float h, int32_t colour,
@@ -148,11 +148,11 @@ void CSprite::draw_stretched_ext(int32_t frame, float x, float y, float w, float
     if (kind == 1) return draw_vector_frame(frame, 0, 0, x, y, xscale, yscale, 0, colour, alpha);
     if (kind != 0) return;
     const bool drawn = page_entries.empty()
-                           ? GR_Texture_DrawExt(TextureOf(*this, frame), 0, 0, x, y, xscale, yscale, 0,
+                           ? GR_Texture_DrawExt(texture_of(*this, frame), 0, 0, x, y, xscale, yscale, 0,
                                                 uint32_t(colour), alpha)
                            : GR_TexturePage_DrawExt(EntryOf(*this, frame), 0, 0, x, y, xscale, yscale, 0,
                                                     uint32_t(colour), alpha);
-    if (!drawn) ReportFailure(*this);
+    if (!drawn) report_failure(*this);
 }
 
 void CSprite::draw_tiled_ext(int32_t frame, float x, float y, float xscale, float yscale, bool tile_h,
@@ -167,9 +167,9 @@ void CSprite::draw_tiled_ext(int32_t frame, float x, float y, float xscale, floa
     const float ox = float(xorigin), oy = float(yorigin);
     const bool drawn =
         page_entries.empty()
-            ? GR_Texture_DrawTiled(TextureOf(*this, frame), ox, oy, x, y, xscale, yscale, tile_h, tile_v,
+            ? GR_Texture_DrawTiled(texture_of(*this, frame), ox, oy, x, y, xscale, yscale, tile_h, tile_v,
                                    area_x, area_y, area_w, area_h, uint32_t(colour), alpha)
             : GR_TexturePage_DrawTiled(EntryOf(*this, frame), ox, oy, x, y, xscale, yscale, tile_h, tile_v,
                                        area_x, area_y, area_w, area_h, uint32_t(colour), alpha);
-    if (!drawn) ReportFailure(*this);
+    if (!drawn) report_failure(*this);
 }

@@ -9,7 +9,7 @@
 namespace {
 
 // Pixel test of the tolerance rules: the alpha bits, unshifted, above the tolerance.
-bool AboveTolerance(uint32_t pixel, int32_t tolerance) {
+bool above_tolerance(uint32_t pixel, int32_t tolerance) {
     return (pixel & 0xFF000000u) > uint32_t(tolerance);
 }
 
@@ -125,7 +125,7 @@ void CSprite::collision_mask(bool separate, int32_t mode, SpriteBox box, int32_t
                 for (int32_t y = 0; y < bh; ++y)
                     for (int32_t x = 0; x < bw; ++x) {
                         const uint32_t pixel = pixels[size_t(y) * size_t(bw) + size_t(x)];
-                        if (AboveTolerance(pixel, tolerance)) {
+                        if (above_tolerance(pixel, tolerance)) {
                             found.left = std::min(found.left, x), found.top = std::min(found.top, y);
                             found.right = std::max(found.right, x), found.bottom = std::max(found.bottom, y);
                         }
@@ -190,7 +190,7 @@ void CSprite::build_mask(const std::vector<uint8_t>* previous, std::vector<uint8
         const int32_t bw = bitmap->get_width();
         for (int32_t y = 0; y < height && y < bitmap->get_height(); ++y)
             for (int32_t x = 0; x < width && x < bw; ++x)
-                at(x, y) = AboveTolerance(pixels[size_t(y) * size_t(bw) + size_t(x)], tolerance);
+                at(x, y) = above_tolerance(pixels[size_t(y) * size_t(bw) + size_t(x)], tolerance);
     } else if (kind_of_mask == 1) {
         for (int32_t y = top; y <= bottom; ++y)
             for (int32_t x = left; x <= right; ++x) at(x, y) = 1;

@@ -30,7 +30,7 @@ void Register(int32_t index) {
 }
 
 // An empty slot in range receives a fresh sprite, named as an appended one when it has no name.
-CSprite* FillSlot(int32_t index) {
+CSprite* fill_slot(int32_t index) {
     if (CSprite* sprite = g_sprite.sprites.Get(index)) return sprite;
     const std::string* name = g_sprite.sprites.Name(index);
     std::string text = name != nullptr ? *name : "__newsprite" + std::to_string(index);
@@ -38,19 +38,19 @@ CSprite* FillSlot(int32_t index) {
     return g_sprite.sprites.Get(index);
 }
 
-bool HasVectorExtension(const char* file) {
+bool has_vector_extension(const char* file) {
     const char* dot = std::strrchr(file, '.');
     return dot != nullptr && strcasecmp(dot, ".vqs") == 0;
 }
 
 // Image loading with remove background on, smooth off and the image's own alpha kept.
-bool LoadAlpha(CSprite* sprite, const char* file, int32_t frames, bool precise, bool preload, int32_t xorigin,
-               int32_t yorigin) {
+bool load_alpha(CSprite* sprite, const char* file, int32_t frames, bool precise, bool preload,
+                int32_t xorigin, int32_t yorigin) {
     return sprite->load_from_file(file, frames, precise, true, false, preload, xorigin, yorigin, 1);
 }
 
 // A downloaded image goes into the sprite's frames; the sprite receives its index and name again.
-WebImageFill FillFromWeb(const WebImageRequest& w, const uint8_t* data, size_t size) {
+WebImageFill fill_from_web(const WebImageRequest& w, const uint8_t* data, size_t size) {
     CSprite* sprite = g_sprite.sprites.Get(w.index);
     if (sprite == nullptr) return WebImageFill::NoSlot;
     const bool decoded =
@@ -147,13 +147,13 @@ int32_t sprite_add_direct(const char* file, int32_t frames, bool precise, bool t
     if (resource_name_is_web_address(file)) {
         const int32_t index = Sprite_CreateEmpty();
         resource_request_web_image(
-            file, {index, frames, precise, transparent, smooth, preload, xorigin, yorigin}, FillFromWeb);
+            file, {index, frames, precise, transparent, smooth, preload, xorigin, yorigin}, fill_from_web);
         return index;
     }
     if (!resource_file_found(file)) return -1;
     const int32_t index = g_sprite.sprites.Append(std::make_unique<CSprite>(), "__newsprite%d");
     CSprite* sprite = g_sprite.sprites.Get(index);
-    const bool loaded = HasVectorExtension(file)
+    const bool loaded = has_vector_extension(file)
                             ? sprite->load_vector_file(file, xorigin, yorigin)
                             : sprite->load_from_file(file, frames, precise, transparent, smooth, preload,
                                                      xorigin, yorigin, transparent ? 0 : 1);
@@ -169,14 +169,14 @@ bool sprite_replace_direct(int32_t sprite, const char* file, int32_t frames, boo
                            bool smooth, bool preload, int32_t xorigin, int32_t yorigin) {
     if (sprite < 0 || sprite >= g_sprite.sprites.Count() || file == nullptr) return false;
     if (resource_name_is_web_address(file)) {
-        FillSlot(sprite);
+        fill_slot(sprite);
         Register(sprite);
         resource_request_web_image(
-            file, {sprite, frames, precise, transparent, smooth, preload, xorigin, yorigin}, FillFromWeb);
+            file, {sprite, frames, precise, transparent, smooth, preload, xorigin, yorigin}, fill_from_web);
         return false;
     }
     if (!resource_file_found(file)) return false;
-    CSprite* target = FillSlot(sprite);
+    CSprite* target = fill_slot(sprite);
     const bool loaded = target->load_from_file(file, frames, precise, transparent, smooth, preload, xorigin,
                                                yorigin, transparent ? 0 : 1);
     Register(sprite);
@@ -187,7 +187,7 @@ int32_t sprite_add_alpha_direct(const char* file, int32_t frames, bool precise, 
                                 int32_t yorigin) {
     if (!resource_file_found(file)) return -1;
     const int32_t index = Sprite_CreateEmpty();
-    if (!LoadAlpha(g_sprite.sprites.Get(index), file, frames, precise, preload, xorigin, yorigin)) {
+    if (!load_alpha(g_sprite.sprites.Get(index), file, frames, precise, preload, xorigin, yorigin)) {
         Names().remove(g_sprite.sprites.Name(index)->c_str());
         g_sprite.sprites.TakeBackLast();
         return -1;
@@ -199,7 +199,7 @@ int32_t sprite_add_alpha_direct(const char* file, int32_t frames, bool precise, 
 bool sprite_replace_alpha_direct(int32_t sprite, const char* file, int32_t frames, bool precise, bool preload,
                                  int32_t xorigin, int32_t yorigin) {
     if (sprite < 0 || sprite >= g_sprite.sprites.Count() || !resource_file_found(file)) return false;
-    const bool loaded = LoadAlpha(FillSlot(sprite), file, frames, precise, preload, xorigin, yorigin);
+    const bool loaded = load_alpha(fill_slot(sprite), file, frames, precise, preload, xorigin, yorigin);
     Register(sprite);
     return loaded;
 }
@@ -235,7 +235,7 @@ int32_t sprite_duplicate_direct(int32_t sprite) {
 bool sprite_assign_direct(int32_t target, int32_t source) {
     const CSprite* from = g_sprite.sprites.Get(source);
     if (from == nullptr || target < 0 || target >= g_sprite.sprites.Count()) return false;
-    CSprite* to = FillSlot(target);
+    CSprite* to = fill_slot(target);
     if (to != from) to->assign_from(*from);
     Register(target);
     return true;

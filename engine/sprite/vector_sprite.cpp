@@ -89,21 +89,21 @@ private:
     std::string error_;
 };
 
-VectorAffine ReadAffine(VectorCursor& in) {
+VectorAffine read_affine(VectorCursor& in) {
     VectorAffine m;
     m.a = in.real(), m.b = in.real(), m.tx = in.real();
     m.c = in.real(), m.d = in.real(), m.ty = in.real();
     return m;
 }
 
-void ReadFloats(VectorCursor& in, uint32_t pairs, std::vector<float>& out) {
+void read_floats(VectorCursor& in, uint32_t pairs, std::vector<float>& out) {
     out.resize(size_t(pairs) * 2);
     for (float& f : out) f = in.real();
 }
 
 // Index words (their low 16 bits); each must name one of `limit` points.
-void ReadIndices(VectorCursor& in, uint32_t items, size_t per_item, uint32_t limit, const char* what,
-                 std::vector<uint16_t>& out) {
+void read_indices(VectorCursor& in, uint32_t items, size_t per_item, uint32_t limit, const char* what,
+                  std::vector<uint16_t>& out) {
     out.resize(size_t(items) * per_item);
     for (uint16_t& index : out) {
         index = uint16_t(in.word() & 0xFFFF);
@@ -116,15 +116,15 @@ void ReadIndices(VectorCursor& in, uint32_t items, size_t per_item, uint32_t lim
 }
 
 // A bitmap fill names one of the first `earlier` records.
-void ReadFill(VectorCursor& in, int32_t version, const std::vector<VectorStyle>& styles, size_t earlier,
-              VectorFillStyle& fill) {
+void read_fill(VectorCursor& in, int32_t version, const std::vector<VectorStyle>& styles, size_t earlier,
+               VectorFillStyle& fill) {
     fill.kind = in.integer();
     if (fill.kind == 1) {
         fill.colour = in.colour();
     } else if (fill.kind == 2) {
         fill.gradient_kind = in.integer();
         fill.page_entry = version >= 8 ? in.integer() : -1;
-        fill.matrix = ReadAffine(in);
+        fill.matrix = read_affine(in);
         in.skip_words(3);
         const uint32_t stops = in.count(2, "gradient stop");
         fill.stops.resize(stops);
@@ -138,7 +138,7 @@ void ReadFill(VectorCursor& in, int32_t version, const std::vector<VectorStyle>&
     } else if (fill.kind == 3) {
         fill.fill_mode = in.integer();
         fill.bitmap_id = in.integer();
-        fill.matrix = ReadAffine(in);
+        fill.matrix = read_affine(in);
         in.skip_words(3);
         for (size_t i = 0; i < earlier; ++i)
             if (styles[i].id == fill.bitmap_id) {
@@ -148,7 +148,7 @@ void ReadFill(VectorCursor& in, int32_t version, const std::vector<VectorStyle>&
     }
 }
 
-void ReadMesh(VectorCursor& in, int32_t version, const VectorSubshape& subshape, VectorMesh& mesh) {
+void read_mesh(VectorCursor& in, int32_t version, const VectorSubshape& subshape, VectorMesh& mesh) {
     in.word();
     mesh.fill_style = in.integer();
     mesh.line_colour = in.integer();
@@ -169,19 +169,19 @@ void ReadMesh(VectorCursor& in, int32_t version, const VectorSubshape& subshape,
     if (words * 4 > in.remaining()) return in.fail("mesh arrays do not fit the data");
     if ((nf != 0 && nf != p) || (nl != 0 && nl != lp))
         return in.fail("fringe normals do not match the points");
-    ReadFloats(in, p, mesh.points);
+    read_floats(in, p, mesh.points);
     in.skip_words(size_t(q) * 2);
-    ReadIndices(in, t, 3, p, "fill triangle", mesh.triangles);
-    ReadFloats(in, lp, mesh.line_points);
-    ReadIndices(in, lt, 3, lp, "line triangle", mesh.line_triangles);
-    ReadIndices(in, e, 2, std::min(p, nf), "fill fringe edge", mesh.fill_edges);
-    ReadFloats(in, nf, mesh.fill_normals);
-    ReadIndices(in, le, 2, std::min(lp, nl), "line fringe edge", mesh.line_edges);
-    ReadFloats(in, nl, mesh.line_normals);
+    read_indices(in, t, 3, p, "fill triangle", mesh.triangles);
+    read_floats(in, lp, mesh.line_points);
+    read_indices(in, lt, 3, lp, "line triangle", mesh.line_triangles);
+    read_indices(in, e, 2, std::min(p, nf), "fill fringe edge", mesh.fill_edges);
+    read_floats(in, nf, mesh.fill_normals);
+    read_indices(in, le, 2, std::min(lp, nl), "line fringe edge", mesh.line_edges);
+    read_floats(in, nl, mesh.line_normals);
 }
 
-void ReadShape(VectorCursor& in, int32_t version, const std::vector<VectorStyle>& styles, size_t earlier,
-               VectorStyle& shape) {
+void read_shape(VectorCursor& in, int32_t version, const std::vector<VectorStyle>& styles, size_t earlier,
+                VectorStyle& shape) {
     in.skip_words(4);
     const uint32_t subshapes = in.count(3, "subshape");
     shape.subshapes.resize(subshapes);
@@ -191,13 +191,13 @@ void ReadShape(VectorCursor& in, int32_t version, const std::vector<VectorStyle>
         const uint32_t meshes = in.count(8, "mesh");
         if (!in.ok()) return;
         sub.fills.resize(fills);
-        for (VectorFillStyle& fill : sub.fills) ReadFill(in, version, styles, earlier, fill);
+        for (VectorFillStyle& fill : sub.fills) read_fill(in, version, styles, earlier, fill);
         sub.line_colours.resize(lines);
         for (uint32_t& colour : sub.line_colours) colour = in.colour();
         sub.meshes.resize(meshes);
         for (VectorMesh& mesh : sub.meshes) {
             if (!in.ok()) return;
-            ReadMesh(in, version, sub, mesh);
+            read_mesh(in, version, sub, mesh);
         }
     }
 }
@@ -218,7 +218,7 @@ void ReadImage(VectorCursor& in, int32_t version, const uint8_t* jpeg_tables, si
                          jpeg_length);
 }
 
-void ReadInstance(VectorCursor& in, size_t style_count, VectorInstance& inst) {
+void read_instance(VectorCursor& in, size_t style_count, VectorInstance& inst) {
     inst.has_shape = in.word() != 0;
     inst.style = in.integer();
     inst.depth = in.integer();
@@ -226,7 +226,7 @@ void ReadInstance(VectorCursor& in, size_t style_count, VectorInstance& inst) {
     for (int32_t& m : inst.multiply) m = in.integer();
     for (int32_t& a : inst.add) a = in.integer();
     for (float& b : inst.bounds) b = in.real() * kTwipsToPixels;
-    const VectorAffine m = ReadAffine(in);
+    const VectorAffine m = read_affine(in);
     in.skip_words(3);
     float* out = inst.matrix;
     out[0] = m.a, out[4] = m.b, out[12] = m.tx;
@@ -276,7 +276,7 @@ std::unique_ptr<VectorSprite> vector_sprite_read(const uint8_t* data, size_t len
         style.type = in.integer();
         style.id = in.integer();
         if (style.type == 1) {
-            ReadShape(in, sprite->version, sprite->styles, i, style);
+            read_shape(in, sprite->version, sprite->styles, i, style);
         } else if (style.type == 2) {
             ReadImage(in, sprite->version, tables, tables_length, style);
         }
@@ -294,7 +294,7 @@ std::unique_ptr<VectorSprite> vector_sprite_read(const uint8_t* data, size_t len
         for (float& b : frame.bounds) b = in.real() * kTwipsToPixels;
         if (!in.ok()) break;
         frame.instances.resize(instances);
-        for (VectorInstance& inst : frame.instances) ReadInstance(in, sprite->styles.size(), inst);
+        for (VectorInstance& inst : frame.instances) read_instance(in, sprite->styles.size(), inst);
     }
     if (in.ok() && masks > 0) {
         if (uint64_t(masks) * 4 > in.remaining()) in.fail("mask count does not fit the data");
@@ -354,7 +354,7 @@ void create_gradient_texture(VectorFillStyle& fill) {
 namespace {
 
 // Inflates zlib data into exactly `out.size()` bytes; false when it gives fewer.
-bool InflateExactly(const uint8_t* data, size_t length, std::vector<uint8_t>& out) {
+bool inflate_exactly(const uint8_t* data, size_t length, std::vector<uint8_t>& out) {
     z_stream z{};
     if (inflateInit(&z) != Z_OK) return false;
     z.next_in = const_cast<Bytef*>(data);
@@ -405,7 +405,7 @@ void decode_vector_bitmap(VectorStyle& record, const uint8_t* data, size_t data_
         pixels = DecodeEncoded(format, data, data_length, jpeg_tables, jpeg_tables_length, &w, &h);
         if (format == 2 && !pixels.empty()) {
             std::vector<uint8_t> coverage(pixels.size());
-            if (!InflateExactly(alpha, alpha_length, coverage)) return;
+            if (!inflate_exactly(alpha, alpha_length, coverage)) return;
             for (size_t i = 0; i < pixels.size(); ++i)
                 pixels[i] = (pixels[i] & 0x00FFFFFFu) | uint32_t(coverage[i]) << 24;
         }
@@ -457,7 +457,7 @@ void vector_mask_expand(const uint8_t* runs, size_t length, std::vector<uint8_t>
 
 namespace {
 
-void ReportRefused(const std::string& error) {
+void report_refused(const std::string& error) {
     DebugConsole.Output("Vector sprite data refused: %s\n", error.c_str());
 }
 
@@ -467,7 +467,7 @@ bool CSprite::load_vector_data(const uint8_t* data, size_t length, int32_t xorig
     std::string error;
     std::unique_ptr<VectorSprite> read = vector_sprite_read(data, length, error);
     if (!read) {
-        if (data != nullptr) ReportRefused(error);
+        if (data != nullptr) report_refused(error);
         return false;
     }
     apply_vector_data(std::move(read), xorigin_arg, yorigin_arg);
@@ -484,7 +484,7 @@ bool CSprite::load_vector_file(const char* path, int32_t xorigin_arg, int32_t yo
     std::unique_ptr<VectorSprite> read = vector_sprite_read(static_cast<const uint8_t*>(data), size, error);
     MemFree(data);
     if (!read) {
-        ReportRefused(error);
+        report_refused(error);
         return false;
     }
     // The sprite becomes a vector sprite from scratch; it keeps its place in the table.

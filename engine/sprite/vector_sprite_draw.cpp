@@ -162,8 +162,8 @@ struct MeshPart {
 };
 
 // One fill or line part of a mesh; false when it had too many points.
-int DrawPart(const MeshPart& part, const float* m, float fringe_width, bool antialias,
-             const FillPaint& paint) {
+int draw_part(const MeshPart& part, const float* m, float fringe_width, bool antialias,
+              const FillPaint& paint) {
     const size_t count = part.points.size() / 2;
     if (count > size_t(kVectorMaxPoints)) {
         DebugConsole.Output("SWF subshape has too many verts!!\n");
@@ -255,7 +255,7 @@ bool PageTexture(const CSprite& sprite, int32_t index, FillPaint& paint) {
 }
 
 // A whole texture of the table; the used fraction of the device texture scales the coordinates.
-bool WholeTexture(int32_t id, float width, float height, FillPaint& paint) {
+bool whole_texture(int32_t id, float width, float height, FillPaint& paint) {
     DeviceTexture* t = GR_Texture_IsValid(id) ? GR_Texture_GetDevice(id) : nullptr;
     if (t == nullptr) return false;
     paint.texture = t;
@@ -263,7 +263,7 @@ bool WholeTexture(int32_t id, float width, float height, FillPaint& paint) {
     return true;
 }
 
-void SetRepeat(bool repeat) {
+void set_repeat(bool repeat) {
     RenderStateCache::set_sampler_state(0, kSsRepeatOffU, repeat ? 0 : 1);
     RenderStateCache::set_sampler_state(0, kSsRepeatOffV, repeat ? 0 : 1);
 }
@@ -293,8 +293,8 @@ int CSprite::draw_vector_shape(const VectorStyle& shape, const float* matrix, fl
                     if (fill.page_entry >= 0)
                         end_subshape = !PageTexture(*this, fill.page_entry, paint);
                     else
-                        draw = WholeTexture(fill.texture, 1, 1, paint);
-                    SetRepeat(false);
+                        draw = whole_texture(fill.texture, 1, 1, paint);
+                    set_repeat(false);
                 } else if (fill.kind == 3) {
                     paint.colour = textured_colour;
                     const VectorStyle* image =
@@ -304,16 +304,17 @@ int CSprite::draw_vector_shape(const VectorStyle& shape, const float* matrix, fl
                         end_subshape = !PageTexture(*this, image->page_entry, paint);
                         paint.us /= float(image->width), paint.vs /= float(image->height);
                     } else if (draw) {
-                        draw = WholeTexture(image->texture, float(image->width), float(image->height), paint);
+                        draw =
+                            whole_texture(image->texture, float(image->width), float(image->height), paint);
                     }
-                    SetRepeat(fill.fill_mode == 0 || fill.fill_mode == 2);
+                    set_repeat(fill.fill_mode == 0 || fill.fill_mode == 2);
                 } else {
                     draw = false;
                 }
                 if (end_subshape) break;
                 if (draw) {
-                    const int n = DrawPart({mesh.points, mesh.triangles, mesh.fill_edges, mesh.fill_normals},
-                                           matrix, fringe_width, antialias, paint);
+                    const int n = draw_part({mesh.points, mesh.triangles, mesh.fill_edges, mesh.fill_normals},
+                                            matrix, fringe_width, antialias, paint);
                     if (n < 0) continue;
                     queued += n;
                 }
@@ -323,8 +324,8 @@ int CSprite::draw_vector_shape(const VectorStyle& shape, const float* matrix, fl
                 paint.colour = Transformed(sub.line_colours[size_t(mesh.line_colour)], ct);
                 paint.fringe_colour = outer;
                 const int n =
-                    DrawPart({mesh.line_points, mesh.line_triangles, mesh.line_edges, mesh.line_normals},
-                             matrix, fringe_width, antialias, paint);
+                    draw_part({mesh.line_points, mesh.line_triangles, mesh.line_edges, mesh.line_normals},
+                              matrix, fringe_width, antialias, paint);
                 if (n > 0) queued += n;
             }
         }
@@ -390,7 +391,7 @@ void CSprite::draw_vector_frame(int32_t frame, float xorigin_arg, float yorigin_
 
 namespace {
 
-float FloatWrap(float value, float period) {
+float float_wrap(float value, float period) {
     if (period <= 0) return value;
     const float q = float(double(value) / double(period));
     return float((q - std::floor(q)) * period);
@@ -407,7 +408,7 @@ void CSprite::draw_vector_tiled(int32_t frame, float x, float y, float xscale, f
     if (ox < 0) ox += w;
     if (oy < 0) oy += h;
     const float sx = tile_h ? area_x : 0, sy = tile_v ? area_y : 0;
-    float fx = FloatWrap(x - sx - ox, w), fy = FloatWrap(y - sy - oy, h);
+    float fx = float_wrap(x - sx - ox, w), fy = float_wrap(y - sy - oy, h);
     if (fx > 0) fx -= w;
     if (fy > 0) fy -= h;
     // A zero-sized frame cannot tile: one copy.
@@ -421,7 +422,7 @@ void CSprite::draw_vector_tiled(int32_t frame, float x, float y, float xscale, f
 
 namespace {
 
-void RedrawOpenShape(const OpenShape& open) {
+void redraw_open_shape(const OpenShape& open) {
     const CSprite* sprite = Sprite_Get(open.sprite);
     const VectorStyle* style = sprite != nullptr ? sprite->find_vector_style(open.id) : nullptr;
     if (style != nullptr)
@@ -444,7 +445,7 @@ void CSprite::draw_shape(int32_t id, int32_t depth, int32_t clip_depth, float x,
     if (id == -2) {
         for (int i = 0; i < g_sprite.vector.open_shape_count; ++i) {
             g_sprite.vector.shape_states.stencil_only(kStencilDecrement);
-            RedrawOpenShape(g_sprite.vector.open_shapes[i]);
+            redraw_open_shape(g_sprite.vector.open_shapes[i]);
         }
         g_sprite.vector.open_shape_count = 0;
         g_sprite.vector.shape_states.restore();
@@ -457,7 +458,7 @@ void CSprite::draw_shape(int32_t id, int32_t depth, int32_t clip_depth, float x,
             continue;
         }
         g_sprite.vector.shape_states.stencil_only(kStencilDecrement);
-        RedrawOpenShape(g_sprite.vector.open_shapes[i]);
+        redraw_open_shape(g_sprite.vector.open_shapes[i]);
         g_sprite.vector.shape_states.inside_clips(g_sprite.vector.open_shape_count - 1);
         std::copy(g_sprite.vector.open_shapes + i + 1,
                   g_sprite.vector.open_shapes + g_sprite.vector.open_shape_count,

@@ -206,9 +206,9 @@ private:
     int32_t retries_ = 0;
 };
 
-class UploadHandler final : public SteamHandler {
+class upload_handler final : public SteamHandler {
 public:
-    explicit UploadHandler(int32_t post_id)
+    explicit upload_handler(int32_t post_id)
         : SteamHandler(kSteamScoreUploaded, sizeof(SteamScoreUploaded)), post_id_(post_id) {}
 
 private:
@@ -242,9 +242,9 @@ private:
     int32_t post_id_;
 };
 
-class DownloadHandler final : public SteamHandler {
+class download_handler final : public SteamHandler {
 public:
-    explicit DownloadHandler(int32_t request_id)
+    explicit download_handler(int32_t request_id)
         : SteamHandler(kSteamScoresDownloaded, sizeof(SteamScoresDownloaded)), request_id_(request_id) {}
 
 private:
@@ -355,13 +355,13 @@ void FindHandler::on_result(const void* result, bool io_failure) {
 
 void send_upload(uint64_t handle, int32_t method, int32_t score, const LeaderboardDetails& details,
                  int32_t post) {
-    auto* handler = new UploadHandler(post);
+    auto* handler = new upload_handler(post);
     handler->set_call(
         api().stats_upload_score(stats_interface(), handle, method, score, details.words, details.count));
 }
 
 void send_download(uint64_t handle, int32_t kind, int32_t start, int32_t end, int32_t request_id) {
-    auto* handler = new DownloadHandler(request_id);
+    auto* handler = new download_handler(request_id);
     handler->set_call(api().stats_download_entries(stats_interface(), handle, kind, start, end));
 }
 
@@ -377,7 +377,7 @@ bool board_lookup(const std::string& name, uint64_t* handle) {
     return false;
 }
 
-int32_t LeaderboardEntriesToJson(HTTP_REQ_CONTEXT* record, void* user_data, int32_t* async_load) {
+int32_t leaderboard_entries_to_json(HTTP_REQ_CONTEXT* record, void* user_data, int32_t* async_load) {
     const auto* block = static_cast<const DownloadBlock*>(user_data);
     const int32_t map = call_ds_map_create();
     call_ds_map_add_string(map, "event_type", "leaderboard_download");
@@ -443,7 +443,7 @@ double scores_download(const std::string& name, int32_t kind, int32_t start, int
         DebugConsole.Output("Download scores failed: must be logged on\n");
         return -1;
     }
-    auto* record = new HTTP_REQ_CONTEXT(nullptr, 0, LeaderboardEntriesToJson, download_block_free,
+    auto* record = new HTTP_REQ_CONTEXT(nullptr, 0, leaderboard_entries_to_json, download_block_free,
                                         new DownloadBlock, false);
     record->http_status = 0;
     uint64_t handle = 0;

@@ -55,9 +55,9 @@ namespace {
 
 // The answer of one share: a plain share only logs it; a share of a publish publishes once the last
 // share of the publish is in and none failed.
-class ShareAnswer final : public SteamHandler {
+class share_answer final : public SteamHandler {
 public:
-    explicit ShareAnswer(bool for_publish)
+    explicit share_answer(bool for_publish)
         : SteamHandler(kSteamFileShared, sizeof(SteamFileShared)), for_publish_(for_publish) {}
 
 private:
@@ -238,7 +238,7 @@ void file_share(ScriptValue& result, int, ScriptValue* args) {
         return;
     }
     DebugConsole.Output("Uploading %s to cloud...\n", name);
-    auto* answer = new ShareAnswer(false);
+    auto* answer = new share_answer(false);
     answer->set_call(api().storage_file_share(storage(), name));
     set_bool(result, true);
 }
@@ -276,10 +276,10 @@ void publish_workshop_file(ScriptValue& result, int, ScriptValue* args) {
     g_steam.publish.preview = preview != nullptr ? preview : "";
     g_steam.publish.title = title != nullptr ? title : "";
     g_steam.publish.description = description != nullptr ? description : "";
-    auto* share = new ShareAnswer(true);
+    auto* share = new share_answer(true);
     share->set_call(api().storage_file_share(remote, file));
     if (with_preview) {
-        auto* preview_share = new ShareAnswer(true);
+        auto* preview_share = new share_answer(true);
         preview_share->set_call(api().storage_file_share(remote, preview));
     }
     set_bool(result, true);

@@ -118,9 +118,9 @@ int32_t answer_map(int32_t id, const char* event_type, int32_t result) {
 }
 
 // Notifications of items subscribed, unsubscribed and installed, for the running application.
-class ItemNoticeCallback final : public SteamHandler {
+class item_notice_callback final : public SteamHandler {
 public:
-    explicit ItemNoticeCallback(int32_t callback_id) : SteamHandler(callback_id, sizeof(SteamItemNotice)) {
+    explicit item_notice_callback(int32_t callback_id) : SteamHandler(callback_id, sizeof(SteamItemNotice)) {
         listen();
     }
 
@@ -149,9 +149,9 @@ private:
 }  // namespace
 
 struct UgcCallbacks {
-    ItemNoticeCallback subscribed{kSteamItemSubscribed};
-    ItemNoticeCallback unsubscribed{kSteamItemUnsubscribed};
-    ItemNoticeCallback installed{kSteamItemInstalled};
+    item_notice_callback subscribed{kSteamItemSubscribed};
+    item_notice_callback unsubscribed{kSteamItemUnsubscribed};
+    item_notice_callback installed{kSteamItemInstalled};
 };
 
 namespace {

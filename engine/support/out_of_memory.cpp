@@ -11,7 +11,7 @@
 #include "platform/window/message_box.h"
 
 namespace {
-bool HasHeadlessOption() {
+bool has_headless_option() {
     const char* line = RawCommandLine();
     for (const char* at = std::strstr(line, "-headless"); at != nullptr;
          at = std::strstr(at + 1, "-headless")) {
@@ -23,7 +23,7 @@ bool HasHeadlessOption() {
 }
 
 // The object allocator does not pass the requested size on.
-void ObjectAllocatorFailed() {
+void object_allocator_failed() {
     out_of_memory_handler(0);
 }
 }  // namespace
@@ -41,7 +41,7 @@ void out_of_memory_handler(size_t requested) {
 
 void memory_handlers_install() {
     // The runner may have set it already, from the parsed options.
-    if (HasHeadlessOption()) g_support.out_of_memory_headless = true;
-    std::set_new_handler(ObjectAllocatorFailed);
+    if (has_headless_option()) g_support.out_of_memory_headless = true;
+    std::set_new_handler(object_allocator_failed);
     base_out_of_memory_set_handler(out_of_memory_handler);
 }

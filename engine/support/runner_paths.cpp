@@ -17,7 +17,7 @@
 namespace {
 
 // The folder part with a trailing separator, every "\\" written as "/"; "" without a separator.
-std::string FolderOf(std::string path) {
+std::string folder_of(std::string path) {
     for (char& c : path)
         if (c == '\\') c = '/';
     const size_t separator = path.rfind('/');
@@ -26,12 +26,12 @@ std::string FolderOf(std::string path) {
 }
 
 // A name that stays one folder inside the data folder.
-bool IsSingleFolderName(const std::string& name) {
+bool is_single_folder_name(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
 }
 
 // The home folder of the account the process runs as, from the user database; "" without one.
-std::string AccountHome() {
+std::string account_home() {
     long size = sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
     passwd entry;
@@ -65,16 +65,16 @@ const char* ExecutablePath_Get() {
 const char* GameDirectory_Get() {
     if (g_support.paths.game_directory.empty()) {
         if (g_support.paths.game_file_path)
-            g_support.paths.game_directory = FolderOf(*g_support.paths.game_file_path);
+            g_support.paths.game_directory = folder_of(*g_support.paths.game_file_path);
         // Never the file system's root: a path without a folder means the executable's folder.
         if (g_support.paths.game_directory.empty())
-            g_support.paths.game_directory = FolderOf(ExecutablePath_Get());
+            g_support.paths.game_directory = folder_of(ExecutablePath_Get());
     }
     return g_support.paths.game_directory.c_str();
 }
 
 const char* SavePrefix_Get() {
-    if (!g_support.paths.save_prefix.empty() || !IsSingleFolderName(g_support.paths.game_name))
+    if (!g_support.paths.save_prefix.empty() || !is_single_folder_name(g_support.paths.game_name))
         return g_support.paths.save_prefix.c_str();
     std::string folder;
     const char* dataHome = std::getenv("XDG_DATA_HOME");
@@ -88,7 +88,7 @@ const char* SavePrefix_Get() {
         folder = dataHome;
     else if (home != nullptr && home[0] == '/')
         folder = std::string(home) + "/.local/share";
-    else if (const std::string account = AccountHome(); !account.empty())
+    else if (const std::string account = account_home(); !account.empty())
         folder = (account == "/" ? "" : account) + "/.local/share";
     if (folder.empty()) {
         // Without a folder of the user's the game saves nothing (never into the root or the

@@ -19,11 +19,11 @@ int HexDigit(char c) {
     return -1;
 }
 
-voidpf ZAlloc(voidpf, uInt items, uInt size) {
+voidpf z_alloc(voidpf, uInt items, uInt size) {
     return MemAlloc(size_t(items) * size, __FILE__, __LINE__, true);
 }
 
-void ZFree(voidpf, voidpf address) {
+void z_free(voidpf, voidpf address) {
     MemFree(address);
 }
 }  // namespace
@@ -231,8 +231,8 @@ void CStream::Unscramble(int32_t key, int64_t start, int64_t count) {
 
 int CStream::Inflate(CStream* source, CStream* destination) {
     z_stream z{};
-    z.zalloc = ZAlloc;
-    z.zfree = ZFree;
+    z.zalloc = z_alloc;
+    z.zfree = z_free;
     int status = inflateInit(&z);
     if (status != Z_OK) return status;
     uint8_t in[kInflateStep];

@@ -22,11 +22,11 @@ extern char** environ;
 
 namespace {
 
-bool IsSeparator(char c) {
+bool is_separator(char c) {
     return c == '/' || c == '\\';
 }
 
-char* NewText(const char* text, size_t length) {
+char* new_text(const char* text, size_t length) {
     char* copy = static_cast<char*>(MemAlloc(length + 1, __FILE__, __LINE__, false));
     if (copy == nullptr) return nullptr;
     std::memcpy(copy, text, length);
@@ -34,25 +34,25 @@ char* NewText(const char* text, size_t length) {
     return copy;
 }
 
-char* NewText(const std::string& text) {
-    return NewText(text.data(), text.size());
+char* new_text(const std::string& text) {
+    return new_text(text.data(), text.size());
 }
 
 // The host's form of a name: "\" is a separator.
-std::string HostPath(const char* path) {
+std::string host_path(const char* path) {
     std::string host = path;
     for (char& c : host)
         if (c == '\\') c = '/';
     return host;
 }
 
-long LastSeparator(const std::string& text) {
+long last_separator(const std::string& text) {
     for (long i = long(text.size()) - 1; i >= 0; --i)
-        if (IsSeparator(text[size_t(i)])) return i;
+        if (is_separator(text[size_t(i)])) return i;
     return -1;
 }
 
-std::vector<std::string> SplitArguments(const char* parameters) {
+std::vector<std::string> split_arguments(const char* parameters) {
     std::vector<std::string> arguments;
     if (parameters == nullptr) return arguments;
     std::string token;
@@ -73,14 +73,14 @@ bool Spawn(const std::vector<std::string>& arguments, const char* folder, pid_t&
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (folder != nullptr && *folder != '\0')
-        posix_spawn_file_actions_addchdir_np(&actions, HostPath(folder).c_str());
+        posix_spawn_file_actions_addchdir_np(&actions, host_path(folder).c_str());
     const int result = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     return result == 0;
 }
 
 // A child that nobody waits for is collected in the background.
-void ReapLater(pid_t pid) {
+void reap_later(pid_t pid) {
     std::thread([pid] {
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -88,7 +88,7 @@ void ReapLater(pid_t pid) {
     }).detach();
 }
 
-void WaitForEnd(pid_t pid) {
+void wait_for_end(pid_t pid) {
     int status = 0;
     for (;;) {
         const pid_t done = waitpid(pid, &status, WNOHANG);
@@ -120,31 +120,31 @@ size_t File_NextArgumentToken(const char* text, size_t position, std::string& to
 bool File_ShellExecute(const char* file, const char* parameters, const char* folder) {
     if (file == nullptr || *file == '\0') return false;
     std::vector<std::string> arguments;
-    const std::string host = HostPath(file);
+    const std::string host = host_path(file);
     struct stat info;
     if (stat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(host.c_str(), X_OK) == 0) {
         arguments.push_back(host);
-        for (std::string& argument : SplitArguments(parameters)) arguments.push_back(std::move(argument));
+        for (std::string& argument : split_arguments(parameters)) arguments.push_back(std::move(argument));
     } else {
         // Documents and URLs go to the desktop's opener as one argument.
         arguments = {"xdg-open", file};
     }
     pid_t pid = 0;
     if (!Spawn(arguments, folder, pid)) return false;
-    ReapLater(pid);
+    reap_later(pid);
     return true;
 }
 
 bool File_ExecuteProcess(const char* program, const char* parameters, const char* folder, bool wait) {
     if (program == nullptr || *program == '\0') return false;
-    std::vector<std::string> arguments = {HostPath(program)};
-    for (std::string& argument : SplitArguments(parameters)) arguments.push_back(std::move(argument));
+    std::vector<std::string> arguments = {host_path(program)};
+    for (std::string& argument : split_arguments(parameters)) arguments.push_back(std::move(argument));
     pid_t pid = 0;
     if (!Spawn(arguments, folder, pid)) return false;
     if (wait)
-        WaitForEnd(pid);
+        wait_for_end(pid);
     else
-        ReapLater(pid);
+        reap_later(pid);
     return true;
 }
 
@@ -164,30 +164,30 @@ const char* File_TempDirectory() {
 char* File_CurrentDirectory() {
     std::vector<char> buffer(4096);
     while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE) return NewText("", 0);
+        if (errno != ERANGE) return new_text("", 0);
         buffer.resize(buffer.size() * 2);
     }
-    return NewText(buffer.data(), std::strlen(buffer.data()));
+    return new_text(buffer.data(), std::strlen(buffer.data()));
 }
 
 bool File_IsPlainFile(const char* path) {
     struct stat info;
-    return path != nullptr && stat(HostPath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return path != nullptr && stat(host_path(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool File_IsDirectory(const char* path) {
     struct stat info;
-    return path != nullptr && stat(HostPath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return path != nullptr && stat(host_path(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool File_CreateDirectoryTree(const char* path) {
     if (path == nullptr || *path == '\0') return false;
-    std::string folder = HostPath(path);
+    std::string folder = host_path(path);
     if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     // The root and drive names such as "C:" need no creating.
     if (folder == "/" || (folder.size() <= 2 && folder.back() == ':')) return true;
     if (File_IsDirectory(folder.c_str())) return true;
-    const long separator = LastSeparator(folder);
+    const long separator = last_separator(folder);
     if (separator < 0) return false;
     if (separator > 0 && !File_CreateDirectoryTree(folder.substr(0, size_t(separator)).c_str())) return false;
     return mkdir(folder.c_str(), 0755) == 0 || (errno == EEXIST && File_IsDirectory(folder.c_str()));
@@ -195,7 +195,7 @@ bool File_CreateDirectoryTree(const char* path) {
 
 bool File_DeleteDirectoryTree(const char* path) {
     if (path == nullptr || *path == '\0') return false;
-    const std::string folder = HostPath(path);
+    const std::string folder = host_path(path);
     DIR* directory = opendir(folder.c_str());
     if (directory == nullptr) return false;
     bool ok = true;
@@ -228,7 +228,7 @@ void create_parent_directory(const char* path) {
 }
 
 std::string File_LexicalPath(const std::string& path) {
-    const std::string text = HostPath(path.c_str());
+    const std::string text = host_path(path.c_str());
     std::vector<std::string> parts;
     for (size_t start = 0; start <= text.size();) {
         size_t end = text.find('/', start);
@@ -250,24 +250,24 @@ std::string File_LexicalPath(const std::string& path) {
 
 char* File_PathPart(const char* name) {
     const std::string text = name != nullptr ? name : "";
-    const long separator = LastSeparator(text);
-    return NewText(text.data(), separator > 0 ? size_t(separator) : 0);
+    const long separator = last_separator(text);
+    return new_text(text.data(), separator > 0 ? size_t(separator) : 0);
 }
 
 char* File_NamePart(const char* name) {
     const std::string text = name != nullptr ? name : "";
-    return NewText(text.substr(size_t(LastSeparator(text) + 1)));
+    return new_text(text.substr(size_t(last_separator(text) + 1)));
 }
 
 char* File_ExtPart(const char* name) {
     const std::string text = name != nullptr ? name : "";
     const size_t dot = text.rfind('.');
-    return dot == std::string::npos ? NewText("", 0) : NewText(text.substr(dot));
+    return dot == std::string::npos ? new_text("", 0) : new_text(text.substr(dot));
 }
 
 char* File_DrivePart(const char* name) {
     const bool drive = name != nullptr &&
                        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')) &&
                        name[1] == ':';
-    return drive ? NewText(name, 2) : NewText("", 0);
+    return drive ? new_text(name, 2) : new_text("", 0);
 }

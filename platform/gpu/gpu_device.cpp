@@ -21,13 +21,13 @@ namespace {
 
 constexpr size_t kStreamBufferBytes = 4 * 1024 * 1024;
 
-float FloatFromBits(uint32_t bits) {
+float float_from_bits(uint32_t bits) {
     float f;
     std::memcpy(&f, &bits, 4);
     return f;
 }
 
-GLenum BlendFactor(uint32_t v) {
+GLenum blend_factor(uint32_t v) {
     switch (v) {
         case 2:
             return GL_ONE;
@@ -66,19 +66,19 @@ GLenum BlendFactor(uint32_t v) {
     }
 }
 
-GLenum CompareFunc(uint32_t v) {
+GLenum compare_func(uint32_t v) {
     static const GLenum kFuncs[] = {GL_ALWAYS,  GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
                                     GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
     return v < 9 ? kFuncs[v] : GL_ALWAYS;
 }
 
-GLenum StencilOp(uint32_t v) {
+GLenum stencil_op(uint32_t v) {
     static const GLenum kOps[] = {GL_KEEP, GL_KEEP,   GL_ZERO,      GL_REPLACE,  GL_INCR,
                                   GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
     return v < 9 ? kOps[v] : GL_KEEP;
 }
 
-GLenum PrimitiveMode(int type) {
+GLenum primitive_mode(int type) {
     switch (type) {
         case 2:
             return GL_LINES;
@@ -97,7 +97,7 @@ GLenum PrimitiveMode(int type) {
 
 // Mesa's software rasteriser, running rasteriser threads: none only when LP_NUM_THREADS reads as 0
 // (the driver takes a text that is no number as unset).
-bool ThreadedSoftwareRasteriser() {
+bool threaded_software_rasteriser() {
     const GLubyte* renderer = glGetString(GL_RENDERER);
     if (renderer == nullptr || std::strstr(reinterpret_cast<const char*>(renderer), "llvmpipe") == nullptr)
         return false;
@@ -167,7 +167,7 @@ bool GpuDevice::Create(SDL_Window* window) {
     std::memcpy(projection_, identity, sizeof identity);
     std::memcpy(world_, identity, sizeof identity);
     created_ = true;
-    fence_guard_ = ThreadedSoftwareRasteriser();
+    fence_guard_ = threaded_software_rasteriser();
     work_since_fence_ = false;
     // Room for every fence in flight, so that no frame grows the list.
     if (fence_guard_) fences_.reserve(kFencesInFlight + 2);
@@ -392,7 +392,7 @@ void GpuDevice::SetRenderState(GpuRenderState state, uint32_t value) {
             SetTargetInfo(target_w_, target_h_, flipped_);
             break;
         case GpuRenderState::ZFunc:
-            glDepthFunc(CompareFunc(value));
+            glDepthFunc(compare_func(value));
             break;
         case GpuRenderState::AlphaBlendEnable:
             value != 0 ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
@@ -406,14 +406,14 @@ void GpuDevice::SetRenderState(GpuRenderState state, uint32_t value) {
         case GpuRenderState::StencilFail:
         case GpuRenderState::StencilZFail:
         case GpuRenderState::StencilPass:
-            glStencilOp(StencilOp(render_[int(GpuRenderState::StencilFail)]),
-                        StencilOp(render_[int(GpuRenderState::StencilZFail)]),
-                        StencilOp(render_[int(GpuRenderState::StencilPass)]));
+            glStencilOp(stencil_op(render_[int(GpuRenderState::StencilFail)]),
+                        stencil_op(render_[int(GpuRenderState::StencilZFail)]),
+                        stencil_op(render_[int(GpuRenderState::StencilPass)]));
             break;
         case GpuRenderState::StencilFunc:
         case GpuRenderState::StencilRef:
         case GpuRenderState::StencilMask:
-            glStencilFunc(CompareFunc(render_[int(GpuRenderState::StencilFunc)]),
+            glStencilFunc(compare_func(render_[int(GpuRenderState::StencilFunc)]),
                           GLint(render_[int(GpuRenderState::StencilRef)]),
                           render_[int(GpuRenderState::StencilMask)]);
             break;
@@ -428,8 +428,8 @@ void GpuDevice::SetRenderState(GpuRenderState state, uint32_t value) {
 void GpuDevice::ApplyBlend() {
     // Factors 12 and 13 stand for a source and destination pair of their own.
     const auto pair = [](uint32_t src, uint32_t dest, GLenum& gl_src, GLenum& gl_dest) {
-        gl_src = BlendFactor(src);
-        gl_dest = src == 12 ? GL_ONE_MINUS_SRC_ALPHA : src == 13 ? GL_SRC_ALPHA : BlendFactor(dest);
+        gl_src = blend_factor(src);
+        gl_dest = src == 12 ? GL_ONE_MINUS_SRC_ALPHA : src == 13 ? GL_SRC_ALPHA : blend_factor(dest);
     };
     GLenum src, dest, src_alpha, dest_alpha;
     pair(render_[int(GpuRenderState::SrcBlend)], render_[int(GpuRenderState::DestBlend)], src, dest);
@@ -608,8 +608,8 @@ GpuFixedInputs GpuDevice::FixedInputs() const {
             in.fog_mode = render_[int(GpuRenderState::RangeFogEnable)] != 0 ? 3 : 2;
     }
     in.fog_colour = render_[int(GpuRenderState::FogColor)];
-    in.fog_start = FloatFromBits(render_[int(GpuRenderState::FogStart)]);
-    in.fog_end = FloatFromBits(render_[int(GpuRenderState::FogEnd)]);
+    in.fog_start = float_from_bits(render_[int(GpuRenderState::FogStart)]);
+    in.fog_end = float_from_bits(render_[int(GpuRenderState::FogEnd)]);
     in.lighting = render_[int(GpuRenderState::Lighting)] != 0;
     in.ambient = render_[int(GpuRenderState::Ambient)];
     in.lights = lights_;
@@ -624,7 +624,7 @@ void GpuDevice::DrawPrimitiveUP(int type, int primitive_count, const void* verti
     const int count = VertexCount(type, primitive_count);
     BindVertexLayout(StreamVertices(vertices, size_t(count) * size_t(stride)), fvf, stride);
     ApplyPendingGl();
-    glDrawArrays(PrimitiveMode(type), 0, count);
+    glDrawArrays(primitive_mode(type), 0, count);
     work_since_fence_ = true;
 }
 
@@ -816,7 +816,7 @@ std::unordered_map<uint32_t, std::vector<GpuVertexElement>>& Declarations() {
 // Locations past the fixed-function four that a declared layout left enabled.
 bool g_extra_attributes_enabled = false;
 
-void BindDeclaredLayout(size_t offset, uint32_t code, int stride) {
+void bind_declared_layout(size_t offset, uint32_t code, int stride) {
     bool bound[kGpuAttributeCount] = {};
     const auto found = Declarations().find(code);
     if (found != Declarations().end()) {
@@ -853,7 +853,7 @@ void BindDeclaredLayout(size_t offset, uint32_t code, int stride) {
 void GpuDevice::BindVertexLayout(size_t offset, uint32_t fvf, int stride) {
     if (fvf & kGpuFvfDeclared) {
         layout_depth_ = 0.0f;
-        return BindDeclaredLayout(offset, fvf, stride);
+        return bind_declared_layout(offset, fvf, stride);
     }
     if (g_extra_attributes_enabled) {
         for (int location = 4; location < kGpuAttributeCount; ++location) {
@@ -962,7 +962,7 @@ void GpuDevice::DrawPrimitive(int type, int primitive_count, const GpuVertexBuff
     glBindBuffer(GL_ARRAY_BUFFER, buffer.gl_name);
     BindVertexLayout(byte_offset, fvf, stride);
     ApplyPendingGl();
-    glDrawArrays(PrimitiveMode(type), 0, VertexCount(type, primitive_count));
+    glDrawArrays(primitive_mode(type), 0, VertexCount(type, primitive_count));
     work_since_fence_ = true;
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
 }

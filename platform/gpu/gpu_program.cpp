@@ -22,7 +22,7 @@ void main() {
 )";
 
 // Splits a leading "#version" line off the source; without one the core 3.3 version is used.
-void SplitVersion(const char* source, std::string& version, std::string& body) {
+void split_version(const char* source, std::string& version, std::string& body) {
     const char* p = source;
     while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') ++p;
     if (std::strncmp(p, "#version", 8) == 0) {
@@ -36,9 +36,9 @@ void SplitVersion(const char* source, std::string& version, std::string& body) {
     }
 }
 
-GLuint CompileStage(GLenum kind, const char* source, std::string& error) {
+GLuint compile_stage(GLenum kind, const char* source, std::string& error) {
     std::string version, body;
-    SplitVersion(source, version, body);
+    split_version(source, version, body);
     const bool vertex = kind == GL_VERTEX_SHADER;
     const char* parts[4] = {version.c_str(), vertex ? kVertexPrologue : "", body.c_str(),
                             vertex ? kVertexEpilogue : ""};
@@ -107,7 +107,7 @@ void Describe(GpuUniform& u) {
     }
 }
 
-void BuildUniformList(GpuProgram& program) {
+void build_uniform_list(GpuProgram& program) {
     GLint count = 0, longest = 0;
     glGetProgramiv(program.gl_name, GL_ACTIVE_UNIFORMS, &count);
     glGetProgramiv(program.gl_name, GL_ACTIVE_UNIFORM_MAX_LENGTH, &longest);
@@ -145,12 +145,12 @@ void BuildUniformList(GpuProgram& program) {
 bool gpu_program_build(GpuProgram& program, const char* vertex_source, const char* fragment_source,
                        std::string& error, int& failing_stage) {
     program = GpuProgram();
-    GLuint vs = CompileStage(GL_VERTEX_SHADER, vertex_source, error);
+    GLuint vs = compile_stage(GL_VERTEX_SHADER, vertex_source, error);
     if (vs == 0) {
         failing_stage = 0;
         return false;
     }
-    GLuint fs = CompileStage(GL_FRAGMENT_SHADER, fragment_source, error);
+    GLuint fs = compile_stage(GL_FRAGMENT_SHADER, fragment_source, error);
     if (fs == 0) {
         glDeleteShader(vs);
         failing_stage = 1;
@@ -177,7 +177,7 @@ bool gpu_program_build(GpuProgram& program, const char* vertex_source, const cha
         return false;
     }
     program.gl_name = p;
-    BuildUniformList(program);
+    build_uniform_list(program);
     ++live_program_count;
     return true;
 }

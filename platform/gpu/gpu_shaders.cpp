@@ -197,7 +197,7 @@ void main() {
 }
 )";
 
-GLuint CompileShader(GLenum kind, bool full, bool flat, bool points) {
+GLuint compile_shader(GLenum kind, bool full, bool flat, bool points) {
     const char* source = kind == GL_VERTEX_SHADER ? (points ? kPointVertexShader : kVertexShader)
                                                   : (points ? kPointFragmentShader : kFragmentShader);
     const char* parts[] = {"#version 330 core\n",
@@ -242,8 +242,8 @@ void NormalMatrix(float* out, const float* m) {
 }  // namespace
 
 bool GpuFixedPrograms::BuildOne(Program& p, bool full, bool flat, bool points) {
-    GLuint vs = CompileShader(GL_VERTEX_SHADER, full, flat, points);
-    GLuint fs = CompileShader(GL_FRAGMENT_SHADER, full, flat, points);
+    GLuint vs = compile_shader(GL_VERTEX_SHADER, full, flat, points);
+    GLuint fs = compile_shader(GL_FRAGMENT_SHADER, full, flat, points);
     if (vs == 0 || fs == 0) {
         if (vs != 0) glDeleteShader(vs);
         if (fs != 0) glDeleteShader(fs);

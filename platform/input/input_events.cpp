@@ -6,7 +6,7 @@
 
 namespace {
 
-int ModifierBits(Uint16 mod) {
+int modifier_bits(Uint16 mod) {
     int bits = 0;
     if ((mod & KMOD_SHIFT) != 0) bits |= 1;
     if ((mod & KMOD_ALT) != 0) bits |= 2;
@@ -14,7 +14,7 @@ int ModifierBits(Uint16 mod) {
     return bits;
 }
 
-uint16_t ControlCharacter(int virtualKey) {
+uint16_t control_character(int virtualKey) {
     switch (virtualKey) {
         case 8:
         case 9:
@@ -26,7 +26,7 @@ uint16_t ControlCharacter(int virtualKey) {
     }
 }
 
-int ButtonNumber(Uint8 sdlButton) {
+int button_number(Uint8 sdlButton) {
     switch (sdlButton) {
         case SDL_BUTTON_LEFT:
             return 1;
@@ -39,12 +39,12 @@ int ButtonNumber(Uint8 sdlButton) {
     }
 }
 
-bool IsAltEnter(const SDL_KeyboardEvent& key) {
+bool is_alt_enter(const SDL_KeyboardEvent& key) {
     return key.repeat == 0 && (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER) &&
            (key.keysym.mod & KMOD_ALT) != 0;
 }
 
-void SendFinger(const SDL_TouchFingerEvent& e, InputEventSink& sink) {
+void send_finger(const SDL_TouchFingerEvent& e, InputEventSink& sink) {
     if (e.touchId == SDL_MOUSE_TOUCHID) return;
     const FingerPhase phase = e.type == SDL_FINGERDOWN     ? FingerPhase::Down
                               : e.type == SDL_FINGERMOTION ? FingerPhase::Move
@@ -52,7 +52,7 @@ void SendFinger(const SDL_TouchFingerEvent& e, InputEventSink& sink) {
     sink.Finger(phase, e.touchId, e.fingerId, e.x, e.y);
 }
 
-void SendText(const char* text, InputEventSink& sink) {
+void send_text(const char* text, InputEventSink& sink) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     while (*p != 0) {
         uint32_t code = *p;
@@ -76,16 +76,16 @@ bool InputEvents_Dispatch(const SDL_Event& event, InputEventSink& sink) {
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            if (event.type == SDL_KEYDOWN && IsAltEnter(event.key)) sink.AltEnter();
+            if (event.type == SDL_KEYDOWN && is_alt_enter(event.key)) sink.AltEnter();
             const int key = VirtualKeyFromScancode(event.key.keysym.scancode);
             if (key == 0) return true;
-            const int modifiers = ModifierBits(event.key.keysym.mod);
+            const int modifiers = modifier_bits(event.key.keysym.mod);
             const int generic = GenericModifierKey(key);
             if (event.type == SDL_KEYDOWN) {
                 const bool repeat = event.key.repeat != 0;
                 if (generic != 0) sink.KeyDown(generic, modifiers, repeat);
                 sink.KeyDown(key, modifiers, repeat);
-                if (const uint16_t c = ControlCharacter(key); c != 0) sink.CharInput(c);
+                if (const uint16_t c = control_character(key); c != 0) sink.CharInput(c);
             } else {
                 if (generic != 0) sink.KeyUp(generic, modifiers);
                 sink.KeyUp(key, modifiers);
@@ -93,12 +93,12 @@ bool InputEvents_Dispatch(const SDL_Event& event, InputEventSink& sink) {
             return true;
         }
         case SDL_TEXTINPUT:
-            SendText(event.text.text, sink);
+            send_text(event.text.text, sink);
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (event.button.which == SDL_TOUCH_MOUSEID) return true;
-            const int button = ButtonNumber(event.button.button);
+            const int button = button_number(event.button.button);
             if (button == 0) return true;
             if (event.type == SDL_MOUSEBUTTONDOWN)
                 sink.MouseButtonDown(button, event.button.x, event.button.y);
@@ -120,7 +120,7 @@ bool InputEvents_Dispatch(const SDL_Event& event, InputEventSink& sink) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
-            SendFinger(event.tfinger, sink);
+            send_finger(event.tfinger, sink);
             return true;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||

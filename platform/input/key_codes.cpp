@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::array<unsigned char, SDL_NUM_SCANCODES> BuildTable() {
+constexpr std::array<unsigned char, SDL_NUM_SCANCODES> build_table() {
     std::array<unsigned char, SDL_NUM_SCANCODES> t{};
     for (int i = 0; i < 26; ++i) t[SDL_SCANCODE_A + i] = static_cast<unsigned char>('A' + i);
     for (int i = 0; i < 9; ++i) t[SDL_SCANCODE_1 + i] = static_cast<unsigned char>('1' + i);
@@ -64,7 +64,7 @@ constexpr std::array<unsigned char, SDL_NUM_SCANCODES> BuildTable() {
     return t;
 }
 
-constexpr std::array<unsigned char, SDL_NUM_SCANCODES> kTable = BuildTable();
+constexpr std::array<unsigned char, SDL_NUM_SCANCODES> kTable = build_table();
 
 }  // namespace
 

@@ -18,7 +18,7 @@ constexpr Uint32 kPadSystems = SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER;
 bool g_started = false;
 SDL_GameController* g_users[kXPadUsers] = {};
 
-bool UserHeldBy(SDL_JoystickID id) {
+bool user_held_by(SDL_JoystickID id) {
     for (SDL_GameController* controller : g_users) {
         if (controller != nullptr && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) == id)
             return true;
@@ -30,11 +30,11 @@ int16_t Flip(int16_t v) {
     return static_cast<int16_t>(v == INT16_MIN ? INT16_MAX : -v);
 }
 
-uint8_t TriggerByte(int16_t v) {
+uint8_t trigger_byte(int16_t v) {
     return static_cast<uint8_t>(v <= 0 ? 0 : v * 255 / 32767);
 }
 
-int32_t DirectAxis(int16_t v) {
+int32_t direct_axis(int16_t v) {
     return static_cast<int32_t>(std::lround(v * 1000.0 / (v < 0 ? 32768.0 : 32767.0)));
 }
 
@@ -74,7 +74,7 @@ void XPad_Refresh() {
     }
     const int count = SDL_NumJoysticks();
     for (int i = 0; i < count; ++i) {
-        if (!SDL_IsGameController(i) || UserHeldBy(SDL_JoystickGetDeviceInstanceID(i))) continue;
+        if (!SDL_IsGameController(i) || user_held_by(SDL_JoystickGetDeviceInstanceID(i))) continue;
         for (SDL_GameController*& controller : g_users) {
             if (controller != nullptr) continue;
             controller = SDL_GameControllerOpen(i);
@@ -104,8 +104,8 @@ bool XPad_GetState(int user, XPadState* state) {
         if (SDL_GameControllerGetButton(c, entry.button) != 0)
             s.buttons |= static_cast<uint16_t>(1u << entry.bit);
     }
-    s.left_trigger = TriggerByte(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
-    s.right_trigger = TriggerByte(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
+    s.left_trigger = trigger_byte(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
+    s.right_trigger = trigger_byte(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
     s.thumb_lx = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX);
     s.thumb_ly = Flip(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY));
     s.thumb_rx = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTX);
@@ -156,7 +156,7 @@ bool DPad_Read(DPadDevice* device, DPadState* state) {
     SDL_Joystick* j = device->joystick;
     std::memset(state, 0, sizeof *state);
     const int axes = SDL_JoystickNumAxes(j);
-    for (int i = 0; i < axes && i < kDPadAxes; ++i) state->axes[i] = DirectAxis(SDL_JoystickGetAxis(j, i));
+    for (int i = 0; i < axes && i < kDPadAxes; ++i) state->axes[i] = direct_axis(SDL_JoystickGetAxis(j, i));
     const int hats = SDL_JoystickNumHats(j);
     for (int i = 0; i < kDPadPovs; ++i)
         state->pov[i] = i < hats ? hat_pov(SDL_JoystickGetHat(j, i), kDPadPovCentred) : kDPadPovCentred;

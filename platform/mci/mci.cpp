@@ -4,18 +4,18 @@
 
 namespace {
 
-int NoDevices(const char*, char* answer, size_t size) {
+int no_devices(const char*, char* answer, size_t size) {
     if (answer && size > 0) answer[0] = 0;
     return kMciErrorNoDevice;
 }
 
-MciCommandHandler g_handler = NoDevices;
+MciCommandHandler g_handler = no_devices;
 
 }  // namespace
 
 MciCommandHandler Mci_SetHandler(MciCommandHandler handler) {
     MciCommandHandler previous = g_handler;
-    g_handler = handler ? handler : NoDevices;
+    g_handler = handler ? handler : no_devices;
     return previous;
 }
 

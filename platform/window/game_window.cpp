@@ -21,19 +21,19 @@ SDL_Cursor* g_cursors[15] = {};  // made on first use
 
 bool g_no_display = false;
 
-bool HasDisplay() {
+bool has_display() {
     return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
 // One image of _NET_WM_ICON: width, height, then the pixels as ARGB, each in a long.
-void AppendIconImage(std::vector<unsigned long>& data, const WindowIcon& icon) {
+void append_icon_image(std::vector<unsigned long>& data, const WindowIcon& icon) {
     data.push_back(static_cast<unsigned long>(icon.size));
     data.push_back(static_cast<unsigned long>(icon.size));
     for (int i = 0; i < icon.size * icon.size; ++i) data.push_back(icon.argb[i]);
 }
 
 // The big icon through SDL; under X11 the window's icon property then holds both sizes.
-void SetIcons(SDL_Window* window) {
+void set_icons(SDL_Window* window) {
     const WindowIcon& big = kWindowIconBig;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<uint32_t*>(big.argb), big.size, big.size, 32, big.size * 4, SDL_PIXELFORMAT_ARGB8888);
@@ -46,8 +46,8 @@ void SetIcons(SDL_Window* window) {
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
     std::vector<unsigned long> data;
-    AppendIconImage(data, kWindowIconBig);
-    AppendIconImage(data, kWindowIconSmall);
+    append_icon_image(data, kWindowIconBig);
+    append_icon_image(data, kWindowIconSmall);
     Display* display = info.info.x11.display;
     const Atom property = XInternAtom(display, "_NET_WM_ICON", False);
     XChangeProperty(display, info.info.x11.window, property, XA_CARDINAL, 32, PropModeReplace,
@@ -56,13 +56,13 @@ void SetIcons(SDL_Window* window) {
 #endif
 }
 
-uint32_t WindowedFlags(uint32_t info) {
+uint32_t windowed_flags(uint32_t info) {
     if (info & kInfoBorderless) return SDL_WINDOW_BORDERLESS;
     if (info & kInfoSizeable) return SDL_WINDOW_RESIZABLE;
     return 0;
 }
 
-void OnSizeChanged() {
+void on_size_changed() {
     GameWindow& w = g_game_window;
     if (w.full_screen) return;
     if (w.first_size_skip) {
@@ -84,7 +84,7 @@ void OnSizeChanged() {
 }  // namespace
 
 bool window_display_missing() {
-    return std::getenv("SDL_VIDEODRIVER") == nullptr && !HasDisplay();
+    return std::getenv("SDL_VIDEODRIVER") == nullptr && !has_display();
 }
 
 bool window_video_start(bool headless) {
@@ -125,7 +125,7 @@ bool window_create_native(int width, int height, bool full_screen, const char* c
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);  // the back buffer is ARGB
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | WindowedFlags(w.info_flags);
+    uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | windowed_flags(w.info_flags);
     if (full_screen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     w.handle = SDL_CreateWindow(caption != nullptr ? caption : "", SDL_WINDOWPOS_CENTERED,
                                 SDL_WINDOWPOS_CENTERED, width, height, flags);
@@ -140,7 +140,7 @@ bool window_create_native(int width, int height, bool full_screen, const char* c
         w.handle = nullptr;
         return false;
     }
-    SetIcons(w.handle);
+    set_icons(w.handle);
     int outer_top = 0, outer_left = 0, outer_bottom = 0, outer_right = 0;
     SDL_GetWindowBordersSize(w.handle, &outer_top, &outer_left, &outer_bottom, &outer_right);
     w.outer_w = width + outer_left + outer_right;
@@ -206,7 +206,7 @@ void window_handle_event(const SDL_Event& event) {
             w.quit_requested = true;
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            OnSizeChanged();
+            on_size_changed();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             w.focus = true;
@@ -432,7 +432,7 @@ const DisplayModeEntry* display_mode_find(const AdapterRecord* table, int count,
 
 namespace {
 
-bool DesktopMode(SDL_DisplayMode& mode) {
+bool desktop_mode(SDL_DisplayMode& mode) {
     return SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDesktopDisplayMode(0, &mode) == 0;
 }
 
@@ -452,12 +452,12 @@ int display_get_height_direct() {
 
 int display_get_frequency_direct() {
     SDL_DisplayMode mode;
-    return DesktopMode(mode) ? mode.refresh_rate : -1;
+    return desktop_mode(mode) ? mode.refresh_rate : -1;
 }
 
 int display_get_colordepth_direct() {
     SDL_DisplayMode mode;
-    if (!DesktopMode(mode)) return -1;
+    if (!desktop_mode(mode)) return -1;
     const int bpp = int(SDL_BITSPERPIXEL(mode.format));
     return bpp == 24 ? 32 : bpp;
 }

@@ -88,20 +88,20 @@ int quiet_error(Display* display, XErrorEvent* event) {
     return g_previousHandler != nullptr ? g_previousHandler(display, event) : 0;
 }
 
-class QuietErrors {
+class quiet_errors {
 public:
-    explicit QuietErrors(Display* display) : display_(display) {
+    explicit quiet_errors(Display* display) : display_(display) {
         g_quietDisplay = display;
         g_quietError = false;
         g_previousHandler = x_library().set_error_handler(quiet_error);
     }
-    ~QuietErrors() {
+    ~quiet_errors() {
         x_library().sync(display_, False);
         x_library().set_error_handler(g_previousHandler);
         g_quietDisplay = nullptr;
     }
-    QuietErrors(const QuietErrors&) = delete;
-    QuietErrors& operator=(const QuietErrors&) = delete;
+    quiet_errors(const quiet_errors&) = delete;
+    quiet_errors& operator=(const quiet_errors&) = delete;
     bool failed() {
         x_library().sync(display_, False);
         return g_quietError;
@@ -192,7 +192,7 @@ void MessageBoxFocus::look() {
         }
     }
     Display* display = connection_->display;
-    QuietErrors quiet(display);
+    quiet_errors quiet(display);
     const Window box = find_box(display, Window(parent_));
     if (box == 0) return;
     x.set_focus(display, box, RevertToParent, CurrentTime);
