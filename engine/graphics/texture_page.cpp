@@ -75,7 +75,7 @@ void emit_page(TextureRecord* r, const QuadCorners& q, float sx0, float sx1, flo
 }
 
 // An unrotated rectangle in one colour, the common sprite: the corners and colours of Box and
-// FillColours written straight into the batch.
+// fill_colours written straight into the batch.
 [[gnu::always_inline]] inline void EmitRect(TextureRecord* r, float x0, float y0, float x1, float y1,
                                             float sx0, float sx1, float sy0, float sy1, uint32_t argb) {
     const float u0 = sx0 * r->texel_w, u1 = sx1 * r->texel_w, v0 = sy0 * r->texel_h, v1 = sy1 * r->texel_h;

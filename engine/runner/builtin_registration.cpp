@@ -89,7 +89,7 @@ void InitPVLFunctions() {
         if (!registered && registration != nullptr) registration();
     };
     // The families that always appended their entries add through the table directly; the others
-    // through AddBuiltin, which lets a later family take over a name an earlier one listed.
+    // through add_builtin, which lets a later family take over a name an earlier one listed.
     // References to the record's fields: the capture-less lambdas below name them directly.
     BuiltinContext& direct = g_runner.startup.direct;
     BuiltinContext& merging = g_runner.startup.merging;
