@@ -44,8 +44,6 @@ protected:
         clear_quit_requests();
         instances_.clear();
         reset();
-        Console_SetPrintSuppressed(false);
-        Console_SetOutputFiles(nullptr, nullptr);
     }
 
     // An instance of the object in the room (depth order), with an id from 100000 up.
