@@ -9,6 +9,7 @@
 #include "engine/code/constants.h"
 #include "engine/code/function_table.h"
 #include "engine/code/variable_list.h"
+#include "engine/code/variable_names.h"
 
 constinit CodeState g_code;
 
@@ -18,6 +19,7 @@ void code_state_reset() {
     constants_free();
     code_table_free();
     breakpoints_clear();
+    Variable_NamesFree();
     bytecode_tables_clear();
     if (g_code.errors.channel.last_text != nullptr) SharedText::Delete(g_code.errors.channel.last_text);
     for (VariableNode* node = g_code.free_variable_nodes; node != nullptr;) {

@@ -9,6 +9,5 @@ void code_route_base_log() {
 }
 
 void code_start() {
-    code_route_base_log();
     constants_register_builtin();
 }

@@ -3,5 +3,5 @@
 
 // Sends the base code's messages to the debug console.
 void code_route_base_log();
-// Routes the base code's messages, then adds the built-in constants.
+// Adds the built-in constants.
 void code_start();

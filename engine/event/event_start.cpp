@@ -6,9 +6,12 @@
 #include "engine/event/game_values.h"
 #include "platform/window/process_messages.h"
 
-void event_start() {
+void event_hooks_install() {
     ProcessMessages_SetCloseHandler([] { game_running_set(0); });
     error_report_hooks_install();
+}
+
+void event_start() {
     run_state_reset();
     Startup_ResetGameGlobals();
 }

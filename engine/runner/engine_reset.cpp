@@ -23,6 +23,7 @@
 #include "engine/room/room_reset.h"
 #include "engine/run/run_reset.h"
 #include "engine/runner/runner_reset.h"
+#include "engine/runner/startup.h"
 #include "engine/script/script_reset.h"
 #include "engine/script_object/script_object_reset.h"
 #include "engine/skeleton/skeleton_reset.h"
@@ -70,4 +71,7 @@ void engine_reset() {
     code_state_reset();
     data_state_reset();
     base_state_reset();
+    // The fresh records hold none of the hooks the areas reach one another through: wired again
+    // as at start-up.
+    Startup_Wiring();
 }

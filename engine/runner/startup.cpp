@@ -32,25 +32,31 @@
 #include "platform/window/game_window.h"
 #include "platform/window/process_messages.h"
 
-bool Startup_EarlyInit() {
-    // The areas in their order; none of these steps reads what a later one sets.
-    code_start();
+void Startup_Wiring() {
+    code_route_base_log();
     support_start();
-    highscore_init();
     display_hooks_install();
     skeleton_sprite_hooks_install();
-    Path_Init();
-    event_start();
+    event_hooks_install();
     skeleton_hooks_install();
-    Particle_Init();
     particle_layer_hooks_install();
     sprite_room_hooks_install();
     room_draw_install();
-    builtin_variables_init();
     argument_conversion_install();
     bytecode_entries_install();
     debug_start();
     run_start();
+}
+
+bool Startup_EarlyInit() {
+    // The areas in their order; none of these steps reads what a later one sets.
+    Startup_Wiring();
+    code_start();
+    highscore_init();
+    Path_Init();
+    event_start();
+    Particle_Init();
+    builtin_variables_init();
     // The header is read afresh by the loader; the particle systems' release above still reads the
     // old one's layer mode.
     GameHeader_Clear();

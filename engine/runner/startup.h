@@ -3,7 +3,9 @@
 
 struct GameDescriptor;
 
-// The areas' start-up before the game data is read, lowest first; always true.
+// The areas' hooks into one another, their handlers and sinks, lowest area first.
+void Startup_Wiring();
+// The wiring, then the areas' start-up before the game data is read, lowest first; always true.
 bool Startup_EarlyInit();
 // Banner, loading, window, graphics, input, splash, first frame, VM, PrepareGame. A failed step
 // ends it early with the run state left at 0 and the result false.

@@ -8,27 +8,23 @@
 
 #include "engine/base/hot_counters.h"
 #include "engine/code/code_object.h"
-#include "engine/code/code_state.h"
 #include "engine/code/consoles.h"
 #include "engine/code/current_event.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_table.h"
 #include "engine/code/game_descriptor.h"
 #include "engine/code/variable_names.h"
-#include "engine/event/error_report_wiring.h"
 #include "engine/event/game_run.h"
 #include "engine/extension/extension_package.h"
 #include "engine/extension/external_call.h"
-#include "engine/interpreter/bytecode_interpreter.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
-#include "engine/room/sprite_room_wiring.h"
+#include "engine/runner/engine_reset.h"
 #include "engine/script/global_init.h"
 #include "engine/script/script_table.h"
-#include "engine/script_object/js_conversions.h"
 #include "engine/variable/builtin_variables.h"
 #include "engine/variable/global_variables.h"
 #include "engine/variable/variable_access.h"
@@ -38,17 +34,8 @@ class ExecTest : public ::testing::Test {
 protected:
     void SetUp() override {
         reset();
-        ErrorChannelState& e = error_state();
-        e = ErrorChannelState{};
-        g_hot.code.error_occurred = false;
-        e.headless = true;
+        error_state().headless = true;
         Console_SetPrintSuppressed(true);
-        // The hooks start-up fills for running code: error reports, argument conversion, bytecode,
-        // the sprites' reach into the room in play.
-        error_report_hooks_install();
-        argument_conversion_install();
-        bytecode_entries_install();
-        sprite_room_hooks_install();
         Variable_NamesInit(8, 8);
         global_object_create();
         Run_Room = &room_;
@@ -57,12 +44,6 @@ protected:
         clear_quit_requests();
         instances_.clear();
         reset();
-        ErrorChannelState& e = error_state();
-        if (e.last_text != nullptr) SharedText::Delete(e.last_text);
-        e = ErrorChannelState{};
-        g_hot.code.error_occurred = false;
-        Console_SetPrintSuppressed(false);
-        Console_SetOutputFiles(nullptr, nullptr);
     }
 
     // An instance of the object in the room (depth order), with an id from 100000 up.
@@ -80,24 +61,9 @@ protected:
     int32_t next_id_ = 100000;
 
 private:
+    // The room in play is the fixture's own, not the reset's to destroy.
     static void reset() {
         Run_Room = nullptr;
-        InstanceStore::clear_ids();
-        InstanceStore::clear_queues();
-        Object_Finish();
-        global_object_free();
-        Variable_NamesFree();
-        builtin_variables_free();
-        Function_Free();
-        Script_Finish();
-        GlobalInit_Reset();  // a loaded game's codes would run at the next script preparation
-        Extension_Reset();
-        DLL_Reset();
-        code_table_free();
-        Code_SetCompiledFunctions(nullptr, 0);
-        g_hot.code.call_stack = nullptr;
-        g_hot.code.current_event = CurrentEvent{};
-        pending_room_set(ROOM_NONE);
-        variable_no_instance_clear();
+        engine_reset();
     }
 };

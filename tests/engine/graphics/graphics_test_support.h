@@ -19,15 +19,15 @@
 #include "platform/gpu/gpu_device.h"
 #include "platform/window/game_window.h"
 
-// Creates the window and device once per process (240 x 320 unless given); false when no
-// OpenGL context can be made here.
+// Creates the window and device (240 x 320 unless given) when there are none, as at the first
+// use or after an engine reset released them; false when no OpenGL context can be made here.
 inline bool graphics_test_device_ready(int width = 240, int height = 320) {
-    static int state = 0;  // 0 untried, 1 ready, -1 failed
-    if (state == 0) {
-        create_game_window(width, height, 0, "test");
-        state = g_game_window.handle != nullptr && GR_D3D_Init(width, height, 0) ? 1 : -1;
+    static bool failed = false;
+    if (!failed && !display_device_exists()) {
+        if (g_game_window.handle == nullptr) create_game_window(width, height, 0, "test");
+        failed = g_game_window.handle == nullptr || !GR_D3D_Init(width, height, 0);
     }
-    return state == 1;
+    return !failed;
 }
 
 struct RecordingConsole {

@@ -11,8 +11,6 @@
 #include "engine/data/game_options.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/object_state.h"
-#include "engine/skeleton/skeleton_sprite_wiring.h"
-#include "engine/skeleton_builtins/skeleton_builtins.h"
 #include "engine/sprite/sprite_table.h"
 #include "tests/engine/code/exec_fixture.h"
 #include "tests/engine/skeleton/skeleton_test_support.h"
@@ -24,14 +22,7 @@ void CountDirty(CInstance*) {
     ++g_dirtyCalls;
 }
 
-class InstanceTest : public ExecTest {
-protected:
-    void SetUp() override {
-        ExecTest::SetUp();
-        skeleton_sprite_hooks_install();
-        skeleton_hooks_install();
-    }
-};
+class InstanceTest : public ExecTest {};
 
 TEST_F(InstanceTest, ANewInstanceTakesItsObjectsSettingsAndCreationValues) {
     CObject* o = Object_Add(3, "obj_a", -1);
@@ -56,7 +47,6 @@ TEST_F(InstanceTest, ANewInstanceTakesItsObjectsSettingsAndCreationValues) {
     CInstance none(0, 0, 100124, -1, true);
     EXPECT_EQ(none.object_index, 0);
     EXPECT_EQ(none.object, nullptr);
-    g_hot.object.pass_counter = 0;
 }
 
 // The passes' fields fill whole cache lines only when the instance starts on one.
@@ -70,7 +60,6 @@ TEST_F(InstanceTest, MadeInstancesStartOnACacheLine) {
 
 TEST_F(InstanceTest, SettersMarkTheBoxOnlyOnChangeAndClampWhatTheyMust) {
     CInstance i(0, 0, 100000, -1, false);
-    void (*saved)(CInstance*) = g_hot.object.bbox_changed;
     g_hot.object.bbox_changed = &CountDirty;
     // The box listener hears the changes only in the spatial-index collision mode; the dirty bit
     // is set either way.
@@ -105,8 +94,6 @@ TEST_F(InstanceTest, SettersMarkTheBoxOnlyOnChangeAndClampWhatTheyMust) {
         EXPECT_EQ(i.x, 5);
         EXPECT_EQ(g_dirtyCalls, spatial ? 3 : 0);
     }
-    g_hot.data.spatial_collisions = false;
-    g_hot.object.bbox_changed = saved;
     i.set_alarm(12, 5);
     EXPECT_EQ(i.get_alarm(12), -1);
     i.set_alarm(11, 5);
@@ -247,7 +234,6 @@ TEST_F(InstanceTest, AnInstanceIsDueInThePassesAfterItsMakingWhileItIsLive) {
     copy.assign(i, false);
     EXPECT_FALSE(copy.due_in(8));
     EXPECT_TRUE(copy.due_in(9));
-    g_hot.object.pass_counter = 0;
 }
 
 TEST_F(InstanceTest, AQueuedObjectChangeMovesListsWhenApplied) {

@@ -1,13 +1,13 @@
 // A slot layout's local indices: given in the order ids are first added, kept while the id table
 // grows, and absent for every id never added.
 #include "engine/object/slot_layout.h"
-#include "engine/object/object_reset.h"
-#include "engine/object/object_state.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
+
+#include "engine/runner/engine_reset.h"
 
 namespace {
 
@@ -29,9 +29,9 @@ TEST(SlotLayoutTest, LocalIndicesStayWhileTheIdTableGrows) {
 }
 
 // Compiled code reads the ids below the covered count without a bound test: every layout, made
-// before the count was raised, after it, or after a reset of the object state, has their entries.
+// before the count was raised, after it, or after an engine reset, has their entries.
 TEST(SlotLayoutTest, EveryLayoutCoversTheCompiledIdsWhenEverItIsMade) {
-    object_state_reset();
+    engine_reset();
     SlotLayout* before = slot_layout_of_object(3);
     EXPECT_EQ(before->add(1), 0u);
     slot_layouts_cover(6);
@@ -45,14 +45,14 @@ TEST(SlotLayoutTest, EveryLayoutCoversTheCompiledIdsWhenEverItIsMade) {
     covers_six(slot_layout_of_object(4));
     EXPECT_EQ(before->local_of_covered(1), 0u);
     EXPECT_EQ(before->local_of_covered(5), SlotLayout::kAbsent);
-    object_state_reset();
+    engine_reset();
     SlotLayout* after_reset = slot_layout_of_object(4);
     covers_six(after_reset);
     // A covered id is given its local index in the order of adding, as any other.
     EXPECT_EQ(after_reset->add(5), 0u);
     EXPECT_EQ(after_reset->add(9), 1u);
     EXPECT_EQ(after_reset->local_of_covered(5), 0u);
-    object_state_reset();
+    engine_reset();
 }
 
 }  // namespace

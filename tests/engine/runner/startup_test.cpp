@@ -35,6 +35,7 @@
 #include "engine/room/room_life.h"
 #include "engine/run/main_loop.h"
 #include "engine/runner/command_line_parse.h"
+#include "engine/runner/engine_reset.h"
 #include "engine/runner/game_loader.h"
 #include "engine/skeleton/skeleton_instance_hooks.h"
 #include "engine/sound/sound_hardware.h"
@@ -195,9 +196,7 @@ TEST(Startup, EarlyStartTakesParticleSystemsOffTheLayersBeforeClearingTheHeader)
     Run_Room = before;
 }
 
-// Every hook table a lower area declares is filled by the early start alone: emptied first, each
-// entry is set again, and code, scripts and arguments run through what it set.
-TEST(Startup, TheEarlyStartFillsEveryHookTable) {
+void EmptyEveryHookTable() {
     bytecode_entries() = BytecodeEntries{};
     error_report_hooks() = ErrorReportHooks{};
     sprite_skeleton_hooks() = SpriteSkeletonHooks{};
@@ -208,8 +207,9 @@ TEST(Startup, TheEarlyStartFillsEveryHookTable) {
     frame_overlay_hooks() = FrameOverlayHooks{};
     frame_step_hooks() = FrameStepHooks{};
     arg_set_number_conversion(nullptr);
+}
 
-    ASSERT_TRUE(Startup_EarlyInit());
+void ExpectEveryHookTableFilled() {
     const FrameStepHooks& step = frame_step_hooks();
     const struct {
         const char* name;
@@ -241,6 +241,21 @@ TEST(Startup, TheEarlyStartFillsEveryHookTable) {
     for (const auto& entry : entries) EXPECT_TRUE(entry.set) << entry.name;
     ScriptValue text(" 0x1F ");
     EXPECT_EQ(arg_real(&text, 0), 31.0) << "string arguments read through the object runtime";
+}
+
+// Every hook table a lower area declares is filled by the early start alone: emptied first, each
+// entry is set again, and code, scripts and arguments run through what it set.
+TEST(Startup, TheEarlyStartFillsEveryHookTable) {
+    EmptyEveryHookTable();
+    ASSERT_TRUE(Startup_EarlyInit());
+    ExpectEveryHookTableFilled();
+}
+
+// The engine reset leaves the areas wired as the early start does, whatever the tables held.
+TEST(Startup, TheEngineResetFillsEveryHookTableAgain) {
+    EmptyEveryHookTable();
+    engine_reset();
+    ExpectEveryHookTableFilled();
 }
 
 }  // namespace

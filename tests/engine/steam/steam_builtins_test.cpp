@@ -5,8 +5,8 @@
 
 #include "engine/code/consoles.h"
 #include "engine/code/script_value.h"
+#include "engine/runner/engine_reset.h"
 #include "engine/steam/steam_binding.h"
-#include "engine/steam/steam_reset.h"
 #include "engine/steam/steam_state.h"
 #include "tests/engine/code/test_registrar.h"
 
@@ -15,12 +15,12 @@ namespace {
 class SteamAbsent : public ::testing::Test {
 protected:
     void SetUp() override {
-        steam_state_reset();
+        engine_reset();
         DebugConsole.CaptureInto(&log_);
     }
     void TearDown() override {
         DebugConsole.CaptureInto(nullptr);
-        steam_state_reset();
+        engine_reset();
     }
     std::string log_;
 };

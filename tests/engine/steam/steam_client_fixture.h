@@ -16,6 +16,7 @@
 #include "engine/buffer/buffer_manager.h"
 #include "engine/code/consoles.h"
 #include "engine/io/async_request.h"
+#include "engine/runner/engine_reset.h"
 #include "engine/steam/steam_binding.h"
 #include "engine/steam/steam_reset.h"
 #include "engine/steam/steam_state.h"
@@ -68,21 +69,17 @@ inline void record_steam_event(int32_t subtype) {
 class SteamClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        steam_state_reset();
+        engine_reset();
         area_ = std::make_unique<ScratchSaveArea>("steam_client");
         UseLibrary(STEAM_FAKE_CLIENT_PATH);
-        previous_runner_ = async_set_event_runner(record_steam_event);
+        async_set_event_runner(record_steam_event);
         steam_events().clear();
         DebugConsole.CaptureInto(&console_);
     }
     void TearDown() override {
-        steam_state_reset();
+        engine_reset();
         DebugConsole.CaptureInto(nullptr);
         if (fake_ != nullptr) dlclose(fake_);
-        async_requests_clear();
-        async_set_event_runner(previous_runner_);
-        buffer_table_reset();
-        ds_tables_reset();
         area_.reset();
     }
 
@@ -158,5 +155,4 @@ protected:
     std::unique_ptr<ScratchSaveArea> area_;
     void* fake_ = nullptr;
     std::string console_;
-    AsyncEventRunner previous_runner_ = nullptr;
 };
