@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -24,6 +25,9 @@ class ErrorChannelTest : public ExecTest {
 protected:
     void SetUp() override {
         ExecTest::SetUp();
+        // In the run's temporary folder: a death test's child makes a file of its own and leaves it.
+        const std::string pattern = (std::filesystem::temp_directory_path() / "err_outXXXXXX").string();
+        pattern.copy(out_, sizeof out_ - 1);
         close(mkstemp(out_));
         Console_SetOutputFiles(out_, nullptr);
         Object_Add(3, "obj_boss", -1);
@@ -38,7 +42,7 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    char out_[32] = "/tmp/err_outXXXXXX";
+    char out_[4096] = {};
 };
 
 const std::string kHashes(92, '#');
