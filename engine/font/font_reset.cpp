@@ -8,5 +8,6 @@ constinit FontState g_font;
 void font_state_reset() {
     // The fonts and their textures.
     Font_Finish();
+    font_library_release();
     g_font = FontState{};
 }

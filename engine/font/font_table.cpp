@@ -86,6 +86,11 @@ void Font_Finish() {
     Font_Reset();
 }
 
+void font_library_release() {
+    if (g_font.table.freetype != nullptr) FT_Done_FreeType(g_font.table.freetype);
+    g_font.table.freetype = nullptr;
+}
+
 int32_t Font_Count() {
     return g_font.table.fonts.Count();
 }

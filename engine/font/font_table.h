@@ -16,6 +16,8 @@ bool Font_LoadChunk(ChunkReader& reader);
 void Font_InitTextures();
 void Font_FreeAllTextures();
 void Font_Finish();
+// Lets FreeType go, with every face it opened (an engine reset).
+void font_library_release();
 
 int32_t Font_Count();
 bool Font_IsValid(int32_t index);

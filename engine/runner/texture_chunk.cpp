@@ -47,11 +47,15 @@ void Texture_RestorePageEntries() {
     TextureChunkState& chunk = g_runner.texture_chunk;
     bool made = false;
     for (const TextureChunkEntry& t : chunk.textures) made = made || t.texture >= 0;
-    if (!made || chunk.data == nullptr) return;
-    auto* data = const_cast<uint8_t*>(chunk.data);
-    for (size_t i = 0; i < chunk.page_entries.size() && i < chunk.page_texture.size(); ++i)
-        std::memcpy(data + chunk.page_entries[i] + gamedata::kPageEntryTextureAt, &chunk.page_texture[i],
-                    sizeof chunk.page_texture[i]);
+    if (made && chunk.data != nullptr) {
+        auto* data = const_cast<uint8_t*>(chunk.data);
+        for (size_t i = 0; i < chunk.page_entries.size() && i < chunk.page_texture.size(); ++i)
+            std::memcpy(data + chunk.page_entries[i] + gamedata::kPageEntryTextureAt, &chunk.page_texture[i],
+                        sizeof chunk.page_texture[i]);
+    }
+    // The game data is let go after this, and whoever holds it may free it: nothing here writes
+    // into it or makes textures from it again.
+    chunk.data = nullptr;
 }
 
 void Texture_FreeDeviceTextures() {

@@ -7,5 +7,5 @@
 bool Texture_CreateDeviceTextures();
 void Texture_FreeDeviceTextures();
 // Writes back the record numbers the page entries held before their ids replaced them, so that the
-// game data reads as it did at its first load.
+// game data reads as it did at its first load; the data is let go then (nothing writes into it again).
 void Texture_RestorePageEntries();
