@@ -6,11 +6,9 @@
 constinit RunnerState g_runner;
 
 void runner_state_reset() {
-    GameLoaderState& loader = g_runner.game_loader;
-    // Into the game data the loader still holds; chunks read from bytes of the caller's own were
-    // theirs to give back, and those bytes may be gone.
-    if (loader.data != nullptr) Texture_RestorePageEntries();
+    Texture_RestorePageEntries();
     Texture_FreeDeviceTextures();
+    GameLoaderState& loader = g_runner.game_loader;
     MemFree(loader.descriptor);
     MemFree(loader.debug_file);
     delete loader.options_ini;

@@ -47,7 +47,9 @@ void Texture_RestorePageEntries() {
     TextureChunkState& chunk = g_runner.texture_chunk;
     bool made = false;
     for (const TextureChunkEntry& t : chunk.textures) made = made || t.texture >= 0;
-    if (made && chunk.data != nullptr) {
+    // Only into game data the loader holds: chunks read from a caller's own bytes are the caller's
+    // to give back, and those bytes may be gone.
+    if (made && chunk.data != nullptr && g_runner.game_loader.data != nullptr) {
         auto* data = const_cast<uint8_t*>(chunk.data);
         for (size_t i = 0; i < chunk.page_entries.size() && i < chunk.page_texture.size(); ++i)
             std::memcpy(data + chunk.page_entries[i] + gamedata::kPageEntryTextureAt, &chunk.page_texture[i],

@@ -24,7 +24,7 @@ harness::RunResult Restarts(int count) {
     // address sanitizer holds back after their release (up to 256 MB) are not the program's: it holds
     // back a few.
     options.environment = {"ALSOFT_DRIVERS=none",
-                           "ASAN_OPTIONS=detect_leaks=0:intercept_tls_get_addr=0:quarantine_size_mb=16"};
+                           std::string(harness::kRunSanitizerOptions) + ":quarantine_size_mb=16"};
     return harness::Run(options);
 }
 

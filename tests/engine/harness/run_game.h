@@ -36,6 +36,10 @@ extern char** environ;
 
 namespace harness {
 
+// A run's sanitizer settings in a sanitizer build, unless the test's own environment gives them:
+// checked for its trace, not for the drivers' leaks.
+inline constexpr const char* kRunSanitizerOptions = "ASAN_OPTIONS=detect_leaks=0:intercept_tls_get_addr=0";
+
 struct RunOptions {
     // The executable: the game by default; tests of the harness itself use their fixture game.
     std::string program = SKYWARD_PATH;
@@ -213,9 +217,7 @@ inline Started Spawn(const RunOptions& options, const std::filesystem::path& fol
     environment.push_back("XDG_DATA_HOME=" + (folder / options.dataHome).string());
     if (std::getenv("SDL_VIDEODRIVER") == nullptr) environment.push_back("SDL_VIDEODRIVER=offscreen");
     if (std::getenv("ALSOFT_DRIVERS") == nullptr) environment.push_back("ALSOFT_DRIVERS=null");
-    // In a sanitizer build the run is checked for its trace, not for the leaks of the drivers.
-    if (std::getenv("ASAN_OPTIONS") == nullptr)
-        environment.push_back("ASAN_OPTIONS=detect_leaks=0:intercept_tls_get_addr=0");
+    if (std::getenv("ASAN_OPTIONS") == nullptr) environment.push_back(kRunSanitizerOptions);
     for (const std::string& entry : options.environment) {
         const std::string name = entry.substr(0, entry.find('=') + 1);
         std::erase_if(environment, [&name](const std::string& e) { return e.rfind(name, 0) == 0; });
