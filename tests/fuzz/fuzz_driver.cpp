@@ -26,18 +26,11 @@
 
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
+#include "tests/fuzz/fuzz_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 // Set by the sanitizers' run-time where it is linked.
 extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
-
-// Random tails per prefix; a target whose every input is slow to run builds with fewer.
-#ifndef FUZZ_ROUNDS
-#define FUZZ_ROUNDS 64
-#endif
-#ifndef FUZZ_NAME
-#define FUZZ_NAME "fuzz"
-#endif
 
 namespace {
 
@@ -67,9 +60,13 @@ void KeepCrashingInput() {
         (void)!write(file, g_current->data(), g_current->size());
         close(file);
     }
-    WriteText("\nThe input that crashed " FUZZ_NAME " is kept in ");
+    WriteText("\nThe input that crashed ");
+    WriteText(fuzz::kTargetName);
+    WriteText(" is kept in ");
     WriteText(g_crashPath);
-    WriteText(": keep it in tests/fuzz/corpus/" FUZZ_NAME "/ with the fix.\n");
+    WriteText(": keep it in tests/fuzz/corpus/");
+    WriteText(fuzz::kTargetName);
+    WriteText("/ with the fix.\n");
 }
 
 void CrashSignal(int signal) {
@@ -80,7 +77,7 @@ void CrashSignal(int signal) {
 
 void InstallCrashHandlers() {
     std::snprintf(g_crashPath, sizeof g_crashPath, "%s/crash-%s-%d.bin",
-                  std::filesystem::current_path().c_str(), FUZZ_NAME, int(getpid()));
+                  std::filesystem::current_path().c_str(), fuzz::kTargetName, int(getpid()));
     for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) ::signal(signal, CrashSignal);
     if (__sanitizer_set_death_callback != nullptr) __sanitizer_set_death_callback(KeepCrashingInput);
 }
@@ -176,7 +173,7 @@ std::vector<std::vector<uint8_t>> GeneratedInputs() {
                                                std::string("\x01\0\0\0\0\0\0\0\x10\0\0\0", 12)};
     std::vector<std::vector<uint8_t>> inputs;
     for (const std::string& prefix : prefixes) {
-        for (int round = 0; round < FUZZ_ROUNDS; ++round) {
+        for (int round = 0; round < fuzz::kRounds; ++round) {
             std::vector<uint8_t> bytes(prefix.begin(), prefix.end());
             const size_t tail = NextRandom() % 256;
             for (size_t i = 0; i < tail; ++i) bytes.push_back(uint8_t(NextRandom()));
@@ -205,10 +202,9 @@ int main(int argc, char** argv) {
 
     // New inputs for the budget: the seeds are the generated inputs and the kept corpus.
     std::vector<std::vector<uint8_t>> seeds = generated;
-#ifdef FUZZ_CORPUS_DIR
-    if (std::filesystem::is_directory(FUZZ_CORPUS_DIR))
-        for (const std::filesystem::path& file : FilesIn(FUZZ_CORPUS_DIR)) seeds.push_back(ReadFile(file));
-#endif
+    if (std::filesystem::is_directory(fuzz::kCorpusFolder))
+        for (const std::filesystem::path& file : FilesIn(fuzz::kCorpusFolder))
+            seeds.push_back(ReadFile(file));
     const char* budgetText = std::getenv("FUZZ_SECONDS");
     const double budget = budgetText != nullptr ? std::atof(budgetText) : 20.0;
     // Unnamed, the seed is where the generated inputs left the sequence.
