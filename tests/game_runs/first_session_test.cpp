@@ -57,7 +57,8 @@ harness::RunResult Play(bool drawn) {
     options.script = Script();
     options.drawn = drawn;
     options.ownProgramFolder = true;
-    options.saveFiles = {{game_runs::kHiscoreFile, game_runs::ModestHiscores()}};
+    options.saveFiles = {{game_runs::kHiscoreFile, game_runs::ModestHiscores()},
+                         {game_runs::kConfigFile, game_runs::kSmallWindow}};
     options.timeLimit = harness::kLongPlayLimit;
     return harness::Run(options);
 }

@@ -13,9 +13,6 @@
 
 namespace {
 
-// A small window: the drawn run stays quick.
-constexpr const char* kSmallWindow = "[Video_Display]\r\nwindow_aspect=0\r\nwindow_size=0\r\nwallpaper=0\r\n";
-
 struct ScriptedRun {
     const char* name;
     // Keys tapped from the title (after the intro is skipped) and from ship select.
@@ -35,7 +32,7 @@ std::string Trace(const ScriptedRun& run) {
     options.ownProgramFolder = true;
     options.steps = 490;
     options.saveFiles = {{game_runs::kUnlockFile, game_runs::EverythingUnlocked()},
-                         {"SkywardBarrage/config.ini", kSmallWindow}};
+                         {game_runs::kConfigFile, game_runs::kSmallWindow}};
     // The intro skipped by SHOT, the title's keys, then ship select once its wipe and delay are over.
     options.script = "5 press z\n15 release z\n";
     game_runs::Taps(run.title, 30, &options.script);

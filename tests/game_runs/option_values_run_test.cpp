@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/engine/harness/run_game.h"
+#include "tests/game_runs/run_start.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ TEST(OptionValuesRun, SettingsOutOfWhatTheyCanTakeAreHeldAndSaidOnceEach) {
     harness::RunOptions options;
     options.script = script;
     options.steps = 3;
-    options.saveFiles = {{"SkywardBarrage/config.ini", settings}};
+    options.saveFiles = {{game_runs::kConfigFile, settings}};
     const harness::RunResult run = harness::Run(options);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     for (const auto& c : cases) {

@@ -69,6 +69,12 @@ inline std::string ModestHiscores() {
 // The save-area path of the hiscore file.
 inline constexpr const char* kHiscoreFile = "SkywardBarrage/score.qzr";
 
+// The settings file of a small window (the game's own size, no wallpaper), so that a drawn run stays
+// quick: the default window is several times the pixels to draw.
+inline constexpr const char* kConfigFile = "SkywardBarrage/config.ini";
+inline constexpr const char* kSmallWindow =
+    "[Video_Display]\r\nwindow_aspect=0\r\nwindow_size=0\r\nwallpaper=0\r\n";
+
 // Taps each key for three steps, ten steps apart, from the given step; the step after the last tap.
 inline int Taps(const std::vector<std::string>& keys, int from, std::string* script) {
     for (const std::string& key : keys) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/engine/harness/run_game.h"
+#include "tests/game_runs/run_start.h"
 
 namespace game_runs {
 
@@ -22,8 +23,7 @@ inline harness::RunResult PlaySmall(const std::string& script, long long steps, 
     options.script = script;
     options.saveFiles = std::move(saveFiles);
     options.timeLimit = harness::kLongPlayLimit;
-    options.saveFiles.push_back({"SkywardBarrage/config.ini",
-                                 "[Video_Display]\r\nwindow_aspect=0\r\nwindow_size=0\r\nwallpaper=0\r\n"});
+    options.saveFiles.push_back({kConfigFile, kSmallWindow});
     return harness::Run(options);
 }
 

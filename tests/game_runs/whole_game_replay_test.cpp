@@ -36,8 +36,7 @@ harness::RunOptions Options(const std::string& script, long long steps, bool dra
     options.steps = steps;
     options.script = script;
     options.timeLimit = harness::kLongPlayLimit;
-    options.saveFiles = {{"SkywardBarrage/config.ini",
-                          "[Video_Display]\r\nwindow_aspect=0\r\nwindow_size=0\r\nwallpaper=0\r\n"},
+    options.saveFiles = {{game_runs::kConfigFile, game_runs::kSmallWindow},
                          {game_runs::kHiscoreFile, game_runs::ModestHiscores()}};
     return options;
 }
