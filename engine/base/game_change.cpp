@@ -6,7 +6,7 @@ GameChangeRequest& GameChange_Request() {
     return g_base.game_change.request;
 }
 
-bool FirstRun() {
+bool is_first_run() {
     return g_base.game_change.first_run;
 }
 

@@ -8,6 +8,6 @@
 GameChangeRequest& GameChange_Request();
 
 // 1 during the first run, 0 afterwards.
-bool FirstRun();
+bool is_first_run();
 // The first run has ended.
 void FirstRun_End();

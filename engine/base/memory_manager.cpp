@@ -241,7 +241,7 @@ int32_t name_id(const char* name) {
 }
 
 int32_t allocation_name_id() {
-    if (!IsMainThread()) return -1;
+    if (!is_main_thread()) return -1;
     if (g_base.memory.context.current_builtin != nullptr)
         if (const char* builtin = g_base.memory.context.current_builtin()) return name_id(builtin);
     if (g_base.memory.name_depth >= 1 && g_base.memory.name_depth < kMemoryLogNameStackSize)
@@ -260,7 +260,7 @@ void log_allocation(const void* block, size_t size) {
     payload_u64(size);
     payload_u32(uint32_t(allocation_name_id()));
     int frames = 0;
-    if (IsMainThread() && g_base.memory.context.call_stack != nullptr)
+    if (is_main_thread() && g_base.memory.context.call_stack != nullptr)
         frames = g_base.memory.context.call_stack(g_base.memory.frame_names, g_base.memory.frame_lines,
                                                   kMemoryLogMaxFrames);
     if (frames < 0) frames = 0;
@@ -348,7 +348,7 @@ void MemReportTotal() {
 
 int MemLog_PushName(const char* name) {
     if (g_base.thread.main_slot < 0) return -1;
-    if (!IsMainThread()) return 0;
+    if (!is_main_thread()) return 0;
     ++g_base.memory.name_depth;
     if (g_base.memory.name_depth < kMemoryLogNameStackSize)
         g_base.memory.name_stack[g_base.memory.name_depth] = name;
@@ -356,7 +356,7 @@ int MemLog_PushName(const char* name) {
 }
 
 void MemLog_PopName() {
-    if (IsMainThread() && g_base.memory.name_depth > 0) --g_base.memory.name_depth;
+    if (is_main_thread() && g_base.memory.name_depth > 0) --g_base.memory.name_depth;
 }
 
 void MemLog_Event(const char* format, ...) {
@@ -408,7 +408,7 @@ void MemLog_Close() {
 }
 
 void MemInit() {
-    const char* option = std::strstr(RawCommandLine(), "-memlog ");
+    const char* option = std::strstr(raw_command_line(), "-memlog ");
     if (option != nullptr) {
         const char* name = option + 8;
         size_t length = 0;

@@ -4,7 +4,7 @@
 
 #include "engine/base/base_state.h"
 
-const char* RawCommandLine() {
+const char* raw_command_line() {
     ProcessCommandLineState& state = g_base.process_command_line;
     if (state.read) return state.text;
     state.read = true;

@@ -75,6 +75,6 @@ void main_thread_mark() {
     tls_set_value(g_base.thread.main_slot, reinterpret_cast<void*>(1));
 }
 
-bool IsMainThread() {
+bool is_main_thread() {
     return g_base.thread.main_slot >= 0 && tls_get_value(g_base.thread.main_slot) != nullptr;
 }

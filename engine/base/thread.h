@@ -55,4 +55,4 @@ void* tls_get_value(int slot);
 // Start-up: allocates the slot (once) and marks the calling thread as the main thread.
 void main_thread_mark();
 // True when the slot exists and holds a non-null value for the calling thread.
-bool IsMainThread();
+bool is_main_thread();

@@ -8,4 +8,4 @@
 class ChunkReader;
 
 // The code index of every action of the list at the offset.
-std::vector<int32_t> ReadActionCodes(ChunkReader& reader, uint32_t offset);
+std::vector<int32_t> read_action_codes(ChunkReader& reader, uint32_t offset);

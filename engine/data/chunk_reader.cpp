@@ -49,7 +49,7 @@ const uint8_t* ChunkReader::At(size_t offset, size_t size) {
 
 uint32_t ChunkReader::U32(size_t offset) {
     const uint8_t* bytes = At(offset, 4);
-    return bytes != nullptr ? ReadLE32(bytes) : 0;
+    return bytes != nullptr ? read_le32(bytes) : 0;
 }
 
 uint16_t ChunkReader::U16(size_t offset) {

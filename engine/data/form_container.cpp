@@ -2,7 +2,7 @@
 
 #include "engine/data/game_data_format.h"
 
-uint32_t ReadLE32(const uint8_t* bytes) {
+uint32_t read_le32(const uint8_t* bytes) {
     return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
 }
 
@@ -19,8 +19,8 @@ bool FormContainer::Open(const uint8_t* data, size_t size) {
     error_.clear();
     if (data == nullptr || size < gamedata::kContainerHeaderSize)
         return Fail("game data is too short to be a container");
-    if (ReadLE32(data) != gamedata::kFormTag) return Fail("game data does not start with \"FORM\"");
-    const uint64_t declared = uint64_t(ReadLE32(data + 4)) + gamedata::kContainerHeaderSize;
+    if (read_le32(data) != gamedata::kFormTag) return Fail("game data does not start with \"FORM\"");
+    const uint64_t declared = uint64_t(read_le32(data + 4)) + gamedata::kContainerHeaderSize;
     if (declared != size)
         return Fail("container length " + std::to_string(declared) + " does not match the size " +
                     std::to_string(size));
@@ -28,8 +28,8 @@ bool FormContainer::Open(const uint8_t* data, size_t size) {
     while (offset < size) {
         if (size - offset < gamedata::kChunkHeaderSize)
             return Fail("truncated chunk header at offset " + std::to_string(offset));
-        const uint32_t tag = ReadLE32(data + offset);
-        const uint32_t length = ReadLE32(data + offset + 4);
+        const uint32_t tag = read_le32(data + offset);
+        const uint32_t length = read_le32(data + offset + 4);
         const size_t start = offset + gamedata::kChunkHeaderSize;
         if (length > size - start)
             return Fail("chunk " + gamedata::TagText(tag) + " at offset " + std::to_string(offset) +
@@ -48,7 +48,7 @@ const FormChunk* FormContainer::Find(uint32_t tag) const {
 
 bool FormContainer::ReadU32(size_t offset, uint32_t& value) const {
     if (offset > size_ || size_ - offset < 4) return false;
-    value = ReadLE32(data_ + offset);
+    value = read_le32(data_ + offset);
     return true;
 }
 

@@ -40,4 +40,4 @@ private:
     std::string error_;
 };
 
-uint32_t ReadLE32(const uint8_t* bytes);
+uint32_t read_le32(const uint8_t* bytes);

@@ -431,7 +431,7 @@ void f_vqg_player_run(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* ar
 }
 
 void f_vqg_player_restarted(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
-    value_set_real(&result, FirstRun() ? 0.0 : 1.0);
+    value_set_real(&result, is_first_run() ? 0.0 : 1.0);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ void display_hooks_install() {
     hooks.device = []() -> void* { return &g_graphics.display_device; };
     hooks.leave_fullscreen_for_dialog = display_leave_fullscreen_for_dialog;
     hooks.set_fullscreen = window_set_fullscreen_direct;
-    hooks.gui_inverse = []() -> const float* { return GuiInverseMatrix(); };
+    hooks.gui_inverse = []() -> const float* { return gui_inverse_matrix(); };
     hooks.build_gui_transform = build_gui_transform;
     hooks.window_to_room = window_to_room_coords;
     hooks.window_to_room_in_view = window_to_room_in_view;

@@ -11,7 +11,7 @@
 
 namespace {}  // namespace
 
-float* GuiInverseMatrix() {
+float* gui_inverse_matrix() {
     return g_graphics.gui.inverse;
 }
 

@@ -5,7 +5,7 @@
 
 #include "engine/graphics/view_types.h"
 
-float* GuiInverseMatrix();
+float* gui_inverse_matrix();
 const GuiSpaceSettings& gui_settings();
 // Back to the starting settings: the back buffer's size, no maximise.
 void gui_settings_reset();

@@ -79,6 +79,6 @@ inline void Room(int view, int32_t x, int32_t y, float* rx, float* ry) {
 }
 
 // Starts the pinches, then the rotations, that the live trackers' pairs show.
-void StartTwoFingerGestures(int64_t now);
+void start_two_finger_gestures(int64_t now);
 
 }  // namespace gesture_internal

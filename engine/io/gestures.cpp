@@ -305,7 +305,7 @@ void gesture_process_frame() {
     for (int d = 0; d < kMouseDeviceCount; ++d)
         if (Down(d) && !device_in_use(d))
             g_io.gestures.gestures.push_back(std::make_unique<CGestureUnknown>(d, RawX(d), RawY(d), now));
-    StartTwoFingerGestures(now);
+    start_two_finger_gestures(now);
 }
 
 void gesture_reset() {

@@ -275,7 +275,7 @@ bool rotation_starts(const TouchTracker& a, const TouchTracker& b, int64_t now) 
 
 }  // namespace
 
-void StartTwoFingerGestures(int64_t now) {
+void start_two_finger_gestures(int64_t now) {
     for_each_pair([&](const TouchTracker& a, const TouchTracker& b) {
         if (!pair_taken(a, b, 4) && pinch_starts(a, b))
             g_io.gestures.gestures.push_back(std::make_unique<CGesturePinch>(a, b, now));

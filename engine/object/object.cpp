@@ -65,7 +65,7 @@ bool CObject::Load(ChunkReader& reader, uint32_t offset, int headerVersion, int3
                             std::to_string(limit - 1));
                 return false;
             }
-            event.codes = ReadActionCodes(reader, eventAt + 4);
+            event.codes = read_action_codes(reader, eventAt + 4);
             add_event(int32_t(type), event.subtype, event.codes.empty() ? -1 : event.codes.front());
             events[type].push_back(std::move(event));
         }

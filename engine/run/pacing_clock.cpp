@@ -9,7 +9,7 @@
 #include "engine/run/run_loop_state.h"
 #include "platform/window/process_messages.h"
 
-void SleepPumping(int64_t us) {
+void sleep_pumping(int64_t us) {
     if (us <= 0) return;
     if (us > 3000000) us = 3000000;
     const int64_t end = steady_microseconds() + us;
@@ -22,7 +22,7 @@ void SleepPumping(int64_t us) {
 }
 
 namespace {
-constexpr PacingClock kRealClock{steady_microseconds, SleepPumping};
+constexpr PacingClock kRealClock{steady_microseconds, sleep_pumping};
 }  // namespace
 
 int64_t pacing_now_us() {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // The real wait: the timer part of the wait, then messages pumped until the time is up.
-void SleepPumping(int64_t us);
+void sleep_pumping(int64_t us);
 
 struct PacingClock {
     int64_t (*now_us)();

@@ -13,7 +13,7 @@ struct MainLoopState {
     int64_t last_pass = 0;
     int64_t fps_window = 0;
     int32_t frame_count = 0;
-    PacingClock clock{steady_microseconds, SleepPumping};
+    PacingClock clock{steady_microseconds, sleep_pumping};
 };
 
 struct FrameStepState {

@@ -247,7 +247,7 @@ bool RunnerLoadGame(const GameDescriptor& descriptor) {
     loader.data = descriptor.data;
     loader.size = descriptor.data_length;
     if (loader.data != nullptr && loader.size >= 4) {
-        const uint32_t first = ReadLE32(loader.data);
+        const uint32_t first = read_le32(loader.data);
         if (first == 0x4D524F46u || first == 0x464F524Du) VerboseConsole.Output("IFF wad found\n");
     }
     return false;
@@ -348,7 +348,7 @@ void DebugFile_Load(const uint8_t* data, size_t size) {
         if (chunk.tag == MakeTag("INST")) {
             // The count is kept only as far as the chunk holds its words.
             g_runner.game_loader.debug_side.inst_count =
-                std::min<uint32_t>(ReadLE32(chunk.data), (chunk.length - 4) / 4);
+                std::min<uint32_t>(read_le32(chunk.data), (chunk.length - 4) / 4);
             g_runner.game_loader.debug_side.inst = chunk.data + 4;
         }
     }
@@ -396,7 +396,7 @@ bool unflatten_listed_files() {
     const std::string executable = ExecutablePath_Get();
     const size_t separator = executable.rfind('/');
     if (separator != std::string::npos)
-        UnflattenBundleFolder(executable.substr(0, separator + 1).c_str(), listed);
+        unflatten_bundle_folder(executable.substr(0, separator + 1).c_str(), listed);
     return true;
 }
 

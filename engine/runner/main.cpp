@@ -2,5 +2,5 @@
 #include "engine/runner/runner.h"
 
 int main(int argc, char** argv) {
-    return RunnerMain(argc, argv, GameDescriptor_Get());
+    return runner_main(argc, argv, GameDescriptor_Get());
 }

@@ -228,7 +228,7 @@ void report_failed_start() {
 
 }  // namespace
 
-int RunnerMain(int argc, char** argv, const GameDescriptor& descriptor) {
+int runner_main(int argc, char** argv, const GameDescriptor& descriptor) {
     if (Usage_PrintIfAsked(argc, argv)) return 0;
     // Before the window layer, which then leaves these signals to us.
     install_stop_handlers();
@@ -270,7 +270,7 @@ int RunnerMain(int argc, char** argv, const GameDescriptor& descriptor) {
             }
         }
         if (!Startup_EarlyInit()) break;
-        if (FirstRun() && !PlayHarness_Begin()) {
+        if (is_first_run() && !PlayHarness_Begin()) {
             refused = true;
             break;
         }

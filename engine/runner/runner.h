@@ -6,7 +6,7 @@
 struct GameDescriptor;
 
 // Runs the game (again after a restart request); returns the process exit code.
-int RunnerMain(int argc, char** argv, const GameDescriptor& descriptor);
+int runner_main(int argc, char** argv, const GameDescriptor& descriptor);
 
 // The whole command line as one text: every argument, quoted when it holds a separator.
 std::string CommandLine_Join(int argc, char** argv);

@@ -43,7 +43,7 @@ bool UnflattenFileName(const char* folder, const char* name) {
     return std::rename((prefix + name).c_str(), target.c_str()) == 0;
 }
 
-void UnflattenBundleFolder(const char* folder, const std::vector<std::string>& listed) {
+void unflatten_bundle_folder(const char* folder, const std::vector<std::string>& listed) {
     if (folder == nullptr || *folder == '\0') return;
     const std::string prefix = folder_prefix(folder);
     for (std::string name : listed) {

@@ -9,7 +9,7 @@
 
 // For each listed name ("a/b/c", "\" taken as "/") whose flattened form ("a@b@c") is a plain,
 // writable, visible file of the folder: moves it to the listed name.
-void UnflattenBundleFolder(const char* folder, const std::vector<std::string>& listed);
+void unflatten_bundle_folder(const char* folder, const std::vector<std::string>& listed);
 // Moves the file named (in the folder) to its unflattened name; false when the name holds no at
 // sign, has an empty, "." or ".." part, or the move is refused (an existing file at the new name is
 // never replaced).

@@ -114,7 +114,7 @@ double SecFromTime(double t) {
     return positive_modulo(std::floor(t / kMsPerSecond), 60);
 }
 
-double MsFromTime(double t) {
+double ms_from_time(double t) {
     return positive_modulo(t, kMsPerSecond);
 }
 
@@ -294,7 +294,7 @@ void JS_Date_toISOString(ScriptValue& result, CInstance* self, CInstance*, int, 
     char text[1024];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", int(YearFromTime(t)),
                   MonthFromTime(t) + 1, int(DateFromTime(t)), int(HourFromTime(t)), int(MinFromTime(t)),
-                  int(SecFromTime(t)), int(MsFromTime(t)));
+                  int(SecFromTime(t)), int(ms_from_time(t)));
     result = text;
 }
 

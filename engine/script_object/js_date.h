@@ -30,7 +30,7 @@ double DateFromTime(double t);
 double HourFromTime(double t);
 double MinFromTime(double t);
 double SecFromTime(double t);
-double MsFromTime(double t);
+double ms_from_time(double t);
 // Each argument floored; NaN when any is NaN or infinite.
 double MakeTime(double hour, double minute, double second, double ms);
 double MakeDay(double year, double month, double date);

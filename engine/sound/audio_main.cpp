@@ -191,7 +191,7 @@ void Audio_PrepareSound(CSoundAsset* sound, int group) {
         sound->compressed_size = sound->WaveSize();
         return;
     }
-    if (!WavChunksFit(sound->WaveBytes(), sound->WaveSize())) {
+    if (!wav_chunks_fit(sound->WaveBytes(), sound->WaveSize())) {
         DebugConsole.Output("Error loading sound %s: not a well-formed WAV file\n", sound->file_name.c_str());
         sound->al_buffer = 0;
         return;

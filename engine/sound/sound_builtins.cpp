@@ -74,7 +74,7 @@ LEGACY_ROUTINE(sound_set_search_directory)
 }
 // The effect rows and the 3-D position read their arguments after the sound ('r' real, 'i' int)
 // and only prepare the sound's slot.
-void ReadArguments(ScriptValue* args, const char* kinds) {
+void read_arguments(ScriptValue* args, const char* kinds) {
     for (int i = 1; kinds[i - 1] != 0; ++i) {
         if (kinds[i - 1] == 'r')
             (void)arg_real(args, i);
@@ -86,7 +86,7 @@ void ReadArguments(ScriptValue* args, const char* kinds) {
 #define EFFECT_ROUTINE(name, kinds) \
     LEGACY_ROUTINE(name)            \
     const int32_t sound = I(0);     \
-    ReadArguments(args, kinds);     \
+    read_arguments(args, kinds);     \
     sound_touch_direct(sound);      \
     }
 

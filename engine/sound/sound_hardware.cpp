@@ -94,7 +94,7 @@ uint32_t read_u32_le(const uint8_t* p) {
 
 }  // namespace
 
-bool WavChunksFit(const uint8_t* data, size_t size) {
+bool wav_chunks_fit(const uint8_t* data, size_t size) {
     if (data == nullptr) return false;
     if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) return false;
     bool format = false, samples = false;
@@ -111,7 +111,7 @@ bool WavChunksFit(const uint8_t* data, size_t size) {
 
 SoundHardwareSample* SoundHardware::Load(const void* data, size_t size) {
     if (!open_ || !data) return nullptr;
-    if (!WavChunksFit(static_cast<const uint8_t*>(data), size)) {
+    if (!wav_chunks_fit(static_cast<const uint8_t*>(data), size)) {
         DebugConsole.Output("ALUT error on load: not a well-formed WAV file\n");
         return nullptr;
     }

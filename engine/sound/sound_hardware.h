@@ -18,7 +18,7 @@ struct SoundHardwareSample {
 
 // Whether a WAV image may be handed to the WAV reader: every chunk lies inside the data and both the
 // format and the sample chunks are there. Both audio systems check it before reading.
-bool WavChunksFit(const uint8_t* data, size_t size);
+bool wav_chunks_fit(const uint8_t* data, size_t size);
 
 class SoundHardware {
 public:

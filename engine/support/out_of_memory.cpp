@@ -12,7 +12,7 @@
 
 namespace {
 bool has_headless_option() {
-    const char* line = RawCommandLine();
+    const char* line = raw_command_line();
     for (const char* at = std::strstr(line, "-headless"); at != nullptr;
          at = std::strstr(at + 1, "-headless")) {
         const bool starts = at == line || at[-1] == ' ';

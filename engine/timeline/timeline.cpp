@@ -76,7 +76,7 @@ bool CTimeLine::load(ChunkReader& reader, uint32_t offset) {
     events.resize(count);
     for (uint32_t i = 0; i < count; ++i) {
         steps[i] = reader.I32(offset + 8 + 8 * size_t(i));
-        const std::vector<int32_t> codes = ReadActionCodes(reader, reader.U32(offset + 12 + 8 * size_t(i)));
+        const std::vector<int32_t> codes = read_action_codes(reader, reader.U32(offset + 12 + 8 * size_t(i)));
         auto* event = new CEvent();
         event->load_code(codes.empty() ? -1 : codes.front());
         events[i] = reinterpret_cast<uintptr_t>(event);

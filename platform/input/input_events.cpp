@@ -77,10 +77,10 @@ bool InputEvents_Dispatch(const SDL_Event& event, InputEventSink& sink) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (event.type == SDL_KEYDOWN && is_alt_enter(event.key)) sink.AltEnter();
-            const int key = VirtualKeyFromScancode(event.key.keysym.scancode);
+            const int key = virtual_key_from_scancode(event.key.keysym.scancode);
             if (key == 0) return true;
             const int modifiers = modifier_bits(event.key.keysym.mod);
-            const int generic = GenericModifierKey(key);
+            const int generic = generic_modifier_key(key);
             if (event.type == SDL_KEYDOWN) {
                 const bool repeat = event.key.repeat != 0;
                 if (generic != 0) sink.KeyDown(generic, modifiers, repeat);

@@ -68,12 +68,12 @@ constexpr std::array<unsigned char, SDL_NUM_SCANCODES> kTable = build_table();
 
 }  // namespace
 
-int VirtualKeyFromScancode(SDL_Scancode scancode) {
+int virtual_key_from_scancode(SDL_Scancode scancode) {
     const int index = static_cast<int>(scancode);
     return index >= 0 && index < SDL_NUM_SCANCODES ? kTable[index] : 0;
 }
 
-int GenericModifierKey(int virtualKey) {
+int generic_modifier_key(int virtualKey) {
     switch (virtualKey) {
         case 160:
         case 161:

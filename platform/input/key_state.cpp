@@ -7,8 +7,8 @@
 namespace {
 
 bool gives(SDL_Scancode scancode, int virtualKey) {
-    const int code = VirtualKeyFromScancode(scancode);
-    return code != 0 && (code == virtualKey || GenericModifierKey(code) == virtualKey);
+    const int code = virtual_key_from_scancode(scancode);
+    return code != 0 && (code == virtualKey || generic_modifier_key(code) == virtualKey);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ void decode_as_stream(CSoundAsset& sound) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SoundHardware* device = hardware();
-    WavChunksFit(data, size);
+    wav_chunks_fit(data, size);
     if (device->IsOpen()) {
         if (SoundHardwareSample* sample = device->Load(data, size)) device->Free(sample);
     }

@@ -268,7 +268,7 @@ TEST(MemoryLogDeathTest, NameStackNeedsTheMainThreadMark) {
     // A fresh process: start-up has not made the main-thread slot.
     EXPECT_EXIT(
         {
-            const bool before = MemLog_PushName("early") == -1 && !IsMainThread();
+            const bool before = MemLog_PushName("early") == -1 && !is_main_thread();
             std::exit(before ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");

@@ -70,9 +70,9 @@ TEST(ThreadTest, MutexIsReentrant) {
 TEST(ThreadTest, MainThreadMark) {
     main_thread_mark();
     ASSERT_GE(g_base.thread.main_slot, 0);
-    EXPECT_TRUE(IsMainThread());
+    EXPECT_TRUE(is_main_thread());
     CThread worker;
-    ASSERT_TRUE(worker.thread_start([](CThread*) { return IsMainThread() ? 1 : 0; }, nullptr));
+    ASSERT_TRUE(worker.thread_start([](CThread*) { return is_main_thread() ? 1 : 0; }, nullptr));
     worker.thread_wait();
     EXPECT_EQ(worker.result(), 0);
 }

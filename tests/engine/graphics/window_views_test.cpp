@@ -186,7 +186,7 @@ TEST_F(WindowViewsTest, InputSideMapsThroughTheInstalledViewsAndGuiSpace) {
     display_window_to_room_in_view(0, 10, 10, &rx, &ry);
     EXPECT_EQ(rx, 10);
     EXPECT_EQ(ry, 10);
-    EXPECT_EQ(display_gui_inverse(), GuiInverseMatrix());
+    EXPECT_EQ(display_gui_inverse(), gui_inverse_matrix());
     EXPECT_EQ(display_device_record(), &g_graphics.display_device);
 }
 

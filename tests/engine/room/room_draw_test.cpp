@@ -440,7 +440,7 @@ TEST_F(RoomDrawTest, GuiSpaceFollowsTheImageAndTheGuiSize) {
         g_graphics.gui.settings.width = c.gui_w;
         g_graphics.gui.settings.height = c.gui_h;
         compute_gui_bounds();
-        const float* n = GuiInverseMatrix();
+        const float* n = gui_inverse_matrix();
         const float x = float(c.window_x), y = float(c.window_y);
         EXPECT_FLOAT_EQ(x * n[0] + y * n[4] + n[12], c.gui_x) << c.gui_w << " " << c.window_x;
         EXPECT_FLOAT_EQ(x * n[1] + y * n[5] + n[13], c.gui_y) << c.gui_w << " " << c.window_y;

@@ -57,7 +57,7 @@ TEST_F(UnflattenTest, OnlyListedFlattenedNamesMoveIntoTheirFoldersInTheBundle) {
     // Files the game did not ship: the user's, beside the program and in the current folder.
     Write(bundle_ / "x@y.txt", "not the game's");
     Write(user_ / "me@example.com.txt", "mine");
-    UnflattenBundleFolder(bundle_.c_str(),
+    unflatten_bundle_folder(bundle_.c_str(),
                           {"music/tracks/one.ogg", "config\\a.ini", "plain.txt", "locked/x.txt",
                            ".hidden/y.txt", "folder/z", "me/example.com.txt", "absent/file"});
     EXPECT_EQ(Read(bundle_ / "music/tracks/one.ogg"), "1");

@@ -190,7 +190,7 @@ TEST_F(PlatformServices, ConfigurationReleaseModeAndGameChange) {
     EXPECT_TRUE(g_support.ds.grid_check_mode);
     g_support.ds.grid_check_mode = checking;
     EXPECT_EQ(find_builtin("pvl_release_mode")->flag, 1);
-    EXPECT_EQ(call_builtin("vqg_player_restarted").real, FirstRun() ? 0.0 : 1.0);
+    EXPECT_EQ(call_builtin("vqg_player_restarted").real, is_first_run() ? 0.0 : 1.0);
 
     write_file(bin_ + "/other.game", "x");
     call_builtin("vqg_player_run",

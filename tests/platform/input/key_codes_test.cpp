@@ -35,22 +35,22 @@ TEST(KeyCodes, ScancodesMapToScriptKeyCodes) {
         {SDL_SCANCODE_AUDIOMUTE, 0},
     };
     for (const KeyCase& c : cases)
-        EXPECT_EQ(VirtualKeyFromScancode(c.scancode), c.key) << SDL_GetScancodeName(c.scancode);
+        EXPECT_EQ(virtual_key_from_scancode(c.scancode), c.key) << SDL_GetScancodeName(c.scancode);
 }
 
 TEST(KeyCodes, EveryCodeFitsTheScriptRange) {
     for (int s = 0; s < SDL_NUM_SCANCODES; ++s) {
-        const int key = VirtualKeyFromScancode(static_cast<SDL_Scancode>(s));
+        const int key = virtual_key_from_scancode(static_cast<SDL_Scancode>(s));
         EXPECT_GE(key, 0);
         EXPECT_LE(key, 255);
     }
-    EXPECT_EQ(VirtualKeyFromScancode(static_cast<SDL_Scancode>(SDL_NUM_SCANCODES + 5)), 0);
+    EXPECT_EQ(virtual_key_from_scancode(static_cast<SDL_Scancode>(SDL_NUM_SCANCODES + 5)), 0);
 }
 
 TEST(KeyCodes, SidedModifiersHaveTheirGenericCode) {
     const int cases[][2] = {{160, 16}, {161, 16}, {162, 17}, {163, 17},
                             {164, 18}, {165, 18}, {65, 0},   {16, 0}};
-    for (const auto& c : cases) EXPECT_EQ(GenericModifierKey(c[0]), c[1]) << c[0];
+    for (const auto& c : cases) EXPECT_EQ(generic_modifier_key(c[0]), c[1]) << c[0];
 }
 
 }  // namespace
