@@ -12,7 +12,7 @@
 #include "engine/code/builtin_registrar.h"
 #include "engine/code/script_value.h"
 
-struct RegisteredBuiltin {
+struct RecordedBuiltin {
     TRoutine routine = nullptr;
     int32_t argument_count = 0;
     uint8_t flag = 0;
@@ -21,7 +21,7 @@ struct RegisteredBuiltin {
 
 // What the last recorded registration added, by name; names added twice are counted.
 struct BuiltinRecord {
-    std::map<std::string, RegisteredBuiltin> entries;
+    std::map<std::string, RecordedBuiltin> entries;
     std::vector<std::string> order;
     int duplicates = 0;
 };
@@ -48,7 +48,7 @@ BuiltinRecord& record_builtins(Registration registration, bool layer_mode = fals
 }
 
 // Calls a recorded built-in with the arguments; a missing name fails the test.
-inline ScriptValue call_builtin(const char* name, std::vector<ScriptValue> args = {}) {
+inline ScriptValue call_recorded_builtin(const char* name, std::vector<ScriptValue> args = {}) {
     ScriptValue result;
     const auto it = builtin_record().entries.find(name);
     if (it == builtin_record().entries.end()) {

@@ -81,9 +81,9 @@ TEST(D3dRegistrationTest, TheLayerFormatMakesTheColourWhiteAndTheStackBaseIdenti
     g_graphics.colour.colour = 0xFF000000;
     record_builtins(register_3d_functions, true);
     EXPECT_EQ(g_graphics.colour.colour, 0xFFFFFFFFu);
-    EXPECT_EQ(array_values(call_builtin("matrix_stack_top")),
+    EXPECT_EQ(array_values(call_recorded_builtin("matrix_stack_top")),
               Values({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
-    EXPECT_EQ(call_builtin("matrix_stack_is_empty").real, 1.0);
+    EXPECT_EQ(call_recorded_builtin("matrix_stack_is_empty").real, 1.0);
     draw_colour_reset();
 }
 
@@ -137,76 +137,77 @@ protected:
 std::vector<std::string> D3dBuiltinsTest::reports_;
 
 TEST_F(D3dBuiltinsTest, ModeAndFlushResultsAndTheirEffects) {
-    EXPECT_EQ(call_builtin("d3d_start").real, 1.0);
+    EXPECT_EQ(call_recorded_builtin("d3d_start").real, 1.0);
     EXPECT_TRUE(g_graphics.transforms.three_d.mode_3d);
     EXPECT_EQ(RenderStateCache::get_render_state(kRsDepthTest), 1u);
-    call_builtin("d3d_set_depth", {20000});
+    call_recorded_builtin("d3d_set_depth", {20000});
     EXPECT_EQ(g_graphics.transforms.three_d.depth, 16000.0f);
-    EXPECT_EQ(call_builtin("d3d_end").real, 1.0);
+    EXPECT_EQ(call_recorded_builtin("d3d_end").real, 1.0);
     EXPECT_FALSE(g_graphics.transforms.three_d.mode_3d);
-    EXPECT_EQ(call_builtin("draw_flush").real, 0.0);
-    EXPECT_EQ(call_builtin("draw_texture_flush").real, 0.0);
-    call_builtin("d3d_set_culling", {1});
+    EXPECT_EQ(call_recorded_builtin("draw_flush").real, 0.0);
+    EXPECT_EQ(call_recorded_builtin("draw_texture_flush").real, 0.0);
+    call_recorded_builtin("d3d_set_culling", {1});
     EXPECT_EQ(RenderStateCache::get_render_state(kRsCullMode), 2u);
-    call_builtin("d3d_set_culling", {0});
-    call_builtin("draw_enable_alphablend", {0});
+    call_recorded_builtin("d3d_set_culling", {0});
+    call_recorded_builtin("draw_enable_alphablend", {0});
     EXPECT_EQ(RenderStateCache::get_render_state(kRsAlphaBlend), 0u);
-    call_builtin("Quoxa_EnableAlphaBlend", {1});
+    call_recorded_builtin("Quoxa_EnableAlphaBlend", {1});
     EXPECT_EQ(RenderStateCache::get_render_state(kRsAlphaBlend), 1u);
     EXPECT_TRUE(reports_.empty());
 }
 
 TEST_F(D3dBuiltinsTest, TransformBuiltinsMoveVerticesAndTheStackAnswers) {
-    call_builtin("d3d_transform_set_scaling", {2, 2, 2});
-    call_builtin("d3d_transform_add_translation", {10, 0, 0});
-    EXPECT_EQ(array_values(call_builtin("d3d_transform_vertex", {1, 1, 1})), Values({12, 2, 2}));
-    EXPECT_EQ(call_builtin("d3d_transform_stack_empty").real, 1.0);
-    EXPECT_EQ(call_builtin("d3d_transform_stack_pop").real, 0.0);
-    EXPECT_EQ(call_builtin("d3d_transform_stack_push").real, 1.0);
-    call_builtin("d3d_transform_set_identity");
-    EXPECT_EQ(array_values(call_builtin("d3d_transform_vertex", {1, 1, 1})), Values({1, 1, 1}));
-    EXPECT_EQ(call_builtin("d3d_transform_stack_top").real, 1.0);
-    EXPECT_EQ(array_values(call_builtin("d3d_transform_vertex", {1, 1, 1})), Values({12, 2, 2}));
-    EXPECT_EQ(call_builtin("d3d_transform_stack_discard").real, 1.0);
-    EXPECT_EQ(call_builtin("d3d_transform_stack_discard").real, 0.0);
-    call_builtin("d3d_transform_set_rotation_z", {90});
-    const Values turned = array_values(call_builtin("d3d_transform_vertex", {1, 0, 0}));
+    call_recorded_builtin("d3d_transform_set_scaling", {2, 2, 2});
+    call_recorded_builtin("d3d_transform_add_translation", {10, 0, 0});
+    EXPECT_EQ(array_values(call_recorded_builtin("d3d_transform_vertex", {1, 1, 1})), Values({12, 2, 2}));
+    EXPECT_EQ(call_recorded_builtin("d3d_transform_stack_empty").real, 1.0);
+    EXPECT_EQ(call_recorded_builtin("d3d_transform_stack_pop").real, 0.0);
+    EXPECT_EQ(call_recorded_builtin("d3d_transform_stack_push").real, 1.0);
+    call_recorded_builtin("d3d_transform_set_identity");
+    EXPECT_EQ(array_values(call_recorded_builtin("d3d_transform_vertex", {1, 1, 1})), Values({1, 1, 1}));
+    EXPECT_EQ(call_recorded_builtin("d3d_transform_stack_top").real, 1.0);
+    EXPECT_EQ(array_values(call_recorded_builtin("d3d_transform_vertex", {1, 1, 1})), Values({12, 2, 2}));
+    EXPECT_EQ(call_recorded_builtin("d3d_transform_stack_discard").real, 1.0);
+    EXPECT_EQ(call_recorded_builtin("d3d_transform_stack_discard").real, 0.0);
+    call_recorded_builtin("d3d_transform_set_rotation_z", {90});
+    const Values turned = array_values(call_recorded_builtin("d3d_transform_vertex", {1, 0, 0}));
     EXPECT_NEAR(turned[0], 0.0, 1e-6);
     EXPECT_EQ(turned[1], -1.0);
 }
 
 TEST_F(D3dBuiltinsTest, LightBuiltinsFillTheTableAndReadBack) {
-    call_builtin("d3d_light_define_direction", {0, 0, 0, 2, 0x0000FF});
-    const Values light = array_values(call_builtin("draw_light_get", {0}));
+    call_recorded_builtin("d3d_light_define_direction", {0, 0, 0, 2, 0x0000FF});
+    const Values light = array_values(call_recorded_builtin("draw_light_get", {0}));
     EXPECT_EQ(light, Values({0, 0, -0.0, -0.0, -1, 1, 4278190335.0}));
     EXPECT_TRUE(std::signbit(light[2]));
-    call_builtin("draw_light_define_point", {3, 1, 2, 3, 40, 0x00FF00});
-    call_builtin("draw_light_enable", {3, 1});
-    EXPECT_EQ(array_values(call_builtin("draw_light_get", {3})), Values({1, 1, 1, 2, 3, 40, 4278255360.0}));
+    call_recorded_builtin("draw_light_define_point", {3, 1, 2, 3, 40, 0x00FF00});
+    call_recorded_builtin("draw_light_enable", {3, 1});
+    EXPECT_EQ(array_values(call_recorded_builtin("draw_light_get", {3})),
+              Values({1, 1, 1, 2, 3, 40, 4278255360.0}));
     EXPECT_TRUE(g_gpu_device.LightEnabled(3));
     EXPECT_EQ(g_gpu_device.Light(3).attenuation1, 1.0f / 40.0f);
-    call_builtin("d3d_light_enable", {3, 0});
+    call_recorded_builtin("d3d_light_enable", {3, 0});
     EXPECT_FALSE(g_gpu_device.LightEnabled(3));
 
-    call_builtin("d3d_light_define_ambient", {-1});
-    EXPECT_EQ(call_builtin("draw_light_get_ambient").real, 4294967295.0);
+    call_recorded_builtin("d3d_light_define_ambient", {-1});
+    EXPECT_EQ(call_recorded_builtin("draw_light_get_ambient").real, 4294967295.0);
     EXPECT_EQ(g_gpu_device.GetRenderState(GpuRenderState::Ambient), 0xFFFFFFFFu);
-    call_builtin("draw_light_define_ambient", {0x102030});
+    call_recorded_builtin("draw_light_define_ambient", {0x102030});
     EXPECT_EQ(g_gpu_device.GetRenderState(GpuRenderState::Ambient), 0x00302010u);
-    call_builtin("d3d_light_define_ambient", {0});
+    call_recorded_builtin("d3d_light_define_ambient", {0});
 
-    call_builtin("draw_set_lighting", {1});
-    EXPECT_EQ(call_builtin("draw_get_lighting").real, 1.0);
+    call_recorded_builtin("draw_set_lighting", {1});
+    EXPECT_EQ(call_recorded_builtin("draw_get_lighting").real, 1.0);
     EXPECT_EQ(RenderStateCache::get_render_state(kRsLighting), 1u);
-    call_builtin("d3d_set_lighting", {0});
-    EXPECT_EQ(call_builtin("draw_get_lighting").real, 0.0);
+    call_recorded_builtin("d3d_set_lighting", {0});
+    EXPECT_EQ(call_recorded_builtin("draw_get_lighting").real, 0.0);
     EXPECT_EQ(RenderStateCache::get_render_state(kRsLighting), 0u);
     EXPECT_TRUE(reports_.empty());
 }
 
 TEST_F(D3dBuiltinsTest, LightErrorsAreReportedAndChangeNothing) {
-    call_builtin("d3d_light_define_point", {2, 5, 5, 5, 10, 0xFFFFFF});
-    const Values before = array_values(call_builtin("draw_light_get", {2}));
+    call_recorded_builtin("d3d_light_define_point", {2, 5, 5, 5, 10, 0xFFFFFF});
+    const Values before = array_values(call_recorded_builtin("draw_light_get", {2}));
     const struct {
         const char* name;
         std::vector<ScriptValue> args;
@@ -224,17 +225,17 @@ TEST_F(D3dBuiltinsTest, LightErrorsAreReportedAndChangeNothing) {
     };
     for (const auto& c : cases) {
         reports_.clear();
-        const ScriptValue result = call_builtin(c.name, c.args);
+        const ScriptValue result = call_recorded_builtin(c.name, c.args);
         ASSERT_EQ(reports_.size(), 1u) << c.name;
         EXPECT_EQ(reports_[0], c.text);
         EXPECT_EQ(result.kind_of(), uint32_t(VALUE_UNDEFINED)) << c.name;
     }
-    EXPECT_EQ(array_values(call_builtin("draw_light_get", {2})), before);
+    EXPECT_EQ(array_values(call_recorded_builtin("draw_light_get", {2})), before);
 }
 
 TEST_F(D3dBuiltinsTest, ADirectionOfLengthZeroIsStoredAsZero) {
-    call_builtin("d3d_light_define_direction", {4, 0, 0, 0, 0xFFFFFF});
-    const Values light = array_values(call_builtin("draw_light_get", {4}));
+    call_recorded_builtin("d3d_light_define_direction", {4, 0, 0, 0, 0xFFFFFF});
+    const Values light = array_values(call_recorded_builtin("draw_light_get", {4}));
     ASSERT_EQ(light.size(), 7u);
     for (int i = 2; i < 5; ++i) EXPECT_EQ(light[i], 0.0) << i;
     const GpuLight& device = g_gpu_device.Light(4);

@@ -87,30 +87,31 @@ TEST_F(GpuStateBuiltinsTest, SettersRoundTripThroughTheirGetters) {
     };
     for (const RoundTrip& c : cases) {
         RenderStateCache::reset();
-        EXPECT_EQ(call_builtin(c.setter, c.args).real, -1.0) << c.setter;
-        EXPECT_EQ(call_builtin(c.getter, c.getter_args).real, c.expected) << c.setter << " -> " << c.getter;
+        EXPECT_EQ(call_recorded_builtin(c.setter, c.args).real, -1.0) << c.setter;
+        EXPECT_EQ(call_recorded_builtin(c.getter, c.getter_args).real, c.expected)
+            << c.setter << " -> " << c.getter;
     }
     EXPECT_TRUE(g_reports.empty()) << g_reports.front();
 }
 
 TEST_F(GpuStateBuiltinsTest, ArrayFormsAndFogAndColourMaskReadBackAsArrays) {
-    call_builtin("gpu_set_fog", {real_array({1, 255, 10, 200})});  // red fog
-    EXPECT_EQ(array_values(call_builtin("gpu_get_fog")), Values({1, 4294901760.0, 10, 200}));
-    call_builtin("gpu_set_fog", {0, 0xFF00, 1, 2});  // off keeps colour and range
-    EXPECT_EQ(array_values(call_builtin("gpu_get_fog")), Values({0, 4294901760.0, 10, 200}));
+    call_recorded_builtin("gpu_set_fog", {real_array({1, 255, 10, 200})});  // red fog
+    EXPECT_EQ(array_values(call_recorded_builtin("gpu_get_fog")), Values({1, 4294901760.0, 10, 200}));
+    call_recorded_builtin("gpu_set_fog", {0, 0xFF00, 1, 2});  // off keeps colour and range
+    EXPECT_EQ(array_values(call_recorded_builtin("gpu_get_fog")), Values({0, 4294901760.0, 10, 200}));
 
-    call_builtin("gpu_set_colourwriteenable", {1, 0, 1, 2});
+    call_recorded_builtin("gpu_set_colourwriteenable", {1, 0, 1, 2});
     EXPECT_EQ(RenderStateCache::get_render_state(kRsColourWriteMask), 13u);
-    EXPECT_EQ(array_values(call_builtin("gpu_get_colorwriteenable")), Values({1, 0, 1, 1}));
-    call_builtin("gpu_set_colorwriteenable", {real_array({0, 1, 0, 0})});
-    EXPECT_EQ(array_values(call_builtin("gpu_get_colourwriteenable")), Values({0, 1, 0, 0}));
+    EXPECT_EQ(array_values(call_recorded_builtin("gpu_get_colorwriteenable")), Values({1, 0, 1, 1}));
+    call_recorded_builtin("gpu_set_colorwriteenable", {real_array({0, 1, 0, 0})});
+    EXPECT_EQ(array_values(call_recorded_builtin("gpu_get_colourwriteenable")), Values({0, 1, 0, 0}));
 
-    call_builtin("gpu_set_blendmode_ext", {real_array({7, 8, 9})});  // at least two: the first two
-    EXPECT_EQ(array_values(call_builtin("gpu_get_blendmode_ext")), Values({7, 8}));
-    call_builtin("gpu_set_blendmode_ext_sepalpha", {real_array({2, 3, 4, 5})});
-    EXPECT_EQ(array_values(call_builtin("gpu_get_blendmode_ext_sepalpha")), Values({2, 3, 4, 5}));
+    call_recorded_builtin("gpu_set_blendmode_ext", {real_array({7, 8, 9})});  // at least two: the first two
+    EXPECT_EQ(array_values(call_recorded_builtin("gpu_get_blendmode_ext")), Values({7, 8}));
+    call_recorded_builtin("gpu_set_blendmode_ext_sepalpha", {real_array({2, 3, 4, 5})});
+    EXPECT_EQ(array_values(call_recorded_builtin("gpu_get_blendmode_ext_sepalpha")), Values({2, 3, 4, 5}));
     EXPECT_EQ(RenderStateCache::get_render_state(33), 1u);
-    call_builtin("gpu_set_blendmode", {0});
+    call_recorded_builtin("gpu_set_blendmode", {0});
     EXPECT_EQ(RenderStateCache::get_render_state(33), 0u);
     EXPECT_TRUE(g_reports.empty());
 }
@@ -163,7 +164,7 @@ TEST_F(GpuStateBuiltinsTest, WrongCountsAreRefusedWithTheirTextsAndChangeNothing
     };
     for (const auto& c : cases) {
         g_reports.clear();
-        EXPECT_EQ(call_builtin(c.name, c.args).real, c.result) << c.name;
+        EXPECT_EQ(call_recorded_builtin(c.name, c.args).real, c.result) << c.name;
         ASSERT_EQ(g_reports.size(), 1u) << c.name;
         EXPECT_EQ(g_reports[0], c.text);
     }
@@ -174,38 +175,38 @@ TEST_F(GpuStateBuiltinsTest, WrongCountsAreRefusedWithTheirTextsAndChangeNothing
 
 TEST_F(GpuStateBuiltinsTest, OutOfRangeAnisotropyAndStagesChangeNothing) {
     ErrorConsoleCapture capture;
-    call_builtin("gpu_set_tex_max_aniso", {0});
+    call_recorded_builtin("gpu_set_tex_max_aniso", {0});
     EXPECT_EQ(capture.console.text, "gpu_set_tex_max_aniso() - value must be between 1 and 16");
     capture.console.text.clear();
-    call_builtin("gpu_set_tex_max_aniso_ext", {9, 4});
-    call_builtin("gpu_set_tex_mip_filter_ext", {-1, 3});
-    call_builtin("gpu_set_texfilter_ext", {8, 0});
+    call_recorded_builtin("gpu_set_tex_max_aniso_ext", {9, 4});
+    call_recorded_builtin("gpu_set_tex_mip_filter_ext", {-1, 3});
+    call_recorded_builtin("gpu_set_texfilter_ext", {8, 0});
     EXPECT_EQ(capture.console.text, "");
     for (int stage = 0; stage < kSamplerStages; ++stage) {
         EXPECT_EQ(RenderStateCache::get_sampler_state(stage, 8), 16u) << stage;
         EXPECT_EQ(RenderStateCache::get_sampler_state(stage, 4), 1u) << stage;
         EXPECT_EQ(RenderStateCache::get_sampler_state(stage, kSsMagFilter), 1u) << stage;
     }
-    EXPECT_EQ(call_builtin("gpu_get_texfilter_ext", {9}).real, 0.0);
+    EXPECT_EQ(call_recorded_builtin("gpu_get_texfilter_ext", {9}).real, 0.0);
     EXPECT_TRUE(g_reports.empty());
 }
 
 TEST_F(GpuStateBuiltinsTest, PushAndPopRestoreTheWholeState) {
-    call_builtin("gpu_set_zfunc", {3});
-    call_builtin("gpu_push_state");
-    call_builtin("gpu_set_zfunc", {6});
-    call_builtin("gpu_set_blendmode", {1});
-    call_builtin("gpu_set_tex_mip_bias_ext", {7, 2.5});
-    call_builtin("gpu_push_state");
-    call_builtin("gpu_set_cullmode", {1});
-    call_builtin("gpu_pop_state");
-    EXPECT_EQ(call_builtin("gpu_get_cullmode").real, 0.0);
-    EXPECT_EQ(call_builtin("gpu_get_blendmode").real, 1.0);
-    EXPECT_EQ(call_builtin("gpu_get_tex_mip_bias_ext", {7}).real, 2.5);
-    call_builtin("gpu_pop_state");
-    EXPECT_EQ(call_builtin("gpu_get_zfunc").real, 3.0);
-    EXPECT_EQ(call_builtin("gpu_get_blendmode").real, 0.0);
-    EXPECT_EQ(call_builtin("gpu_get_tex_mip_bias_ext", {7}).real, 0.0);
+    call_recorded_builtin("gpu_set_zfunc", {3});
+    call_recorded_builtin("gpu_push_state");
+    call_recorded_builtin("gpu_set_zfunc", {6});
+    call_recorded_builtin("gpu_set_blendmode", {1});
+    call_recorded_builtin("gpu_set_tex_mip_bias_ext", {7, 2.5});
+    call_recorded_builtin("gpu_push_state");
+    call_recorded_builtin("gpu_set_cullmode", {1});
+    call_recorded_builtin("gpu_pop_state");
+    EXPECT_EQ(call_recorded_builtin("gpu_get_cullmode").real, 0.0);
+    EXPECT_EQ(call_recorded_builtin("gpu_get_blendmode").real, 1.0);
+    EXPECT_EQ(call_recorded_builtin("gpu_get_tex_mip_bias_ext", {7}).real, 2.5);
+    call_recorded_builtin("gpu_pop_state");
+    EXPECT_EQ(call_recorded_builtin("gpu_get_zfunc").real, 3.0);
+    EXPECT_EQ(call_recorded_builtin("gpu_get_blendmode").real, 0.0);
+    EXPECT_EQ(call_recorded_builtin("gpu_get_tex_mip_bias_ext", {7}).real, 0.0);
     EXPECT_EQ(RenderStateCache::stack_count(), 0);
 }
 
@@ -218,9 +219,9 @@ double MapReal(int32_t handle, const char* key) {
 }
 
 TEST_F(GpuStateBuiltinsTest, StateMapHoldsEveryKeyAndRestoresWhatItHolds) {
-    call_builtin("gpu_set_tex_mip_bias_ext", {3, -1.5});
-    call_builtin("gpu_set_fog", {1, 0x0000FF, 0.25, 4});
-    const int32_t saved = int32_t(call_builtin("gpu_get_state").real);
+    call_recorded_builtin("gpu_set_tex_mip_bias_ext", {3, -1.5});
+    call_recorded_builtin("gpu_set_fog", {1, 0x0000FF, 0.25, 4});
+    const int32_t saved = int32_t(call_recorded_builtin("gpu_get_state").real);
     {
         DsLock lock;
         ASSERT_NE(ds_map_lookup(saved), nullptr);
@@ -233,9 +234,9 @@ TEST_F(GpuStateBuiltinsTest, StateMapHoldsEveryKeyAndRestoresWhatItHolds) {
     EXPECT_EQ(MapReal(saved, "maxaniso7"), 16.0);
 
     RenderStateCache::reset();
-    EXPECT_EQ(call_builtin("gpu_set_state", {saved}).real, -1.0);
-    EXPECT_EQ(call_builtin("gpu_get_tex_mip_bias_ext", {3}).real, -1.5);
-    EXPECT_EQ(array_values(call_builtin("gpu_get_fog")), Values({1, 4294901760.0, 0.25, 4}));
+    EXPECT_EQ(call_recorded_builtin("gpu_set_state", {saved}).real, -1.0);
+    EXPECT_EQ(call_recorded_builtin("gpu_get_tex_mip_bias_ext", {3}).real, -1.5);
+    EXPECT_EQ(array_values(call_recorded_builtin("gpu_get_fog")), Values({1, 4294901760.0, 0.25, 4}));
 
     // A map with some keys changes only those; a stage number past 7 changes nothing, none means 0.
     const DsPair pairs[] = {{"zfunc", 8, nullptr},
@@ -245,8 +246,8 @@ TEST_F(GpuStateBuiltinsTest, StateMapHoldsEveryKeyAndRestoresWhatItHolds) {
                             {"nonsense", 3, nullptr}};
     RenderStateCache::reset();
     const int32_t partial = ds_map_from_pairs(pairs, 5);
-    call_builtin("gpu_set_state", {partial});
-    EXPECT_EQ(call_builtin("gpu_get_zfunc").real, 8.0);
+    call_recorded_builtin("gpu_set_state", {partial});
+    EXPECT_EQ(call_recorded_builtin("gpu_get_zfunc").real, 8.0);
     EXPECT_EQ(RenderStateCache::get_sampler_state(2, kSsMagFilter), 0u);
     EXPECT_EQ(RenderStateCache::get_sampler_state(0, kSsMagFilter), 0u);
     EXPECT_EQ(RenderStateCache::get_sampler_state(1, kSsMagFilter), 1u);
@@ -287,7 +288,7 @@ TEST_F(GpuStateDrawingTest, SeparateAlphaFactorsReachTheTarget) {
     // Half-transparent red over opaque black: colour blends by source alpha either way; the
     // target's alpha takes the source alpha alone only with separate alpha factors.
     Rect(10, 10, 20, 20, 0x80FF0000);
-    call_builtin("gpu_set_blendmode_ext_sepalpha", {5, 6, 2, 1});
+    call_recorded_builtin("gpu_set_blendmode_ext_sepalpha", {5, 6, 2, 1});
     Rect(30, 10, 40, 20, 0x80FF0000);
     const uint32_t shared = ReadPixel(15, 15), separate = ReadPixel(35, 15);
     EXPECT_TRUE(ChannelsNear(shared, 0xFF800000, 2));
@@ -297,11 +298,11 @@ TEST_F(GpuStateDrawingTest, SeparateAlphaFactorsReachTheTarget) {
 }
 
 TEST_F(GpuStateDrawingTest, ColourMaskAndBlendPresetsShowInThePixels) {
-    call_builtin("gpu_set_colourwriteenable", {0, 1, 1, 1});  // red is not written
+    call_recorded_builtin("gpu_set_colourwriteenable", {0, 1, 1, 1});  // red is not written
     Rect(10, 10, 20, 20, 0xFFFFFF00);
     GraphicsFlush();
-    call_builtin("gpu_set_colourwriteenable", {1, 1, 1, 1});
-    call_builtin("gpu_set_blendmode", {1});  // add
+    call_recorded_builtin("gpu_set_colourwriteenable", {1, 1, 1, 1});
+    call_recorded_builtin("gpu_set_blendmode", {1});  // add
     Rect(30, 10, 40, 20, 0xFF800000);
     Rect(30, 10, 40, 20, 0xFF800000);
     EXPECT_TRUE(ChannelsNear(ReadPixel(15, 15), 0xFF00FF00, 2));

@@ -20,6 +20,7 @@
 #include "engine/support/ds_map.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_tables.h"
+#include "engine/support/support_state.h"
 #include "platform/window/game_window.h"
 #include "tests/engine/code/test_registrar.h"
 #include "tests/engine/io/save_area_fixture.h"
