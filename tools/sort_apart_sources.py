@@ -15,8 +15,7 @@ import sys
 
 
 HEADER = """# Sources whose file-local names clash with a neighbour's: each is batched with the sources of its
-# folder (or its batches' wider folder) in the same set (cmake/batched_sources.cmake). Written by
-# tools/sort_apart_sources.py.
+# folder in the same set (cmake/batched_sources.cmake). Written by tools/sort_apart_sources.py.
 """
 
 
