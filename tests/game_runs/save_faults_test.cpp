@@ -21,6 +21,7 @@
 
 namespace {
 
+using game_runs::kConfigFile;
 using game_runs::kHiscoreFile;
 using game_runs::kUnlockFile;
 
@@ -185,7 +186,7 @@ TEST(SaveFaults, ADamagedCopyThatStaysBesideTheProgramIsKeptOnce) {
 
 TEST(SaveFaults, AFifoInPlaceOfASaveOrTheSettingsIsSkipped) {
     harness::RunOptions options;
-    options.saveFifos = {kHiscoreFile, std::string(kFolder) + "config.ini"};
+    options.saveFifos = {kHiscoreFile, kConfigFile};
     const harness::RunResult run = Boot(options, "2 watch global.hiscore[1,3]\n");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.trace.find("watch 2 global.hiscore[1,3] 1e+06\n"), std::string::npos) << run.trace;
