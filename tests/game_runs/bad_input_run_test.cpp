@@ -123,4 +123,23 @@ TEST_F(BadInputRun, TermAndInterruptEndTheGameInOrderDuringStartUpAndPlay) {
     }
 }
 
+// A test command started in the background by a shell ignores SIGINT, and so would the program it
+// starts: a SIGINT sent as the program starts, before it takes the signal, would then be lost and the
+// run go on to its step limit. The program starts with the signal at its default action instead.
+TEST_F(BadInputRun, AnInterruptAtTheStartEndsTheRunOfATestThatIgnoresInterrupts) {
+    struct sigaction ignore = {}, kept = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ASSERT_EQ(sigaction(SIGINT, &ignore, &kept), 0);
+    harness::RunOptions options;
+    options.script = "1 watch global.main_dir\n";
+    options.steps = 3000;
+    options.stopSignal = SIGINT;
+    options.ownProgramFolder = true;
+    const harness::RunResult run = harness::Run(options);
+    sigaction(SIGINT, &kept, nullptr);
+    // Ended by the signal's default action (-1) or by the game's own stop (130), never run out.
+    EXPECT_TRUE(run.exitCode == -1 || run.exitCode == 128 + SIGINT) << run.exitCode << "\n" << run.output;
+}
+
 }  // namespace
