@@ -5,9 +5,10 @@
 # named in APART as <n>:<path>: it is batched with the sources of its folder that carry the same n.
 # A new source whose batch then fails to compile takes names of its own, or goes there:
 # tools/sort_apart_sources.py sorts a target's list again. A source named in ALONE keeps an object of
-# its own.
+# its own. With FOLDER_DEPTH n the batches are of the sources below each folder n levels deep
+# (tests/engine with 2), so that small folders share a batch.
 function(add_batched_sources target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SIZE" "SOURCES;ALONE;APART")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SIZE;FOLDER_DEPTH" "SOURCES;ALONE;APART")
   if(NOT arg_SIZE)
     set(arg_SIZE 12)
   endif()
@@ -26,6 +27,14 @@ function(add_batched_sources target)
       continue()
     endif()
     get_filename_component(folder ${path} DIRECTORY)
+    if(arg_FOLDER_DEPTH)
+      string(REPLACE "/" ";" parts "${folder}")
+      list(LENGTH parts depth)
+      if(depth GREATER arg_FOLDER_DEPTH)
+        list(SUBLIST parts 0 ${arg_FOLDER_DEPTH} parts)
+        list(JOIN parts "/" folder)
+      endif()
+    endif()
     string(MAKE_C_IDENTIFIER "${path}" path_key)
     if(DEFINED apart_${path_key})
       string(APPEND folder "/apart${apart_${path_key}}")

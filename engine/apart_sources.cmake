@@ -1,5 +1,6 @@
 # Sources whose file-local names clash with a neighbour's: each is batched with the sources of its
-# folder in the same set (cmake/batched_sources.cmake). Written by tools/sort_apart_sources.py.
+# folder (or its batches' wider folder) in the same set (cmake/batched_sources.cmake). Written by
+# tools/sort_apart_sources.py.
 set(ENGINE_APART
   1:engine/buffer/sha1.cpp
   1:engine/font/glyph_cache.cpp

@@ -1,5 +1,6 @@
 # Sources whose file-local names clash with a neighbour's: each is batched with the sources of its
-# folder in the same set (cmake/batched_sources.cmake). Written by tools/sort_apart_sources.py.
+# folder (or its batches' wider folder) in the same set (cmake/batched_sources.cmake). Written by
+# tools/sort_apart_sources.py.
 set(GAME_APART
   1:game/boot/scripts/progress_file.cpp
   1:game/final_boss/objects/obj_rakuga2.cpp

@@ -1,5 +1,6 @@
 # Sources whose file-local names clash with a neighbour's: each is batched with the sources of its
-# folder in the same set (cmake/batched_sources.cmake). Written by tools/sort_apart_sources.py.
+# folder (or its batches' wider folder) in the same set (cmake/batched_sources.cmake). Written by
+# tools/sort_apart_sources.py.
 set(GAME_TESTS_APART
   1:tests/game_code/bossrush_test.cpp
   1:tests/game_code/combat_test.cpp

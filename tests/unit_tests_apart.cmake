@@ -1,43 +1,46 @@
 # Sources whose file-local names clash with a neighbour's: each is batched with the sources of its
-# folder in the same set (cmake/batched_sources.cmake). Written by tools/sort_apart_sources.py.
+# folder (or its batches' wider folder) in the same set (cmake/batched_sources.cmake). Written by
+# tools/sort_apart_sources.py.
 set(UNIT_TESTS_APART
   1:tests/engine/buffer/buffer_manager_test.cpp
+  1:tests/engine/code/argument_getters_test.cpp
   1:tests/engine/code/compiled_code_values_test.cpp
-  1:tests/engine/code/value_conversions_test.cpp
+  2:tests/engine/code/value_conversions_test.cpp
   1:tests/engine/code/value_operators_test.cpp
-  2:tests/engine/code/value_text_test.cpp
+  3:tests/engine/code/value_text_test.cpp
   1:tests/engine/function/function_draw_state_test.cpp
-  1:tests/engine/graphics/display_builtins_test.cpp
-  2:tests/engine/graphics/gpu_state_builtins_test.cpp
-  3:tests/engine/graphics/matrix_builtins_test.cpp
-  4:tests/engine/graphics/surface_test.cpp
-  1:tests/engine/graphics/tiled_page_draw_test.cpp
+  1:tests/engine/graphics/draw_primitive_test.cpp
+  2:tests/engine/graphics/matrix_builtins_test.cpp
   1:tests/engine/io/input_dispatch_test.cpp
+  2:tests/engine/io/input_playback_test.cpp
+  2:tests/engine/io/input_record_test.cpp
   2:tests/engine/io/joystick_legacy_test.cpp
+  1:tests/engine/io/load_save_test.cpp
+  1:tests/engine/io/save_area_lock_test.cpp
+  1:tests/engine/io/save_area_paths_test.cpp
   1:tests/engine/room/layer_builtins_test.cpp
   1:tests/engine/run/timeline_pass_test.cpp
+  1:tests/engine/runner/bytecode_chunks_test.cpp
   1:tests/engine/runner/game_loader_hostile_test.cpp
   1:tests/engine/script/script_table_test.cpp
   1:tests/engine/script_object/js_conversions_test.cpp
   2:tests/engine/script_object/js_date_test.cpp
   1:tests/engine/script_object/js_function_test.cpp
-  3:tests/engine/script_object/js_math_test.cpp
-  4:tests/engine/script_object/js_number_library_test.cpp
+  2:tests/engine/script_object/js_number_library_test.cpp
   1:tests/engine/sound/audio_sync_group_test.cpp
-  1:tests/engine/sound/sound_builtins_test.cpp
   1:tests/engine/steam/steam_client_test.cpp
   1:tests/engine/variable/builtin_room_variables_test.cpp
   1:tests/game_runs/first_session_test.cpp
   2:tests/game_runs/headless_drawn_test.cpp
-  3:tests/game_runs/stage1_play_test.cpp
-  3:tests/game_runs/stage1_run_test.cpp
-  4:tests/game_runs/stage2_play_test.cpp
-  5:tests/game_runs/stage3_play_test.cpp
-  6:tests/game_runs/stage4_play_test.cpp
-  7:tests/game_runs/stage5_play_test.cpp
-  8:tests/game_runs/stage6_play_test.cpp
-  9:tests/game_runs/stage7_play_test.cpp
-  4:tests/game_runs/whole_game_replay_test.cpp
+  1:tests/game_runs/stage1_run_test.cpp
+  3:tests/game_runs/stage2_play_test.cpp
+  4:tests/game_runs/stage3_play_test.cpp
+  5:tests/game_runs/stage4_play_test.cpp
+  6:tests/game_runs/stage5_play_test.cpp
+  7:tests/game_runs/stage6_play_test.cpp
+  8:tests/game_runs/stage7_play_test.cpp
+  3:tests/game_runs/whole_game_replay_test.cpp
   1:tests/platform/dialog/text_entry_dialog_test.cpp
+  1:tests/platform/window/message_box_test.cpp
   1:tests/tools/audio_gen_test.cpp
 )

@@ -15,7 +15,8 @@ import sys
 
 
 HEADER = """# Sources whose file-local names clash with a neighbour's: each is batched with the sources of its
-# folder in the same set (cmake/batched_sources.cmake). Written by tools/sort_apart_sources.py.
+# folder (or its batches' wider folder) in the same set (cmake/batched_sources.cmake). Written by
+# tools/sort_apart_sources.py.
 """
 
 
