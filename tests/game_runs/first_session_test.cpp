@@ -60,7 +60,6 @@ harness::RunResult Play(bool drawn) {
     options.saveFiles = {{game_runs::kHiscoreFile, game_runs::ModestHiscores()},
                          {game_runs::kConfigFile, game_runs::kSmallWindow}};
     options.timeLimit = harness::kLongPlayLimit;
-    options.environment = game_runs::kLeanRasteriser;
     return harness::Run(options);
 }
 

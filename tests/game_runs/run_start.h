@@ -75,11 +75,6 @@ inline constexpr const char* kConfigFile = "SkywardBarrage/config.ini";
 inline constexpr const char* kSmallWindow =
     "[Video_Display]\r\nwindow_aspect=0\r\nwindow_size=0\r\nwallpaper=0\r\n";
 
-// The software GL driver's settings for the long drawn plays: every frame rasterised on the
-// program's own thread in 4-wide vectors, which costs about a quarter less processor time than its
-// rasteriser threads in 8-wide ones (measured). The runs about those threads keep them.
-inline const std::vector<std::string> kLeanRasteriser = {"LP_NUM_THREADS=0", "LP_NATIVE_VECTOR_WIDTH=128"};
-
 // Taps each key for three steps, ten steps apart, from the given step; the step after the last tap.
 inline int Taps(const std::vector<std::string>& keys, int from, std::string* script) {
     for (const std::string& key : keys) {

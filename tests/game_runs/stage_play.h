@@ -24,7 +24,6 @@ inline harness::RunResult PlaySmall(const std::string& script, long long steps, 
     options.saveFiles = std::move(saveFiles);
     options.timeLimit = harness::kLongPlayLimit;
     options.saveFiles.push_back({kConfigFile, kSmallWindow});
-    options.environment = kLeanRasteriser;
     return harness::Run(options);
 }
 
