@@ -84,6 +84,17 @@ TEST_F(BadInputRun, OutputFilesThatCannotBeWrittenAreReported) {
     }
 }
 
+// A run from boot, in a program folder of its own, sent `signal` after `after` milliseconds.
+harness::RunOptions StoppedRun(int signal, int after, long long steps) {
+    harness::RunOptions options;
+    options.script = "1 watch global.main_dir\n";
+    options.steps = steps;
+    options.stopSignal = signal;
+    options.stopAfterMilliseconds = after;
+    options.ownProgramFolder = true;
+    return options;
+}
+
 // A signal ends the game through its ordinary end: the trace gets its end line, every save file is
 // whole and no temporary file is left. A start-up that outlasts the grace after the signal (a loaded
 // machine under the sanitizers) is ended at once instead, with the same exit code, said on standard
@@ -94,13 +105,8 @@ TEST_F(BadInputRun, TermAndInterruptEndTheGameInOrderDuringStartUpAndPlay) {
         int after;  // milliseconds from the start
     } cases[] = {{SIGTERM, 100}, {SIGINT, 100}, {SIGTERM, 3000}, {SIGINT, 3000}};
     for (const auto& c : cases) {
-        harness::RunOptions options;
-        options.script = "1 watch global.main_dir\n";
-        options.steps = 100000000;  // far more than the game reaches before the signal
-        options.stopSignal = c.signal;
-        options.stopAfterMilliseconds = c.after;
-        options.ownProgramFolder = true;
-        const harness::RunResult run = harness::Run(options);
+        // Far more steps than the game reaches before the signal.
+        const harness::RunResult run = harness::Run(StoppedRun(c.signal, c.after, 100000000));
         // A signal that comes before the program can take it (a slow start, as under the sanitizers)
         // ends it at once, before anything was written.
         if (run.exitCode == -1 && run.trace.find("\nwatch ") == std::string::npos && run.savedFiles.empty())
@@ -131,12 +137,7 @@ TEST_F(BadInputRun, AnInterruptAtTheStartEndsTheRunOfATestThatIgnoresInterrupts)
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     ASSERT_EQ(sigaction(SIGINT, &ignore, &kept), 0);
-    harness::RunOptions options;
-    options.script = "1 watch global.main_dir\n";
-    options.steps = 3000;
-    options.stopSignal = SIGINT;
-    options.ownProgramFolder = true;
-    const harness::RunResult run = harness::Run(options);
+    const harness::RunResult run = harness::Run(StoppedRun(SIGINT, 0, 3000));
     sigaction(SIGINT, &kept, nullptr);
     // Ended by the signal's default action (-1) or by the game's own stop (130), never run out.
     EXPECT_TRUE(run.exitCode == -1 || run.exitCode == 128 + SIGINT) << run.exitCode << "\n" << run.output;
