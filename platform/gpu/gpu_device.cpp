@@ -395,7 +395,7 @@ void GpuDevice::SetRenderState(GpuRenderState state, uint32_t value) {
             glDepthFunc(compare_func(value));
             break;
         case GpuRenderState::AlphaBlendEnable:
-            value != 0 ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+            ApplyBlend();
             break;
         case GpuRenderState::ColorWriteEnable:
             glColorMask((value & 1) != 0, (value & 2) != 0, (value & 4) != 0, (value & 8) != 0);
@@ -439,6 +439,10 @@ void GpuDevice::ApplyBlend() {
     else
         src_alpha = src, dest_alpha = dest;
     glBlendFuncSeparate(src, dest, src_alpha, dest_alpha);
+    // Factors that keep the source and drop the destination write what no blending writes, and the
+    // rasteriser then skips reading the target.
+    const bool copies = src == GL_ONE && dest == GL_ZERO && src_alpha == GL_ONE && dest_alpha == GL_ZERO;
+    render_[int(GpuRenderState::AlphaBlendEnable)] != 0 && !copies ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
 }
 
 void GpuDevice::SetSamplerState(int stage, GpuSamplerState state, uint32_t value) {
