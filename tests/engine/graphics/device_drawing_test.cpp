@@ -117,6 +117,19 @@ TEST_F(DeviceDrawingTest, BlendModesCombineWithTheTarget) {
     EXPECT_NEAR(int(p & 0xFF), 127, 3);
 }
 
+// Factors that keep the source and drop the target write the source as it is, its alpha too; the
+// blending modes after them combine with the target again.
+TEST_F(DeviceDrawingTest, CopyingFactorsWriteTheSourceAndLaterModesBlendAgain) {
+    blend_mode_set_factors(2, 1);  // one, zero
+    Rect(40, 40, 80, 80, 0x80FF0000);
+    EXPECT_TRUE(ColourNear(Pixel(60, 60), 0x80FF0000, 0));
+    blend_mode_set_preset(0);
+    Rect(100, 40, 140, 80, 0x80FF0000);
+    const uint32_t p = Pixel(120, 60);
+    EXPECT_NEAR(int((p >> 16) & 0xFF), 128, 3);
+    EXPECT_NEAR(int(p & 0xFF), 127, 3);
+}
+
 TEST_F(DeviceDrawingTest, TexturedQuadModulatesWithTheVertexColour) {
     const uint32_t texels[4] = {0xFFFFFFFF, 0xFF00FF00, 0xFF00FF00, 0xFFFFFFFF};
     DeviceTexture texture;
