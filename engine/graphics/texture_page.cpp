@@ -9,6 +9,7 @@
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
+#include "platform/gpu/gpu_device.h"
 
 namespace {
 constexpr uint32_t kWhite = 0xFFFFFF;
@@ -87,6 +88,16 @@ void emit_page(TextureRecord* r, const QuadCorners& q, float sx0, float sx1, flo
     const QuadCorners q{{x0, x1, x1, x0}, {y0, y0, y1, y1}};
     GR_Quad_Emit(r->texture, q, u0, u1, v0, v1, c);
 }
+
+// A whole texture drawn upright at its own size in opaque white, as the device's copy of its texels
+// where the target and states let that stand for the quad (what is batched is drawn first).
+bool copied_whole(TextureRecord* r, float x, float y, uint32_t argb) {
+    if (argb != 0xFFFFFFFFu || g_graphics.draw_flags.shader_corner_ids || r->width < 1 || r->height < 1)
+        return false;
+    GraphicsFlush();
+    return g_gpu_device.DrawTextureCopy(r->texture->gpu, r->width, r->height, x, y,
+                                        g_graphics.transforms.three_d.depth);
+}
 }  // namespace
 
 uint32_t Colour_ToArgb(uint32_t colour, float alpha) {
@@ -127,8 +138,10 @@ void GR_Quad_Emit(DeviceTexture* texture, const QuadCorners& q, float u0, float 
 bool GR_Texture_Draw(int id, float x, float y) {
     TextureRecord* r = Record(id);
     if (r == nullptr) return false;
+    const uint32_t argb = colour_to_argb_alpha_byte(kWhite, g_graphics.colour.alpha);
+    if (copied_whole(r, x, y, argb)) return true;
     EmitRect(r, x, y, x + float(r->width), y + float(r->height), 0, float(r->width), 0, float(r->height),
-             colour_to_argb_alpha_byte(kWhite, g_graphics.colour.alpha));
+             argb);
     return true;
 }
 
@@ -162,8 +175,12 @@ bool GR_Texture_DrawExt(int id, float xorigin, float yorigin, float x, float y, 
         r->width = r->height = 8;
         r->texel_w = r->texel_h = 0.125f;
     }
+    const uint32_t argb = Colour_ToArgb(colour, alpha);
+    if (xscale == 1.0f && yscale == 1.0f && xorigin == 0.0f && yorigin == 0.0f &&
+        std::fabs(angle) < kUnrotated && copied_whole(r, x, y, argb))
+        return true;
     uint32_t c[4];
-    fill_colours(Colour_ToArgb(colour, alpha), false, c);
+    fill_colours(argb, false, c);
     const float l = -xorigin * xscale, t = -yorigin * yscale;
     const QuadCorners q =
         Box(x, y, l, t, l + float(r->width) * xscale, t + float(r->height) * yscale, angle, kUnrotated);

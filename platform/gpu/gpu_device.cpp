@@ -425,24 +425,34 @@ void GpuDevice::SetRenderState(GpuRenderState state, uint32_t value) {
     }
 }
 
-void GpuDevice::ApplyBlend() {
+void GpuDevice::BlendFactors(uint32_t out[4]) const {
     // Factors 12 and 13 stand for a source and destination pair of their own.
-    const auto pair = [](uint32_t src, uint32_t dest, GLenum& gl_src, GLenum& gl_dest) {
+    const auto pair = [](uint32_t src, uint32_t dest, uint32_t& gl_src, uint32_t& gl_dest) {
         gl_src = blend_factor(src);
         gl_dest = src == 12 ? GL_ONE_MINUS_SRC_ALPHA : src == 13 ? GL_SRC_ALPHA : blend_factor(dest);
     };
-    GLenum src, dest, src_alpha, dest_alpha;
-    pair(render_[int(GpuRenderState::SrcBlend)], render_[int(GpuRenderState::DestBlend)], src, dest);
+    pair(render_[int(GpuRenderState::SrcBlend)], render_[int(GpuRenderState::DestBlend)], out[0], out[1]);
     if (render_[int(GpuRenderState::SeparateAlphaBlendEnable)] != 0)
         pair(render_[int(GpuRenderState::SrcBlendAlpha)], render_[int(GpuRenderState::DestBlendAlpha)],
-             src_alpha, dest_alpha);
+             out[2], out[3]);
     else
-        src_alpha = src, dest_alpha = dest;
-    glBlendFuncSeparate(src, dest, src_alpha, dest_alpha);
+        out[2] = out[0], out[3] = out[1];
+}
+
+bool GpuDevice::BlendWritesSource() const {
+    if (render_[int(GpuRenderState::AlphaBlendEnable)] == 0) return true;
+    uint32_t f[4];
+    BlendFactors(f);
+    return f[0] == GL_ONE && f[1] == GL_ZERO && f[2] == GL_ONE && f[3] == GL_ZERO;
+}
+
+void GpuDevice::ApplyBlend() {
+    uint32_t f[4];
+    BlendFactors(f);
+    glBlendFuncSeparate(f[0], f[1], f[2], f[3]);
     // Factors that keep the source and drop the destination write what no blending writes, and the
     // rasteriser then skips reading the target.
-    const bool copies = src == GL_ONE && dest == GL_ZERO && src_alpha == GL_ONE && dest_alpha == GL_ZERO;
-    render_[int(GpuRenderState::AlphaBlendEnable)] != 0 && !copies ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+    BlendWritesSource() ? glDisable(GL_BLEND) : glEnable(GL_BLEND);
 }
 
 void GpuDevice::SetSamplerState(int stage, GpuSamplerState state, uint32_t value) {
@@ -1269,6 +1279,68 @@ bool GpuDevice::CopyBackBufferToTexture(GpuTexture& destination, int w, int h) {
         return BlitIntoTexture(destination, 0, source, flipped);
     }
     return BlitIntoTexture(destination, ResolvedBackBuffer(), target, target);
+}
+
+bool GpuDevice::DrawTextureCopy(const GpuTexture& source, int w, int h, float x, float y, float z) {
+    if (!created_ || source.gl_name == 0 || w < 1 || h < 1 || w > source.width || h > source.height)
+        return false;
+    // One target, stored top row first, single-sampled, and not the texture itself.
+    const GpuTexture* target = colour_target_[0];
+    if (!flipped_ || target == &source || (target == nullptr && back_samples_ > 0)) return false;
+    for (int slot = 1; slot < kGpuRenderTargetSlots; ++slot)
+        if (colour_target_[slot] != nullptr) return false;
+    // Each pixel of the quad takes its texel as it is, and only the colour is written.
+    const auto state = [this](GpuRenderState s) { return render_[int(s)]; };
+    if (program_ != nullptr || state(GpuRenderState::ZEnable) != 0 ||
+        state(GpuRenderState::StencilEnable) != 0 || state(GpuRenderState::FillMode) != 3 ||
+        state(GpuRenderState::CullMode) != 1 || state(GpuRenderState::ColorWriteEnable) != 0xF ||
+        !BlendWritesSource() || sampler_[0][int(GpuSamplerState::MagFilter)] == 2 ||
+        sampler_[0][int(GpuSamplerState::MinFilter)] == 2)
+        return false;
+    const GpuFixedInputs in = FixedInputs();
+    if (GpuFixedPrograms::VariantFor(in) != GpuFixedVariant::Lean) return false;
+    // Upright and affine at one pixel per unit, the corner half a pixel before a pixel's centre: each
+    // pixel centre then falls on a texel's centre, far from any edge, whatever the rounding.
+    float m[16];
+    GpuFixedPrograms::WorldViewProjection(in, m);
+    if (m[1] != 0.0f || m[4] != 0.0f || m[3] != 0.0f || m[7] != 0.0f) return false;
+    const float cw = z * m[11] + m[15];
+    const float half_w = float(viewport_[2]) * 0.5f, half_h = float(viewport_[3]) * 0.5f;
+    if (!(cw > 0.0f) || !(std::fabs(m[0] / cw * half_w - 1.0f) <= 1e-5f) ||
+        !(std::fabs(-m[5] / cw * half_h - 1.0f) <= 1e-5f) || std::max(w, h) > 4096)
+        return false;
+    const float px = float(viewport_[0]) + (1.0f + (x * m[0] + z * m[8] + m[12]) / cw) * half_w + 0.5f;
+    const float py = float(viewport_[1]) + (1.0f - (y * m[5] + z * m[9] + m[13]) / cw) * half_h + 0.5f;
+    if (!(std::fabs(px) < 1e6f && std::fabs(py) < 1e6f)) return false;
+    const float kx = std::round(px), ky = std::round(py);
+    if (!(std::fabs(px - kx) <= 1.0f / 64.0f && std::fabs(py - ky) <= 1.0f / 64.0f)) return false;
+    // Within the depth range at every corner, as the quad would not be clipped.
+    for (const float cx : {x, x + float(w)})
+        for (const float cy : {y, y + float(h)}) {
+            const float cz = cx * m[2] + cy * m[6] + z * m[10] + m[14];
+            if (!(cz >= 0.0f && cz <= cw)) return false;
+        }
+    // The viewport's part of it.
+    const int left = std::max(viewport_[0], 0), top = std::max(viewport_[1], 0);
+    const int right = std::min(viewport_[0] + viewport_[2], target_w_);
+    const int bottom = std::min(viewport_[1] + viewport_[3], target_h_);
+    const int at_x = int(kx), at_y = int(ky);
+    const int x0 = std::max(at_x, left), y0 = std::max(at_y, top);
+    const int x1 = std::min(at_x + w, right), y1 = std::min(at_y + h, bottom);
+    if (raster_off_ || x0 >= x1 || y0 >= y1) return true;
+    const int sx = x0 - at_x, sy = y0 - at_y;
+    FenceWork();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, read_fbo_);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, source.gl_name, 0);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target != nullptr ? target_fbo_ : back_fbo_);
+    glBlitFramebuffer(sx, sy, sx + (x1 - x0), sy + (y1 - y0), x0, y0, x1, y1, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    work_since_fence_ = true;
+    FenceWork();
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    RestoreFramebuffers();
+    return true;
 }
 
 bool GpuDevice::CopyTextureRect(GpuTexture& destination, int dx, int dy, const GpuTexture& source, int sx,

@@ -249,6 +249,13 @@ public:
                             int pitch);
     // Copies the back buffer's top-left w x h (resolved when multisampled) into the texture's.
     bool CopyBackBufferToTexture(GpuTexture& destination, int w, int h);
+    // Draws the texture's top-left w x h at one pixel per unit with its top-left corner at (x, y, z)
+    // by copying the texels, where that is exactly what a white quad of it would draw: upright on
+    // whole pixels, nearest sampling, the fixed-function program without lighting, fog or alpha
+    // test, no depth or stencil test, no culling, every channel written, blending off or keeping the
+    // source, and one single-sampled target that is not the texture. Cut to the viewport. False,
+    // with nothing drawn, where any of that does not hold.
+    bool DrawTextureCopy(const GpuTexture& source, int w, int h, float x, float y, float z);
     // Copies a rectangle between two textures (both rectangles inside their textures).
     bool CopyTextureRect(GpuTexture& destination, int dx, int dy, const GpuTexture& source, int sx, int sy,
                          int w, int h);
@@ -272,6 +279,10 @@ public:
 private:
     void ApplyTargets();
     void ApplyBlend();
+    // The blend factors as OpenGL names them: source, destination, then those of alpha.
+    void BlendFactors(uint32_t out[4]) const;
+    // Whether what is drawn is written as it is: no blending, or factors that keep the source only.
+    bool BlendWritesSource() const;
     void RestoreFramebuffers();
     bool CreateBackBuffer(int width, int height, int samples);
     // Blits source (x0, y0, x1, y1 of the framebuffer's read buffer) onto target in the texture,

@@ -4,10 +4,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/base/memory_manager.h"
 #include "engine/code/error_channel.h"
@@ -203,6 +205,80 @@ TEST_F(SurfaceTest, CreateDrawIntoResetAndReadBack) {
     EXPECT_FALSE(draw_surface_part_ext_direct(b, 0, 0, 1, 1, 0, 0, 1, 1, 0xFFFFFF, 1));
     EXPECT_NE(g_reports.find("Trying to use non-existing surface."), std::string::npos);
     for (int id : {a, c, d}) surface_free_direct(id, false);
+}
+
+// Fills a surface with texels that differ from each other in every channel, alpha too.
+std::vector<uint32_t> FillWithPattern(int id) {
+    const int w = surface_get_width_direct(id), h = surface_get_height_direct(id);
+    std::vector<uint32_t> texels(size_t(w) * size_t(h));
+    for (size_t i = 0; i < texels.size(); ++i) texels[i] = uint32_t(i * 2654435761u) | 0x01010101u;
+    DeviceTexture* texture = GR_Texture_GetDevice(surface_get_texture_direct(id));
+    EXPECT_TRUE(g_gpu_device.WriteTexturePixels(texture->gpu, 0, 0, w, h, texels.data(), w));
+    return texels;
+}
+
+void FillTarget(uint32_t argb) {
+    auto* v = static_cast<VertexColour*>(batch_alloc_vertices(4, nullptr, kVertexKindColour, 6));
+    v[0] = {0, 0, 0, argb}, v[1] = {240, 0, 0, argb}, v[2] = {0, 320, 0, argb};
+    v[3] = {240, 0, 0, argb}, v[4] = {240, 320, 0, argb}, v[5] = {0, 320, 0, argb};
+}
+
+// A whole surface drawn at its own size in opaque white with blending that keeps the source shows
+// its texels as they are, alpha too, wherever it lands, cut to the target, over what was drawn
+// before it and under what is drawn after.
+TEST_F(SurfaceTest, WholeSurfaceAtItsOwnSizeShowsItsTexelsInDrawOrder) {
+    struct Case {
+        int w, h, x, y;
+    };
+    for (const Case c :
+         {Case{240, 320, 0, 0}, Case{37, 23, 5, 7}, Case{37, 23, -10, 305}, Case{64, 64, 200, -20}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " at " + std::to_string(c.x) + "," +
+                     std::to_string(c.y));
+        const int id = surface_create_direct(c.w, c.h, -1);
+        ASSERT_GE(id, 0);
+        const std::vector<uint32_t> texels = FillWithPattern(id);
+        const uint32_t kGreen = 0xFF00FF00, kRed = 0xFFFF0000;
+        blend_mode_set_factors(2, 1);  // one, zero
+        FillTarget(kGreen);
+        ASSERT_TRUE(draw_surface_ext_direct(id, float(c.x), float(c.y), 1, 1, 0, 0xFFFFFF, 1));
+        blend_mode_set_preset(0);
+        const int first_x = std::max(c.x, 0), first_y = std::max(c.y, 0);
+        auto* v = static_cast<VertexColour*>(batch_alloc_vertices(4, nullptr, kVertexKindColour, 3));
+        v[0] = {float(first_x), float(first_y), 0, kRed};
+        v[1] = {float(first_x + 2), float(first_y), 0, kRed};
+        v[2] = {float(first_x), float(first_y + 2), 0, kRed};
+        GraphicsFlush();
+        std::vector<uint32_t> target(240 * 320);
+        ASSERT_TRUE(g_gpu_device.ReadPixels(0, 0, 240, 320, target.data()));
+        int wrong = 0;
+        for (int y = 0; y < 320; ++y)
+            for (int x = 0; x < 240; ++x) {
+                const bool inside = x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h;
+                const bool red = x == first_x && y == first_y;
+                const uint32_t expected = red      ? kRed
+                                          : inside ? texels[size_t(y - c.y) * size_t(c.w) + size_t(x - c.x)]
+                                                   : kGreen;
+                if (target[size_t(y) * 240 + size_t(x)] != expected && wrong++ < 3)
+                    ADD_FAILURE() << std::hex << "0x" << target[size_t(y) * 240 + size_t(x)] << " at "
+                                  << std::dec << x << "," << y << " for 0x" << std::hex << expected;
+            }
+        EXPECT_EQ(wrong, 0);
+        surface_free_direct(id, false);
+    }
+}
+
+// Normal blending mixes the same draw with the target.
+TEST_F(SurfaceTest, WholeSurfaceUnderNormalBlendingMixesWithTheTarget) {
+    const int id = surface_create_direct(8, 8, -1);
+    DeviceTexture* texture = GR_Texture_GetDevice(surface_get_texture_direct(id));
+    const std::vector<uint32_t> half_red(64, 0x80FF0000);
+    ASSERT_TRUE(g_gpu_device.WriteTexturePixels(texture->gpu, 0, 0, 8, 8, half_red.data(), 8));
+    device_clear(0xFFFF0000, 1.0f, 0, 7);  // blue (script colour)
+    ASSERT_TRUE(draw_surface_ext_direct(id, 10, 10, 1, 1, 0, 0xFFFFFF, 1));
+    const uint32_t p = ScreenPixel(12, 12);
+    EXPECT_NEAR(int((p >> 16) & 0xFF), 128, 3);
+    EXPECT_NEAR(int(p & 0xFF), 127, 3);
+    surface_free_direct(id, false);
 }
 
 TEST_F(SurfaceTest, TargetStacksRefuseTheNinthAndUnwindInOrder) {
