@@ -6,6 +6,7 @@
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/draw_colour.h"
 #include "engine/graphics/graphics_state.h"
+#include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
@@ -90,13 +91,20 @@ void emit_page(TextureRecord* r, const QuadCorners& q, float sx0, float sx1, flo
 }
 
 // A whole texture drawn upright at its own size in opaque white, as the device's copy of its texels
-// where the target and states let that stand for the quad (what is batched is drawn first).
+// where the target and states let that stand for the quad (what is batched is drawn first). The
+// batch goes on where they do not.
 bool copied_whole(TextureRecord* r, float x, float y, uint32_t argb) {
     if (argb != 0xFFFFFFFFu || g_graphics.draw_flags.shader_corner_ids || r->width < 1 || r->height < 1)
         return false;
+    // A state set since the batch opened ends the batch either way; the device then has it.
+    if (RenderStateCache::combined_dirty_mask() != 0) GraphicsFlush();
+    int at[2];
+    if (!g_gpu_device.TextureCopyPlace(r->texture->gpu, r->width, r->height, x, y,
+                                       g_graphics.transforms.three_d.depth, at))
+        return false;
     GraphicsFlush();
-    return g_gpu_device.DrawTextureCopy(r->texture->gpu, r->width, r->height, x, y,
-                                        g_graphics.transforms.three_d.depth);
+    g_gpu_device.DrawTextureCopy(r->texture->gpu, r->width, r->height, at);
+    return true;
 }
 }  // namespace
 

@@ -1281,7 +1281,8 @@ bool GpuDevice::CopyBackBufferToTexture(GpuTexture& destination, int w, int h) {
     return BlitIntoTexture(destination, ResolvedBackBuffer(), target, target);
 }
 
-bool GpuDevice::DrawTextureCopy(const GpuTexture& source, int w, int h, float x, float y, float z) {
+bool GpuDevice::TextureCopyPlace(const GpuTexture& source, int w, int h, float x, float y, float z,
+                                 int at[2]) const {
     if (!created_ || source.gl_name == 0 || w < 1 || h < 1 || w > source.width || h > source.height)
         return false;
     // One target, stored top row first, single-sampled, and not the texture itself.
@@ -1299,8 +1300,9 @@ bool GpuDevice::DrawTextureCopy(const GpuTexture& source, int w, int h, float x,
         return false;
     const GpuFixedInputs in = FixedInputs();
     if (GpuFixedPrograms::VariantFor(in) != GpuFixedVariant::Lean) return false;
-    // Upright and affine at one pixel per unit, the corner half a pixel before a pixel's centre: each
-    // pixel centre then falls on a texel's centre, far from any edge, whatever the rounding.
+    // Upright and affine at one pixel per unit (near enough that across 4096 pixels the far edge
+    // moves by a 25th of one), the corner half a pixel before a pixel's centre: each pixel centre
+    // then falls on a texel's centre, far from any edge, whatever the rounding.
     float m[16];
     GpuFixedPrograms::WorldViewProjection(in, m);
     if (m[1] != 0.0f || m[4] != 0.0f || m[3] != 0.0f || m[7] != 0.0f) return false;
@@ -1320,27 +1322,30 @@ bool GpuDevice::DrawTextureCopy(const GpuTexture& source, int w, int h, float x,
             const float cz = cx * m[2] + cy * m[6] + z * m[10] + m[14];
             if (!(cz >= 0.0f && cz <= cw)) return false;
         }
+    at[0] = int(kx), at[1] = int(ky);
+    return true;
+}
+
+void GpuDevice::DrawTextureCopy(const GpuTexture& source, int w, int h, const int at[2]) {
     // The viewport's part of it.
     const int left = std::max(viewport_[0], 0), top = std::max(viewport_[1], 0);
     const int right = std::min(viewport_[0] + viewport_[2], target_w_);
     const int bottom = std::min(viewport_[1] + viewport_[3], target_h_);
-    const int at_x = int(kx), at_y = int(ky);
-    const int x0 = std::max(at_x, left), y0 = std::max(at_y, top);
-    const int x1 = std::min(at_x + w, right), y1 = std::min(at_y + h, bottom);
-    if (raster_off_ || x0 >= x1 || y0 >= y1) return true;
-    const int sx = x0 - at_x, sy = y0 - at_y;
+    const int x0 = std::max(at[0], left), y0 = std::max(at[1], top);
+    const int x1 = std::min(at[0] + w, right), y1 = std::min(at[1] + h, bottom);
+    if (!created_ || raster_off_ || x0 >= x1 || y0 >= y1) return;
+    const int sx = x0 - at[0], sy = y0 - at[1];
     FenceWork();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, read_fbo_);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, source.gl_name, 0);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target != nullptr ? target_fbo_ : back_fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, colour_target_[0] != nullptr ? target_fbo_ : back_fbo_);
     glBlitFramebuffer(sx, sy, sx + (x1 - x0), sy + (y1 - y0), x0, y0, x1, y1, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
     work_since_fence_ = true;
     FenceWork();
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     RestoreFramebuffers();
-    return true;
 }
 
 bool GpuDevice::CopyTextureRect(GpuTexture& destination, int dx, int dy, const GpuTexture& source, int sx,

@@ -249,13 +249,16 @@ public:
                             int pitch);
     // Copies the back buffer's top-left w x h (resolved when multisampled) into the texture's.
     bool CopyBackBufferToTexture(GpuTexture& destination, int w, int h);
-    // Draws the texture's top-left w x h at one pixel per unit with its top-left corner at (x, y, z)
-    // by copying the texels, where that is exactly what a white quad of it would draw: upright on
-    // whole pixels, nearest sampling, the fixed-function program without lighting, fog or alpha
+    // Whether a white quad of the texture's top-left w x h at one pixel per unit, its top-left
+    // corner at (x, y, z), would draw exactly the texels, so that a copy can stand for it: upright
+    // on whole pixels, nearest sampling, the fixed-function program without lighting, fog or alpha
     // test, no depth or stencil test, no culling, every channel written, blending off or keeping the
-    // source, and one single-sampled target that is not the texture. Cut to the viewport. False,
-    // with nothing drawn, where any of that does not hold.
-    bool DrawTextureCopy(const GpuTexture& source, int w, int h, float x, float y, float z);
+    // source, and one single-sampled target that is not the texture. `at` takes the target pixel of
+    // the corner.
+    bool TextureCopyPlace(const GpuTexture& source, int w, int h, float x, float y, float z, int at[2]) const;
+    // Copies the texture's top-left w x h onto the target with its corner at that pixel, cut to the
+    // viewport.
+    void DrawTextureCopy(const GpuTexture& source, int w, int h, const int at[2]);
     // Copies a rectangle between two textures (both rectangles inside their textures).
     bool CopyTextureRect(GpuTexture& destination, int dx, int dy, const GpuTexture& source, int sx, int sy,
                          int w, int h);
