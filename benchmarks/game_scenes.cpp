@@ -11,12 +11,14 @@
 #include "benchmarks/scene_frames.h"
 #include "engine/code/value_conversions.h"
 #include "engine/code/variable_names.h"
+#include "engine/event/game_run.h"
 #include "engine/graphics/draw_state_builtins.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_pool.h"
 #include "engine/object/instance_store.h"
 #include "engine/object/object_table.h"
 #include "engine/room/instance_create.h"
+#include "engine/room/room_life.h"
 #include "engine/room/run_command.h"
 #include "engine/run/frame_step.h"
 #include "engine/variable/global_variables.h"
@@ -105,5 +107,27 @@ BENCHMARK(BM_BulletSceneAgainstTheShip)
     ->ArgsProduct({{1000, 10000, 50000, 100000}, {1, 0}})
     ->Iterations(300)
     ->Unit(benchmark::kMicrosecond);
+
+// The room ended with its bullets in it: the frame that restarts the room deletes them all.
+void BM_RoomEndWithBullets(benchmark::State& state) {
+    if (!start_game_in_process("game_benchmarks_save")) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    run_frames(3);
+    const int32_t bullet = Object_FindByName("obj_bullet1");
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < int(state.range(0)); ++i) {
+            CInstance* b = create_instance(bullet, 60 + float(i % 120), float((i / 120) * 7 % 320));
+            SetVar(b, "speed", 0.25);
+        }
+        run_frames(1);
+        pending_room_set(room_current_index());
+        state.ResumeTiming();
+        run_frames(1);
+    }
+}
+BENCHMARK(BM_RoomEndWithBullets)->Arg(50000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

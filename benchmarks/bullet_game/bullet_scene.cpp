@@ -4,7 +4,7 @@
 // emitter when it leaves the room's surroundings. Arguments: bullets, drawn (1) or invisible (0,
 // the frame is still cleared and presented), and the form: 0 moves each bullet in its step event,
 // 1 by built-in motion. Reports the time per frame, the hits and the heap bytes each bullet
-// instance holds.
+// instance holds. Beside it: a screen cleared of its bullets, and a room ended with them in it.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -13,11 +13,13 @@
 #include "benchmarks/in_process_game.h"
 #include "benchmarks/scene_frames.h"
 #include "engine/code/variable_names.h"
+#include "engine/event/game_run.h"
 #include "engine/graphics/draw_state_builtins.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_pool.h"
 #include "engine/object/object_table.h"
 #include "engine/room/instance_create.h"
+#include "engine/room/room_life.h"
 #include "engine/run/frame_step.h"
 #include "engine/variable/global_variables.h"
 #include "engine/variable/variable_access.h"
@@ -94,6 +96,27 @@ void BM_BulletClear(benchmark::State& state) {
     run_frames(1);
 }
 
+// A room ended with its bullets in it: the frame that restarts the room and so deletes them all.
+void BM_BulletRoomEnd(benchmark::State& state) {
+    const int bullets = int(state.range(0));
+    if (!start_game_in_process("bullet_benchmarks_save")) {
+        state.SkipWithError("the bench game did not start");
+        return;
+    }
+    run_frames(2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        MakePlayer();
+        MakeBullets("obj_bullet", bullets);
+        run_frames(1);
+        pending_room_set(room_current_index());
+        state.ResumeTiming();
+        run_frames(1);
+    }
+}
+
+BENCHMARK(BM_BulletRoomEnd)->ArgName("bullets")->Arg(50000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_BulletClear)
     ->ArgName("bullets")
     ->Arg(1000)
@@ -104,7 +127,7 @@ BENCHMARK(BM_BulletClear)
 // As many frames as the other side of the comparison runs, so the hits can be compared too.
 BENCHMARK(BM_BulletScene)
     ->ArgNames({"bullets", "draw", "motion"})
-    ->ArgsProduct({{1000, 10000, 50000}, {1, 0}, {0, 1}})
+    ->ArgsProduct({{1000, 10000, 50000, 100000}, {1, 0}, {0, 1}})
     ->Iterations(scene_frames(600))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
