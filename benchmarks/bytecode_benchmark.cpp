@@ -105,7 +105,8 @@ void BM_CompiledInstanceLoop(benchmark::State& state) {
     static NameRecord functions[] = {{nullptr, 0}};
     code::bind_names(variables, 2, functions);
     constexpr int32_t sum = 0, i = 1;
-    CInstance instance(0, 0, 100000, 0, false);
+    const auto instance_made = std::make_unique<CInstance>(0, 0, 100000, 0, false);
+    CInstance& instance = *instance_made;
     double result = 0;
     for (auto _ : state) {
         code::Frame frame("pvl_loop", &instance, &instance, __LINE__);

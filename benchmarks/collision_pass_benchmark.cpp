@@ -88,7 +88,7 @@ public:
     // Every bullet moves a little, as in a frame.
     void MoveBullets(int step) {
         const float dy = (step & 1) != 0 ? 1.0f : -1.0f;
-        for (CInstance* b : bullets_) b->set_position(b->x, b->y + dy);
+        for (CInstance* b : bullets_) b->set_position(b->x(), b->y() + dy);
     }
 
 private:

@@ -28,7 +28,7 @@ int64_t g_stepEvents = 0;
 
 void StepEvent(CInstance* self, CInstance*) {
     ++g_stepEvents;
-    self->x += 1;
+    self->x() += 1;
 }
 
 const CompiledFunction kFunctions[] = {{"pvl_Object_obj_bench_Step_0", &StepEvent, nullptr}};

@@ -67,6 +67,10 @@ struct HotCounters {
         // Called when a box becomes dirty in the spatial-index collision mode (the index's hook);
         // null: none.
         void (*bbox_changed)(CInstance* instance) = nullptr;
+        // The distance from an instance's slot address, shifted down to its eighth, to its row of
+        // the per-frame fields' arrays: set by the instance pool when it reserves its region (0
+        // before). A reset keeps it, as the pool keeps its region.
+        uintptr_t instance_rows = 0;
     } object;
 
     struct Event {

@@ -65,13 +65,13 @@ const CExtensionFunction* find_package_function(const CExtensionPackage& package
 // a script of that name, else the package's function. False when there is neither or the script
 // ended in a fatal error (already reported).
 bool run_file_function(const CExtensionPackage& package, const std::string& name, const char* missing) {
-    CInstance scratch(0, 0, 0, 0, false);
+    const auto scratch = std::make_unique<CInstance>(0, 0, 0, 0, false);
     ScriptValue result;
     const int32_t script = Script_FindByName(name.c_str());
     if (script >= 0) {
         CodeRunScope scope;
         try {
-            Script_Run(script, &scratch, &scratch, 0, &result, nullptr);
+            Script_Run(script, scratch.get(), scratch.get(), 0, &result, nullptr);
         } catch (const ScriptAbort&) {
             if (!scope.outermost()) throw;
             return false;

@@ -57,10 +57,10 @@
 namespace {
 
 float rel_x(CInstance* self, float x) {
-    return action_relative() && self != nullptr ? x + self->x : x;
+    return action_relative() && self != nullptr ? x + self->x() : x;
 }
 float rel_y(CInstance* self, float y) {
-    return action_relative() && self != nullptr ? y + self->y : y;
+    return action_relative() && self != nullptr ? y + self->y() : y;
 }
 float rel_amount(float current, float amount) {
     return action_relative() ? current + amount : amount;
@@ -240,11 +240,11 @@ BUILTIN_ROUTINE(action_set_motion) {
 }
 
 BUILTIN_ROUTINE(action_set_hspeed) {
-    if (self != nullptr) self->set_hspeed(rel_amount(self->hspeed, arg_float(args, 0)));
+    if (self != nullptr) self->set_hspeed(rel_amount(self->hspeed(), arg_float(args, 0)));
 }
 
 BUILTIN_ROUTINE(action_set_vspeed) {
-    if (self != nullptr) self->set_vspeed(rel_amount(self->vspeed, arg_float(args, 0)));
+    if (self != nullptr) self->set_vspeed(rel_amount(self->vspeed(), arg_float(args, 0)));
 }
 
 BUILTIN_ROUTINE(action_set_friction) {
@@ -272,12 +272,12 @@ BUILTIN_ROUTINE(action_move_random) {
     if (self == nullptr || Run_Room == nullptr) return;
     const int32_t hsnap = arg_int32(args, 0), vsnap = arg_int32(args, 1);
     int32_t x_low = 0, x_high = Run_Room->width, y_low = 0, y_high = Run_Room->height;
-    if (Sprite_IsValid(self->sprite_index) || Sprite_IsValid(self->mask_index)) {
+    if (Sprite_IsValid(self->sprite_index()) || Sprite_IsValid(self->mask_index())) {
         instance_refresh_bbox(self);
-        x_low = int32_t(std::lround(self->x - float(self->bbox_left)));
-        x_high = int32_t(std::lround(float(Run_Room->width) + self->x - float(self->bbox_right)));
-        y_low = int32_t(std::lround(self->y - float(self->bbox_top)));
-        y_high = int32_t(std::lround(float(Run_Room->height) + self->y - float(self->bbox_bottom)));
+        x_low = int32_t(std::lround(self->x() - float(self->bbox_left)));
+        x_high = int32_t(std::lround(float(Run_Room->width) + self->x() - float(self->bbox_right)));
+        y_low = int32_t(std::lround(self->y() - float(self->bbox_top)));
+        y_high = int32_t(std::lround(float(Run_Room->height) + self->y() - float(self->bbox_bottom)));
     }
     // An empty range (the box fills the room exactly) draws nothing rather than dividing by zero.
     const auto draw = [](int32_t range) { return range != 0 ? int32_t(Random_Int(range)) : 0; };
@@ -304,11 +304,11 @@ BUILTIN_ROUTINE(action_wrap) {
 }
 
 BUILTIN_ROUTINE(action_reverse_xdir) {
-    if (self != nullptr) self->set_hspeed(-self->hspeed);
+    if (self != nullptr) self->set_hspeed(-self->hspeed());
 }
 
 BUILTIN_ROUTINE(action_reverse_ydir) {
-    if (self != nullptr) self->set_vspeed(-self->vspeed);
+    if (self != nullptr) self->set_vspeed(-self->vspeed());
 }
 
 BUILTIN_ROUTINE(action_move_contact) {
@@ -359,7 +359,7 @@ BUILTIN_ROUTINE(action_path_end) {
 }
 
 BUILTIN_ROUTINE(action_path_position) {
-    if (self != nullptr) self->set_path_position(rel_amount(self->path_position, arg_float(args, 0)));
+    if (self != nullptr) self->set_path_position(rel_amount(self->path_position(), arg_float(args, 0)));
 }
 
 BUILTIN_ROUTINE(action_path_speed) {
@@ -370,14 +370,14 @@ BUILTIN_ROUTINE(action_set_timeline) {
     if (self == nullptr) return;
     self->timeline_index = arg_int32(args, 0);
     self->timeline_position = arg_float(args, 1);
-    self->timeline_running = true;
+    self->timeline_running() = true;
 }
 
 BUILTIN_ROUTINE(action_timeline_set) {
     if (self == nullptr) return;
     self->timeline_index = arg_int32(args, 0);
     self->timeline_position = arg_float(args, 1);
-    self->timeline_running = arg_int32(args, 2) == 0;
+    self->timeline_running() = arg_int32(args, 2) == 0;
     self->timeline_loop = arg_int32(args, 3) == 1;
 }
 
@@ -390,16 +390,16 @@ BUILTIN_ROUTINE(action_set_timeline_speed) {
 }
 
 BUILTIN_ROUTINE(action_timeline_start) {
-    if (self != nullptr) self->timeline_running = true;
+    if (self != nullptr) self->timeline_running() = true;
 }
 
 BUILTIN_ROUTINE(action_timeline_pause) {
-    if (self != nullptr) self->timeline_running = false;
+    if (self != nullptr) self->timeline_running() = false;
 }
 
 BUILTIN_ROUTINE(action_timeline_stop) {
     if (self == nullptr) return;
-    self->timeline_running = false;
+    self->timeline_running() = false;
     self->timeline_position = 0;
 }
 
@@ -474,8 +474,8 @@ BUILTIN_ROUTINE(action_sprite_set) {
     const int32_t sprite = arg_int32(args, 0);
     const float frame = arg_float(args, 1), speed = arg_float(args, 2);
     set_instance_sprite(self, sprite);
-    if (frame >= 0) self->image_index = frame;
-    self->image_speed = speed;
+    if (frame >= 0) self->image_index() = frame;
+    self->image_speed() = speed;
 }
 
 BUILTIN_ROUTINE(action_sprite_transform) {
@@ -658,7 +658,7 @@ BUILTIN_ROUTINE(action_if_aligned) {
     const auto aligned = [](double coordinate, double snap) {
         return snap <= 0 || std::fabs(coordinate - std::nearbyint(coordinate / snap) * snap) < 0.001;
     };
-    result_bool(result, aligned(self->x, hsnap) && aligned(self->y, vsnap));
+    result_bool(result, aligned(self->x(), hsnap) && aligned(self->y(), vsnap));
 }
 
 // Score, lives, health and highscores.
@@ -856,7 +856,7 @@ BUILTIN_ROUTINE(action_draw_sprite) {
         builtin_error("Trying to draw a non-existing sprite.");
         return;
     }
-    if (frame < 0) frame = self != nullptr ? int32_t(self->image_index) : 0;
+    if (frame < 0) frame = self != nullptr ? int32_t(self->image_index()) : 0;
     SpriteDraw(*sprite, frame, x, y, 1, 1, 0, 0xFFFFFF, 1);
 }
 

@@ -90,7 +90,8 @@ double floor_by_rounding(double x) {
 
 CSprite* sprite_frame_from_args(CInstance* self, ScriptValue* args, int32_t* frame) {
     *frame = arg_int32(args, 1);
-    if (*frame < 0 && self != nullptr) *frame = int32_t(float(floor_by_rounding(double(self->image_index))));
+    if (*frame < 0 && self != nullptr)
+        *frame = int32_t(float(floor_by_rounding(double(self->image_index()))));
     const int32_t index = arg_int32(args, 0);
     if (!Sprite_IsValid(index)) {
         report_missing_sprite();
@@ -101,21 +102,21 @@ CSprite* sprite_frame_from_args(CInstance* self, ScriptValue* args, int32_t* fra
 
 void draw_self_direct(CInstance* instance) {
     if (instance == nullptr) return;
-    const CSprite* sprite = Sprite_Get(instance->sprite_index);
+    const CSprite* sprite = Sprite_Get(instance->sprite_index());
     if (sprite == nullptr) {
         report_missing_sprite();
         return;
     }
-    const int32_t frame = int32_t(float(floor_by_rounding(double(instance->image_index))));
+    const int32_t frame = int32_t(float(floor_by_rounding(double(instance->image_index()))));
     const CurrentSkeletonScope skeleton(instance);
-    SpriteDraw(*sprite, frame, instance->x, instance->y, instance->image_xscale, instance->image_yscale,
+    SpriteDraw(*sprite, frame, instance->x(), instance->y(), instance->image_xscale, instance->image_yscale,
                instance->image_angle, int32_t(instance->image_blend), instance->image_alpha);
 }
 
 namespace {
 
 int32_t direct_frame(CInstance* instance, int32_t frame) {
-    return frame < 0 && instance != nullptr ? int32_t(instance->image_index) : frame;
+    return frame < 0 && instance != nullptr ? int32_t(instance->image_index()) : frame;
 }
 
 }  // namespace

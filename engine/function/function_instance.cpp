@@ -77,10 +77,10 @@ void deactivate_special_test(CInstance* instance) {
 
 void activate_region_test(CInstance* instance) {
     bool outside;
-    if (Sprite_IsValid(instance->sprite_index) || Sprite_IsValid(instance->mask_index)) {
+    if (Sprite_IsValid(instance->sprite_index()) || Sprite_IsValid(instance->mask_index())) {
         outside = box_outside_region(instance);
     } else {
-        const float x = instance->x, y = instance->y;
+        const float x = instance->x(), y = instance->y();
         outside = g_function.region.x1 > x || x > g_function.region.x2 || g_function.region.y1 > y ||
                   y > g_function.region.y2;
     }
@@ -242,7 +242,7 @@ BUILTIN_ROUTINE(instance_create_layer) {
 BUILTIN_ROUTINE(instance_copy) {
     const bool perform_events = arg_bool(args, 0);
     if (self == nullptr || Run_Room == nullptr) return;
-    CInstance* copy = Run_Room->create_instance(self->x, self->y, self->object_index);
+    CInstance* copy = Run_Room->create_instance(self->x(), self->y(), self->object_index);
     const int32_t id = copy->id;
     copy->assign(*self, true);
     copy->id = id;

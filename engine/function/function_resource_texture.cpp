@@ -17,7 +17,8 @@ namespace {
 // The sprite and frame of the first two arguments, reported when the sprite is missing.
 CSprite* texture_sprite(CInstance* self, ScriptValue* args, int32_t* frame) {
     *frame = arg_int32(args, 1);
-    if (*frame < 0 && self != nullptr) *frame = int32_t(float(floor_by_rounding(double(self->image_index))));
+    if (*frame < 0 && self != nullptr)
+        *frame = int32_t(float(floor_by_rounding(double(self->image_index()))));
     CSprite* sprite = Sprite_Get(arg_int32(args, 0));
     if (sprite == nullptr) ShowRuntimeError("Trying to get texture from non-existing sprite.", false);
     return sprite;

@@ -53,13 +53,13 @@ void add_value(StateHash& hash, const ScriptValue& value) {
 uint64_t InstanceHash(const CInstance* i) {
     StateHash hash;
     hash.add(i->object_index);
-    for (const float f : {i->x, i->y, float(i->hspeed), float(i->vspeed), i->speed, i->direction,
+    for (const float f : {i->x(), i->y(), float(i->hspeed()), float(i->vspeed()), i->speed, i->direction,
                           float(i->friction), float(i->gravity), i->gravity_direction, float(i->image_angle),
-                          float(i->image_xscale), float(i->image_yscale), i->image_index, i->image_speed,
-                          i->image_alpha, i->depth, i->path_position, i->path_speed})
+                          float(i->image_xscale), float(i->image_yscale), i->image_index(), i->image_speed(),
+                          i->image_alpha, i->depth, i->path_position(), i->path_speed})
         hash.add(f);
-    hash.add(i->sprite_index);
-    hash.add(int32_t(i->path_index));
+    hash.add(i->sprite_index());
+    hash.add(int32_t(i->path_index()));
     for (int32_t a = 0; a < kInstanceAlarms; ++a) hash.add(i->get_alarm(a));
     i->for_each_slot([&](int32_t id, const ScriptValue& value) {
         if (value.kind_of() == VALUE_UNSET) return;

@@ -65,9 +65,9 @@ void trace_instance(const char* what, const CInstance* instance) {
     const char* name = Object_GetName(instance->object_index);
     std::fprintf(g_harness.trace, "%s %lld %s %d ", what, static_cast<long long>(g_harness.step),
                  name != nullptr ? name : "<undefined>", instance->id);
-    print_number(g_harness.trace, instance->x);
+    print_number(g_harness.trace, instance->x());
     std::fputc(' ', g_harness.trace);
-    print_number(g_harness.trace, instance->y);
+    print_number(g_harness.trace, instance->y());
     std::fputc('\n', g_harness.trace);
 }
 

@@ -19,12 +19,12 @@
 namespace {
 
 void put_back(CInstance* i) {
-    i->set_position(i->xprevious, i->yprevious);
-    i->path_position = i->path_positionprevious;
+    i->set_position(i->xprevious(), i->yprevious());
+    i->path_position() = i->path_positionprevious();
 }
 
 void step_again(CInstance* i) {
-    i->set_position(float(double(i->x) + double(i->hspeed)), float(double(i->y) + double(i->vspeed)));
+    i->set_position(float(double(i->x()) + double(i->hspeed())), float(double(i->y()) + double(i->vspeed())));
 }
 
 bool has_collision_event(const CInstance* a, const CInstance* b) {
@@ -41,7 +41,7 @@ bool has_collision_event(const CInstance* a, const CInstance* b) {
                                                       uint64_t snapshot, const BoxMissTest& miss) {
     for (; n < list.size(); ++n) {
         const CInstance* i = list[n];
-        if (!miss.moved_and_surely_misses_again(i) && i->due_in(snapshot)) break;
+        if (!miss.moved_and_surely_misses_again(i) && frame_fields::Row::of(i).due_in(snapshot)) break;
     }
     return n;
 }
@@ -72,14 +72,15 @@ void pair_list_pass() {
         std::span<CInstance* const> b_list = bs;
         for (size_t n = 0; n < a_list.size(); ++n) {
             CInstance* i = a_list[n];
-            if (!i->due_in(snapshot)) continue;
+            const frame_fields::Row fields = frame_fields::Row::of(i);
+            if (!fields.due_in(snapshot)) continue;
             if (!lone_other_known) {
                 lone_other_known = true;
                 lone_other = b_list.size() == 1 && b_list[0]->due_in(snapshot) ? b_list[0] : nullptr;
                 if (lone_other != nullptr) instance_refresh_bbox(lone_other);
             }
             // The common case, moved instances far from a lone other, without the inner walk.
-            if (lone_other != nullptr && i->bbox_dirty && as_miss.surely_misses(i, lone_other)) {
+            if (lone_other != nullptr && fields.flags().box_dirty && as_miss.surely_misses(i, lone_other)) {
                 n = past_sure_misses(a_list, n + 1, snapshot, as_miss) - 1;
                 continue;
             }
@@ -87,11 +88,11 @@ void pair_list_pass() {
                 CInstance* j = b_list[m];
                 if (!j->due_in(snapshot)) continue;
                 // A box still to be computed is computed only when it may meet the other one.
-                if (i->bbox_dirty) {
+                if (i->bbox_dirty()) {
                     instance_refresh_bbox(j);
                     if (as_miss.surely_misses(i, j)) continue;
                     instance_refresh_bbox(i);
-                } else if (j->bbox_dirty) {
+                } else if (j->bbox_dirty()) {
                     // Moved instances far from i, which none of them changes.
                     if (bs_miss.surely_misses(j, i)) {
                         m = past_sure_misses(b_list, m + 1, snapshot, bs_miss) - 1;

@@ -18,35 +18,35 @@ bool free_at(CInstance* self, float x, float y, bool all) {
 }  // namespace
 
 void instance_move_snap(CInstance* self, float hsnap, float vsnap) {
-    float x = self->x, y = self->y;
+    float x = self->x(), y = self->y();
     if (hsnap > 0) x = std::nearbyint(x / hsnap) * hsnap;
     if (vsnap > 0) y = std::nearbyint(y / vsnap) * vsnap;
     self->set_position(x, y);
 }
 
 void instance_move_towards_point(CInstance* self, float x, float y, float speed) {
-    self->set_hspeed(x - self->x);
-    self->set_vspeed(y - self->y);
+    self->set_hspeed(x - self->x());
+    self->set_vspeed(y - self->y());
     self->set_speed(speed);
 }
 
 void instance_move_wrap(CInstance* self, bool horizontal, bool vertical) {
     if (room_in_play() == nullptr) return;
-    const CSprite* sprite = Sprite_Get(self->sprite_index);
+    const CSprite* sprite = Sprite_Get(self->sprite_index());
     const float w = sprite != nullptr ? float(sprite->width) * self->image_xscale : 0.0f;
     const float h = sprite != nullptr ? float(sprite->height) * self->image_yscale : 0.0f;
     const float rw = float(room_in_play()->width), rh = float(room_in_play()->height);
-    float x = self->x, y = self->y;
+    float x = self->x(), y = self->y();
     if (horizontal) {
-        if (self->hspeed < 0 && x < 0)
+        if (self->hspeed() < 0 && x < 0)
             x = rw + x + w;
-        else if (self->hspeed > 0 && x >= rw)
+        else if (self->hspeed() > 0 && x >= rw)
             x = x - rw - w;
     }
     if (vertical) {
-        if (self->vspeed < 0 && y < 0)
+        if (self->vspeed() < 0 && y < 0)
             y = rh + y + h;
-        else if (self->vspeed > 0 && y >= rh)
+        else if (self->vspeed() > 0 && y >= rh)
             y = y - rh - h;
     }
     self->set_position(x, y);
@@ -64,11 +64,11 @@ int32_t step_limit(float max_distance) {
 
 void move_contact_direction(CInstance* self, float direction, float max_distance, bool all) {
     const int32_t n = step_limit(max_distance);
-    if (!free_at(self, self->x, self->y, all)) return;
+    if (!free_at(self, self->x(), self->y(), all)) return;
     const double a = degrees_to_radians(direction);
     const float dx = float(std::cos(a)), dy = float(-std::sin(a));
     for (int32_t k = 0; k < n; ++k) {
-        const float nx = self->x + dx, ny = self->y + dy;
+        const float nx = self->x() + dx, ny = self->y() + dy;
         if (!free_at(self, nx, ny, all)) return;
         self->set_position(nx, ny);
     }
@@ -78,23 +78,23 @@ bool move_outside_direction(CInstance* self, float direction, float max_distance
     const int32_t n = step_limit(max_distance);
     const double a = degrees_to_radians(direction);
     const float dx = float(std::cos(a)), dy = float(-std::sin(a));
-    for (int32_t k = 0; k < n && !free_at(self, self->x, self->y, all); ++k)
-        self->set_position(self->x + dx, self->y + dy);
-    return free_at(self, self->x, self->y, all);
+    for (int32_t k = 0; k < n && !free_at(self, self->x(), self->y(), all); ++k)
+        self->set_position(self->x() + dx, self->y() + dy);
+    return free_at(self, self->x(), self->y(), all);
 }
 
 void move_bounce_instance(CInstance* self, bool advanced, bool all) {
     bool collided = false;
-    if (!free_at(self, self->x, self->y, all)) {
-        self->set_position(self->xprevious, self->yprevious);
+    if (!free_at(self, self->x(), self->y(), all)) {
+        self->set_position(self->xprevious(), self->yprevious());
         collided = true;
     }
     if (advanced) {
         const float d0 = std::nearbyint(self->direction / 10.0f) * 10.0f;
         const auto free_in = [&](float angle) {
             const double a = degrees_to_radians(angle);
-            return free_at(self, float(self->x + std::cos(a) * self->speed),
-                           float(self->y - std::sin(a) * self->speed), all);
+            return free_at(self, float(self->x() + std::cos(a) * self->speed),
+                           float(self->y() - std::sin(a) * self->speed), all);
         };
         float a1 = d0, a2 = d0;
         for (int32_t k = 1; k <= 35; ++k) {
@@ -112,7 +112,7 @@ void move_bounce_instance(CInstance* self, bool advanced, bool all) {
         self->set_direction(a1 + a2 + 180.0f - d0);
         return;
     }
-    const float x = self->x, y = self->y, h = self->hspeed, v = self->vspeed;
+    const float x = self->x(), y = self->y(), h = self->hspeed(), v = self->vspeed();
     const bool hfree = free_at(self, x + h, y, all);
     const bool vfree = free_at(self, x, y + v, all);
     const bool dfree = free_at(self, x + h, y + v, all);

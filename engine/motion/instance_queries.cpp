@@ -86,7 +86,7 @@ CInstance* find_by_shape(CInstance* self, int32_t target, bool not_self, const R
 // Self moved to (x, y) for the test, then back.
 template <class Test>
 auto with_self_at(CInstance* self, float x, float y, Test&& test) {
-    const float old_x = self->x, old_y = self->y;
+    const float old_x = self->x(), old_y = self->y();
     self->set_position(x, y);
     auto result = test();
     self->set_position(old_x, old_y);
@@ -101,7 +101,7 @@ CInstance* first_colliding(CInstance* self, bool solid_only) {
     };
     if (spatial_collisions_enabled()) {
         rtree_flush_dirty();
-        if (self->bbox_dirty) Compute_BoundingBox(self, false);
+        if (self->bbox_dirty()) Compute_BoundingBox(self, false);
         return first_in_index(box_rect(self), [&](CInstance* i) {
             return i != self && i->kind == 1 && i->is_live() && i->id != self->id && hit(i);
         });
@@ -174,7 +174,7 @@ CInstance* find_by_distance(float x, float y, int32_t target, bool nearest) {
     CInstance* best = nullptr;
     float best_distance = nearest ? FLT_MAX : -1.0f;
     first_of_target(target, [&](CInstance* i) {
-        const float dx = x - i->x, dy = y - i->y;
+        const float dx = x - i->x(), dy = y - i->y();
         const float d = dx * dx + dy * dy;
         if (nearest ? d < best_distance : d > best_distance) {
             best_distance = d;
@@ -218,7 +218,7 @@ CInstance* find_instance_placed(CInstance* self, float x, float y, int32_t targe
             if (how == -1) return nullptr;
             if (how == 1) {
                 rtree_flush_dirty();
-                if (self->bbox_dirty) Compute_BoundingBox(self, false);
+                if (self->bbox_dirty()) Compute_BoundingBox(self, false);
                 return first_in_index(box_rect(self), [&](CInstance* hit) {
                     return rtree_hit_matches(hit, target) && Collision_Instance(hit, self, true);
                 });

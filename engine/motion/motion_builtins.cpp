@@ -62,12 +62,12 @@ BUILTIN_ROUTINE(move_random) {
     if (self == nullptr || room_in_play() == nullptr) return;
     const int32_t hsnap = arg_int32(args, 0), vsnap = arg_int32(args, 1);
     int32_t xlow = 0, xhigh = room_in_play()->width, ylow = 0, yhigh = room_in_play()->height;
-    if (Sprite_IsValid(self->sprite_index) || Sprite_IsValid(self->mask_index)) {
+    if (Sprite_IsValid(self->sprite_index()) || Sprite_IsValid(self->mask_index())) {
         instance_refresh_bbox(self);
-        xlow = round_to_int32(double(self->x) - self->bbox_left);
-        xhigh = round_to_int32(double(room_in_play()->width) + self->x - self->bbox_right);
-        ylow = round_to_int32(double(self->y) - self->bbox_top);
-        yhigh = round_to_int32(double(room_in_play()->height) + self->y - self->bbox_bottom);
+        xlow = round_to_int32(double(self->x()) - self->bbox_left);
+        xhigh = round_to_int32(double(room_in_play()->width) + self->x() - self->bbox_right);
+        ylow = round_to_int32(double(self->y()) - self->bbox_top);
+        yhigh = round_to_int32(double(room_in_play()->height) + self->y() - self->bbox_bottom);
     }
     // An empty range gives the low bound (the generator has no draw for 0).
     const auto draw = [](int32_t low, int32_t high) {
@@ -110,8 +110,8 @@ BUILTIN_ROUTINE(place_snapped) {
         const auto off = [](double v, double snap) {
             return std::fabs(v - double(round_to_int32(v / snap)) * snap) >= 0.001;
         };
-        if (hsnap > 0 && off(self->x, hsnap)) snapped = false;
-        if (vsnap > 0 && off(self->y, vsnap)) snapped = false;
+        if (hsnap > 0 && off(self->x(), hsnap)) snapped = false;
+        if (vsnap > 0 && off(self->y(), vsnap)) snapped = false;
     }
     result_set_real(result, snapped ? 1 : 0);
 }
@@ -128,7 +128,7 @@ BUILTIN_ROUTINE(move_towards_point) {
 BUILTIN_ROUTINE(move_contact) {
     if (self == nullptr) return;
     const float direction = arg_float(args, 0);
-    if (place_free_at(self, self->x, self->y))
+    if (place_free_at(self, self->x(), self->y()))
         move_contact_direction(self, direction, -1, false);
     else
         move_outside_direction(self, direction, -1, false);
@@ -164,12 +164,12 @@ BUILTIN_ROUTINE(move_wrap) {
     const float margin = arg_float(args, 2);
     const float w = float(room_in_play()->width), h = float(room_in_play()->height);
     if (horizontal) {
-        if (0.0f - margin > self->x) self->set_position(w + self->x + 2 * margin, self->y);
-        if (self->x > w + margin) self->set_position(self->x - w - 2 * margin, self->y);
+        if (0.0f - margin > self->x()) self->set_position(w + self->x() + 2 * margin, self->y());
+        if (self->x() > w + margin) self->set_position(self->x() - w - 2 * margin, self->y());
     }
     if (vertical) {
-        if (0.0f - margin > self->y) self->set_position(self->x, h + self->y + 2 * margin);
-        if (self->y > h + margin) self->set_position(self->x, self->y - h - 2 * margin);
+        if (0.0f - margin > self->y()) self->set_position(self->x(), h + self->y() + 2 * margin);
+        if (self->y() > h + margin) self->set_position(self->x(), self->y() - h - 2 * margin);
     }
 }
 

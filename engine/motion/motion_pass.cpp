@@ -19,15 +19,17 @@ namespace {
 // asking whether a speed too small to show changed the place: its box comes out the same. True
 // for a still instance. With kIndexed false nothing listens to the mark (bbox_marks_heard()).
 template <bool kIndexed>
-[[gnu::always_inline]] inline bool move_by_speed(CInstance* i) {
-    const float hspeed = i->hspeed, vspeed = i->vspeed;
-    if (i->either_speed_nonzero() || std::isunordered(i->x, i->y)) {
-        i->x = float(double(i->x) + double(hspeed));
-        i->y = float(double(i->y) + double(vspeed));
+[[gnu::always_inline]] inline bool move_by_speed(CInstance* i, const frame_fields::Row& fields) {
+    frame_fields::Position& at = fields.position();
+    const frame_fields::Speeds& speeds = fields.speeds();
+    const float hspeed = speeds.h, vspeed = speeds.v;
+    if (fields.either_speed_nonzero() || std::isunordered(at.x, at.y)) {
+        at.x = float(double(at.x) + double(hspeed));
+        at.y = float(double(at.y) + double(vspeed));
         if constexpr (kIndexed)
             i->mark_bbox_dirty();
         else
-            i->bbox_dirty = true;
+            fields.flags().box_dirty = true;
         return false;
     }
     return true;
@@ -39,7 +41,7 @@ template <bool kIndexed>
 bool move_on_path(CInstance* i, uint64_t pass) {
     const bool path_ended = i->path_step() && i->creation_pass <= pass;
     if (path_ended) perform_event_on_instance(i, i, EV_OTHER, EV_END_OF_PATH);
-    move_by_speed<kIndexed>(i);
+    move_by_speed<kIndexed>(i, i->fields());
     return path_ended;
 }
 
@@ -47,15 +49,16 @@ bool move_on_path(CInstance* i, uint64_t pass) {
 // end-of-path handler can change the list). Counts the instances it found still: off a path,
 // without speed, at a place that is a number. One with friction or gravity counts when they left
 // it without speed; their upkeep writes its speeds, which gives it motion for the next pass. An
-// instance moved by its speeds alone tells so in one test.
+// instance moved by its speeds alone tells so in one test, of its dense fields only.
 template <bool kIndexed>
 struct MotionVisit {
     [[gnu::always_inline]] bool operator()(CInstance* i) {
-        if (!i->plain_motion()) [[unlikely]] {
+        const frame_fields::Row fields = frame_fields::Row::of(i);
+        if (!fields.flags().plain_motion) [[unlikely]] {
             if (either_nonzero(i->friction, i->gravity)) i->apply_friction_gravity();
-            if (i->path_index >= 0) return move_on_path<kIndexed>(i, pass);
+            if (i->path_index() >= 0) return move_on_path<kIndexed>(i, pass);
         }
-        still += move_by_speed<kIndexed>(i);
+        still += move_by_speed<kIndexed>(i, fields);
         return false;
     }
 

@@ -29,9 +29,10 @@ bool try_direction(CInstance* self, float d, float step, int32_t target, bool ch
     const double a = degrees_to_radians(d);
     const double c = std::cos(a), sn = std::sin(a);
     const float ahead = s.look_ahead * step;
-    if (!motion_place_free(self, float(self->x + c * ahead), float(self->y - sn * ahead), target, check_all))
+    if (!motion_place_free(self, float(self->x() + c * ahead), float(self->y() - sn * ahead), target,
+                           check_all))
         return false;
-    const float nx = float(self->x + c * step), ny = float(self->y - sn * step);
+    const float nx = float(self->x() + c * step), ny = float(self->y() - sn * step);
     if (!motion_place_free(self, nx, ny, target, check_all)) return false;
     self->direction = d;
     self->set_position(nx, ny);
@@ -60,18 +61,18 @@ bool motion_place_free(CInstance* self, float x, float y, int32_t target, bool c
 }
 
 bool motion_linear_step(CInstance* self, float gx, float gy, float step, int32_t target, bool check_all) {
-    if (self->x == gx && self->y == gy) return true;
-    const float dx = gx - self->x, dy = gy - self->y;
+    if (self->x() == gx && self->y() == gy) return true;
+    const float dx = gx - self->x(), dy = gy - self->y();
     const float d = std::sqrt(dx * dx + dy * dy);
     float cx = gx, cy = gy;
     bool reached = true;
     if (step < d) {
-        cx = self->x + dx * step / d;
-        cy = self->y + dy * step / d;
+        cx = self->x() + dx * step / d;
+        cy = self->y() + dy * step / d;
         reached = false;
     }
     if (motion_place_free(self, cx, cy, target, check_all)) {
-        self->direction = point_direction_float(self->x, self->y, cx, cy);
+        self->direction = point_direction_float(self->x(), self->y(), cx, cy);
         self->set_position(cx, cy);
     }
     return reached;
@@ -93,16 +94,16 @@ void motion_potential_reset() {
 }
 
 bool motion_potential_step(CInstance* self, float gx, float gy, float step, int32_t target, bool check_all) {
-    if (self->x == gx && self->y == gy) return true;
-    const float dx = gx - self->x, dy = gy - self->y;
+    if (self->x() == gx && self->y() == gy) return true;
+    const float dx = gx - self->x(), dy = gy - self->y();
     if (step >= std::sqrt(dx * dx + dy * dy)) {
         if (motion_place_free(self, gx, gy, target, check_all)) {
-            self->direction = point_direction_float(self->x, self->y, gx, gy);
+            self->direction = point_direction_float(self->x(), self->y(), gx, gy);
             self->set_position(gx, gy);
         }
         return true;
     }
-    const float g = point_direction_float(self->x, self->y, gx, gy);
+    const float g = point_direction_float(self->x(), self->y(), gx, gy);
     // The rotation step is at least 1, so the fan ends after at most 180 tries a side.
     for (float m = 0; m < 180.0f; m += g_motion.potential.rotation_step) {
         if (try_direction(self, g - m, step, target, check_all)) return false;
@@ -119,7 +120,7 @@ namespace {
 struct saved_place {
     CInstance* self;
     float x, y, direction;
-    explicit saved_place(CInstance* s) : self(s), x(s->x), y(s->y), direction(s->direction) {}
+    explicit saved_place(CInstance* s) : self(s), x(s->x()), y(s->y()), direction(s->direction) {}
     ~saved_place() {
         self->set_position(x, y);
         self->direction = direction;
@@ -140,13 +141,13 @@ bool motion_linear_path(CInstance* self, CPath* path, float gx, float gy, float 
     saved_place saved(self);
     start_open_straight(path);
     for (;;) {
-        const float x = self->x, y = self->y;
+        const float x = self->x(), y = self->y();
         path->add_point(x, y, 100);
         if (motion_linear_step(self, gx, gy, step, target, check_all)) {
             path->add_point(gx, gy, 100);
             return true;
         }
-        if (self->x == x && self->y == y) return false;
+        if (self->x() == x && self->y() == y) return false;
     }
 }
 
@@ -155,8 +156,8 @@ bool motion_potential_path(CInstance* self, CPath* path, float gx, float gy, flo
     if (path == nullptr || factor < 1 || step <= 0) return false;
     saved_place saved(self);
     start_open_straight(path);
-    path->add_point(self->x, self->y, 100);
-    const float dx = gx - self->x, dy = gy - self->y;
+    path->add_point(self->x(), self->y(), 100);
+    const float dx = gx - self->x(), dy = gy - self->y();
     const float limit = factor * std::sqrt(dx * dx + dy * dy);
     float previous = path->get_length();
     int32_t unchanged = 0;
@@ -165,7 +166,7 @@ bool motion_potential_path(CInstance* self, CPath* path, float gx, float gy, flo
             path->add_point(gx, gy, 100);
             return true;
         }
-        path->add_point(self->x, self->y, 100);
+        path->add_point(self->x(), self->y(), 100);
         const float length = path->get_length();
         if (length > limit) return false;
         if (length == previous) {

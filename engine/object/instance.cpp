@@ -1,5 +1,6 @@
 #include "engine/object/instance.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "engine/base/hot_counters.h"
@@ -24,6 +25,10 @@ InstanceLifeHooks& instance_life_hooks() {
 
 CInstance::CInstance(float x_, float y_, int32_t id_, int32_t object_index_, bool add_to_lists)
     : VQObjectBase(0, VALUE_UNSET) {
+    // Its fields are found from its place in the pool: it is made by new, never on the stack.
+    assert(instance_pool::owns(this));
+    fields_row_ = frame_fields::Row::of(this).address();
+    frame_fields::make(fields(), x_, y_);
     use_layout(slot_layout_of_object(Object_Get(object_index_) != nullptr ? object_index_ : -1),
                Variable_InstanceCount());
     InstanceStore::enter(this);
@@ -32,8 +37,8 @@ CInstance::CInstance(float x_, float y_, int32_t id_, int32_t object_index_, boo
     note_life();
     object_index = -1;
     set_object_index(object_index_, add_to_lists);
-    x = xstart = xprevious = x_;
-    y = ystart = yprevious = y_;
+    xstart = x_;
+    ystart = y_;
     id = id_;
     object_table_add(this);
     kind = 1;
@@ -63,10 +68,10 @@ void CInstance::set_object_index(int32_t index, bool add_to_lists) {
     object = Object_Get(index);
     if (object == nullptr) return;
     if (add_to_lists) InstanceStore::join_object(object, this);
-    mask_index = object->mask;
+    mask_index() = object->mask;
     depth = float(object->depth);
     solid = object->solid;
-    visible = object->visible;
+    visible() = object->visible;
     persistent = object->persistent;
     set_sprite_index(object->sprite);
     mark_bbox_dirty();
@@ -78,9 +83,9 @@ void CInstance::change_object(int32_t index) {
     if (old_object == nullptr) old_object = object;
     object = Object_Get(index);
     if (object != nullptr) {
-        mask_index = object->mask;
+        mask_index() = object->mask;
         solid = object->solid;
-        visible = object->visible;
+        visible() = object->visible;
         persistent = object->persistent;
         set_sprite_index(object->sprite);
         depth = float(object->depth);
@@ -101,15 +106,15 @@ void CInstance::apply_object_change() {
 }
 
 void CInstance::set_sprite_index(int32_t index) {
-    sprite_index = index;
+    sprite_index() = index;
     if (Sprite_Get(index) != nullptr) set_skeleton(nullptr);
     const int32_t frames = get_image_number();
-    if (int32_t(image_index) >= frames) image_index = 0;
+    if (int32_t(image_index()) >= frames) image_index() = 0;
     mark_bbox_dirty();
 }
 
 int32_t CInstance::get_image_number() const {
-    const CSprite* sprite = Sprite_Get(sprite_index);
+    const CSprite* sprite = Sprite_Get(sprite_index());
     if (sprite == nullptr) return 0;
     if (sprite->kind == kSpriteKindSkeleton) {
         CSkeletonInstance* state = get_skeleton();
@@ -125,7 +130,7 @@ void CInstance::set_skeleton(std::unique_ptr<CSkeletonInstance> state) const {
 
 CSkeletonInstance* CInstance::get_skeleton() const {
     if (skeleton == nullptr) {
-        const CSprite* sprite = Sprite_Get(sprite_index);
+        const CSprite* sprite = Sprite_Get(sprite_index());
         if (sprite != nullptr && sprite->kind == kSpriteKindSkeleton && sprite->skeleton != nullptr)
             set_skeleton(std::make_unique<CSkeletonInstance>(*sprite->skeleton));
     }
@@ -133,8 +138,8 @@ CSkeletonInstance* CInstance::get_skeleton() const {
 }
 
 void CInstance::set_mask_index(int32_t index) {
-    if (index == mask_index) return;
-    mask_index = index;
+    if (index == mask_index()) return;
+    mask_index() = index;
     mark_bbox_dirty();
 }
 
@@ -181,9 +186,9 @@ float clamp01(float v) {
 }  // namespace
 
 void CInstance::set_path_position(float value) {
-    path_position = clamp01(value);
+    path_position() = clamp01(value);
 }
 
 void CInstance::set_path_positionprevious(float value) {
-    path_positionprevious = clamp01(value);
+    path_positionprevious() = clamp01(value);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A placed or created instance of a game object: identity, membership of the room's lists, the
 // flags that queries and passes test, position, motion, sprite and image state, alarms, path and
-// time-line state, and its variable slots.
+// time-line state, and its variable slots. The fields every frame's passes read of every instance
+// live apart from it, in the dense arrays of frame_fields.h.
 
 #include <array>
 #include <bit>
@@ -12,6 +13,7 @@
 #include <new>
 
 #include "engine/base/hot_counters.h"
+#include "engine/object/frame_fields.h"
 #include "engine/object/instance_link.h"
 #include "engine/object/instance_pool.h"
 #include "engine/object/script_object.h"
@@ -21,26 +23,6 @@ class CCode;
 class CInstance;
 struct CPhysicsObject;
 class CSkeletonInstance;
-
-// A speed of an instance, read as its value; every write also tells the motion pass that an
-// instance may move. Written whole only.
-template <class T>
-class MotionField {
-public:
-    constexpr MotionField(T value) : value_(value) {}
-    MotionField(const MotionField&) = default;
-    MotionField& operator=(const MotionField& other) { return *this = other.value_; }
-    MotionField& operator=(T value) {
-        value_ = value;
-        g_hot.object.may_move = true;
-        return *this;
-    }
-    operator T() const { return value_; }
-
-private:
-    T value_;
-};
-static_assert(sizeof(MotionField<float>) == sizeof(float) && alignof(MotionField<float>) == alignof(float));
 
 // A field of an instance read as its value and written by the instance only (its setters), which
 // keep what the instance derives from it: its image's scales and angle, its friction, gravity and
@@ -149,7 +131,7 @@ public:
     // The path followed (a negative index: none). path_start and path_end set it with the rest of
     // the path's state.
     void set_path_index(int32_t value) {
-        path_index = value;
+        fields().flags().path_index = value;
         note_motion();
     }
     void set_deactivated(bool flag) {
@@ -191,94 +173,98 @@ public:
 
     // Neither marked nor deactivated: seen by queries, event passes and with-blocks. One test of
     // the due pass, which stands for none exactly then.
-    bool is_live() const { return due_from_ != UINT64_MAX; }
+    bool is_live() const { return fields().is_live(); }
     // Live and made before the pass: it takes the pass's events.
-    bool due_in(uint64_t pass) const { return due_from_ <= pass; }
+    bool due_in(uint64_t pass) const { return fields().due_in(pass); }
     // The box comes from the mask's numbers alone: the image at scale 1 in both directions,
     // unturned, and no skeleton state.
-    bool plain_box() const { return plain_box_; }
-    // Either speed is other than +0 or -0 (NaN included): one test of the two floats' bits, read
-    // as one number (vspeed follows hspeed).
-    bool either_speed_nonzero() const {
-        uint64_t both;
-        std::memcpy(&both, &hspeed, sizeof both);
-        return (both & 0x7FFFFFFF7FFFFFFFu) != 0;
-    }
-    // The box is still to be computed, from the mask's numbers alone: bbox_dirty and plain_box()
-    // in one test of the two bytes, read as one number (plain_box_ follows bbox_dirty).
-    bool box_due_from_mask() const {
-        uint16_t both;
-        std::memcpy(&both, &bbox_dirty, sizeof both);
-        return both == 0x0101;
-    }
-    // The sprite and the mask as one number (the two side by side read as one).
-    uint64_t mask_key() const {
-        return uint64_t(uint32_t(sprite_index)) | uint64_t(uint32_t(mask_index)) << 32;
-    }
+    bool plain_box() const { return fields().flags().plain_box; }
+    // Either speed is other than +0 or -0 (NaN included), in one test.
+    bool either_speed_nonzero() const { return fields().either_speed_nonzero(); }
+    // The box is still to be computed, from the mask's numbers alone, in one test.
+    bool box_due_from_mask() const { return fields().box_due_from_mask(); }
+    // The sprite and the mask as one number.
+    uint64_t mask_key() const { return fields().mask_key(); }
     // Moved by its speeds alone: no friction, no gravity (either of them +0 or -0), on no path.
-    bool plain_motion() const { return plain_motion_; }
+    bool plain_motion() const { return fields().flags().plain_motion; }
+
+    // The fields every frame's passes read, kept apart from the instance in the dense arrays of
+    // its block of the pool (frame_fields.h), through the row the instance keeps; each read and
+    // written as the field itself. A pass over many instances finds their rows from their
+    // addresses instead (frame_fields::Row::of), without reading the instances.
+    frame_fields::Row fields() const { return frame_fields::Row(fields_row_); }
+    float& x() { return fields().position().x; }
+    float x() const { return fields().position().x; }
+    float& y() { return fields().position().y; }
+    float y() const { return fields().position().y; }
+    float& xprevious() { return fields().previous().x; }
+    float xprevious() const { return fields().previous().x; }
+    float& yprevious() { return fields().previous().y; }
+    float yprevious() const { return fields().previous().y; }
+    MotionField<float>& hspeed() { return fields().speeds().h; }
+    float hspeed() const { return fields().speeds().h; }
+    MotionField<float>& vspeed() { return fields().speeds().v; }
+    float vspeed() const { return fields().speeds().v; }
+    float& image_index() { return fields().image().index; }
+    float image_index() const { return fields().image().index; }
+    float& image_speed() { return fields().image().speed; }
+    float image_speed() const { return fields().image().speed; }
+    int32_t& sprite_index() { return fields().sprites().sprite; }
+    int32_t sprite_index() const { return fields().sprites().sprite; }
+    int32_t& mask_index() { return fields().sprites().mask; }
+    int32_t mask_index() const { return fields().sprites().mask; }
+    float& path_position() { return fields().path_place().position; }
+    float path_position() const { return fields().path_place().position; }
+    float& path_positionprevious() { return fields().path_place().previous; }
+    float path_positionprevious() const { return fields().path_place().previous; }
+    // Written by set_path_index and path_start only.
+    int32_t path_index() const { return fields().flags().path_index; }
+    bool& bbox_dirty() { return fields().flags().box_dirty; }
+    bool bbox_dirty() const { return fields().flags().box_dirty; }
+    bool& visible() { return fields().flags().visible; }
+    bool visible() const { return fields().flags().visible; }
+    bool& timeline_running() { return fields().timeline_running(); }
+    bool timeline_running() const { return fields().timeline_running(); }
 
     // Instances start on a cache line. The second (bytes 64 to 127) holds the end of the 88-byte
-    // script-object header, with the slots the variable reads use, the due pass every event pass
-    // reads and the flags and transform queries read; the third (128 to 191) all that the update,
-    // motion and collision passes read of every instance, so that each of them reads one line. The
-    // list links and what drawing and collisions read next fill the fourth, and the alarms start
-    // the fifth.
+    // script-object header, with the slots the variable reads use, the row of the dense fields
+    // and the flags and transform queries read. The due pass among the dense fields (the first
+    // pass whose events the instance takes: the one its making came before while it is live,
+    // none, the largest, while it is marked or deactivated) is kept by every write of the two.
 private:
-    // The first pass whose events the instance takes: the one its making came before while it is
-    // live, none (the largest) while it is marked or deactivated. Kept by every write of the two.
-    uint64_t due_from_ = 0;
+    char* fields_row_ = nullptr;
 
 public:
     mutable InstanceSkeleton skeleton;
     int32_t object_index = 0;
-    bool visible = true, solid = false;
+    bool solid = false;
     InstanceOwned<bool> marked = false;
     InstanceOwned<bool> deactivated = false;
     bool precise = false;
     bool destroyed = false;
     OwnedFloat image_xscale = 1.0f, image_yscale = 1.0f, image_angle = 0.0f;
 
-    float x = 0, y = 0;
-    float xprevious = 0, yprevious = 0;
-    // Side by side: the motion pass tests the two as one number.
-    MotionField<float> hspeed = 0.0f, vspeed = 0.0f;
     OwnedFloat friction = 0.0f, gravity = 0.0f;
-    float image_index = 0, image_speed = 1;
-    float path_position = 0, path_positionprevious = 0;
-    // Side by side: a box test compares the two as one number.
-    int32_t sprite_index = -1;
-    int32_t mask_index = -1;
-    InstanceOwned<int32_t> path_index = -1;
-    bool bbox_dirty = true;
 
 private:
-    // Angle 0 (either sign), both scales exactly 1 and no skeleton state: kept by every write of
-    // the four (the state is made on first use, by a reader). Beside bbox_dirty: a box test reads
-    // the two as one number.
-    mutable bool plain_box_ = true;
-    // No friction, no gravity and no path: kept by every write of the three.
-    bool plain_motion_ = true;
-
-public:
-    bool timeline_running = false;
-
-private:
-    void note_life() { due_from_ = marked || deactivated ? UINT64_MAX : uint64_t(creation_pass); }
-    // Any write of friction, gravity or the path may give the instance motion; plain_motion_ told
-    // by the floats' bits, as the motion pass tests them.
+    void note_life() { fields().due_from() = marked || deactivated ? UINT64_MAX : uint64_t(creation_pass); }
+    // Any write of friction, gravity or the path may give the instance motion; its plain motion
+    // (no friction, no gravity and no path) told by the floats' bits, as the motion pass tests
+    // them.
     void note_motion() {
         g_hot.object.may_move = true;
-        plain_motion_ = !either_nonzero(friction.value_, gravity.value_) && path_index.value_ < 0;
+        fields().flags().plain_motion =
+            !either_nonzero(friction.value_, gravity.value_) && fields().flags().path_index < 0;
     }
-    // plain_box_ told by the floats' bits in one test (a NaN or any other value leaves a bit set)
-    // and the skeleton state.
+    // Its plain box (angle 0 of either sign, both scales exactly 1 and no skeleton state: kept by
+    // every write of the four, the state made on first use by a reader) told by the floats' bits
+    // in one test (a NaN or any other value leaves a bit set) and the skeleton state.
     void note_transform() const {
         constexpr uint32_t kOne = 0x3F800000u;
-        plain_box_ = ((std::bit_cast<uint32_t>(image_angle.value_) << 1) |
-                      (std::bit_cast<uint32_t>(image_xscale.value_) ^ kOne) |
-                      (std::bit_cast<uint32_t>(image_yscale.value_) ^ kOne)) == 0 &&
-                     skeleton == nullptr;
+        fields().flags().plain_box = ((std::bit_cast<uint32_t>(image_angle.value_) << 1) |
+                                      (std::bit_cast<uint32_t>(image_xscale.value_) ^ kOne) |
+                                      (std::bit_cast<uint32_t>(image_yscale.value_) ^ kOne)) == 0 &&
+                                     skeleton == nullptr;
     }
     // The skeleton state replaced (null: none), and plain_box_ told again.
     void set_skeleton(std::unique_ptr<CSkeletonInstance> state) const;
@@ -328,16 +314,6 @@ public:
 };
 static_assert(sizeof(VQObjectBase) == 88, "the hot fields' cache lines assume the header's size");
 
-// Asks for the cache line holding the fields the update, motion and collision passes read, a few
-// visits ahead of reading them. Only a hint: a null instance or one gone since reads nothing and
-// faults nowhere.
-inline void prefetch_pass_fields(const CInstance* instance) {
-    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(instance) + 128));
-}
-
-// How many instances ahead a walk asks for their pass fields.
-inline constexpr size_t kPassPrefetchAhead = 8;
-
 // Something listens to the boxes marked for recomputation: only the spatial index does, and only
 // while its collision mode is on (the game's options fix it).
 inline bool bbox_marks_heard() {
@@ -346,27 +322,27 @@ inline bool bbox_marks_heard() {
 
 // Inline: every move of every instance comes here.
 inline void CInstance::mark_bbox_dirty() {
-    bbox_dirty = true;
+    bbox_dirty() = true;
     if (bbox_marks_heard()) [[unlikely]]
         g_hot.object.bbox_changed(this);
 }
 
 inline void CInstance::set_position(float new_x, float new_y) {
     // A NaN compares unequal and so counts as a change.
-    if (new_x == x && new_y == y) return;
-    x = new_x;
-    y = new_y;
+    frame_fields::Position& at = fields().position();
+    if (new_x == at.x && new_y == at.y) return;
+    at = {new_x, new_y};
     mark_bbox_dirty();
 }
 
 // The box is marked when the coordinate written changes, as a NaN always does.
 inline void CInstance::set_x(float value) {
-    if (value == x) return;
-    x = value;
+    if (value == x()) return;
+    x() = value;
     mark_bbox_dirty();
 }
 inline void CInstance::set_y(float value) {
-    if (value == y) return;
-    y = value;
+    if (value == y()) return;
+    y() = value;
     mark_bbox_dirty();
 }

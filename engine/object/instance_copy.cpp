@@ -10,23 +10,25 @@ void CInstance::assign(const CInstance& s, bool add) {
     object = nullptr;
     carried_over = false;
     id = s.id;
-    sprite_index = s.sprite_index;
+    sprite_index() = s.sprite_index();
     if (s.skeleton != nullptr) set_skeleton(CSkeletonInstance::copy_pose(*s.skeleton));
-    image_index = s.image_index;
-    image_speed = s.image_speed;
+    image_index() = s.image_index();
+    image_speed() = s.image_speed();
     restore_image_transform(s.image_xscale, s.image_yscale, s.image_angle);
     image_alpha = s.image_alpha;
     image_blend = s.image_blend;
-    mask_index = s.mask_index;
+    mask_index() = s.mask_index();
     depth = s.depth;
     precise = s.precise;
-    x = s.x, y = s.y, xstart = s.xstart, ystart = s.ystart, xprevious = s.xprevious, yprevious = s.yprevious;
+    x() = s.x(), y() = s.y(), xstart = s.xstart, ystart = s.ystart, xprevious() = s.xprevious(),
+    yprevious() = s.yprevious();
     direction = s.direction, speed = s.speed, friction = s.friction;
-    gravity_direction = s.gravity_direction, gravity = s.gravity, hspeed = s.hspeed, vspeed = s.vspeed;
-    bbox_dirty = false;
-    if (s.bbox_dirty) mark_bbox_dirty();
+    gravity_direction = s.gravity_direction, gravity = s.gravity, hspeed() = s.hspeed(),
+    vspeed() = s.vspeed();
+    bbox_dirty() = false;
+    if (s.bbox_dirty()) mark_bbox_dirty();
     bbox_left = s.bbox_left, bbox_top = s.bbox_top, bbox_right = s.bbox_right, bbox_bottom = s.bbox_bottom;
-    visible = s.visible, solid = s.solid, persistent = s.persistent;
+    visible() = s.visible(), solid = s.solid, persistent = s.persistent;
     object_index = s.object_index;
     object = s.object;
     if (add && object != nullptr) InstanceStore::join_object(object, this);
@@ -36,14 +38,14 @@ void CInstance::assign(const CInstance& s, bool add) {
     marked = s.marked;
     deactivated = s.deactivated;
     note_life();
-    path_index = s.path_index, path_position = s.path_position,
-    path_positionprevious = s.path_positionprevious;
+    fields().flags().path_index = s.path_index(), path_position() = s.path_position(),
+    path_positionprevious() = s.path_positionprevious();
     note_motion();
     path_speed = s.path_speed, path_scale = s.path_scale, path_orientation = s.path_orientation;
     path_endaction = s.path_endaction;
     timeline_index = s.timeline_index, timeline_position_previous = s.timeline_position_previous;
     timeline_position = s.timeline_position, timeline_speed = s.timeline_speed;
-    timeline_running = s.timeline_running, timeline_loop = s.timeline_loop;
+    timeline_running() = s.timeline_running(), timeline_loop = s.timeline_loop;
     creation_code = s.creation_code, precreate_code = s.precreate_code;
     outside_room = s.outside_room;
     layer_id = s.layer_id;

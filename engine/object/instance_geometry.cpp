@@ -35,9 +35,9 @@ template <bool Truncating>
     const int64_t L = sprite->bbox_left, T = sprite->bbox_top, R = sprite->bbox_right,
                   B = sprite->bbox_bottom;
     const double xs = i->image_xscale, ys = i->image_yscale;
-    int32_t left = box_conv(double(L - sprite->xorigin) * xs + double(i->x), Truncating);
+    int32_t left = box_conv(double(L - sprite->xorigin) * xs + double(i->x()), Truncating);
     int32_t right = box_conv(double(R - L + 1) * xs + double(left), Truncating);
-    int32_t top = box_conv(double(T - sprite->yorigin) * ys + double(i->y), Truncating);
+    int32_t top = box_conv(double(T - sprite->yorigin) * ys + double(i->y()), Truncating);
     int32_t bottom = box_conv(double(B - T + 1) * ys + double(top), Truncating);
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
@@ -52,7 +52,7 @@ SpriteBox instance_box(const CInstance* i) {
 }
 
 SpritePlacement placement_of(const CInstance* i, int32_t x, int32_t y) {
-    return {trunc_to_int32(double(i->image_index)),
+    return {trunc_to_int32(double(i->image_index())),
             instance_box(i),
             x,
             y,
@@ -62,7 +62,7 @@ SpritePlacement placement_of(const CInstance* i, int32_t x, int32_t y) {
 }
 
 SpritePlacement rounded_placement(const CInstance* i) {
-    return placement_of(i, round_to_int32(i->x), round_to_int32(i->y));
+    return placement_of(i, round_to_int32(i->x()), round_to_int32(i->y()));
 }
 
 bool usable_mask(const CSprite* sprite) {
@@ -103,7 +103,7 @@ float snap_to_integer(float value) {
 }
 
 CSprite* instance_mask_sprite(const CInstance* instance) {
-    return Sprite_Get(instance->mask_index >= 0 ? instance->mask_index : instance->sprite_index);
+    return Sprite_Get(instance->mask_index() >= 0 ? instance->mask_index() : instance->sprite_index());
 }
 
 namespace {
@@ -111,11 +111,11 @@ namespace {
 // The box of a skeleton that has one for its frame; false when it has none.
 [[gnu::noinline]] bool skeleton_box(CInstance* i, CSkeletonInstance& skeleton) {
     SpriteBox box;
-    if (!skeleton.compute_bbox(&box, int32_t(i->image_index), i->x, i->y, i->image_xscale, i->image_yscale,
-                               i->image_angle))
+    if (!skeleton.compute_bbox(&box, int32_t(i->image_index()), i->x(), i->y(), i->image_xscale,
+                               i->image_yscale, i->image_angle))
         return false;
     i->bbox_left = box.left, i->bbox_top = box.top, i->bbox_right = box.right, i->bbox_bottom = box.bottom;
-    i->bbox_dirty = false;
+    i->bbox_dirty() = false;
     i->precise = true;
     return true;
 }
@@ -129,7 +129,7 @@ namespace {
     const double c = std::cos(a), s = std::sin(a);
     const double x0 = float((std::min(L, R) - ox) * xs), x1 = float((std::max(L, R) - ox + 1) * xs);
     const double y0 = float((std::min(T, B) - oy) * ys), y1 = float((std::max(T, B) - oy + 1) * ys);
-    const double x = i->x, y = i->y;
+    const double x = i->x(), y = i->y();
     i->bbox_left = box_conv(x + std::min(c * x0, c * x1) + std::min(s * y0, s * y1), trunc);
     i->bbox_right = edge_before(box_conv(x + std::max(c * x0, c * x1) + std::max(s * y0, s * y1), trunc));
     i->bbox_top = box_conv(y + std::min(c * y0, c * y1) - std::max(s * x0, s * x1), trunc);
@@ -145,8 +145,8 @@ namespace {
     if (skeleton == nullptr || !skeleton_box(i, *skeleton)) {
         const CSprite* sprite = instance_mask_sprite(i);
         if (sprite == nullptr) {
-            i->bbox_left = i->bbox_right = trunc_to_int32(i->x);
-            i->bbox_top = i->bbox_bottom = trunc_to_int32(i->y);
+            i->bbox_left = i->bbox_right = trunc_to_int32(i->x());
+            i->bbox_top = i->bbox_bottom = trunc_to_int32(i->y());
         } else if (i->image_angle != 0.0f) {
             rotated_box(i, sprite, bbox_truncating_mode());
         } else if (bbox_truncating_mode()) {
@@ -154,7 +154,7 @@ namespace {
         } else {
             unrotated_box<false>(i, sprite);
         }
-        i->bbox_dirty = false;
+        i->bbox_dirty() = false;
         i->precise = sprite != nullptr && sprite->precise;
     }
     if (indexed) rtree_update_instance(i, old_box);
@@ -175,7 +175,7 @@ void Compute_BoundingBox(CInstance* i, bool update_index) {
     if (!spatial_collisions_enabled() && i->skeleton == nullptr && i->image_angle == 0.0f) [[likely]] {
         if (const CSprite* sprite = instance_mask_sprite(i)) [[likely]] {
             unrotated_box<false>(i, sprite);
-            i->bbox_dirty = false;
+            i->bbox_dirty() = false;
             i->precise = sprite->precise;
             return;
         }
@@ -215,21 +215,21 @@ void BoxMissTest::read(const CInstance* i, const CInstance* other) {
 }
 
 void CInstance::compute_speed_direction() {
-    if (hspeed == 0.0f) {
-        direction = vspeed > 0 ? 270.0f : (vspeed < 0 ? 90.0f : 0.0f);
+    if (hspeed() == 0.0f) {
+        direction = vspeed() > 0 ? 270.0f : (vspeed() < 0 ? 90.0f : 0.0f);
     } else {
-        const float d = float(std::atan2(double(vspeed), double(hspeed)) * 180.0 / M_PI);
+        const float d = float(std::atan2(double(vspeed()), double(hspeed())) * 180.0 / M_PI);
         direction = d <= 0 ? -d : 360.0f - d;
     }
     direction = std::fmod(snap_to_integer(direction), 360.0f);
-    speed = snap_to_integer(std::sqrt(float(double(vspeed) * vspeed + double(hspeed) * hspeed)));
+    speed = snap_to_integer(std::sqrt(float(double(vspeed()) * vspeed() + double(hspeed()) * hspeed())));
     mark_bbox_dirty();
 }
 
 void CInstance::compute_hspeed_vspeed() {
     const double a = degrees_to_radians(direction);
-    hspeed = snap_to_integer(float(std::cos(a) * double(speed)));
-    vspeed = snap_to_integer(float(std::sin(a) * -double(speed)));
+    hspeed() = snap_to_integer(float(std::cos(a) * double(speed)));
+    vspeed() = snap_to_integer(float(std::sin(a) * -double(speed)));
     mark_bbox_dirty();
 }
 
@@ -256,21 +256,21 @@ void CInstance::set_speed(float value) {
 }
 
 void CInstance::set_hspeed(float value) {
-    if (value == hspeed) return;
-    hspeed = value;
+    if (value == hspeed()) return;
+    hspeed() = value;
     compute_speed_direction();
 }
 
 void CInstance::set_vspeed(float value) {
-    if (value == vspeed) return;
-    vspeed = value;
+    if (value == vspeed()) return;
+    vspeed() = value;
     compute_speed_direction();
 }
 
 void CInstance::add_motion(float dir, float length) {
     const double a = degrees_to_radians(dir);
-    hspeed = float(double(hspeed) + std::cos(a) * double(length));
-    vspeed = float(double(vspeed) - std::sin(a) * double(length));
+    hspeed() = float(double(hspeed()) + std::cos(a) * double(length));
+    vspeed() = float(double(vspeed()) - std::sin(a) * double(length));
     compute_speed_direction();
 }
 
@@ -297,8 +297,8 @@ bool CInstance::collision_point(float px, float py, bool prec) {
     if (skeleton != nullptr) {
         if (!prec) return true;
         CurrentSkeletonScope scope(this);
-        return skeleton->collide_point(int32_t(image_index), x, y, image_xscale, image_yscale, image_angle,
-                                       px, py);
+        return skeleton->collide_point(int32_t(image_index()), x(), y(), image_xscale, image_yscale,
+                                       image_angle, px, py);
     }
     CSprite* sprite = instance_mask_sprite(this);
     if (!usable_mask(sprite)) return false;
@@ -311,7 +311,7 @@ bool CInstance::collision_rectangle(float x1, float y1, float x2, float y2, bool
     if (!prec || !precise) return true;
     if (skeleton != nullptr) {
         CurrentSkeletonScope scope(this);
-        return skeleton->collide_rectangle(int32_t(image_index), x, y, image_xscale, image_yscale,
+        return skeleton->collide_rectangle(int32_t(image_index()), x(), y(), image_xscale, image_yscale,
                                            image_angle, x1, y1, x2, y2);
     }
     CSprite* sprite = instance_mask_sprite(this);
@@ -333,8 +333,8 @@ bool CInstance::collision_ellipse(float x1, float y1, float x2, float y2, bool p
     if (!prec || !precise) return true;
     if (skeleton != nullptr) {
         CurrentSkeletonScope scope(this);
-        return skeleton->collide_circle(int32_t(image_index), x, y, image_xscale, image_yscale, image_angle,
-                                        e);
+        return skeleton->collide_circle(int32_t(image_index()), x(), y(), image_xscale, image_yscale,
+                                        image_angle, e);
     }
     CSprite* sprite = instance_mask_sprite(this);
     if (!usable_mask(sprite)) return false;
@@ -362,8 +362,8 @@ bool CInstance::collision_line(float x1, float y1, float x2, float y2, bool prec
     if (!prec || !precise) return true;
     if (skeleton != nullptr) {
         CurrentSkeletonScope scope(this);
-        return skeleton->collide_line(int32_t(image_index), x, y, image_xscale, image_yscale, image_angle, x1,
-                                      y1, x2, y2);
+        return skeleton->collide_line(int32_t(image_index()), x(), y(), image_xscale, image_yscale,
+                                      image_angle, x1, y1, x2, y2);
     }
     CSprite* sprite = instance_mask_sprite(this);
     if (!usable_mask(sprite)) return false;
@@ -378,15 +378,16 @@ bool skeleton_collision(CInstance* self, CInstance* other) {
     if (self->skeleton == nullptr) std::swap(self, other);
     CurrentSkeletonScope scope(self);
     CSkeletonInstance& a = *self->skeleton;
-    const auto frame = [](const CInstance* i) { return int32_t(i->image_index); };
+    const auto frame = [](const CInstance* i) { return int32_t(i->image_index()); };
     if (other->skeleton != nullptr)
-        return a.collide_skeleton(frame(self), self->x, self->y, self->image_xscale, self->image_yscale,
-                                  self->image_angle, *other->skeleton, frame(other), other->x, other->y,
+        return a.collide_skeleton(frame(self), self->x(), self->y(), self->image_xscale, self->image_yscale,
+                                  self->image_angle, *other->skeleton, frame(other), other->x(), other->y(),
                                   other->image_xscale, other->image_yscale, other->image_angle);
     instance_refresh_bbox(other);
-    return a.collide_sprite(frame(self), self->x, self->y, self->image_xscale, self->image_yscale,
+    return a.collide_sprite(frame(self), self->x(), self->y(), self->image_xscale, self->image_yscale,
                             self->image_angle, instance_mask_sprite(other), instance_box(other), frame(other),
-                            other->x, other->y, other->image_xscale, other->image_yscale, other->image_angle);
+                            other->x(), other->y(), other->image_xscale, other->image_yscale,
+                            other->image_angle);
 }
 
 }  // namespace
@@ -408,7 +409,7 @@ bool Collision_Instance(CInstance* self, CInstance* other, bool prec) {
     if (!prec || (!a->precise && !b->precise)) return true;
     const bool trunc = spatial_collisions_enabled();
     const auto at = [trunc](const CInstance* i) {
-        return trunc ? placement_of(i, trunc_to_int32(i->x), trunc_to_int32(i->y)) : rounded_placement(i);
+        return trunc ? placement_of(i, trunc_to_int32(i->x()), trunc_to_int32(i->y())) : rounded_placement(i);
     };
     return a->PreciseCollision(at(self), b, at(other));
 }

@@ -51,7 +51,7 @@ CSprite* instance_mask_sprite(const CInstance* instance);
 void Compute_BoundingBox(CInstance* instance, bool update_index);
 // Compute_BoundingBox with index update when the box is dirty.
 inline void instance_refresh_bbox(CInstance* instance) {
-    if (instance->bbox_dirty) Compute_BoundingBox(instance, true);
+    if (instance->bbox_dirty()) Compute_BoundingBox(instance, true);
 }
 
 // Tells, without computing an instance's box, when it would surely miss another's computed box
@@ -64,29 +64,32 @@ class BoxMissTest {
 public:
     // False when it cannot tell.
     bool surely_misses(const CInstance* i, const CInstance* other) {
-        if (!same_mask(i) || other != other_) read(i, other);
-        return usable_ && misses_window(i);
+        const frame_fields::Row fields = frame_fields::Row::of(i);
+        if (!same_mask(fields) || other != other_) read(i, other);
+        return usable_ && misses_window(fields);
     }
     // The same for an instance whose box is still to be computed, against the other of the last
     // call, which answered true: the numbers stand while the instance comes with the same mask.
     // It changes none of them, so a loop of these keeps them in registers.
     bool moved_and_surely_misses_again(const CInstance* i) const {
-        return i->box_due_from_mask() && same_mask(i) && outside_window(i);
+        const frame_fields::Row fields = frame_fields::Row::of(i);
+        return fields.box_due_from_mask() && same_mask(fields) && outside_window(fields);
     }
     void forget() { other_ = nullptr; }
 
 private:
-    // The instance comes with the mask and sprite the numbers were found for.
-    bool same_mask(const CInstance* i) const { return i->mask_key() == mask_key_; }
+    // The instance comes with the mask and sprite the numbers were found for. The tests read the
+    // instance's dense fields only.
+    bool same_mask(const frame_fields::Row& i) const { return i.mask_key() == mask_key_; }
     // An unturned mask at scale 1 whose position lies outside the window.
-    bool misses_window(const CInstance* i) const { return i->plain_box() && outside_window(i); }
+    bool misses_window(const frame_fields::Row& i) const { return i.flags().plain_box && outside_window(i); }
     // The position lies outside the window, for a box from the mask's numbers alone.
-    bool outside_window(const CInstance* i) const {
+    bool outside_window(const frame_fields::Row& i) const {
         // Far from the int32 range's ends, where the box's conversions keep every sum. The bounds
         // are whole numbers and a half that a float holds exactly, so the floats compare as their
         // doubles would.
         constexpr float kFar = 0x1p30f;
-        const float x = i->x, y = i->y;
+        const float x = i.position().x, y = i.position().y;
         return (x < x_low_ && x > -kFar) || (x > x_high_ && x < kFar) || (y < y_low_ && y > -kFar) ||
                (y > y_high_ && y < kFar);
     }

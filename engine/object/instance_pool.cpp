@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <new>
 
+#include "engine/object/frame_fields.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
 #include <sanitizer/lsan_interface.h>
@@ -22,19 +24,23 @@
 namespace instance_pool {
 namespace {
 
-// One huge page on x86-64, aligned to its size so the kernel can back it with one.
+// One huge page on x86-64: the slots are handed out a block at a time, and the slots' part of the
+// region is aligned to it so the kernel can back each block with one.
 constexpr size_t kBlockSize = size_t(2) << 20;
-constexpr size_t kSlotsPerBlock = kBlockSize / kSlotSize;
-static_assert(kSlotSize % kSlotAlignment == 0);
+constexpr size_t kSlotsSpan = kMaxSlots * kSlotSize;
+static_assert(kSlotSize % kSlotAlignment == 0 && kBlockSize % kSlotSize == 0 &&
+              kFieldsSpan % kBlockSize == 0);
+static_assert(frame_fields::detail::kEnd <= kFieldsSpan, "the field arrays fit ahead of the slots");
 
 struct FreeSlot {
     FreeSlot* next;
 };
 
 struct Pool {
+    char* slots = nullptr;  // the region's slots, null until the first take
     FreeSlot* free = nullptr;
-    char* carve = nullptr;  // the newest block's first slot never taken
-    char* carve_end = nullptr;
+    char* carve = nullptr;      // the first slot never taken
+    char* carve_end = nullptr;  // the end of the blocks handed out
     size_t blocks = 0;
     size_t taken = 0;
 };
@@ -44,29 +50,34 @@ Pool& pool() {
     return p;
 }
 
-// A block mapped on its own, out of the heap's figures: twice its size mapped, and the block
-// aligned to its size kept.
-void* map_block() {
-    const size_t span = 2 * kBlockSize;
-    void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+// The region, reserved once: its pages are backed only where they are written. The slots are
+// asked to be backed by huge pages, without which small ones serve; the field arrays keep small
+// pages, so that only their parts in use take memory.
+void reserve_region(Pool& p) {
+    const size_t size = kFieldsSpan + kSlotsSpan;
+    const size_t span = size + kBlockSize;
+    void* mapped =
+        mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (mapped == MAP_FAILED) throw std::bad_alloc();
     const uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
-    const uintptr_t block = (start + kBlockSize - 1) & ~(kBlockSize - 1);
-    if (block > start) munmap(mapped, block - start);
-    const uintptr_t end = start + span, block_end = block + kBlockSize;
-    if (end > block_end) munmap(reinterpret_cast<void*>(block_end), end - block_end);
-    return reinterpret_cast<void*>(block);
+    const uintptr_t region = (start + kBlockSize - 1) & ~(kBlockSize - 1);
+    if (region > start) munmap(mapped, region - start);
+    const uintptr_t end = start + span, region_end = region + size;
+    if (end > region_end) munmap(reinterpret_cast<void*>(region_end), end - region_end);
+    p.slots = p.carve = p.carve_end = reinterpret_cast<char*>(region + kFieldsSpan);
+    madvise(p.slots, kSlotsSpan, MADV_HUGEPAGE);
+    // Slot k's row is the fields' start and k rows of 8 bytes: its address's eighth, less the
+    // slots' start's eighth.
+    g_hot.object.instance_rows = region - (reinterpret_cast<uintptr_t>(p.slots) >> kRowShift);
 }
 
 void add_block(Pool& p) {
-    void* block = map_block();
-    // Only advice: without huge pages the block is backed by small ones.
-    madvise(block, kBlockSize, MADV_HUGEPAGE);
-    POOL_POISON(block, kBlockSize);
-    POOL_WATCH_FOR_POINTERS(block, kBlockSize);
+    if (p.slots == nullptr) reserve_region(p);
+    if (p.carve_end == p.slots + kSlotsSpan) throw std::bad_alloc();
+    POOL_POISON(p.carve_end, kBlockSize);
+    POOL_WATCH_FOR_POINTERS(p.carve_end, kBlockSize);
     ++p.blocks;
-    p.carve = static_cast<char*>(block);
-    p.carve_end = p.carve + kSlotsPerBlock * kSlotSize;
+    p.carve_end += kBlockSize;
 }
 
 }  // namespace
@@ -97,12 +108,18 @@ void give_back(void* slot) {
     --p.taken;
 }
 
+bool owns(const void* slot) {
+    const Pool& p = pool();
+    const auto* at = static_cast<const char*>(slot);
+    return p.slots != nullptr && at >= p.slots && at < p.carve;
+}
+
 size_t bytes_in_use() {
-    return pool().taken * kSlotSize;
+    return pool().taken * (kSlotSize + frame_fields::kBytesPerInstance);
 }
 
 size_t bytes_mapped() {
-    return pool().blocks * kBlockSize;
+    return pool().blocks * (kBlockSize / kSlotSize) * (kSlotSize + frame_fields::kBytesPerInstance);
 }
 
 size_t memory_in_use() {

@@ -1,25 +1,48 @@
 #pragma once
-// Where instances live: slots of one size in large blocks that the kernel may back with huge
-// pages. A pass over tens of thousands of instances then finds each page's address far more often
-// in the processor's cache of addresses than it would over small pages of the general heap, and
-// instances made one after another lie one slot apart. Used on the main thread only.
+// Where instances live: slots of one size in one region of address space reserved at the first
+// take, handed out a block at a time, blocks that the kernel may back with huge pages. A pass over
+// tens of thousands of instances then finds each page's address far more often in the processor's
+// cache of addresses than it would over small pages of the general heap, and instances made one
+// after another lie one slot apart. Ahead of the slots the region keeps the dense arrays of the
+// instances' per-frame fields (frame_fields.h), whose row for a slot is found from the slot's
+// address alone. Used on the main thread only.
 
 #include <cstddef>
+#include <cstdint>
+
+#include "engine/base/hot_counters.h"
 
 namespace instance_pool {
 
 // Every slot's size and alignment: the instance fits one, and each starts on a cache line.
-inline constexpr size_t kSlotSize = 576;
+inline constexpr size_t kSlotSize = 512;
 inline constexpr size_t kSlotAlignment = 64;
+// The most slots the region holds.
+inline constexpr size_t kMaxSlots = size_t(1) << 22;
+// The fields' part of the region, ahead of the slots: room for the arrays of frame_fields.h.
+inline constexpr size_t kFieldsSpan = size_t(320) << 20;
+// A row is a slot's place in the field arrays: one eighth of the slot's size in bytes.
+inline constexpr size_t kRowShift = 6;
+static_assert(kSlotSize >> kRowShift == 8);
 
 // A free slot, the one freed last first; a new one from the newest block when none is free.
 void* take();
 // Hands the slot back for the next take. Blocks are kept for the rest of the run.
 void give_back(void* slot);
+// The slot lies in the region's slots: an instance made by new, not one made in place elsewhere.
+bool owns(const void* slot);
 
-// The slots taken and not given back, in bytes.
+// The address of the slot's row in the first field array, from the slot's address alone: the
+// slot's eighth, moved by the region's distance (g_hot.object.instance_rows).
+inline char* row_of(const void* slot) {
+    return reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(slot) >> kRowShift) +
+                                   g_hot.object.instance_rows);
+}
+
+// The slots taken and not given back, in bytes, with the per-frame fields' bytes of each.
 size_t bytes_in_use();
-// The blocks mapped, in bytes: apart from the heap, whose figures do not count them.
+// The blocks of slots handed out, in bytes, with the fields' rows of their slots: apart from the
+// heap, whose figures do not count them.
 size_t bytes_mapped();
 // The memory in use as the debugger and the benchmarks report it: the heap's bytes in use and the
 // slots taken.

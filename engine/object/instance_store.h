@@ -31,15 +31,12 @@ public:
             if constexpr (kNextFirst) next_ = at != nullptr ? at->next : nullptr;
         }
         CInstance* operator*() const { return at_; }
-        // The next instance's fields are asked for while the current one is visited.
         Iterator& operator++() {
             if constexpr (kNextFirst) {
                 at_ = next_;
                 next_ = at_ != nullptr ? at_->next : nullptr;
-                prefetch_pass_fields(next_);
             } else {
                 at_ = at_->next;
-                if (at_ != nullptr) prefetch_pass_fields(at_->next);
             }
             return *this;
         }
@@ -123,7 +120,6 @@ private:
     template <class Visit>
     [[gnu::always_inline]] bool walk_order(Visit& visit, uint64_t version, CInstance*& rest) const {
         for (CInstance* const* at = order_.data(); *at != nullptr; ++at) {
-            prefetch_pass_fields(at[kPassPrefetchAhead]);
             if (visit_may_change(visit, *at) && version_ != version) [[unlikely]] {
                 rest = at[1];
                 return true;
@@ -176,9 +172,8 @@ private:
     CInstance* tail_ = nullptr;
     int32_t count_ = 0;
     uint64_t version_ = 0;
-    // The instances in list order as the last whole walk met them and nulls enough for a walk to
-    // ask for the instances ahead of the last one, and the stamp the list had then (0: none;
-    // kFilling: a walk fills it).
+    // The instances in list order as the last whole walk met them and a null after them, and the
+    // stamp the list had then (0: none; kFilling: a walk fills it).
     mutable std::vector<CInstance*> order_;
     mutable uint64_t order_version_ = 0;
     // The walks of the array under way (nested ones among them).
@@ -214,7 +209,7 @@ void InstanceList::for_each_taking_next(Visit&& visit) const {
     const Recording recording(*this);
     walk_links_from(head_, visit, &order_);
     if (version_ != version) return;
-    order_.insert(order_.end(), kPassPrefetchAhead + 1, nullptr);
+    order_.push_back(nullptr);
     order_version_ = version;
 }
 

@@ -17,6 +17,8 @@ void object_state_reset() {
     delete g_object.store.handle_slots;
     const int32_t covered = g_object.covered_layout_ids;
     g_object = ObjectState{};
+    const uintptr_t instance_rows = g_hot.object.instance_rows;
     g_hot.object = {};
+    g_hot.object.instance_rows = instance_rows;
     g_object.covered_layout_ids = covered;
 }

@@ -125,7 +125,7 @@ void rtree_rebuild() {
     if (g_object.room_in_play == nullptr) return;
     for (CInstance* i : g_object.room_in_play->active) {
         if (i->marked || i->deactivated || !collisions_on(i)) continue;
-        if (i->bbox_dirty)
+        if (i->bbox_dirty())
             Compute_BoundingBox(i, true);
         else
             g_object.spatial.tree->insert(current_box(i), i);

@@ -345,8 +345,8 @@ BUILTIN_ROUTINE(action_effect) {
     const int32_t colour = I(4), size = I(3);
     float y = R(2), x = R(1);
     if (action_relative() && self != nullptr) {
-        x += self->x;
-        y += self->y;
+        x += self->x();
+        y += self->y();
     }
     effect_create_direct(below, I(0), x, y, size, colour);
 }

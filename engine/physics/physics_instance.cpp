@@ -24,7 +24,7 @@ void report(const char* format, const char* name) {
 void physics_instance_build_body(CInstance* instance, CPhysicsWorld* world) {
     const CObject* object = instance->object;
     if (object == nullptr || !object->physics.enabled || world == nullptr) return;
-    if (Sprite_Get(instance->sprite_index) == nullptr) return;
+    if (Sprite_Get(instance->sprite_index()) == nullptr) return;
     const ObjectPhysicsRecord& p = object->physics;
     const float scale = world->scale;
     float offset_x = 0, offset_y = 0;

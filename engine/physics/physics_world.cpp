@@ -181,7 +181,7 @@ void CPhysicsWorld::update(int32_t frame_rate, bool run_paths) {
     if (run_paths && room_in_play() != nullptr) {
         const uint64_t pass = g_hot.object.pass_counter++;
         for (CInstance* i : room_in_play()->active.taking_next()) {
-            if (i->path_index >= 0) {
+            if (i->path_index() >= 0) {
                 CPhysicsObject* p = i->physics_object;
                 const bool ended = i->path_step();
                 if (ended && i->creation_pass <= pass)
@@ -189,7 +189,7 @@ void CPhysicsWorld::update(int32_t frame_rate, bool run_paths) {
                 // Bodies that are not dynamic follow the path; dynamic ones keep their own way.
                 p = i->physics_object;
                 if (p != nullptr && p->body->GetType() != b2_dynamicBody)
-                    p->set_position(i->x * scale, i->y * scale);
+                    p->set_position(i->x() * scale, i->y() * scale);
             }
         }
     }
@@ -212,8 +212,8 @@ void CPhysicsWorld::update(int32_t frame_rate, bool run_paths) {
         const float a = b->GetAngle();
         const b2Vec2 offset =
             physics_rotate_vector(a, b2Vec2(i->physics_object->offset_x, i->physics_object->offset_y));
-        i->x = b->GetPosition().x / scale + offset.x;
-        i->y = b->GetPosition().y / scale + offset.y;
+        i->x() = b->GetPosition().x / scale + offset.x;
+        i->y() = b->GetPosition().y / scale + offset.y;
         i->set_image_angle(-a * 180.0f / kPi);
         i->mark_bbox_dirty();
     }
@@ -258,7 +258,7 @@ int32_t CPhysicsWorld::bind_fixture(CPhysicsFixture* record, CInstance* instance
     const float angle = -instance->image_angle * kPi / 180.0f;
     const b2Vec2 r = physics_rotate_vector(angle, b2Vec2(offset_x, offset_y));
     body_def.angle = angle;
-    body_def.position.Set((instance->x - r.x) * scale, (instance->y - r.y) * scale);
+    body_def.position.Set((instance->x() - r.x) * scale, (instance->y() - r.y) * scale);
     b2Body* body = world_->CreateBody(&body_def);
     b2Fixture* fixture = body->CreateFixture(&def);
     auto* object = new CPhysicsObject;

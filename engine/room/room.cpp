@@ -13,7 +13,7 @@ void mark_instances_of_sprite(int32_t sprite) {
     if (room_in_play() == nullptr) return;
     for (InstanceList* list : {&room_in_play()->active, &room_in_play()->deactivated})
         for (CInstance* inst : *list)
-            if (inst->sprite_index == sprite) inst->mark_bbox_dirty();
+            if (inst->sprite_index() == sprite) inst->mark_bbox_dirty();
 }
 
 }  // namespace

@@ -92,9 +92,9 @@ private:
     std::vector<CInstance*>& order_;
 };
 
-// Visibility first: an invisible instance is turned away by one test.
+// Visibility first: an invisible instance is turned away by one test, of its dense fields alone.
 bool Drawing(const CInstance* i) {
-    return i->visible && !i->marked && !i->destroyed && !i->deactivated;
+    return frame_fields::Row::of(i).flags().visible && !i->marked && !i->destroyed && !i->deactivated;
 }
 
 // Whether any object has the draw event: the pass finds nothing to run when none has.
@@ -139,15 +139,15 @@ void DrawInstance(CInstance* i, bool floor_frame, HandlerCache& draw) {
     sprite_set_drawing_instance(i);
     if (draw.has(i->object_index)) {
         draw.perform(i);
-    } else if (const CSprite* sprite = Sprite_Get(i->sprite_index)) {
+    } else if (const CSprite* sprite = Sprite_Get(i->sprite_index())) {
         const bool simple = i->image_xscale == 1.0f && i->image_yscale == 1.0f && i->image_angle == 0.0f &&
                             i->image_blend == 0xFFFFFF && i->image_alpha == 1.0f;
-        const int32_t truncated = int32_t(i->image_index);
+        const int32_t truncated = int32_t(i->image_index());
         if (simple)
-            SpriteDrawSimple(*sprite, floor_frame ? int32_t(std::floor(i->image_index)) : truncated, i->x,
-                             i->y);
+            SpriteDrawSimple(*sprite, floor_frame ? int32_t(std::floor(i->image_index())) : truncated, i->x(),
+                             i->y());
         else
-            SpriteDraw(*sprite, truncated, i->x, i->y, i->image_xscale, i->image_yscale, i->image_angle,
+            SpriteDraw(*sprite, truncated, i->x(), i->y(), i->image_xscale, i->image_yscale, i->image_angle,
                        int32_t(i->image_blend), i->image_alpha);
     }
     sprite_set_drawing_instance(nullptr);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/base/command_line.h"
@@ -66,7 +67,7 @@ void merge_carried_instances(CRoom* room) {
         if (found != nullptr) {
             found->assign(*copy, true);
         } else {
-            found = new CInstance(copy->x, copy->y, copy->id, copy->object_index, false);
+            found = new CInstance(copy->x(), copy->y(), copy->id, copy->object_index, false);
             found->assign(*copy, true);
             room->active.insert_by_depth(found);
             InstanceStore::map_id(found->id, found);
@@ -194,8 +195,8 @@ void start_room(int32_t index, bool first_room) {
         purge_deleted_instances(room);
     }
     if (!kept && room->creation_code != nullptr) {
-        CInstance scratch(0, 0, 0, 0, false);
-        code_execute_report(room->creation_code.get(), &scratch, &scratch, nullptr, 0);
+        const auto scratch = std::make_unique<CInstance>(0, 0, 0, 0, false);
+        code_execute_report(room->creation_code.get(), scratch.get(), scratch.get(), nullptr, 0);
         // A headless run ends here, unless a play harness run with a step limit goes on to its
         // limit: the main loop stops before another step and the game ends and shuts down in order.
         if (CommandLine_Options().headless && !play_steps_limited()) {
@@ -230,7 +231,7 @@ void end_room(bool game_end) {
     g_room.life.carried.reserve(10);
     for (CInstance* i : room->active) {
         if (!i->persistent || !i->is_live()) continue;
-        auto* copy = new CInstance(i->x, i->y, i->id, i->object_index, false);
+        auto* copy = new CInstance(i->x(), i->y(), i->id, i->object_index, false);
         copy->assign(*i, false);
         g_room.life.carried.push_back(copy);
         i->set_marked(true);

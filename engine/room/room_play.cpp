@@ -151,7 +151,7 @@ void CRoom::assign(const CRoom& source, bool create_instances) {
                                   float(t.colour >> 24) / 255.0f, true});
     }
     for (CInstance* i : source.active) {
-        auto* copy = new CInstance(i->x, i->y, i->id, i->object_index, false);
+        auto* copy = new CInstance(i->x(), i->y(), i->id, i->object_index, false);
         copy->assign(*i, true);
         active.insert_by_depth(copy);
         InstanceStore::map_id(copy->id, copy);
@@ -159,7 +159,7 @@ void CRoom::assign(const CRoom& source, bool create_instances) {
         physics_instance_build_body(copy, physics_world.get());
     }
     for (CInstance* i : source.deactivated) {
-        auto* copy = new CInstance(i->x, i->y, i->id, i->object_index, false);
+        auto* copy = new CInstance(i->x(), i->y(), i->id, i->object_index, false);
         copy->assign(*i, false);
         deactivated.append(copy);
         InstanceStore::map_id(copy->id, copy);

@@ -54,9 +54,9 @@ float view_follow_axis(float p, float s, float c, float b, float v, float r) {
 CInstance* view_target_position(int32_t target, float* x, float* y) {
     CInstance* i = view_find_target(target);
     if (i == nullptr) return nullptr;
-    if (i->bbox_dirty && frame_step_hooks().update_bbox != nullptr) frame_step_hooks().update_bbox(i);
-    *x = std::floor(i->x);
-    *y = std::floor(i->y);
+    if (i->bbox_dirty() && frame_step_hooks().update_bbox != nullptr) frame_step_hooks().update_bbox(i);
+    *x = std::floor(i->x());
+    *y = std::floor(i->y());
     return i;
 }
 

@@ -60,7 +60,7 @@ bool view_rect(const CRoom* room, size_t j, ViewRect* rect) {
 }
 
 bool has_sprite_or_mask(const ResourceTable<CSprite>& sprites, const CInstance* i) {
-    return sprites.Get(i->sprite_index) != nullptr || sprites.Get(i->mask_index) != nullptr;
+    return sprites.Get(i->sprite_index()) != nullptr || sprites.Get(i->mask_index()) != nullptr;
 }
 
 void refresh_bbox(CInstance* i) {
@@ -81,8 +81,8 @@ struct FrameCount {
     int64_t sprite = kNone;
     Frames count{0, 0.0f};
 
-    Frames of(const CInstance* instance) {
-        if (instance->sprite_index != sprite) [[unlikely]]
+    Frames of(const CInstance* instance, const frame_fields::Row& fields) {
+        if (fields.sprites().sprite != sprite) [[unlikely]]
             look_up(instance);
         return count;
     }
@@ -92,10 +92,10 @@ struct FrameCount {
 private:
     // The count of the instance's sprite, kept for the next instances unless it is a skeleton's.
     void look_up(const CInstance* instance) {
-        const CSprite* s = Sprite_Get(instance->sprite_index);
+        const CSprite* s = Sprite_Get(instance->sprite_index());
         const bool skeleton = s != nullptr && s->kind == kSpriteKindSkeleton;
         const int32_t n = skeleton ? instance->get_image_number() : s == nullptr ? 0 : s->frame_count;
-        sprite = skeleton ? kNone : instance->sprite_index;
+        sprite = skeleton ? kNone : instance->sprite_index();
         count = {n, float(n)};
     }
 };
@@ -103,20 +103,21 @@ private:
 // The image advance of one instance, inline in the update pass's walk; without kHandlers no object
 // has an animation-end handler, and none is asked for. True when a handler ran.
 template <bool kHandlers, class Handlers>
-[[gnu::always_inline]] inline bool advance_image(CInstance* instance, Handlers animation_end,
-                                                 FrameCount& frames) {
+[[gnu::always_inline]] inline bool advance_image(CInstance* instance, const frame_fields::Row& fields,
+                                                 Handlers animation_end, FrameCount& frames) {
     // The frame count reads nothing of the index, so the index is written once.
-    const FrameCount::Frames n = frames.of(instance);
-    const float index = instance->image_index + instance->image_speed;
+    const FrameCount::Frames n = frames.of(instance, fields);
+    frame_fields::Image& image = fields.image();
+    const float index = image.index + image.speed;
     bool ran = false;
     if (int32_t(index) >= n.whole) {
-        instance->image_index = index - n.as_float;
+        image.index = index - n.as_float;
         if constexpr (kHandlers) ran = animation_end->perform(instance);
     } else if (index < 0) {
-        instance->image_index = index + n.as_float;
+        image.index = index + n.as_float;
         if constexpr (kHandlers) ran = animation_end->perform(instance);
     } else {
-        instance->image_index = index;
+        image.index = index;
     }
     if (ran) frames.forget();
     return ran;
@@ -133,13 +134,15 @@ struct NoAnimationEndHandlers {};
 template <bool kAnimationEndHandlers>
 struct UpdateVisit {
     [[gnu::always_inline]] bool operator()(CInstance* i) {
-        i->xprevious = i->x;
-        i->yprevious = i->y;
-        i->path_positionprevious = i->path_position;
-        const bool ran = advance_image<kAnimationEndHandlers>(i, animation_end, frames);
-        timelines_running |= uint8_t(i->timeline_running);
+        // Only the dense fields: the instance itself is not read.
+        const frame_fields::Row fields = frame_fields::Row::of(i);
+        fields.previous() = fields.position();
+        frame_fields::PathPlace& path = fields.path_place();
+        path.previous = path.position;
+        const bool ran = advance_image<kAnimationEndHandlers>(i, fields, animation_end, frames);
+        timelines_running |= uint8_t(fields.timeline_running());
         // An index of 0 or more is a path: the and of them all stays below zero while none is.
-        path_indices &= i->path_index;
+        path_indices &= fields.flags().path_index;
         return ran;
     }
     [[no_unique_address]] std::conditional_t<kAnimationEndHandlers, HandlerCache*, NoAnimationEndHandlers>
@@ -225,7 +228,7 @@ void HandleOther() {
             outside = float(i->bbox_right) < 0 || float(i->bbox_left) > w || float(i->bbox_bottom) < 0 ||
                       float(i->bbox_top) > h;
         } else {
-            outside = i->x < 0 || i->x > w || i->y < 0 || i->y > h;
+            outside = i->x() < 0 || i->x() > w || i->y() < 0 || i->y() > h;
         }
         if (outside && !i->outside_room) perform_event_on_instance(i, i, EV_OTHER, EV_OUTSIDE_ROOM);
         i->outside_room = outside;
@@ -237,7 +240,7 @@ void HandleOther() {
             crosses = float(i->bbox_left) < 0 || float(i->bbox_right) > w || float(i->bbox_top) < 0 ||
                       float(i->bbox_bottom) > h;
         } else {
-            crosses = i->x < 0 || i->x > w || i->y < 0 || i->y > h;
+            crosses = i->x() < 0 || i->x() > w || i->y() < 0 || i->y() > h;
         }
         if (crosses) perform_event_on_instance(i, i, EV_OTHER, EV_BOUNDARY);
     });
@@ -253,7 +256,7 @@ void HandleOther() {
                 outside = float(i->bbox_right) < r.left || float(i->bbox_left) > r.right ||
                           float(i->bbox_bottom) < r.top || float(i->bbox_top) > r.bottom;
             } else {
-                outside = i->x < r.left || i->x > r.right || i->y < r.top || i->y > r.bottom;
+                outside = i->x() < r.left || i->x() > r.right || i->y() < r.top || i->y() > r.bottom;
             }
             if (outside) perform_event_on_instance(i, i, EV_OTHER, subtype);
         });
@@ -283,7 +286,8 @@ bool HandleInstanceMovement(bool any_path) {
     if (Run_Room == nullptr) return false;
     ++g_hot.object.pass_counter;
     Run_Room->active.for_each_taking_next([](CInstance* i) {
-        i->set_position(float(double(i->x) + double(i->hspeed)), float(double(i->y) + double(i->vspeed)));
+        i->set_position(float(double(i->x()) + double(i->hspeed())),
+                        float(double(i->y()) + double(i->vspeed())));
         return false;
     });
     return false;
@@ -310,7 +314,7 @@ void run_timelines() {
     const uint64_t pass = g_hot.object.pass_counter++;
     for (CInstance* i : Run_Room->active.taking_next()) {
         const CTimeLine* t =
-            i->due_in(pass) && i->timeline_running ? TimeLine_Get(i->timeline_index) : nullptr;
+            i->due_in(pass) && i->timeline_running() ? TimeLine_Get(i->timeline_index) : nullptr;
         if (t != nullptr && t->get_moment_count() > 0) {
             const int32_t index = i->timeline_index;
             const float p = i->timeline_position, s = i->timeline_speed, p2 = p + s;

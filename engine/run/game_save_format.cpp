@@ -71,32 +71,32 @@ void write_instance(Writer& w, CInstance* i) {
     w.I(i->id);
     w.B(i->deactivated);
     w.I(i->object_index);
-    w.I(i->sprite_index);
-    for (float f : std::initializer_list<float>{i->image_index, i->image_speed, i->image_xscale,
+    w.I(i->sprite_index());
+    for (float f : std::initializer_list<float>{i->image_index(), i->image_speed(), i->image_xscale,
                                                 i->image_yscale, i->image_angle, i->image_alpha})
         w.F(f);
     w.U(i->image_blend);
-    w.I(i->mask_index);
+    w.I(i->mask_index());
     w.F(i->depth);
     w.B(i->precise);
-    for (float f : {i->x, i->y, i->xstart, i->ystart, i->xprevious, i->yprevious}) w.F(f);
+    for (float f : {i->x(), i->y(), i->xstart, i->ystart, i->xprevious(), i->yprevious()}) w.F(f);
     for (float f : std::initializer_list<float>{i->direction, i->speed, i->friction, i->gravity_direction,
-                                                i->gravity, i->hspeed, i->vspeed})
+                                                i->gravity, i->hspeed(), i->vspeed()})
         w.F(f);
     for (int32_t n : {i->bbox_left, i->bbox_right, i->bbox_top, i->bbox_bottom}) w.I(n);
-    for (bool on : {i->visible, i->solid, i->persistent}) w.B(on);
+    for (bool on : {i->visible(), i->solid, i->persistent}) w.B(on);
     for (int32_t a : i->alarm) w.I(a);
     w.B(i->marked);
-    w.I(i->path_index);
+    w.I(i->path_index());
     for (float f :
-         {i->path_position, i->path_positionprevious, i->path_speed, i->path_scale, i->path_orientation})
+         {i->path_position(), i->path_positionprevious(), i->path_speed, i->path_scale, i->path_orientation})
         w.F(f);
     w.I(i->path_endaction);
     w.F(i->path_xstart);
     w.F(i->path_ystart);
     w.I(i->timeline_index);
     for (float f : {i->timeline_position_previous, i->timeline_position, i->timeline_speed}) w.F(f);
-    for (bool on : {i->timeline_running, i->timeline_loop, i->outside_room}) w.B(on);
+    for (bool on : {i->timeline_running(), i->timeline_loop, i->outside_room}) w.B(on);
     w.I(i->layer_id);
     // A flag ahead of the list says whether there is one, so a reader never has to guess.
     w.B(i->variables != nullptr);
@@ -509,42 +509,42 @@ CInstance* make_instance(SavedInstance& s, bool current_room) {
     auto* i = new CInstance(s.x, s.y, s.id, s.object_index, false);
     i->set_deactivated(s.deactivated);
     i->set_object_index(s.object_index, current_room && !s.deactivated);
-    i->sprite_index = s.sprite_index;
-    i->image_index = s.image_index;
-    i->image_speed = s.image_speed;
+    i->sprite_index() = s.sprite_index;
+    i->image_index() = s.image_index;
+    i->image_speed() = s.image_speed;
     i->restore_image_transform(s.image_xscale, s.image_yscale, s.image_angle);
     i->image_alpha = s.image_alpha;
     i->image_blend = s.image_blend;
-    i->mask_index = s.mask_index;
+    i->mask_index() = s.mask_index;
     i->depth = s.depth;
     i->precise = s.precise;
-    i->x = s.x;
-    i->y = s.y;
+    i->x() = s.x;
+    i->y() = s.y;
     i->xstart = s.xstart;
     i->ystart = s.ystart;
-    i->xprevious = s.xprevious;
-    i->yprevious = s.yprevious;
+    i->xprevious() = s.xprevious;
+    i->yprevious() = s.yprevious;
     i->direction = s.direction;
     i->speed = s.speed;
     i->set_friction(s.friction);
     i->gravity_direction = s.gravity_direction;
     i->set_gravity(s.gravity);
-    i->hspeed = s.hspeed;
-    i->vspeed = s.vspeed;
+    i->hspeed() = s.hspeed;
+    i->vspeed() = s.vspeed;
     i->bbox_left = s.bbox_left;
     i->bbox_right = s.bbox_right;
     i->bbox_top = s.bbox_top;
     i->bbox_bottom = s.bbox_bottom;
-    i->bbox_dirty = false;
-    i->visible = s.visible;
+    i->bbox_dirty() = false;
+    i->visible() = s.visible;
     i->solid = s.solid;
     i->persistent = s.persistent;
     i->alarm = s.alarm;
     i->set_marked(s.marked);
     if (i->marked) ++instance_deletion_count();
     i->set_path_index(s.path_index);
-    i->path_position = s.path_position;
-    i->path_positionprevious = s.path_positionprevious;
+    i->path_position() = s.path_position;
+    i->path_positionprevious() = s.path_positionprevious;
     i->path_speed = s.path_speed;
     i->path_scale = s.path_scale;
     i->path_orientation = s.path_orientation;
@@ -555,7 +555,7 @@ CInstance* make_instance(SavedInstance& s, bool current_room) {
     i->timeline_position_previous = s.timeline_position_previous;
     i->timeline_position = s.timeline_position;
     i->timeline_speed = s.timeline_speed;
-    i->timeline_running = s.timeline_running;
+    i->timeline_running() = s.timeline_running;
     i->timeline_loop = s.timeline_loop;
     i->outside_room = s.outside_room;
     i->layer_id = s.layer_id;

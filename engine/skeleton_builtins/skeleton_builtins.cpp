@@ -72,7 +72,7 @@ BUILTIN_ROUTINE(skeleton_animation_set) {
     CSkeletonInstance* s = skeleton_of(self);
     if (s == nullptr) return;
     s->animation_set(name_arg(args, 0));
-    self->image_index = 0;
+    self->image_index() = 0;
     result_set_real(result, 1);
 }
 
@@ -82,7 +82,7 @@ BUILTIN_ROUTINE(skeleton_animation_set_ext) {
     if (s == nullptr) return;
     const int32_t track = arg_int32(args, 1);
     s->animation_set_ext(name_arg(args, 0), track);
-    if (track == 0) self->image_index = 0;
+    if (track == 0) self->image_index() = 0;
     result_set_real(result, 1);
 }
 
@@ -295,7 +295,7 @@ BUILTIN_ROUTINE(draw_skeleton_instance) {
                             id);
         return;
     }
-    if (const CSkeletonSprite* s = SkeletonSprite(instance->sprite_index))
+    if (const CSkeletonSprite* s = SkeletonSprite(instance->sprite_index()))
         s->draw_instance(*state, name_arg(args, 1), name_arg(args, 2), arg_int32(args, 3), arg_float(args, 4),
                          arg_float(args, 5), arg_float(args, 6), arg_float(args, 7), arg_float(args, 8),
                          arg_int32(args, 9), arg_float(args, 10));

@@ -28,50 +28,51 @@ float as_float(V* value) {
     return float(builtin_value_real(value));
 }
 
-// A plain float field: getter and setter.
-#define FLOAT_FIELD(field)                                \
+// A plain float field: getter and setter, the field reached as `place` (a member, or a member
+// call for a field kept among the dense ones).
+#define FLOAT_FIELD(field, place)                         \
     bool get_##field(I* i, int32_t, V* r) {               \
-        return i != nullptr && give(r, double(i->field)); \
+        return i != nullptr && give(r, double(i->place)); \
     }                                                     \
     bool set_##field(I* i, int32_t, V* v) {               \
-        if (i != nullptr) i->field = as_float(v);         \
+        if (i != nullptr) i->place = as_float(v);         \
         return true;                                      \
     }
-FLOAT_FIELD(xprevious)
-FLOAT_FIELD(yprevious)
-FLOAT_FIELD(xstart)
-FLOAT_FIELD(ystart)
-FLOAT_FIELD(gravity_direction)
-FLOAT_FIELD(image_index)
-FLOAT_FIELD(image_speed)
-FLOAT_FIELD(image_alpha)
-FLOAT_FIELD(path_scale)
-FLOAT_FIELD(path_orientation)
-FLOAT_FIELD(timeline_position)
-FLOAT_FIELD(timeline_speed)
+FLOAT_FIELD(xprevious, xprevious())
+FLOAT_FIELD(yprevious, yprevious())
+FLOAT_FIELD(xstart, xstart)
+FLOAT_FIELD(ystart, ystart)
+FLOAT_FIELD(gravity_direction, gravity_direction)
+FLOAT_FIELD(image_index, image_index())
+FLOAT_FIELD(image_speed, image_speed())
+FLOAT_FIELD(image_alpha, image_alpha)
+FLOAT_FIELD(path_scale, path_scale)
+FLOAT_FIELD(path_orientation, path_orientation)
+FLOAT_FIELD(timeline_position, timeline_position)
+FLOAT_FIELD(timeline_speed, timeline_speed)
 #undef FLOAT_FIELD
 
 // A field read as a real, written through a setter of the instance taking a float.
-#define FLOAT_SETTER_FIELD(field, setter)                 \
+#define FLOAT_SETTER_FIELD(field, place, setter)          \
     bool get_##field(I* i, int32_t, V* r) {               \
-        return i != nullptr && give(r, double(i->field)); \
+        return i != nullptr && give(r, double(i->place)); \
     }                                                     \
     bool set_##field(I* i, int32_t, V* v) {               \
         if (i != nullptr) i->setter(as_float(v));         \
         return true;                                      \
     }
-FLOAT_SETTER_FIELD(hspeed, set_hspeed)
-FLOAT_SETTER_FIELD(vspeed, set_vspeed)
-FLOAT_SETTER_FIELD(friction, set_friction)
-FLOAT_SETTER_FIELD(gravity, set_gravity)
-FLOAT_SETTER_FIELD(speed, set_speed)
-FLOAT_SETTER_FIELD(direction, set_direction)
-FLOAT_SETTER_FIELD(image_xscale, set_image_xscale)
-FLOAT_SETTER_FIELD(image_yscale, set_image_yscale)
-FLOAT_SETTER_FIELD(image_angle, set_image_angle)
-FLOAT_SETTER_FIELD(path_position, set_path_position)
-FLOAT_SETTER_FIELD(path_positionprevious, set_path_positionprevious)
-FLOAT_SETTER_FIELD(path_speed, set_path_speed)
+FLOAT_SETTER_FIELD(hspeed, hspeed(), set_hspeed)
+FLOAT_SETTER_FIELD(vspeed, vspeed(), set_vspeed)
+FLOAT_SETTER_FIELD(friction, friction, set_friction)
+FLOAT_SETTER_FIELD(gravity, gravity, set_gravity)
+FLOAT_SETTER_FIELD(speed, speed, set_speed)
+FLOAT_SETTER_FIELD(direction, direction, set_direction)
+FLOAT_SETTER_FIELD(image_xscale, image_xscale, set_image_xscale)
+FLOAT_SETTER_FIELD(image_yscale, image_yscale, set_image_yscale)
+FLOAT_SETTER_FIELD(image_angle, image_angle, set_image_angle)
+FLOAT_SETTER_FIELD(path_position, path_position(), set_path_position)
+FLOAT_SETTER_FIELD(path_positionprevious, path_positionprevious(), set_path_positionprevious)
+FLOAT_SETTER_FIELD(path_speed, path_speed, set_path_speed)
 #undef FLOAT_SETTER_FIELD
 
 // A flag read as 0 or 1; written true when the value narrowed and rounded is not 0.
@@ -83,22 +84,29 @@ FLOAT_SETTER_FIELD(path_speed, set_path_speed)
         if (i != nullptr) i->field = builtin_value_rounded_f32(v) != 0; \
         return true;                                                    \
     }
-FLAG_FIELD(visible)
 FLAG_FIELD(solid)
 FLAG_FIELD(persistent)
 #undef FLAG_FIELD
+// The same for the visibility, kept apart from the instance.
+bool get_visible(I* i, int32_t, V* r) {
+    return i != nullptr && give(r, i->visible() ? 1.0 : 0.0);
+}
+bool set_visible(I* i, int32_t, V* v) {
+    if (i != nullptr) i->visible() = builtin_value_rounded_f32(v) != 0;
+    return true;
+}
 
 // A time-line flag: written true when the value rounded (not narrowed) is above 0.5.
-#define TIMELINE_FLAG(field)                                  \
+#define TIMELINE_FLAG(field, place)                           \
     bool get_##field(I* i, int32_t, V* r) {                   \
-        return i != nullptr && give(r, i->field ? 1.0 : 0.0); \
+        return i != nullptr && give(r, i->place ? 1.0 : 0.0); \
     }                                                         \
     bool set_##field(I* i, int32_t, V* v) {                   \
-        if (i != nullptr) i->field = builtin_value_bool(v);   \
+        if (i != nullptr) i->place = builtin_value_bool(v);   \
         return true;                                          \
     }
-TIMELINE_FLAG(timeline_running)
-TIMELINE_FLAG(timeline_loop)
+TIMELINE_FLAG(timeline_running, timeline_running())
+TIMELINE_FLAG(timeline_loop, timeline_loop)
 #undef TIMELINE_FLAG
 
 // An integer field stored rounded.
@@ -121,18 +129,18 @@ ROUNDED_FIELD(timeline_index)
     }
 READ_FIELD(id, id)
 READ_FIELD(object_index, object_index)
-READ_FIELD(path_index, path_index)
+READ_FIELD(path_index, path_index())
 #undef READ_FIELD
 
 bool get_x(I* i, int32_t, V* r) {
-    return i != nullptr && give(r, double(i->x));
+    return i != nullptr && give(r, double(i->x()));
 }
 bool set_x(I* i, int32_t, V* v) {
     if (i != nullptr) i->set_x(as_float(v));
     return true;
 }
 bool get_y(I* i, int32_t, V* r) {
-    return i != nullptr && give(r, double(i->y));
+    return i != nullptr && give(r, double(i->y()));
 }
 bool set_y(I* i, int32_t, V* v) {
     if (i != nullptr) i->set_y(as_float(v));
@@ -182,30 +190,30 @@ bool get_bbox_bottom(I* i, int32_t, V* r) {
 }
 
 bool get_sprite_index(I* i, int32_t, V* r) {
-    return i != nullptr && give(r, double(i->sprite_index));
+    return i != nullptr && give(r, double(i->sprite_index()));
 }
 bool set_sprite_index(I* i, int32_t, V* v) {
     if (i != nullptr) i->set_sprite_index(value_to_int32(v));
     return true;
 }
 bool get_mask_index(I* i, int32_t, V* r) {
-    return i != nullptr && give(r, double(i->mask_index));
+    return i != nullptr && give(r, double(i->mask_index()));
 }
 bool set_mask_index(I* i, int32_t, V* v) {
     if (i != nullptr) i->set_mask_index(builtin_value_rounded_f32(v));
     return true;
 }
 bool get_image_single(I* i, int32_t, V* r) {
-    return i != nullptr && give(r, i->image_speed != 0 ? -1.0 : double(i->image_index));
+    return i != nullptr && give(r, i->image_speed() != 0 ? -1.0 : double(i->image_index()));
 }
 bool set_image_single(I* i, int32_t, V* v) {
     if (i == nullptr) return true;
     const float value = as_float(v);
     if (value < 0) {
-        i->image_speed = 1;
+        i->image_speed() = 1;
     } else {
-        i->image_index = value;
-        i->image_speed = 0;
+        i->image_index() = value;
+        i->image_speed() = 0;
     }
     return true;
 }
@@ -222,7 +230,7 @@ bool set_image_blend(I* i, int32_t, V* v) {
 
 // Sprite metrics: 0 without an existing sprite.
 const CSprite* sprite_of(const I* i) {
-    return Sprite_Get(i->sprite_index);
+    return Sprite_Get(i->sprite_index());
 }
 bool get_sprite_width(I* i, int32_t, V* r) {
     if (i == nullptr) return false;

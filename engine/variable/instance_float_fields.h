@@ -15,31 +15,80 @@
 enum class InstanceField : uint8_t { none };
 
 struct InstanceFloatField {
-    // How a write is made: the field written as it is, a coordinate of the place (whose box is
-    // marked when the coordinate changes), or the member setter that keeps its upkeep. Where the
-    // code names the field, the write folds to the store itself or the setter's call.
-    enum class Write : uint8_t { plain, x, y, by_store };
-    // What holds the value: the float itself, a speed or a float only the instance writes.
-    enum class Read : uint8_t { plain, motion, owned };
+    // How a write is made: the field written as it is (in the instance, or among the dense
+    // fields), a coordinate of the place (whose box is marked when the coordinate changes), or the
+    // member setter that keeps its upkeep. Where the code names the field, the write folds to the
+    // store itself or the setter's call.
+    enum class Write : uint8_t { plain, dense, x, y, by_store };
+    // What holds the value: the float itself, a float only the instance writes, or one of the
+    // fields kept in the dense arrays of frame_fields.h (the place() of each).
+    enum class Read : uint8_t {
+        plain,
+        owned,
+        x,
+        y,
+        xprevious,
+        yprevious,
+        hspeed,
+        vspeed,
+        image_index,
+        image_speed,
+        path_position,
+        path_positionprevious
+    };
+    // Where a dense field lies; a switch on the kind, so that a kind the code names folds to its
+    // place.
+    static constexpr frame_fields::FloatPlace place(Read read) {
+        switch (read) {
+            case Read::x:
+                return frame_fields::kX;
+            case Read::y:
+                return frame_fields::kY;
+            case Read::xprevious:
+                return frame_fields::kXPrevious;
+            case Read::yprevious:
+                return frame_fields::kYPrevious;
+            case Read::hspeed:
+                return frame_fields::kHSpeed;
+            case Read::vspeed:
+                return frame_fields::kVSpeed;
+            case Read::image_index:
+                return frame_fields::kImageIndex;
+            case Read::image_speed:
+                return frame_fields::kImageSpeed;
+            case Read::path_position:
+                return frame_fields::kPathPosition;
+            case Read::path_positionprevious:
+                return frame_fields::kPathPrevious;
+            default:
+                return {};
+        }
+    }
 
     float CInstance::*field = nullptr;  // Read::plain; null there: the variable is no such field
     Write write = Write::plain;
     Read read = Read::plain;
     void (*store)(CInstance& instance, float value) = nullptr;  // by_store: the member setter
-    union {
-        MotionField<float> CInstance::*motion = nullptr;  // Read::motion
-        OwnedFloat CInstance::*owned;                     // Read::owned
-    };
+    OwnedFloat CInstance::*owned = nullptr;                     // Read::owned
 
     explicit operator bool() const { return field != nullptr || read != Read::plain; }
-    double get(const CInstance& instance) const {
-        if (read == Read::plain) return double(instance.*field);
-        return double(read == Read::motion ? float(instance.*motion) : float(instance.*owned));
+    [[gnu::always_inline]] double get(const CInstance& instance) const {
+        switch (read) {
+            case Read::plain:
+                return double(instance.*field);
+            case Read::owned:
+                return double(float(instance.*owned));
+            default:
+                return double(instance.fields().at(place(read)));
+        }
     }
-    void set(CInstance& instance, float value) const {
+    [[gnu::always_inline]] void set(CInstance& instance, float value) const {
         switch (write) {
             case Write::plain:
                 instance.*field = value;
+                return;
+            case Write::dense:
+                instance.fields().at(place(read)) = value;
                 return;
             case Write::x:
                 instance.set_x(value);
@@ -63,22 +112,21 @@ void call_float_setter(CInstance& i, float v) {
 // A field written as it is, or through the member setter that keeps its upkeep.
 template <float CInstance::*F>
 constexpr InstanceFloatField plain_field() {
-    return {.field = F, .write = InstanceFloatField::Write::plain, .motion = nullptr};
+    return {.field = F, .write = InstanceFloatField::Write::plain};
 }
 template <float CInstance::*F, void (CInstance::*S)(float)>
 constexpr InstanceFloatField field_set_by() {
-    return {.field = F,
-            .write = InstanceFloatField::Write::by_store,
-            .store = call_float_setter<S>,
-            .motion = nullptr};
+    return {.field = F, .write = InstanceFloatField::Write::by_store, .store = call_float_setter<S>};
 }
-// The same for a speed.
-template <MotionField<float> CInstance::*F, void (CInstance::*S)(float)>
-constexpr InstanceFloatField motion_field_set_by() {
-    return {.write = InstanceFloatField::Write::by_store,
-            .read = InstanceFloatField::Read::motion,
-            .store = call_float_setter<S>,
-            .motion = F};
+// The same for a dense field; a coordinate of the place (Write::x or Write::y) has its box marked
+// when it changes.
+constexpr InstanceFloatField dense_field(InstanceFloatField::Read read,
+                                         InstanceFloatField::Write write = InstanceFloatField::Write::dense) {
+    return {.write = write, .read = read};
+}
+template <void (CInstance::*S)(float)>
+constexpr InstanceFloatField dense_field_set_by(InstanceFloatField::Read read) {
+    return {.write = InstanceFloatField::Write::by_store, .read = read, .store = call_float_setter<S>};
 }
 // A float only the instance writes, through its setter: a scale or the angle, friction, gravity.
 template <OwnedFloat CInstance::*F, void (CInstance::*S)(float)>
@@ -96,32 +144,33 @@ struct NamedFloatField {
 };
 inline constexpr NamedFloatField kInstanceFloatFields[] = {
     {"", {}},
-    {"x", {.field = &CInstance::x, .write = InstanceFloatField::Write::x, .motion = nullptr}},
-    {"y", {.field = &CInstance::y, .write = InstanceFloatField::Write::y, .motion = nullptr}},
-    {"xprevious", plain_field<&CInstance::xprevious>()},
-    {"yprevious", plain_field<&CInstance::yprevious>()},
+    {"x", dense_field(InstanceFloatField::Read::x, InstanceFloatField::Write::x)},
+    {"y", dense_field(InstanceFloatField::Read::y, InstanceFloatField::Write::y)},
+    {"xprevious", dense_field(InstanceFloatField::Read::xprevious)},
+    {"yprevious", dense_field(InstanceFloatField::Read::yprevious)},
     {"xstart", plain_field<&CInstance::xstart>()},
     {"ystart", plain_field<&CInstance::ystart>()},
     {"friction", owned_field_set_by<&CInstance::friction, &CInstance::set_friction>()},
     {"gravity", owned_field_set_by<&CInstance::gravity, &CInstance::set_gravity>()},
     {"gravity_direction", plain_field<&CInstance::gravity_direction>()},
-    {"image_index", plain_field<&CInstance::image_index>()},
-    {"image_speed", plain_field<&CInstance::image_speed>()},
+    {"image_index", dense_field(InstanceFloatField::Read::image_index)},
+    {"image_speed", dense_field(InstanceFloatField::Read::image_speed)},
     {"image_alpha", plain_field<&CInstance::image_alpha>()},
     {"path_scale", plain_field<&CInstance::path_scale>()},
     {"path_orientation", plain_field<&CInstance::path_orientation>()},
     {"timeline_position", plain_field<&CInstance::timeline_position>()},
     {"timeline_speed", plain_field<&CInstance::timeline_speed>()},
-    {"hspeed", motion_field_set_by<&CInstance::hspeed, &CInstance::set_hspeed>()},
-    {"vspeed", motion_field_set_by<&CInstance::vspeed, &CInstance::set_vspeed>()},
+    {"hspeed", dense_field_set_by<&CInstance::set_hspeed>(InstanceFloatField::Read::hspeed)},
+    {"vspeed", dense_field_set_by<&CInstance::set_vspeed>(InstanceFloatField::Read::vspeed)},
     {"speed", field_set_by<&CInstance::speed, &CInstance::set_speed>()},
     {"direction", field_set_by<&CInstance::direction, &CInstance::set_direction>()},
     {"image_xscale", owned_field_set_by<&CInstance::image_xscale, &CInstance::set_image_xscale>()},
     {"image_yscale", owned_field_set_by<&CInstance::image_yscale, &CInstance::set_image_yscale>()},
     {"image_angle", owned_field_set_by<&CInstance::image_angle, &CInstance::set_image_angle>()},
-    {"path_position", field_set_by<&CInstance::path_position, &CInstance::set_path_position>()},
-    {"path_positionprevious",
-     field_set_by<&CInstance::path_positionprevious, &CInstance::set_path_positionprevious>()},
+    {"path_position",
+     dense_field_set_by<&CInstance::set_path_position>(InstanceFloatField::Read::path_position)},
+    {"path_positionprevious", dense_field_set_by<&CInstance::set_path_positionprevious>(
+                                  InstanceFloatField::Read::path_positionprevious)},
     {"path_speed", field_set_by<&CInstance::path_speed, &CInstance::set_path_speed>()},
 };
 static_assert(std::size(kInstanceFloatFields) <= 256, "a place for each field in an InstanceField");

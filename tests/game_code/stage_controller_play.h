@@ -58,7 +58,7 @@ public:
             const ScriptValue movement = Get(id, "movement");
             // Positions are single precision: offsets to the hundredth.
             const auto offset = [](double v) { return std::round(v * 100) / 100; };
-            made.push_back({time, object, offset(instance->x - xv), offset(instance->y - yv),
+            made.push_back({time, object, offset(instance->x() - xv), offset(instance->y() - yv),
                             movement.kind_of() == VALUE_REAL ? movement.real : -1});
             if (!keep.count(object)) RemoveInstance(id);
         }

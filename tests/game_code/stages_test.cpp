@@ -372,8 +372,8 @@ TEST_F(Stages, SleepingGroundObjectsWakeNearTheViewAndAPauseWakesNoMore) {
     for (int id = 100000; id <= Room_LastInstanceId(); ++id) {
         CInstance* instance = InstanceStore::find(id);
         if (instance == nullptr || instance->object_index != res::obj_box1) continue;
-        if (instance->y > nearest_y) nearest_y = instance->y, nearest = id;
-        if (instance->y < farthest_y) farthest_y = instance->y, farthest = id;
+        if (instance->y() > nearest_y) nearest_y = instance->y(), nearest = id;
+        if (instance->y() < farthest_y) farthest_y = instance->y(), farthest = id;
     }
     ASSERT_GT(nearest, 0);
     play.Step();

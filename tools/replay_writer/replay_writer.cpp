@@ -147,7 +147,7 @@ double Clearance() {
     if (player == nullptr) return kClear;
     double nearest = kClear;
     first(bullet, [&](const CInstance* i) {
-        nearest = std::min<double>(nearest, std::hypot(i->x - player->x, i->y - player->y));
+        nearest = std::min<double>(nearest, std::hypot(i->x() - player->x(), i->y() - player->y()));
         return true;
     });
     return nearest;

@@ -181,11 +181,11 @@ void undefined_of_three(ScriptValue& result, CInstance*, CInstance*, int, Script
 }
 
 bool get_x(CInstance* i, int32_t, ScriptValue* r) {
-    *r = double(i->x);
+    *r = double(i->x());
     return true;
 }
 bool set_x(CInstance* i, int32_t, ScriptValue* v) {
-    i->x = float(arg_real(v, 0));
+    i->x() = float(arg_real(v, 0));
     return true;
 }
 bool get_id(CInstance* i, int32_t, ScriptValue* r) {
@@ -266,11 +266,11 @@ TEST_F(CompiledCodeTest, StepEventCountsAndWritesThroughWith) {
 
 TEST_F(CompiledCodeTest, ScriptCallAndBuiltinVariables) {
     CInstance* enemy = make(obj_enemy);
-    enemy->x = 0;
+    enemy->x() = 0;
     CCode alarm(3, 0);
     code_execute(&alarm, enemy, enemy, nullptr, 0);
     EXPECT_DOUBLE_EQ(enemy->get_slot(var::aim)->real, -45.0);
-    EXPECT_FLOAT_EQ(enemy->x, -45.0f);
+    EXPECT_FLOAT_EQ(enemy->x(), -45.0f);
     // A read-only built-in refuses the write.
     ScriptValue five(5.0);
     EXPECT_FALSE(variable_set(enemy, variable_id(builtin_var::id), ARRAY_INDEX_NONE, &five));
@@ -278,7 +278,7 @@ TEST_F(CompiledCodeTest, ScriptCallAndBuiltinVariables) {
 
 TEST_F(CompiledCodeTest, DirectScriptCallsAndArrayElements) {
     CInstance* bullet = make(obj_bullet);
-    bullet->x = 20;
+    bullet->x() = 20;
     CCode step(5, 0);
     code_execute(&step, bullet, bullet, nullptr, 0);
     EXPECT_EQ(bullet->get_slot(var::timer)->real, -90.0);
@@ -364,7 +364,7 @@ TEST_F(CompiledCodeTest, AFrameIsCurrentOnlyWhileItsRoutineRuns) {
     me[var::timer] = 2;
     me[builtin_var::x] += 3;
     EXPECT_EQ(me[var::timer].real(), 2.0);
-    EXPECT_EQ(enemy->x, 3.0f);
+    EXPECT_EQ(enemy->x(), 3.0f);
     int visits = 0;
     WITH(obj_enemy)++ visits;
     EXPECT_EQ(visits, 0);

@@ -179,7 +179,7 @@ TEST_F(CompiledCodeValues, FloatFieldsCompareAsTheirWidenedFloat) {
     self[kY] = -8.0;
     expect_answers(answers_of(self[kY], -8), 0, "an integer literal");
     expect_answers(answers_of(self[kY], ScriptValue(-8.00000000005)), 0, "within the epsilon");
-    probe->hspeed = std::numeric_limits<float>::quiet_NaN();
+    probe->hspeed() = std::numeric_limits<float>::quiet_NaN();
     expect_answers(answers_of(self[kHspeed], 0.0), 1, "a NaN field");
 }
 

@@ -291,7 +291,7 @@ TEST_F(DebuggerLink, AnswersTheInstanceRecordForEachIdAskedFor) {
     Client client(port_);
     log_in(client);
     CInstance* in = make(5);
-    in->x = 40;
+    in->x() = 40;
     client.send_bytes(request(7, {3, uint32_t(in->id), 424242, 0xFFFFFFFFu}));
     ReplyReader r = reply(client, 7);
     EXPECT_EQ(r.u32(), 3u);

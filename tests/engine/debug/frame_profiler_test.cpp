@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -267,7 +268,9 @@ TEST_F(FrameProfilerTest, DrawingCollisionAndFrameRoutinesCarryTheirMarkers) {
     Run_Room = nullptr;
     CSprite sprite;
     const SpritePlacement at{};
-    CInstance a(0, 0, 199990, -1, false), b(0, 0, 199991, -1, false);
+    const auto a_made = std::make_unique<CInstance>(0, 0, 199990, -1, false);
+    const auto b_made = std::make_unique<CInstance>(0, 0, 199991, -1, false);
+    CInstance &a = *a_made, &b = *b_made;
     const auto run_routines = [&] {
         Start_Frame();
         Compute_BoundingBox(&a, false);

@@ -60,7 +60,7 @@ TEST_F(ActionTest, MoveTakesNineDirectionCharacters) {
     call(F_action_move, {"000001000", 4}, self_);  // right only
     EXPECT_EQ(self_->speed, 4);
     EXPECT_EQ(self_->direction, 0);
-    EXPECT_FLOAT_EQ(self_->hspeed, 4);
+    EXPECT_FLOAT_EQ(self_->hspeed(), 4);
     call(F_action_move, {"010000000", 4}, self_);  // down
     EXPECT_EQ(self_->direction, 270);
 }
@@ -71,10 +71,10 @@ TEST_F(ActionTest, TheRelativeFlagAddsToCurrentValues) {
     call(F_action_set_relative, {1});
     EXPECT_TRUE(action_relative());
     call(F_action_set_hspeed, {2}, self_);
-    EXPECT_FLOAT_EQ(self_->hspeed, 4);
+    EXPECT_FLOAT_EQ(self_->hspeed(), 4);
     call(F_action_move_to, {10, 0}, self_);
-    EXPECT_EQ(self_->x, 20);
-    EXPECT_EQ(self_->y, 20);
+    EXPECT_EQ(self_->x(), 20);
+    EXPECT_EQ(self_->y(), 20);
     call(F_action_set_alarm, {30, 0}, self_);
     EXPECT_EQ(self_->get_alarm(0), 30);
     self_->set_alarm(0, 5);
@@ -84,8 +84,8 @@ TEST_F(ActionTest, TheRelativeFlagAddsToCurrentValues) {
     call(F_action_create_object, {1, 5, 5}, self_);
     CInstance* made = InstanceStore::find(100002);
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->x, 25);
-    EXPECT_EQ(made->y, 25);
+    EXPECT_EQ(made->x(), 25);
+    EXPECT_EQ(made->y(), 25);
     call(F_action_set_relative, {0.5});
     EXPECT_FALSE(action_relative());
 }

@@ -42,8 +42,8 @@ protected:
     static CInstance* Instance(float image_index) {
         static CInstance* instance = nullptr;
         if (instance == nullptr) instance = new CInstance(0, 0, 199999, -1, false);
-        instance->image_index = image_index;
-        instance->sprite_index = 0;
+        instance->image_index() = image_index;
+        instance->sprite_index() = 0;
         return instance;
     }
     static ScriptValue Call(TRoutine routine, std::vector<ScriptValue> args, CInstance* self = nullptr) {
@@ -84,8 +84,8 @@ TEST_F(DrawResourceBuiltinsTest, DrawSpritePlacesTheOriginAndPicksTheFrame) {
 
 TEST_F(DrawResourceBuiltinsTest, DrawSelfUsesTheInstanceFields) {
     CInstance* self = Instance(1.2f);
-    self->x = 100;
-    self->y = 100;
+    self->x() = 100;
+    self->y() = 100;
     self->set_image_xscale(2);
     self->set_image_yscale(2);
     self->image_blend = 0xFFFFFF;
@@ -194,9 +194,9 @@ TEST_F(DrawResourceBuiltinsTest, DirectFormsDrawAndSkipMissingSpritesSilently) {
     EXPECT_TRUE(errors().empty());
 
     CInstance* self = Instance(0);
-    self->sprite_index = 9;
+    self->sprite_index() = 9;
     Call(F_draw_self, {}, self);
-    self->sprite_index = 0;
+    self->sprite_index() = 0;
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_NE(errors()[0].find("Trying to draw non-existing sprite."), std::string::npos);
 }

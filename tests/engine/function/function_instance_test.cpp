@@ -38,7 +38,7 @@ TEST_F(InstanceBuiltinsTest, CreateRunsPreCreateAndCreateAndRefusesMissingObject
     Build();
     EXPECT_EQ(real(F_instance_create, {5, 6, 2}), 100003);
     EXPECT_EQ(event_log(), (Texts{"14.0@obj_other:100003", "0.0@obj_other:100003"}));
-    EXPECT_EQ(by_id(100003)->x, 5);
+    EXPECT_EQ(by_id(100003)->x(), 5);
     EXPECT_EQ(real(F_instance_create, {5, 6, 9}), -1);
     EXPECT_EQ(instance_create_direct(1, 2, 9), -1);
     EXPECT_EQ(errors(), (Texts{"Creating instance for non-existing object: 9",
@@ -231,7 +231,7 @@ TEST_F(InstanceBuiltinsTest, CopyWithoutEventsGivesAFreshIdAndRunsNothing) {
     EXPECT_TRUE(event_log().empty());
     CInstance* copy = by_id(100003);
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->x, a->x);
+    EXPECT_EQ(copy->x(), a->x());
     EXPECT_EQ(copy->object_index, 0);
     EXPECT_EQ(real(F_instance_number, {0}), 3);
     EXPECT_EQ(real(F_instance_copy, {1}, a), 100004);

@@ -111,11 +111,11 @@ TEST_F(ObjectBuiltinsTest, SettersChangeTheResourceNotExistingInstances) {
     EXPECT_EQ(o->mask, 4);
     EXPECT_EQ(o->depth, 20);
     EXPECT_EQ(o->flags, OBJECT_SOLID);
-    EXPECT_EQ(before->sprite_index, -1);
-    EXPECT_EQ(before->mask_index, -1);
-    EXPECT_EQ(before->mask_index, -1);
+    EXPECT_EQ(before->sprite_index(), -1);
+    EXPECT_EQ(before->mask_index(), -1);
+    EXPECT_EQ(before->mask_index(), -1);
     CInstance* after = create_instance(3, 0, 0);
-    EXPECT_EQ(after->sprite_index, 12);
+    EXPECT_EQ(after->sprite_index(), 12);
     EXPECT_TRUE(after->solid);
     EXPECT_TRUE(errors().empty());
 }

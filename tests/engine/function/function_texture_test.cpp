@@ -3,6 +3,8 @@
 #include "engine/function/function_resource_texture.h"
 #include "engine/graphics/texture_builtins.h"
 
+#include <memory>
+
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/texture_global_scale.h"
 #include "engine/graphics/texture_handle.h"
@@ -83,8 +85,9 @@ TEST_F(TextureBuiltinsTest, HandlesOfPackedSpritesAndBackgrounds) {
     EXPECT_EQ(call_real(F_texture_exists, {handle}), 0);  // a page entry is not a texture index
     // frame 3 wraps to 1; a negative frame takes image_index's floor
     EXPECT_EQ(call_builtin(F_sprite_get_texture, {0, 3}).ptr, sprite->page_entries[1]);
-    CInstance self(0, 0, 199998, -1, false);
-    self.image_index = 1.9f;
+    const auto self_made = std::make_unique<CInstance>(0, 0, 199998, -1, false);
+    CInstance& self = *self_made;
+    self.image_index() = 1.9f;
     ScriptValue args[2] = {0.0, -1.0};
     ScriptValue from_self;
     F_sprite_get_texture(from_self, &self, &self, 2, args);

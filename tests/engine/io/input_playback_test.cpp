@@ -137,8 +137,8 @@ void ShipCreate(CInstance* self, CInstance*) {
 }
 
 void ShipStep(CInstance* self, CInstance*) {
-    if (IO_KeyDown(37)) self->x -= 2;
-    if (IO_KeyDown(39)) self->x += 3;
+    if (IO_KeyDown(37)) self->x() -= 2;
+    if (IO_KeyDown(39)) self->x() += 3;
     if (IO_KeyPressed(161) && IO_KeyDown(16)) *self->get_slot(kPresses) = self->get_slot(kPresses)->real + 1;
     if (IO_GetLastChar() != 0) {
         *self->get_slot(kTyped) = self->get_slot(kTyped)->real + IO_GetLastChar();
@@ -146,17 +146,17 @@ void ShipStep(CInstance* self, CInstance*) {
     }
     if (IO_MouseWheelUp(0)) *self->get_slot(kWheel) = self->get_slot(kWheel)->real + 1;
     if (IO_MouseButtonDown(1, 0)) {
-        self->x = float(g_io.input.state.mouse_x);
-        self->y = float(g_io.input.state.mouse_y);
+        self->x() = float(g_io.input.state.mouse_x);
+        self->y() = float(g_io.input.state.mouse_y);
     }
     if (IO_MouseButtonDown(1, 1)) {
-        self->x = float(g_io.input.state.raw_x[1]);
-        self->y = float(g_io.input.state.raw_y[1]);
+        self->x() = float(g_io.input.state.raw_x[1]);
+        self->y() = float(g_io.input.state.raw_y[1]);
     }
     if (IO_MouseButtonPressed(1, 2)) *self->get_slot(kPresses) = self->get_slot(kPresses)->real + 1;
     if (IO_KeyPressed(90) || IO_MouseButtonReleased(1, 2)) {
-        CInstance* shot = create_instance(g_shot_object, self->x, self->y);
-        if (shot != nullptr) shot->hspeed = 5;
+        CInstance* shot = create_instance(g_shot_object, self->x(), self->y());
+        if (shot != nullptr) shot->hspeed() = 5;
     }
 }
 
@@ -192,7 +192,7 @@ protected:
         std::vector<double> state;
         for (CInstance* i : active()) {
             // Ids of made instances keep counting across runs: the state is everything else.
-            state.insert(state.end(), {double(i->object_index), i->x, i->y, i->hspeed});
+            state.insert(state.end(), {double(i->object_index), i->x(), i->y(), i->hspeed()});
             if (i->object_index == 0)
                 for (int s : {kPresses, kTyped, kWheel}) state.push_back(i->get_slot(s)->real);
         }

@@ -42,13 +42,13 @@ std::vector<float>& seen_x() {
 }
 
 void RecordX(CInstance* self, CInstance* other) {
-    seen_x().push_back(self->x);
+    seen_x().push_back(self->x());
     RecordHit(self, other);
 }
 
 void SpawnB(CInstance* self, CInstance* other) {
     RecordHit(self, other);
-    create_instance(1, self->x, self->y);
+    create_instance(1, self->x(), self->y());
 }
 
 void RecordHitAndDie(CInstance* self, CInstance* other) {
@@ -152,19 +152,19 @@ TEST_F(CollisionPassTest, SolidInstancesGoBackBeforeTheirEvents) {
     place(0, 1, 4, 0);
     Load();
     CInstance* mover = active()[0]->object_index == 0 ? active()[0] : active()[1];
-    mover->xprevious = -20;
-    mover->hspeed = 0;
+    mover->xprevious() = -20;
+    mover->hspeed() = 0;
     HandleCollision();
     ASSERT_EQ(seen_x().size(), 1u);
     EXPECT_EQ(seen_x()[0], -20);
-    EXPECT_EQ(mover->x, -20);
+    EXPECT_EQ(mover->x(), -20);
     // Moving on by its speed into the wall again puts it back once more.
     mover->set_position(2, 0);
-    mover->xprevious = 0;
+    mover->xprevious() = 0;
     mover->set_hspeed(6);
     HandleCollision();
     EXPECT_EQ(seen_x().size(), 2u);
-    EXPECT_EQ(mover->x, 0);
+    EXPECT_EQ(mover->x(), 0);
 }
 
 TEST_F(CollisionPassTest, OneSidedEventsAndNewInstancesInThePass) {
@@ -338,7 +338,7 @@ TEST_F(CollisionPassTest, AnInstanceMovedOntoAnotherIsFoundThroughTheIndex) {
     b->set_hspeed(-77);
     b->set_vspeed(-77);
     motion_pass(false);
-    EXPECT_EQ(b->x, 3);
+    EXPECT_EQ(b->x(), 3);
     HandleCollision();
     EXPECT_EQ(hits().size(), 1u);
     g_hot.object.bbox_changed = saved_hook;
@@ -367,8 +367,8 @@ TEST_F(CollisionPassTest, TheFrameStepRunsTheMotionPassWithEndOfPathAndTheCollis
     // The path's end was passed: End of Path, and the instance stands on the last point.
     ASSERT_EQ(event_log().size(), 1u);
     EXPECT_EQ(event_log()[0], "7.8@obj_a:" + std::to_string(a->id));
-    EXPECT_EQ(a->x, 10);
-    EXPECT_EQ(a->path_index, -1);
+    EXPECT_EQ(a->x(), 10);
+    EXPECT_EQ(a->path_index(), -1);
     // Moving on by its speed it meets obj_b in the collision pass of the same step.
     a->set_hspeed(15);
     DoAStep();
@@ -433,9 +433,9 @@ TEST_F(CollisionPassTest, TheMotionPassAppliesFrictionGravityAndSpeed) {
     i->set_gravity(1);
     i->set_hspeed(2);
     motion_pass(false);
-    EXPECT_EQ(i->x, 12);
-    EXPECT_EQ(i->y, 11);
-    EXPECT_EQ(i->vspeed, 1);
+    EXPECT_EQ(i->x(), 12);
+    EXPECT_EQ(i->y(), 11);
+    EXPECT_EQ(i->vspeed(), 1);
 }
 
 // Boxes still to be computed are told apart from the player's without computing them; the pairs
@@ -502,7 +502,7 @@ TEST_P(PairsOfBoxesStillToBeComputed, AreThoseOfTheRoundedBoxes) {
         if (n == turned) b->set_image_angle(180.0f);
         if (n == big_mask) b->set_mask_index(1);
         if (n == destroyed) destroy_instance(b);
-        ASSERT_TRUE(b->bbox_dirty);
+        ASSERT_TRUE(b->bbox_dirty());
         // The rounded box, ties to even: [round(x), round(x) + 7] against [100, 107].
         const float left = std::nearbyint(spots[n].first), top = std::nearbyint(spots[n].second);
         if (n == scaled || n == turned || n == big_mask ||

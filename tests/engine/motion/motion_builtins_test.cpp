@@ -96,10 +96,10 @@ TEST_F(MotionBuiltinTest, PlaceMeetingTargetsAndResultKinds) {
 TEST_F(MotionBuiltinTest, WrapSnapAndDistances) {
     CInstance* a = At(0, -1, 10);
     Call("move_wrap", a, {1.0, 0.0, 0.0});
-    EXPECT_EQ(a->x, 239);
+    EXPECT_EQ(a->x(), 239);
     a->set_position(241, 10);
     Call("move_wrap", a, {1.0, 0.0, 0.0});
-    EXPECT_EQ(a->x, 1);
+    EXPECT_EQ(a->x(), 1);
     a->set_position(32.0005f, 10);
     EXPECT_EQ(Call("place_snapped", a, {16.0, 0.0}).real, 1);
     a->set_position(32.002f, 10);
@@ -120,7 +120,7 @@ TEST_F(MotionBuiltinTest, WrapSnapAndDistances) {
 TEST_F(MotionBuiltinTest, MotionSetAddAndRandomPlaces) {
     CInstance* a = At(0, 100, 100);
     Call("motion_set", a, {180.0, 3.0});
-    EXPECT_EQ(a->hspeed, -3);
+    EXPECT_EQ(a->hspeed(), -3);
     Call("motion_add", a, {90.0, 4.0});
     EXPECT_FLOAT_EQ(a->speed, 5);
     // With a solid wall over the whole room no place is free and the instance stays.
@@ -128,14 +128,14 @@ TEST_F(MotionBuiltinTest, MotionSetAddAndRandomPlaces) {
     wall->set_image_xscale(40);
     wall->set_image_yscale(50);
     Call("move_random", a, {0.0, 0.0});
-    EXPECT_EQ(a->x, 100);
-    EXPECT_EQ(a->y, 100);
+    EXPECT_EQ(a->x(), 100);
+    EXPECT_EQ(a->y(), 100);
     wall->set_position(1000, 1000);
     Call("move_random", a, {16.0, 16.0});
-    EXPECT_EQ(std::fmod(a->x, 16.0f), 0);
-    EXPECT_EQ(std::fmod(a->y, 16.0f), 0);
-    EXPECT_LE(a->x, 232);
-    EXPECT_LE(a->y, 312);
+    EXPECT_EQ(std::fmod(a->x(), 16.0f), 0);
+    EXPECT_EQ(std::fmod(a->y(), 16.0f), 0);
+    EXPECT_LE(a->x(), 232);
+    EXPECT_LE(a->y(), 312);
 }
 
 TEST_F(MotionBuiltinTest, GridBuiltinsAndPathCheck) {

@@ -60,9 +60,9 @@ TEST_F(InstanceGeometryTest, SpeedAndDirectionFollowTheComponents) {
     EXPECT_NEAR(i->direction, 53.130102, 1e-5);
     i->set_speed(2);
     i->set_direction(90);
-    EXPECT_EQ(i->hspeed, 0.0f);
-    EXPECT_FALSE(std::signbit(i->hspeed));
-    EXPECT_EQ(i->vspeed, -2.0f);
+    EXPECT_EQ(i->hspeed(), 0.0f);
+    EXPECT_FALSE(std::signbit(i->hspeed()));
+    EXPECT_EQ(i->vspeed(), -2.0f);
     i->set_hspeed(0);
     i->set_vspeed(0);
     EXPECT_EQ(i->direction, 0);
@@ -105,9 +105,9 @@ TEST_F(InstanceGeometryTest, FrictionStopsOrSlowsAndGravityAddsMotion) {
     i->gravity_direction = 270;
     i->apply_friction_gravity();
     i->apply_friction_gravity();
-    EXPECT_EQ(i->vspeed, 2);
+    EXPECT_EQ(i->vspeed(), 2);
     // cos 270 in single precision leaves a trace in hspeed; the direction snaps.
-    EXPECT_NEAR(i->hspeed, 0, 1e-6);
+    EXPECT_NEAR(i->hspeed(), 0, 1e-6);
     EXPECT_EQ(i->direction, 270);
     i->add_motion(0, 2);
     EXPECT_NEAR(i->direction, 315, 1e-4);
@@ -197,7 +197,7 @@ TEST_F(InstanceGeometryTest, BoundingBoxRoundsOrTruncatesByMode) {
         EXPECT_EQ(i->bbox_right, c.right) << c.x << " " << c.xscale;
         EXPECT_EQ(i->bbox_top, 42);
         EXPECT_EQ(i->bbox_bottom, 57);
-        EXPECT_FALSE(i->bbox_dirty);
+        EXPECT_FALSE(i->bbox_dirty());
     }
 }
 
@@ -231,7 +231,7 @@ TEST_F(InstanceGeometryTest, BoundingBoxWithoutSpriteAndRotated) {
 
 TEST_F(InstanceGeometryTest, PointTestTreatsRightAndBottomEdgesAsExclusive) {
     CInstance* i = At(100, 100, BoxSprite(16, 16, 8, 8));
-    EXPECT_TRUE(i->bbox_dirty);
+    EXPECT_TRUE(i->bbox_dirty());
     EXPECT_TRUE(i->collision_point(92, 92, true));
     EXPECT_TRUE(i->collision_point(107.999f, 100, true));
     EXPECT_FALSE(i->collision_point(108, 100, true));

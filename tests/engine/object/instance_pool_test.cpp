@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "engine/object/frame_fields.h"
 #include "engine/object/instance.h"
 #include "tests/engine/code/exec_fixture.h"
 
@@ -14,7 +16,7 @@ namespace {
 
 using InstancePoolTest = ExecTest;
 
-// Enough slots to fill more than two blocks, each written whole: slots that overlapped, crossed a
+// Enough slots to fill more than one block, each written whole: slots that overlapped, crossed a
 // block's end or were handed out twice would show as a wrong pattern or a sanitizer report. The
 // bytes in use count the slots taken and not given back.
 TEST(InstancePool, SlotsAcrossBlocksAreAlignedApartAndWhole) {
@@ -36,7 +38,8 @@ TEST(InstancePool, SlotsAcrossBlocksAreAlignedApartAndWhole) {
     std::sort(sorted.begin(), sorted.end());
     for (size_t k = 1; k < kCount; ++k)
         EXPECT_GE(size_t(sorted[k] - sorted[k - 1]), instance_pool::kSlotSize);
-    EXPECT_EQ(instance_pool::bytes_in_use(), in_use + kCount * instance_pool::kSlotSize);
+    EXPECT_EQ(instance_pool::bytes_in_use(),
+              in_use + kCount * (instance_pool::kSlotSize + frame_fields::kBytesPerInstance));
     EXPECT_GE(instance_pool::bytes_mapped(), instance_pool::bytes_in_use());
     for (unsigned char* slot : slots) instance_pool::give_back(slot);
     EXPECT_EQ(instance_pool::bytes_in_use(), in_use);
@@ -53,9 +56,63 @@ TEST_F(InstancePoolTest, InstancesReuseTheSlotFreedLast) {
     instance_pool::give_back(first);
     auto* instance = new CInstance(1.0f, 2.0f, 0, -1, false);
     EXPECT_EQ(static_cast<void*>(instance), first);
-    EXPECT_EQ(instance->x, 1.0f);
+    EXPECT_EQ(instance->x(), 1.0f);
     delete instance;
     instance_pool::give_back(second);
+}
+
+// An instance's per-frame fields live in the pool's arrays, apart from it: the row a pass finds
+// from the address is the one the instance reads through, for instances across blocks.
+TEST_F(InstancePoolTest, TheRowFoundFromTheAddressIsTheInstancesOwn) {
+    std::vector<std::unique_ptr<CInstance>> made;
+    for (int k = 0; k < 5000; ++k)
+        made.push_back(std::make_unique<CInstance>(float(k), -float(k), 0, -1, false));
+    for (size_t k = 0; k < made.size(); k += 499) {
+        const CInstance& i = *made[k];
+        const frame_fields::Row found = frame_fields::Row::of(&i);
+        EXPECT_EQ(found.address(), i.fields().address()) << k;
+        EXPECT_EQ(found.position().x, float(k)) << k;
+        EXPECT_EQ(i.y(), -float(k)) << k;
+    }
+}
+
+// A slot's fields outlive its instance: the next instance made in it starts from the defaults,
+// whatever the last one left.
+TEST_F(InstancePoolTest, AnInstanceInAReusedSlotStartsFromTheDefaults) {
+    auto* first = new CInstance(1.0f, 2.0f, 0, -1, false);
+    first->xprevious() = 7;
+    first->hspeed() = 3;
+    first->image_index() = 4;
+    first->image_speed() = 0.5f;
+    first->sprite_index() = 9;
+    first->mask_index() = 8;
+    first->path_position() = 0.25f;
+    first->set_path_index(2);
+    first->bbox_dirty() = false;
+    first->visible() = false;
+    first->timeline_running() = true;
+    first->set_marked(true);
+    void* slot = first;
+    delete first;
+    auto* next = new CInstance(5.0f, 6.0f, 0, -1, false);
+    ASSERT_EQ(static_cast<void*>(next), slot);
+    EXPECT_EQ(next->x(), 5.0f);
+    EXPECT_EQ(next->xprevious(), 5.0f);
+    EXPECT_EQ(next->yprevious(), 6.0f);
+    EXPECT_FALSE(next->either_speed_nonzero());
+    EXPECT_EQ(next->image_index(), 0.0f);
+    EXPECT_EQ(next->image_speed(), 1.0f);
+    EXPECT_EQ(next->sprite_index(), -1);
+    EXPECT_EQ(next->mask_index(), -1);
+    EXPECT_EQ(next->path_position(), 0.0f);
+    EXPECT_EQ(next->path_index(), -1);
+    EXPECT_TRUE(next->plain_motion());
+    EXPECT_TRUE(next->bbox_dirty());
+    EXPECT_TRUE(next->plain_box());
+    EXPECT_TRUE(next->visible());
+    EXPECT_FALSE(next->timeline_running());
+    EXPECT_TRUE(next->is_live());
+    delete next;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -202,7 +203,8 @@ TEST_F(InstanceSlotsTest, ACopyHasTheSourcesVariablesAndNoneOfItsOwn) {
     Write(a_, "tag", "pilot");
     // A carried copy, as a persistent instance's is made: an instance of another object that wrote
     // variables of its own first.
-    CInstance carried(0, 0, 100099, 1, false);
+    const auto carried_made = std::make_unique<CInstance>(0, 0, 100099, 1, false);
+    CInstance& carried = *carried_made;
     Write(&carried, "aim", 1.0);
     Write(&carried, "timer", 2.0);
     carried.assign(*a_, false);

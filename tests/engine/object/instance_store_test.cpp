@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -223,7 +224,8 @@ TEST_F(InstanceStoreTest, AHandleOutlivingItsInstanceFindsNothingEvenInAReusedSl
     EXPECT_EQ(InstanceStore::resolve(held), first);
     delete first;
     EXPECT_EQ(InstanceStore::resolve(held), nullptr);
-    CInstance second(0, 0, 100601, -1, false);
+    const auto second_made = std::make_unique<CInstance>(0, 0, 100601, -1, false);
+    CInstance& second = *second_made;
     EXPECT_EQ(InstanceStore::handle_of(&second).slot, held.slot);
     EXPECT_EQ(InstanceStore::resolve(held), nullptr);
     EXPECT_EQ(InstanceStore::resolve(InstanceStore::handle_of(&second)), &second);

@@ -31,20 +31,22 @@ TEST_F(InstanceTest, ANewInstanceTakesItsObjectsSettingsAndCreationValues) {
     o->solid = true;
     o->mask = 2;
     g_hot.object.pass_counter = 41;
-    CInstance i(4, 5, 100123, 3, true);
+    const auto i_made = std::make_unique<CInstance>(4, 5, 100123, 3, true);
+    CInstance& i = *i_made;
     EXPECT_EQ(i.creation_pass, 41u);
     EXPECT_FLOAT_EQ(i.depth, 7);
     EXPECT_TRUE(i.persistent);
     EXPECT_TRUE(i.solid);
-    EXPECT_EQ(i.mask_index, 2);
+    EXPECT_EQ(i.mask_index(), 2);
     EXPECT_FLOAT_EQ(i.xstart, 4);
-    EXPECT_FLOAT_EQ(i.yprevious, 5);
+    EXPECT_FLOAT_EQ(i.yprevious(), 5);
     EXPECT_FLOAT_EQ(i.gravity_direction, 270);
     EXPECT_FLOAT_EQ(i.timeline_speed, 1);
     EXPECT_EQ(i.mouse_state, 2u);
     EXPECT_EQ(i.get_alarm(0), -1);
     EXPECT_EQ(InstanceStore::of_object(o).size(), 1u);
-    CInstance none(0, 0, 100124, -1, true);
+    const auto none_made = std::make_unique<CInstance>(0, 0, 100124, -1, true);
+    CInstance& none = *none_made;
     EXPECT_EQ(none.object_index, 0);
     EXPECT_EQ(none.object, nullptr);
 }
@@ -59,7 +61,8 @@ TEST_F(InstanceTest, MadeInstancesStartOnACacheLine) {
 }
 
 TEST_F(InstanceTest, SettersMarkTheBoxOnlyOnChangeAndClampWhatTheyMust) {
-    CInstance i(0, 0, 100000, -1, false);
+    const auto i_made = std::make_unique<CInstance>(0, 0, 100000, -1, false);
+    CInstance& i = *i_made;
     g_hot.object.bbox_changed = &CountDirty;
     // The box listener hears the changes only in the spatial-index collision mode; the dirty bit
     // is set either way.
@@ -73,25 +76,25 @@ TEST_F(InstanceTest, SettersMarkTheBoxOnlyOnChangeAndClampWhatTheyMust) {
         i.set_image_xscale(1);
         i.set_position(0, 0);
         EXPECT_EQ(g_dirtyCalls, 0);
-        EXPECT_FALSE(i.bbox_dirty);
+        EXPECT_FALSE(i.bbox_dirty());
         i.set_image_xscale(2);
         i.set_position(0, NAN);
         i.set_position(0, NAN);  // NaN never equals: a change each time
         EXPECT_EQ(g_dirtyCalls, spatial ? 3 : 0);
-        EXPECT_TRUE(i.bbox_dirty);
+        EXPECT_TRUE(i.bbox_dirty());
         // One coordinate alone: unchanged, it leaves the box clean beside a NaN other; a NaN
         // written is a change each time.
         Compute_BoundingBox(&i, false);
         g_dirtyCalls = 0;
         i.set_x(0);
-        EXPECT_FALSE(i.bbox_dirty);
+        EXPECT_FALSE(i.bbox_dirty());
         i.set_y(NAN);
         i.set_y(NAN);
-        EXPECT_TRUE(i.bbox_dirty);
+        EXPECT_TRUE(i.bbox_dirty());
         Compute_BoundingBox(&i, false);
         i.set_x(5);
-        EXPECT_TRUE(i.bbox_dirty);
-        EXPECT_EQ(i.x, 5);
+        EXPECT_TRUE(i.bbox_dirty());
+        EXPECT_EQ(i.x(), 5);
         EXPECT_EQ(g_dirtyCalls, spatial ? 3 : 0);
     }
     i.set_alarm(12, 5);
@@ -99,16 +102,17 @@ TEST_F(InstanceTest, SettersMarkTheBoxOnlyOnChangeAndClampWhatTheyMust) {
     i.set_alarm(11, 5);
     EXPECT_EQ(i.get_alarm(11), 5);
     i.set_path_position(1.5f);
-    EXPECT_FLOAT_EQ(i.path_position, 1);
+    EXPECT_FLOAT_EQ(i.path_position(), 1);
     i.set_path_positionprevious(-0.2f);
-    EXPECT_FLOAT_EQ(i.path_positionprevious, 0);
+    EXPECT_FLOAT_EQ(i.path_positionprevious(), 0);
 }
 
 // The collision pass trusts plain_box() to tell a box made from the mask's numbers alone (an
 // image at scale 1, unturned, without a skeleton state) from any other: every write of a scale,
 // the angle or the skeleton state keeps it, through a setter, a restore, a first use or a copy.
 TEST_F(InstanceTest, PlainBoxFollowsEveryWriteOfTheScalesTheAngleAndTheSkeleton) {
-    CInstance i(0, 0, 100000, -1, false);
+    const auto i_made = std::make_unique<CInstance>(0, 0, 100000, -1, false);
+    CInstance& i = *i_made;
     EXPECT_TRUE(i.plain_box());
     auto hero = std::make_unique<CSprite>();
     hero->skeleton = HeroForSprite();
@@ -144,7 +148,8 @@ TEST_F(InstanceTest, PlainBoxFollowsEveryWriteOfTheScalesTheAngleAndTheSkeleton)
         EXPECT_EQ(i.plain_box(), c.plain) << c.what;
     }
     // A copy takes the source's transform and skeleton state, and its answer.
-    CInstance copy(0, 0, 100001, -1, false);
+    const auto copy_made = std::make_unique<CInstance>(0, 0, 100001, -1, false);
+    CInstance& copy = *copy_made;
     copy.assign(i, false);
     EXPECT_FLOAT_EQ(copy.image_yscale, 0.5f);
     EXPECT_FALSE(copy.plain_box());
@@ -161,7 +166,8 @@ TEST_F(InstanceTest, PlainBoxFollowsEveryWriteOfTheScalesTheAngleAndTheSkeleton)
 // The motion pass moves an instance by its speeds alone while plain_motion answers true: no
 // friction, no gravity (+0 or -0) and no path, through every write of the three.
 TEST_F(InstanceTest, PlainMotionFollowsEveryWriteOfFrictionGravityAndThePath) {
-    CInstance i(0, 0, 100000, -1, false);
+    const auto i_made = std::make_unique<CInstance>(0, 0, 100000, -1, false);
+    CInstance& i = *i_made;
     EXPECT_TRUE(i.plain_motion());
     struct Case {
         const char* what;
@@ -191,9 +197,10 @@ TEST_F(InstanceTest, PlainMotionFollowsEveryWriteOfFrictionGravityAndThePath) {
         EXPECT_TRUE(g_hot.object.may_move) << c.what;
     }
     // A copy takes the source's friction, gravity and path and its answer.
-    CInstance copy(0, 0, 100001, -1, false);
+    const auto copy_made = std::make_unique<CInstance>(0, 0, 100001, -1, false);
+    CInstance& copy = *copy_made;
     copy.assign(i, false);
-    EXPECT_EQ(copy.path_index, 2);
+    EXPECT_EQ(copy.path_index(), 2);
     EXPECT_FALSE(copy.plain_motion());
     i.set_friction(0);
     i.set_path_index(-1);
@@ -205,7 +212,8 @@ TEST_F(InstanceTest, PlainMotionFollowsEveryWriteOfFrictionGravityAndThePath) {
 // deactivated) and made before the pass, through every write of the two flags.
 TEST_F(InstanceTest, AnInstanceIsDueInThePassesAfterItsMakingWhileItIsLive) {
     g_hot.object.pass_counter = 7;
-    CInstance i(0, 0, 100000, -1, false);
+    const auto i_made = std::make_unique<CInstance>(0, 0, 100000, -1, false);
+    CInstance& i = *i_made;
     EXPECT_FALSE(i.due_in(6));
     EXPECT_TRUE(i.due_in(7));
     struct Case {
@@ -226,7 +234,8 @@ TEST_F(InstanceTest, AnInstanceIsDueInThePassesAfterItsMakingWhileItIsLive) {
     }
     // A copy takes the source's flags and keeps its own making.
     g_hot.object.pass_counter = 9;
-    CInstance copy(0, 0, 100001, -1, false);
+    const auto copy_made = std::make_unique<CInstance>(0, 0, 100001, -1, false);
+    CInstance& copy = *copy_made;
     i.set_marked(true);
     copy.assign(i, false);
     EXPECT_FALSE(copy.due_in(20));

@@ -65,7 +65,7 @@ protected:
 TEST_F(PhysicsContactTest, ObjectsWithoutCollisionEventsPassThroughEachOther) {
     Scene(false);
     for (int n = 0; n < 60; ++n) DoAStep();
-    EXPECT_GT(ball_->y, 230);
+    EXPECT_GT(ball_->y(), 230);
     EXPECT_TRUE(seen().empty());
 }
 
@@ -73,7 +73,7 @@ TEST_F(PhysicsContactTest, TouchingBodiesRaiseOnePairOfEventsPerFrameWithTheRigh
     Scene(true);
     // Landed, and not yet asleep (a sleeping contact is not solved and raises nothing).
     for (int n = 0; n < 15; ++n) DoAStep();
-    EXPECT_NEAR(ball_->y, 180, 0.5);  // resting on the floor
+    EXPECT_NEAR(ball_->y(), 180, 0.5);  // resting on the floor
     seen().clear();
     DoAStep();
     ASSERT_EQ(seen().size(), 2u);
@@ -143,7 +143,7 @@ TEST_P(PhysicsGroupTest, AGroupOverridesTheCategories) {
     bind(b, ball);
     bind(f, find(1));
     for (int n = 0; n < 60; ++n) DoAStep();
-    EXPECT_EQ(ball->y<190, group> 0);
+    EXPECT_EQ(ball->y() < 190, group > 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, PhysicsGroupTest, ::testing::Values(3.0, -3.0));
@@ -161,7 +161,7 @@ TEST_F(PhysicsContactTest, ObjectsWithoutEventsCollideThroughTheSamePositiveGrou
     bind(b, find(0));
     bind(f, find(1));
     for (int n = 0; n < 60; ++n) DoAStep();
-    EXPECT_NEAR(find(0)->y, 180, 0.5);
+    EXPECT_NEAR(find(0)->y(), 180, 0.5);
     EXPECT_TRUE(seen().empty());
 }
 

@@ -270,7 +270,7 @@ TEST_F(PhysicsObjectBodyTest, APersistentInstanceTakesABodyInEachWorldItEnters) 
     EXPECT_EQ(carried->physics_object->world, world());
     EXPECT_EQ(find_physics_joint(int32_t(joint)), nullptr);  // gone with the first world
     for (int n = 0; n < 5; ++n) DoAStep();
-    EXPECT_GT(carried->y, 100);  // falling in the new world
+    EXPECT_GT(carried->y(), 100);  // falling in the new world
     // Into a room without a world: no body; and back into one: a body again.
     switch_room(2);
     EXPECT_EQ(InstanceStore::find(id)->physics_object, nullptr);

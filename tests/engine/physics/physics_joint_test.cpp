@@ -48,7 +48,7 @@ TEST_F(PhysicsJointTest, ADistanceJointReadsAndTakesItsLengthAndHoldsItAsARod) {
     // Pulled apart, the rod brings them to 50 px.
     b_->physics_object->body->SetLinearVelocity(b2Vec2(5, 0));
     run(120);
-    EXPECT_NEAR(std::hypot(b_->x - a_->x, b_->y - a_->y), 50, 1);
+    EXPECT_NEAR(std::hypot(b_->x() - a_->x(), b_->y() - a_->y()), 50, 1);
     // A spring takes its frequency and damping ratio and reads them back.
     call("physics_joint_set_value", nullptr, {j, 18.0, 4.0});
     call("physics_joint_set_value", nullptr, {j, 17.0, 0.5});
@@ -66,11 +66,11 @@ TEST_F(PhysicsJointTest, ARopeLetsTheBodiesCloseButNotPartPastItsLength) {
     EXPECT_EQ(value(j, 15), 0);  // not a distance joint to the script
     b_->physics_object->body->SetLinearVelocity(b2Vec2(-3, 0));
     run(30);
-    EXPECT_LT(b_->x - a_->x, 95);  // slack: they come closer
+    EXPECT_LT(b_->x() - a_->x(), 95);  // slack: they come closer
     b_->physics_object->body->SetLinearVelocity(b2Vec2(20, 0));
     a_->physics_object->body->SetLinearVelocity(b2Vec2(-20, 0));
     run(60);
-    EXPECT_LT(std::hypot(b_->x - a_->x, b_->y - a_->y), 152);
+    EXPECT_LT(std::hypot(b_->x() - a_->x(), b_->y() - a_->y()), 152);
 }
 
 TEST_F(PhysicsJointTest, ARevoluteJointKeepsItsAnchorAndItsLimits) {
@@ -88,7 +88,7 @@ TEST_F(PhysicsJointTest, ARevoluteJointKeepsItsAnchorAndItsLimits) {
     for (int n = 0; n < 240; ++n) {
         run(1);
         most = std::max(most, value(j, 8));
-        ASSERT_NEAR(std::hypot(b_->x - 100, b_->y - 100), 100, 1);
+        ASSERT_NEAR(std::hypot(b_->x() - 100, b_->y() - 100), 100, 1);
     }
     // It reaches the 30-degree limit and overshoots it only by the solver's give, far short of the
     // 90 degrees of a free swing.
@@ -112,9 +112,9 @@ TEST_F(PhysicsJointTest, APrismaticJointMovesOnlyAlongItsAxisWithinItsLimits) {
     ASSERT_GT(j, 0);
     b_->physics_object->body->SetLinearVelocity(b2Vec2(10, 0));
     run(60);
-    EXPECT_NEAR(b_->y, 100, 0.5);  // gravity pulls across the axis: no fall
+    EXPECT_NEAR(b_->y(), 100, 0.5);  // gravity pulls across the axis: no fall
     EXPECT_NEAR(value(j, 11), 20, 0.5);
-    EXPECT_NEAR(b_->x, 220, 0.5);
+    EXPECT_NEAR(b_->x(), 220, 0.5);
 }
 
 TEST_F(PhysicsJointTest, TheOtherKindsConnectTheirBodies) {

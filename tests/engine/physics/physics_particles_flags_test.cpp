@@ -103,7 +103,7 @@ TEST_F(ParticleFlagsTest, StaticPressureKeepsAColumnFromCompressing) {
         place(0, 0, 124, 130);
         Load();
         for (CInstance* i : active())
-            ASSERT_EQ(bind(i->x == 100 ? box_fixture(40, 10, 0) : box_fixture(10, 80, 0), i), 0);
+            ASSERT_EQ(bind(i->x() == 100 ? box_fixture(40, 10, 0) : box_fixture(10, 80, 0), i), 0);
         call("physics_particle_set_radius", nullptr, {3.0});
         box(100, 139, 9, 60, flags);
         ASSERT_EQ(count(), 135);

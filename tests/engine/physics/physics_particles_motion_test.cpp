@@ -65,7 +65,7 @@ TEST_P(ParticlePoolTest, ABoxDroppedInTheBasinRestsWhereItsDensityPutsIt) {
             box = i;
             ASSERT_EQ(bind(solid_box(15, 7.5f, c.box_density), i), 0);
         } else {
-            ASSERT_EQ(bind(i->x == 100 ? solid_box(80, 10, 0) : solid_box(10, 60, 0), i), 0);
+            ASSERT_EQ(bind(i->x() == 100 ? solid_box(80, 10, 0) : solid_box(10, 60, 0), i), 0);
         }
     }
     ASSERT_NE(box, nullptr);
@@ -77,8 +77,8 @@ TEST_P(ParticlePoolTest, ABoxDroppedInTheBasinRestsWhereItsDensityPutsIt) {
         ASSERT_GT(count(), 200);
     }
     steps(240);
-    EXPECT_GT(box->y, c.highest);
-    EXPECT_LT(box->y, c.lowest);
+    EXPECT_GT(box->y(), c.highest);
+    EXPECT_LT(box->y(), c.lowest);
     // No particle left the basin or was left inside the box that came down on it.
     const b2Fixture* outline = body(box)->GetFixtureList();
     for (int32_t i = 0; i < count(); ++i) {
@@ -104,7 +104,7 @@ TEST_F(ParticleMotionTest, ADeepColumnOfSmallParticlesSettlesWithoutBlowingApart
     place(0, 0, 125, 100);
     Load();
     for (CInstance* i : active())
-        ASSERT_EQ(bind(i->x == 100 ? box_fixture(40, 10, 0) : box_fixture(10, 110, 0), i), 0);
+        ASSERT_EQ(bind(i->x() == 100 ? box_fixture(40, 10, 0) : box_fixture(10, 110, 0), i), 0);
     call("physics_particle_set_radius", nullptr, {2.0});
     begin(100, 139);
     call("physics_particle_group_box", nullptr, {14.0, 60.0});
@@ -152,7 +152,7 @@ TEST_F(ParticleMotionTest, AStreamOfParticlesHandsItsMomentumToABody) {
     ASSERT_GT(before.x, 0);
     steps(60);
     EXPECT_GT(body(box)->GetLinearVelocity().x, 0.1f * before.x / body(box)->GetMass());
-    EXPECT_GT(box->x, 152);
+    EXPECT_GT(box->x(), 152);
     EXPECT_LT(real("physics_particle_group_get_vel_x", nullptr, {double(g)}), 200);
     const b2Vec2 after = momentum();
     EXPECT_NEAR(after.x, before.x, 0.05f * before.x);

@@ -43,7 +43,7 @@ protected:
         std::vector<double> ys;
         for (int n = 0; n < frames; ++n) {
             DoAStep();
-            ys.push_back(ball_->y);
+            ys.push_back(ball_->y());
         }
         return ys;
     }
@@ -161,11 +161,11 @@ TEST_F(PhysicsWorldTest, FrictionAndDensityDecideHowFarAPushedBlockSlides) {
         if (block->physics_object != nullptr) world()->destroy_object(block->physics_object);
         bind(f, block);
         for (int n = 0; n < 10; ++n) DoAStep();  // settle
-        const double start = block->x;
+        const double start = block->x();
         // The same push for every case: heavier blocks get less speed from it.
-        call("physics_apply_impulse", block, {block->x, block->y, 4.0, 0.0});
+        call("physics_apply_impulse", block, {block->x(), block->y(), 4.0, 0.0});
         for (int n = 0; n < 60; ++n) DoAStep();
-        c.slid = block->x - start;
+        c.slid = block->x() - start;
     }
     EXPECT_GT(cases[0].slid, cases[1].slid + 10);  // friction slows it
     EXPECT_GT(cases[1].slid, cases[2].slid + 5);   // so does mass against the same impulse
@@ -224,8 +224,8 @@ TEST_F(PhysicsWorldTest, AnOffsetBodyTurnsWithTheInstanceAndPutsItBackInPlace) {
     EXPECT_NEAR(std::hypot(dx, dy), 10, 1e-3);
     a->set_position(0, 0);
     DoAStep();
-    EXPECT_NEAR(a->x, 100, 1e-3);
-    EXPECT_NEAR(a->y, 50, 1e-3);
+    EXPECT_NEAR(a->x(), 100, 1e-3);
+    EXPECT_NEAR(a->y(), 50, 1e-3);
     EXPECT_NEAR(a->image_angle, 90, 1e-3);
 }
 
@@ -308,10 +308,10 @@ TEST_F(PhysicsWorldTest, APausedWorldMovesNothing) {
     DropBall({});
     call("physics_pause_enable", nullptr, {1.0});
     Fall(10);
-    EXPECT_FLOAT_EQ(ball_->y, 100);
+    EXPECT_FLOAT_EQ(ball_->y(), 100);
     call("physics_pause_enable", nullptr, {0.0});
     Fall(10);
-    EXPECT_GT(ball_->y, 100);
+    EXPECT_GT(ball_->y(), 100);
 }
 
 TEST_F(PhysicsWorldTest, GravityKeepsItsFractionFromTheRoomRecord) {

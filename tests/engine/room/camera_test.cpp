@@ -201,7 +201,7 @@ TEST_F(CameraFollowTest, FollowsWithBordersAndSpeedAndRebuildsTheMatrices) {
     };
     for (const Case& c : cases) {
         CCamera* cam = camera_create_view(c.x, 0, c.w, 300, 0, 100000, c.speed, -1, c.border, 0);
-        ship_->x = c.ship_x;
+        ship_->x() = c.ship_x;
         cam->update(Run_Room);
         EXPECT_FLOAT_EQ(cam->x, c.expected) << c.what;
         // The view matrix moves with it: the new centre is at the clip-space origin.
@@ -213,7 +213,7 @@ TEST_F(CameraFollowTest, FollowsWithBordersAndSpeedAndRebuildsTheMatrices) {
 TEST_F(CameraFollowTest, AnUpdateScriptReplacesFollowingAndAMissingTargetStays) {
     CCamera* scripted = camera_create_view(0, 0, 100, 300, 0, 100000, -1, -1, 0, 0);
     scripted->update_script = 0;
-    ship_->x = 350;
+    ship_->x() = 350;
     scripted->update(Run_Room);
     EXPECT_EQ(scripted->x, 0);
     CCamera* lost = camera_create_view(20, 0, 100, 300, 0, 100099, -1, -1, 0, 0);
@@ -228,7 +228,7 @@ TEST_F(CameraFollowTest, InTheLayerModelAVisibleViewMovesItsCameraBeforeTheDraw)
     call_builtin(F_view_set_camera, {1.0, id});
     call_builtin(F_view_set_visible, {1.0, 1.0});
     Run_Room->flags |= 1;
-    ship_->x = 150;
+    ship_->x() = 150;
     update_views(Run_Room);
     GameHeader().layer_mode = false;
     EXPECT_EQ(call_real(F_camera_get_view_x, {id}), 60) << "the ship 10 pixels inside the right border";

@@ -45,7 +45,7 @@ protected:
         return v;
     }
     float FollowX(CRoomView v, float instance_x) {
-        ship_->x = instance_x;
+        ship_->x() = instance_x;
         view_follow_target(*Run_Room, v);
         return v.xview;
     }
@@ -78,7 +78,7 @@ TEST_F(RoomViewsTest, FollowingMovesByTheOvershootAndStaysInTheRoom) {
 
 TEST_F(RoomViewsTest, TargetsAreObjectsWithDescendantsOrLiveInstances) {
     CRoomView v = View(0, 100, 0, -1, 0);  // obj_parent: its first live instance is a child
-    ship_->x = 170;
+    ship_->x() = 170;
     view_follow_target(*Run_Room, v);
     EXPECT_FLOAT_EQ(v.xview, 70);
 
@@ -107,7 +107,7 @@ TEST_F(RoomViewsTest, UpdateViewsFillsTheSlotsAndThePortScale) {
     Run_Room->view_state[2].xport = 120;
     Run_Room->view_state[2].wport = 120;
     Run_Room->view_state[2].hport = 160;
-    ship_->x = 130;
+    ship_->x() = 130;
     update_views(Run_Room);
     EXPECT_FLOAT_EQ(Run_Room->view_state[0].xview, 30);
     ASSERT_TRUE(view_slot_get(0)->active);

@@ -61,8 +61,8 @@ protected:
         CInstance* i = make(object);
         i->set_sprite_index(square_);
         i->set_position(x, y);
-        i->xprevious = x;
-        i->yprevious = y;
+        i->xprevious() = x;
+        i->yprevious() = y;
         i->solid = solid;
         return i;
     }
@@ -79,8 +79,8 @@ TEST_F(CommandTest, FreeAndEmptyPlacesLeaveSelfWhereItWas) {
     EXPECT_TRUE(place_free_at(a, 12, 0));
     EXPECT_TRUE(place_free_at(a, 0, 36));
     EXPECT_FALSE(place_empty_at(a, 0, 36));
-    EXPECT_EQ(a->x, 0);
-    EXPECT_EQ(a->y, 0);
+    EXPECT_EQ(a->x(), 0);
+    EXPECT_EQ(a->y(), 0);
     EXPECT_TRUE(place_meeting_at(a, 1, 14, 0));
     EXPECT_FALSE(place_meeting_at(a, 2, 14, 0));
     EXPECT_EQ(find_instance_placed(a, 0, 38, TARGET_ALL)->object_index, 2);
@@ -90,24 +90,24 @@ TEST_F(CommandTest, ContactOutsideAndBounce) {
     CInstance* a = At(0, 0, 0);
     At(1, 20, 0, true);
     move_contact_direction(a, 0, 0, false);
-    EXPECT_EQ(a->x, 12);
+    EXPECT_EQ(a->x(), 12);
     a->set_position(0, 0);
     move_contact_direction(a, 0, 5, false);
-    EXPECT_EQ(a->x, 5);
+    EXPECT_EQ(a->x(), 5);
     a->set_position(16, 0);
     EXPECT_TRUE(move_outside_direction(a, 180, 0, false));
-    EXPECT_EQ(a->x, 12);
+    EXPECT_EQ(a->x(), 12);
     // Blocked at its place: move_contact does nothing.
     a->set_position(16, 0);
     move_contact_direction(a, 0, 0, false);
-    EXPECT_EQ(a->x, 16);
+    EXPECT_EQ(a->x(), 16);
 
     a->set_position(10, 0);
     a->set_hspeed(4);
     a->set_vspeed(1);
     move_bounce_instance(a, false, false);
-    EXPECT_EQ(a->hspeed, -4);
-    EXPECT_EQ(a->vspeed, 1);
+    EXPECT_EQ(a->hspeed(), -4);
+    EXPECT_EQ(a->vspeed(), 1);
 }
 
 TEST_F(CommandTest, AdvancedBounceOffAWallReversesTheDirection) {
@@ -118,7 +118,7 @@ TEST_F(CommandTest, AdvancedBounceOffAWallReversesTheDirection) {
     a->set_speed(4);
     move_bounce_instance(a, true, false);
     EXPECT_EQ(a->direction, 180);
-    EXPECT_EQ(a->hspeed, -4);
+    EXPECT_EQ(a->hspeed(), -4);
     // Nothing in the way: the direction stays.
     a->set_position(10, 200);
     a->set_direction(0);
@@ -131,8 +131,8 @@ TEST_F(CommandTest, PlannedPathsRecordTheStepsAndLeaveSelfInPlace) {
     a->direction = 45;
     CPath path;
     ASSERT_TRUE(motion_linear_path(a, &path, 30, 40, 10, TARGET_ALL, false));
-    EXPECT_EQ(a->x, 0);
-    EXPECT_EQ(a->y, 0);
+    EXPECT_EQ(a->x(), 0);
+    EXPECT_EQ(a->y(), 0);
     EXPECT_EQ(a->direction, 45);
     ASSERT_EQ(path.get_number(), 6);
     EXPECT_EQ(path.get_point(2).x, 12);
@@ -145,7 +145,7 @@ TEST_F(CommandTest, PlannedPathsRecordTheStepsAndLeaveSelfInPlace) {
     // Around a wall with the potential planner; blocked for good it gives up.
     At(1, 20, 0, true);
     EXPECT_TRUE(motion_potential_path(a, &path, 60, 0, 4, 4, TARGET_ALL, false));
-    EXPECT_EQ(a->x, 0);
+    EXPECT_EQ(a->x(), 0);
     EXPECT_EQ(path.get_point(path.get_number() - 1).x, 60);
     At(1, -20, -20, true)->set_image_xscale(10);
     At(1, -20, 8, true)->set_image_xscale(10);
@@ -157,7 +157,7 @@ TEST_F(CommandTest, PlannedPathsRecordTheStepsAndLeaveSelfInPlace) {
 TEST_F(CommandTest, MoveContactWithMaxDistanceZeroStopsAfterAThousandSteps) {
     CInstance* a = At(0, 0, 0);
     move_contact_direction(a, 270, 0, false);
-    EXPECT_EQ(a->y, 1000);
+    EXPECT_EQ(a->y(), 1000);
 }
 
 TEST_F(CommandTest, QueriesByPointShapeAndDistance) {
@@ -225,11 +225,11 @@ TEST_F(CommandTest, RoomRequestsToMissingRoomsAreFatal) {
 TEST_F(CommandTest, SnapTowardsPointAndLineBreaks) {
     CInstance* a = At(0, 13, 27);
     instance_move_snap(a, 8, 0);
-    EXPECT_EQ(a->x, 16);
-    EXPECT_EQ(a->y, 27);
+    EXPECT_EQ(a->x(), 16);
+    EXPECT_EQ(a->y(), 27);
     instance_move_towards_point(a, 16, 37, 2);
     EXPECT_EQ(a->direction, 270);
-    EXPECT_EQ(a->vspeed, 2);
+    EXPECT_EQ(a->vspeed(), 2);
     EXPECT_EQ(count_line_breaks("a\r\nb\nc\rd"), 3);
     EXPECT_EQ(count_line_breaks(nullptr), 0);
     save_screen_png("");
@@ -243,19 +243,19 @@ TEST_F(CommandTest, LinearStepsReachTheGoalAndStopAtObstacles) {
     int steps = 0;
     while (!motion_linear_step(a, 30, 40, 10, TARGET_ALL, false) && steps < 20) ++steps;
     EXPECT_EQ(steps, 4);
-    EXPECT_EQ(a->x, 30);
-    EXPECT_EQ(a->y, 40);
+    EXPECT_EQ(a->x(), 30);
+    EXPECT_EQ(a->y(), 40);
     EXPECT_TRUE(motion_linear_step(a, 30, 40, 10, TARGET_ALL, false));
 
     // A wall on the way: the planner stops in front of it and never arrives.
     a->set_position(0, 60);
     At(1, 30, 60, true);
     for (int n = 0; n < 10; ++n) EXPECT_FALSE(motion_linear_step(a, 60, 60, 5, TARGET_ALL, false));
-    EXPECT_EQ(a->x, 20);
+    EXPECT_EQ(a->x(), 20);
     // A step past a blocked goal answers true without moving.
     a->set_position(0, 60);
     EXPECT_TRUE(motion_linear_step(a, 30, 60, 100, TARGET_ALL, false));
-    EXPECT_EQ(a->x, 0);
+    EXPECT_EQ(a->x(), 0);
     // Only instances of the target block.
     EXPECT_TRUE(motion_place_free(a, 30, 60, 2, true));
     EXPECT_FALSE(motion_place_free(a, 30, 60, 1, true));
@@ -271,7 +271,7 @@ TEST_F(CommandTest, PotentialStepsTurnAroundObstaclesAndOnTheSpot) {
     At(1, 12, 40, true);
     a->direction = 0;
     EXPECT_FALSE(motion_potential_step(a, 80, 40, 4, TARGET_ALL, false));
-    EXPECT_EQ(a->x, 0);
+    EXPECT_EQ(a->x(), 0);
     EXPECT_EQ(a->direction, 30);
 }
 

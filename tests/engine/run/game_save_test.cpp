@@ -63,8 +63,8 @@ protected:
             std::to_string(room_current_index()) + " score " + std::to_string(game_values().score);
         for (CInstance* i : active()) {
             s += " | " + std::to_string(i->id) + " " + std::to_string(i->object_index) + " @" +
-                 std::to_string(i->x) + "," + std::to_string(i->y) + " v" + std::to_string(i->speed) + " a" +
-                 std::to_string(i->alarm[3]) + " p" + std::to_string(i->path_position) + " hp" +
+                 std::to_string(i->x()) + "," + std::to_string(i->y()) + " v" + std::to_string(i->speed) +
+                 " a" + std::to_string(i->alarm[3]) + " p" + std::to_string(i->path_position()) + " hp" +
                  std::to_string(i->get_slot(0)->real);
             if (const char* t = value_get_text(i->get_slot(1))) s += std::string(" ") + t;
             s += InstanceStore::find(i->id) == i ? " mapped" : " unmapped";
@@ -113,10 +113,10 @@ protected:
 };
 
 TEST_F(GameSaveTest, LoadRestoresInstancesVariablesAlarmsPathsRoomAndRandomState) {
-    a_->x = 33;
+    a_->x() = 33;
     a_->speed = 4;
     a_->alarm[3] = 7;
-    a_->path_position = 0.5f;
+    a_->path_position() = 0.5f;
     *a_->get_slot(0) = ScriptValue(42.0);
     *b_->get_slot(1) = ScriptValue("bee");
     game_values().score = 1200;
@@ -125,7 +125,7 @@ TEST_F(GameSaveTest, LoadRestoresInstancesVariablesAlarmsPathsRoomAndRandomState
     const uint32_t draw_after_save = Random_Next();
 
     // The game goes on: things move, one instance goes, another comes, the score changes.
-    a_->x = 99;
+    a_->x() = 99;
     a_->alarm[3] = -1;
     *a_->get_slot(0) = ScriptValue(1.0);
     Run_Room->remove_instance(b_);
@@ -220,16 +220,16 @@ TEST_F(GameSaveTest, ALayerRoomKeepsItsLayersCamerasAndFlags) {
 }
 
 TEST_F(GameSaveTest, TheFrameStepAppliesAQueuedLoadBeforeItsPasses) {
-    a_->hspeed = 2;
+    a_->hspeed() = 2;
     a_->speed = 2;
     const int32_t buffer = SaveToBuffer();
-    a_->x = 70;
+    a_->x() = 70;
     game_load_buffer(buffer);
     DoAStep();
     // Loaded first (x back at 10), then one step of motion ran on the loaded state.
     CInstance* a = InstanceStore::find(100000);
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->x, 12);
+    EXPECT_EQ(a->x(), 12);
 }
 
 // A save taken between a destruction and the purge holds the destroyed instance; loading it back
@@ -308,7 +308,7 @@ TEST_F(GameSaveTest, AHostileSavedGameFailsItsLoadAndTheGameGoesOn) {
     const int32_t id = GameHeader().game_id;
     std::memcpy(&bytes[4], &id, 4);
     ScratchSaveArea::write_file(area.save + "/hostile.sav", bytes);
-    a_->x = 5;
+    a_->x() = 5;
     const int32_t good = SaveToBuffer();
     const std::string before = Snapshot();
 
@@ -322,10 +322,10 @@ TEST_F(GameSaveTest, AHostileSavedGameFailsItsLoadAndTheGameGoesOn) {
     EXPECT_EQ(Snapshot(), before);
 
     DoAStep();
-    a_->x = 80;
+    a_->x() = 80;
     game_load_buffer(good);
     ASSERT_TRUE(game_load_apply_queued());
-    EXPECT_EQ(InstanceStore::find(100000)->x, 5);
+    EXPECT_EQ(InstanceStore::find(100000)->x(), 5);
 }
 
 // A wrapping buffer is read as its bytes only: a save cut short in one is refused as in a fixed
@@ -359,11 +359,11 @@ TEST_F(GameSaveTest, APhysicsRoomIsNotSavedAndNothingIsWritten) {
 
 TEST_F(GameSaveTest, FilesLoadOnceAQueueAndTheFirstOfTwoWins) {
     ScratchSaveArea area("game_load");
-    a_->x = 1;
+    a_->x() = 1;
     ASSERT_TRUE(game_save_file("one.sav"));
-    a_->x = 2;
+    a_->x() = 2;
     ASSERT_TRUE(game_save_file("two.sav"));
-    a_->x = 3;
+    a_->x() = 3;
     std::string log;
     DebugConsole.CaptureInto(&log);
     game_load_file("one.sav");
@@ -374,7 +374,7 @@ TEST_F(GameSaveTest, FilesLoadOnceAQueueAndTheFirstOfTwoWins) {
               std::string::npos);
     EXPECT_NE(log.find("WARNING: Game load failed, "), std::string::npos);
     ASSERT_TRUE(game_load_apply_queued());
-    EXPECT_EQ(InstanceStore::find(100000)->x, 1);
+    EXPECT_EQ(InstanceStore::find(100000)->x(), 1);
     EXPECT_EQ(buffer_table_length() > 0 ? buffer_get(buffer_table_length() - 1) : nullptr, nullptr);
 }
 

@@ -55,15 +55,15 @@ TEST_F(InstancePassesTest, TheImageWrapsIntoTheFramesWithTheInheritedAnimationEn
     const std::vector<CInstance*> instances = active();
     ASSERT_EQ(instances.size(), std::size(cases));
     for (size_t n = 0; n < std::size(cases); ++n) {
-        instances[n]->image_speed = cases[n].speed;
-        instances[n]->image_index = cases[n].index;
+        instances[n]->image_speed() = cases[n].speed;
+        instances[n]->image_index() = cases[n].index;
     }
     event_log().clear();
     DoAStep();
     Log expected;
     for (size_t n = 0; n < std::size(cases); ++n) {
         SCOPED_TRACE(n);
-        EXPECT_FLOAT_EQ(instances[n]->image_index, cases[n].after);
+        EXPECT_FLOAT_EQ(instances[n]->image_index(), cases[n].after);
         if (cases[n].ends) expected.push_back("7.7@obj_base:" + std::to_string(instances[n]->id));
     }
     EXPECT_EQ(event_log(), expected);
@@ -80,14 +80,14 @@ TEST_F(InstancePassesTest, ImagesWrapWhenNoObjectHasAnAnimationEnd) {
     Load();
     CInstance* forward = active()[0];
     CInstance* back = active()[1];
-    forward->image_speed = 1;
-    forward->image_index = 3;
-    back->image_speed = -1;
-    back->image_index = 0;
+    forward->image_speed() = 1;
+    forward->image_index() = 3;
+    back->image_speed() = -1;
+    back->image_index() = 0;
     event_log().clear();
     DoAStep();
-    EXPECT_FLOAT_EQ(forward->image_index, 0);
-    EXPECT_FLOAT_EQ(back->image_index, 3);
+    EXPECT_FLOAT_EQ(forward->image_index(), 0);
+    EXPECT_FLOAT_EQ(back->image_index(), 3);
     EXPECT_TRUE(event_log().empty());
 }
 
@@ -117,20 +117,20 @@ TEST_F(InstancePassesTest, TheImageAdvanceCountsASkeletonsFramesFromItsAnimation
                  {INT32_MIN, 4.5f, 5.5f}};
     for (size_t n = 0; n < std::size(cases); ++n) {
         instances[n]->set_sprite_index(cases[n].sprite);
-        instances[n]->image_speed = 1;
-        instances[n]->image_index = cases[n].index;
+        instances[n]->image_speed() = 1;
+        instances[n]->image_index() = cases[n].index;
     }
     ASSERT_EQ(instances[0]->get_image_number(), 60);  // 1 s at the room speed of 60
     DoAStep();
     for (size_t n = 0; n < std::size(cases); ++n) {
         SCOPED_TRACE(n);
-        EXPECT_FLOAT_EQ(instances[n]->image_index, cases[n].after);
+        EXPECT_FLOAT_EQ(instances[n]->image_index(), cases[n].after);
     }
 }
 
 void DeleteTheSprite(CInstance* self, CInstance* other) {
     LogEvent(self, other);
-    sprite_delete_direct(self->sprite_index);
+    sprite_delete_direct(self->sprite_index());
 }
 
 // A frame count read for one instance is read again for the next once an animation-end handler has
@@ -145,14 +145,14 @@ TEST_F(InstancePassesTest, AnAnimationEndThatDeletesTheSpriteIsSeenByTheNextInst
     const std::vector<CInstance*> instances = active();
     ASSERT_EQ(instances.size(), 3u);
     for (CInstance* i : instances) {
-        i->image_speed = 1;
-        i->image_index = 3.5f;
+        i->image_speed() = 1;
+        i->image_index() = 3.5f;
     }
     event_log().clear();
     DoAStep();
-    EXPECT_FLOAT_EQ(instances[0]->image_index, 0.5f);
-    EXPECT_FLOAT_EQ(instances[1]->image_index, 4.5f);
-    EXPECT_FLOAT_EQ(instances[2]->image_index, 4.5f);
+    EXPECT_FLOAT_EQ(instances[0]->image_index(), 0.5f);
+    EXPECT_FLOAT_EQ(instances[1]->image_index(), 4.5f);
+    EXPECT_FLOAT_EQ(instances[2]->image_index(), 4.5f);
     EXPECT_EQ(event_log().size(), 3u);
 }
 
@@ -181,9 +181,9 @@ TEST_F(InstancePassesTest, TheMotionPassMovesOnlyWhatSpeedFrictionOrGravityMove)
     ASSERT_EQ(instances.size(), std::size(cases));
     for (size_t n = 0; n < std::size(cases); ++n) {
         CInstance* i = instances[n];
-        i->x = cases[n].x;
-        i->hspeed = cases[n].hspeed;
-        i->vspeed = cases[n].vspeed;
+        i->x() = cases[n].x;
+        i->hspeed() = cases[n].hspeed;
+        i->vspeed() = cases[n].vspeed;
         i->speed = cases[n].speed;
         i->direction = cases[n].vspeed < 0 ? 90 : 0;
         i->set_friction(cases[n].friction);
@@ -195,14 +195,14 @@ TEST_F(InstancePassesTest, TheMotionPassMovesOnlyWhatSpeedFrictionOrGravityMove)
         SCOPED_TRACE(n);
         const CInstance* i = instances[n];
         if (std::isnan(cases[n].x_after))
-            EXPECT_TRUE(std::isnan(i->x));
+            EXPECT_TRUE(std::isnan(i->x()));
         else
-            EXPECT_FLOAT_EQ(i->x, cases[n].x_after);
+            EXPECT_FLOAT_EQ(i->x(), cases[n].x_after);
         if (std::isnan(cases[n].y_after))
-            EXPECT_TRUE(std::isnan(i->y));
+            EXPECT_TRUE(std::isnan(i->y()));
         else
-            EXPECT_FLOAT_EQ(i->y, cases[n].y_after);
-        EXPECT_EQ(i->bbox_dirty, cases[n].box_dirty);
+            EXPECT_FLOAT_EQ(i->y(), cases[n].y_after);
+        EXPECT_EQ(i->bbox_dirty(), cases[n].box_dirty);
     }
 }
 
@@ -250,10 +250,10 @@ TEST_F(InstancePassesTest, MotionGivenAfterAStillPassMovesInTheNextStep) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (CInstance* i : {still, asleep}) {
-            i->x = 10;
-            i->y = 20;
+            i->x() = 10;
+            i->y() = 20;
             i->speed = 0;
-            i->hspeed = i->vspeed = 0;
+            i->hspeed() = i->vspeed() = 0;
             i->set_friction(0);
             i->set_gravity(0);
         }
@@ -264,13 +264,13 @@ TEST_F(InstancePassesTest, MotionGivenAfterAStillPassMovesInTheNextStep) {
         DoAStep();
         DoAStep();  // every active instance still: nothing to move from here on
         DoAStep();
-        ASSERT_FLOAT_EQ(still->x, 10);
-        ASSERT_FLOAT_EQ(asleep->x, 10);
+        ASSERT_FLOAT_EQ(still->x(), 10);
+        ASSERT_FLOAT_EQ(asleep->x(), 10);
         c.give(still, asleep);
         DoAStep();
         CInstance* moved = c.asleep_moves ? asleep : still;
-        EXPECT_FLOAT_EQ(moved->x, 10 + c.dx);
-        EXPECT_FLOAT_EQ(moved->y, 20 + c.dy);
+        EXPECT_FLOAT_EQ(moved->x(), 10 + c.dx);
+        EXPECT_FLOAT_EQ(moved->y(), 20 + c.dy);
         F_instance_activate_object(result, nullptr, nullptr, 1, &object);
         DoAStep();
     }

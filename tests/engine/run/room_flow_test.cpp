@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/base/command_line.h"
 #include "engine/base/hot_counters.h"
@@ -185,14 +186,14 @@ TEST_F(RoomFlowTest, ARoomSwitchCarriesPersistentInstancesWithoutCreationEvents)
     Load();
     CInstance* keeper = InstanceStore::find(100000);
     ASSERT_NE(keeper, nullptr);
-    keeper->x = 77;
+    keeper->x() = 77;
     event_log().clear();
     switch_room(1);
     EXPECT_EQ(event_log(), (Log{"7.5@obj_keeper:100000", "7.5@obj_local:100001", "7.4@obj_keeper:100000"}));
     EXPECT_EQ(room_current_index(), 1);
     keeper = InstanceStore::find(100000);
     ASSERT_NE(keeper, nullptr);
-    EXPECT_FLOAT_EQ(keeper->x, 77);
+    EXPECT_FLOAT_EQ(keeper->x(), 77);
     EXPECT_EQ(keeper->get_slot(0)->real, 42.0);
     EXPECT_TRUE(keeper->carried_over);  // only the creation order of a room clears it
     EXPECT_EQ(InstanceStore::find(100001), nullptr);
@@ -224,14 +225,14 @@ TEST_F(RoomFlowTest, APersistentRoomKeepsItsInstancesAndRunsNoCreationAgain) {
     room("rm_b");
     place(0, 0);
     Load();
-    active()[0]->x = 12;
+    active()[0]->x() = 12;
     switch_room(1);
     EXPECT_EQ(InstanceStore::find(100000), nullptr);
     EXPECT_TRUE(InstanceStore::of_object(Object_Get(0)).empty());
     switch_room(0);
     EXPECT_EQ(event_log(), (Log{"0.0@obj_a:100000", "7.4@obj_a:100000", "7.4@obj_a:100000"}));
     ASSERT_NE(InstanceStore::find(100000), nullptr);
-    EXPECT_FLOAT_EQ(InstanceStore::find(100000)->x, 12);
+    EXPECT_FLOAT_EQ(InstanceStore::find(100000)->x(), 12);
 }
 
 TEST_F(RoomFlowTest, DestroyedInstancesStayInTheListUntilThePurge) {
@@ -394,21 +395,23 @@ TEST_F(RoomFlowTest, InstanceCopyTakesStateIdAndVariables) {
     Load();
     CInstance* source = active()[0];
     source->set_alarm(3, 9);
-    source->hspeed = 2;
+    source->hspeed() = 2;
     source->carried_over = true;
     *source->get_slot(0) = "pilot";
     const int32_t refs = source->get_slot(0)->text->ref_count;
-    CInstance copy(1, 1, 5, 0, true);
+    const auto copy_made = std::make_unique<CInstance>(1, 1, 5, 0, true);
+    CInstance& copy = *copy_made;
     copy.carried_over = true;
     copy.assign(*source, true);
     EXPECT_EQ(copy.id, source->id);
     EXPECT_EQ(copy.get_alarm(3), 9);
-    EXPECT_FLOAT_EQ(copy.hspeed, 2);
+    EXPECT_FLOAT_EQ(copy.hspeed(), 2);
     EXPECT_FALSE(copy.carried_over);
     EXPECT_EQ(source->get_slot(0)->text->ref_count, refs + 1);
     EXPECT_TRUE(InstanceStore::of_object(Object_Get(0)).empty());
     EXPECT_EQ(InstanceStore::of_object(Object_Get(1)).size(), 2u);
-    CInstance detached(0, 0, 6, 0, false);
+    const auto detached_made = std::make_unique<CInstance>(0, 0, 6, 0, false);
+    CInstance& detached = *detached_made;
     detached.assign(*source, false);
     EXPECT_EQ(InstanceStore::of_object(Object_Get(1)).size(), 2u);
 }
@@ -523,7 +526,7 @@ TEST_F(RoomFlowTest, InstanceCreateAndDestroyBuiltins) {
     EXPECT_EQ(result.real, 100002.0);
     CInstance* made = InstanceStore::find(100002);
     ASSERT_NE(made, nullptr);
-    EXPECT_FLOAT_EQ(made->y, 2);
+    EXPECT_FLOAT_EQ(made->y(), 2);
     EXPECT_TRUE(made->created);
     event_log().clear();
     // Without events: only Clean Up; the object target reaches the child's instances.
@@ -722,17 +725,17 @@ TEST_F(RoomFlowTest, OutsideRoomComesOncePerLeavingAndOutsideViewEveryStep) {
     place(0, 0, 630, 10);
     Load();
     CInstance* a = active()[0];
-    a->hspeed = 20;
+    a->hspeed() = 20;
     DoAStep();  // 650: outside the room and the view
     DoAStep();  // 670
-    a->hspeed = 0;
-    a->x = 100;
+    a->hspeed() = 0;
+    a->x() = 100;
     DoAStep();  // inside both
-    a->x = 700;
+    a->x() = 700;
     DoAStep();
     EXPECT_EQ(event_log(), (Log{"7.0@obj_a:100000", "7.40@obj_a:100000", "7.40@obj_a:100000",
                                 "7.0@obj_a:100000", "7.40@obj_a:100000"}));
-    EXPECT_FLOAT_EQ(a->xprevious, 700);  // taken at the start of the step
+    EXPECT_FLOAT_EQ(a->xprevious(), 700);  // taken at the start of the step
 }
 
 }  // namespace
@@ -809,7 +812,7 @@ namespace {
 
 void StartTimeline(CInstance* self, CInstance*) {
     self->timeline_index = 0;
-    self->timeline_running = true;
+    self->timeline_running() = true;
 }
 void Moment(CInstance*, CInstance*) {
     event_log().push_back("moment " + std::to_string(g_hot.code.current_event.number) + " in step " +
@@ -874,16 +877,16 @@ TEST_F(RoomFlowTest, AFourFrameSpriteEndsItsAnimationEveryFourthStep) {
     std::vector<float> indices;
     for (int i = 0; i < 8; ++i) {
         DoAStep();
-        indices.push_back(a->image_index);
+        indices.push_back(a->image_index());
     }
     EXPECT_EQ(indices, (std::vector<float>{1, 2, 3, 0, 1, 2, 3, 0}));
     EXPECT_EQ(event_log(), (Log{"7.7@obj_a:100000", "7.7@obj_a:100000"}));
-    a->image_index = 4.5f;
+    a->image_index() = 4.5f;
     a->set_sprite_index(0);
-    EXPECT_FLOAT_EQ(a->image_index, 0);
-    a->image_index = 3.9f;
+    EXPECT_FLOAT_EQ(a->image_index(), 0);
+    a->image_index() = 3.9f;
     a->set_sprite_index(0);
-    EXPECT_FLOAT_EQ(a->image_index, 3.9f);
+    EXPECT_FLOAT_EQ(a->image_index(), 3.9f);
 }
 
 }  // namespace

@@ -139,8 +139,8 @@ TEST_F(JsInstanceAccessorsTest, MemberStoresGoThroughTheVariablesSetter) {
     RunOnInstance(0,
                   "push.v local.o\npush.i 90\nconv.i.v\npop.v.v member.direction\n"
                   "push.v local.o\npush.i 2\nconv.i.v\npop.v.v member.speed");
-    EXPECT_FLOAT_EQ(ship->vspeed, -2);
-    EXPECT_NEAR(ship->hspeed, 0, 1e-5);
+    EXPECT_FLOAT_EQ(ship->vspeed(), -2);
+    EXPECT_NEAR(ship->hspeed(), 0, 1e-5);
 }
 
 // Global built-ins hang from the built-ins object only; the others are every instance's own,

@@ -64,12 +64,12 @@ protected:
 TEST_F(SkeletonSpriteBuiltins, TheInstanceCountsTheFramesOfItsAnimation) {
     ASSERT_NE(self_->get_skeleton(), nullptr);
     EXPECT_EQ(self_->get_image_number(), 30);
-    self_->image_index = 5;
+    self_->image_index() = 5;
     EXPECT_EQ(Real(F_skeleton_animation_set_ext, {"blink", 1}), 1);
-    EXPECT_EQ(self_->image_index, 5);  // track 1 leaves the image index
+    EXPECT_EQ(self_->image_index(), 5);  // track 1 leaves the image index
     EXPECT_EQ(Text(F_skeleton_animation_get_ext, {1}), "blink");
     EXPECT_EQ(Real(F_skeleton_animation_set, {"blink"}), 1);
-    EXPECT_EQ(self_->image_index, 0);
+    EXPECT_EQ(self_->image_index(), 0);
     EXPECT_EQ(self_->get_image_number(), 60);
     EXPECT_EQ(Text(F_skeleton_animation_get, {}), "blink");
     EXPECT_EQ(Real(F_skeleton_animation_get_duration, {"swing"}), 1);

@@ -85,7 +85,7 @@ TEST_F(SkeletonEventsTest, PoseAndAnimationEventsReachTheInstance) {
     // As drawing the instance's frame poses it (a third of a second: past the event at 0.25 s).
     const auto pose = [self](int32_t frame) {
         const CurrentSkeletonScope scope(self);
-        self->get_skeleton()->apply_pose(frame, self->x, self->y, 1, 1, 0, self);
+        self->get_skeleton()->apply_pose(frame, self->x(), self->y(), 1, 1, 0, self);
     };
     pose(20);
     ASSERT_EQ(event_log().size(), 1u);
@@ -116,7 +116,7 @@ TEST_F(SkeletonEventsTest, PosingStopsWhenThePoseEventDropsTheState) {
     CInstance* self = HeroInRoom(&OnPoseTakePlainSprite, nullptr);
     {
         const CurrentSkeletonScope scope(self);
-        self->get_skeleton()->apply_pose(20, self->x, self->y, 1, 1, 0, self);
+        self->get_skeleton()->apply_pose(20, self->x(), self->y(), 1, 1, 0, self);
     }
     ASSERT_EQ(event_log().size(), 1u);
     EXPECT_EQ(event_log()[0], "7.58@obj_hero:" + std::to_string(self->id));

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -323,10 +324,12 @@ TEST_F(SpriteBuiltinsTest, BoxChangesMarkEveryInstanceShowingTheSpriteInTheCurre
     ASSERT_EQ(Add("one.png", 1), 0);
     ASSERT_EQ(Add("one.png", 1), 1);
     CRoom room;
-    CInstance active(0, 0, 100001, 0, false), deactivated(0, 0, 100002, 0, false),
-        other(0, 0, 100003, 0, false);
-    active.sprite_index = deactivated.sprite_index = 0;
-    other.sprite_index = 1;
+    const auto active_made = std::make_unique<CInstance>(0, 0, 100001, 0, false);
+    const auto deactivated_made = std::make_unique<CInstance>(0, 0, 100002, 0, false);
+    const auto other_made = std::make_unique<CInstance>(0, 0, 100003, 0, false);
+    CInstance &active = *active_made, &deactivated = *deactivated_made, &other = *other_made;
+    active.sprite_index() = deactivated.sprite_index() = 0;
+    other.sprite_index() = 1;
     room.active.insert_by_depth(&active);
     room.active.insert_by_depth(&other);
     room.deactivated.insert_by_depth(&deactivated);
@@ -340,11 +343,11 @@ TEST_F(SpriteBuiltinsTest, BoxChangesMarkEveryInstanceShowingTheSpriteInTheCurre
                    {"sprite_set_bbox", {Real(0), Real(1), Real(1), Real(2), Real(2)}},
                    {"sprite_set_precise", {Real(0), Real(1)}}};
     for (const auto& change : changes) {
-        active.bbox_dirty = deactivated.bbox_dirty = other.bbox_dirty = false;
+        active.bbox_dirty() = deactivated.bbox_dirty() = other.bbox_dirty() = false;
         call_builtin(change.name, change.args);
-        EXPECT_TRUE(active.bbox_dirty) << change.name;
-        EXPECT_TRUE(deactivated.bbox_dirty) << change.name;
-        EXPECT_FALSE(other.bbox_dirty) << change.name;
+        EXPECT_TRUE(active.bbox_dirty()) << change.name;
+        EXPECT_TRUE(deactivated.bbox_dirty()) << change.name;
+        EXPECT_FALSE(other.bbox_dirty()) << change.name;
     }
     EXPECT_EQ(CallReal("sprite_get_xoffset", {Real(0)}), 2);
     EXPECT_EQ(CallReal("sprite_get_bbox_mode", {Real(0)}), 2);

@@ -96,8 +96,8 @@ TEST_F(InstanceVariables, FieldsReadBackNarrowedOrRounded) {
         EXPECT_TRUE(set(self_, row.name, row.written));
         EXPECT_EQ(real(self_, row.name), row.read);
     }
-    EXPECT_EQ(self_->x, 0.1f);
-    EXPECT_EQ(self_->y, 12.5f);
+    EXPECT_EQ(self_->x(), 0.1f);
+    EXPECT_EQ(self_->y(), 12.5f);
     EXPECT_TRUE(self_->timeline_loop);
     // Reals of the image blend read as unsigned.
     self_->image_blend = 0xFFFFFFFFu;
@@ -135,37 +135,37 @@ TEST_F(InstanceVariables, MotionStaysConsistent) {
 
 TEST_F(InstanceVariables, WritingTheCurrentValueLeavesTheMotionAlone) {
     self_->speed = 5;  // deliberately out of step with hspeed and vspeed
-    self_->hspeed = 1;
-    self_->vspeed = 1;
+    self_->hspeed() = 1;
+    self_->vspeed() = 1;
     EXPECT_TRUE(set(self_, "speed", 5.0));
     EXPECT_TRUE(set(self_, "hspeed", 1.0));
     EXPECT_TRUE(set(self_, "vspeed", 1.0));
-    EXPECT_EQ(self_->hspeed, 1.0f);
+    EXPECT_EQ(self_->hspeed(), 1.0f);
     EXPECT_EQ(self_->speed, 5.0f);
     // direction always recomputes.
     self_->direction = 0;
     EXPECT_TRUE(set(self_, "direction", 0.0));
-    EXPECT_EQ(self_->hspeed, 5.0f);
-    EXPECT_EQ(self_->vspeed, 0.0f);
+    EXPECT_EQ(self_->hspeed(), 5.0f);
+    EXPECT_EQ(self_->vspeed(), 0.0f);
 }
 
 TEST_F(InstanceVariables, ImageSingleSwitchesBetweenFrameAndAnimation) {
-    self_->image_speed = 0.5f;
+    self_->image_speed() = 0.5f;
     EXPECT_EQ(real(self_, "image_single"), -1);
     EXPECT_TRUE(set(self_, "image_single", 2.0));
-    EXPECT_EQ(self_->image_index, 2.0f);
-    EXPECT_EQ(self_->image_speed, 0.0f);
+    EXPECT_EQ(self_->image_index(), 2.0f);
+    EXPECT_EQ(self_->image_speed(), 0.0f);
     EXPECT_EQ(real(self_, "image_single"), 2);
     EXPECT_TRUE(set(self_, "image_single", -1.0));
-    EXPECT_EQ(self_->image_speed, 1.0f);
-    EXPECT_EQ(self_->image_index, 2.0f);
+    EXPECT_EQ(self_->image_speed(), 1.0f);
+    EXPECT_EQ(self_->image_index(), 2.0f);
 }
 
 TEST_F(InstanceVariables, SpriteChangeResetsAFrameBeyondTheNewCount) {
     const int32_t four = AddSprite(16, 8, 4);
     const int32_t two = AddSprite(16, 8, 2);
     EXPECT_TRUE(set(self_, "sprite_index", double(four) + 0.9));  // truncated
-    EXPECT_EQ(self_->sprite_index, four);
+    EXPECT_EQ(self_->sprite_index(), four);
     EXPECT_EQ(real(self_, "image_number"), 4);
     EXPECT_TRUE(set(self_, "image_index", 100.0));
     EXPECT_EQ(real(self_, "image_index"), 100);  // wrapped only by the animation step
@@ -268,7 +268,7 @@ TEST_F(InstanceVariables, CompiledCodeGoesThroughTheRoutines) {
     EXPECT_EQ(code::global[room_speed].real(), 60);
     EXPECT_EQ(code::global[x].get().kind_of(), VALUE_UNDEFINED);
     code::global[x] = 9;
-    EXPECT_EQ(self_->x, 0.1f);
+    EXPECT_EQ(self_->x(), 0.1f);
     code::bind_names(nullptr, 0, nullptr);
 }
 
@@ -283,7 +283,6 @@ TEST_F(InstanceVariables, EveryCompiledFieldIsTheFieldItsNameBindsTo) {
         const InstanceFloatField compiled = instance_float_field(field);
         using Read = InstanceFloatField::Read;
         EXPECT_TRUE(bound && bound.field == compiled.field && bound.read == compiled.read &&
-                    (bound.read != Read::motion || bound.motion == compiled.motion) &&
                     (bound.read != Read::owned || bound.owned == compiled.owned) &&
                     bound.store == compiled.store)
             << name;
@@ -302,15 +301,20 @@ TEST_F(InstanceVariables, CompiledFieldRecordsActLikeTheBoundOnes) {
     code::bind_names(variables, 0, functions);
     constexpr BuiltinVariableRecord kNamed[] = {
         {0, "x"}, {1, "hspeed"}, {2, "direction"}, {3, "image_angle"}};
-    static_assert(instance_float_field(kNamed[1].field).motion == &CInstance::hspeed);
+    static_assert(instance_float_field(kNamed[1].field).read == InstanceFloatField::Read::hspeed);
     CInstance* other = make(0);
     const code::Inst at_self(self_), at_other(other);
     const auto state = [](const CInstance* i) {
-        return std::vector<double>{
-            i->x, i->hspeed, i->vspeed, i->speed, i->direction, i->image_angle, double(i->bbox_dirty)};
+        return std::vector<double>{i->x(),
+                                   i->hspeed(),
+                                   i->vspeed(),
+                                   i->speed,
+                                   i->direction,
+                                   i->image_angle,
+                                   double(i->bbox_dirty())};
     };
     for (const BuiltinVariableRecord& named : kNamed) {
-        self_->bbox_dirty = other->bbox_dirty = false;
+        self_->bbox_dirty() = other->bbox_dirty() = false;
         at_self[named] = 3.7;
         at_self[named] += 1;
         at_self[named] *= at_self[named];
@@ -352,7 +356,7 @@ TEST_F(InstanceVariables, CompiledCodeReportsEachRefusedWrite) {
         "fatal: Pop :: Execution Error - Variable set failed sprite_width - read only variable?",
     };
     EXPECT_EQ(errors(), expected);
-    EXPECT_EQ(self_->path_index, -1);
+    EXPECT_EQ(self_->path_index(), -1);
     code::bind_names(nullptr, 0, nullptr);
 }
 

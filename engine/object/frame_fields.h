@@ -1,0 +1,188 @@
+#pragma once
+// The fields that the passes of every frame read of every instance, kept apart from the instance
+// in dense arrays ahead of the instance pool's slots: one array for each group of fields read
+// together, each element eight bytes, with a place for each slot. A
+// pass over many instances reads a few bytes of each from lines that many instances share, where
+// reading them in the instance would take a line of each. An instance's row (its place, the same
+// in every array) is found from its address alone, with nothing read first, by the passes; the
+// instance keeps its own for the rest of the code (instance.h).
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+#include "engine/base/hot_counters.h"
+#include "engine/object/instance_pool.h"
+
+// A speed of an instance, read as its value; every write also tells the motion pass that an
+// instance may move. Written whole only.
+template <class T>
+class MotionField {
+public:
+    constexpr MotionField(T value) : value_(value) {}
+    MotionField(const MotionField&) = default;
+    MotionField& operator=(const MotionField& other) { return *this = other.value_; }
+    MotionField& operator=(T value) {
+        value_ = value;
+        g_hot.object.may_move = true;
+        return *this;
+    }
+    operator T() const { return value_; }
+
+private:
+    T value_;
+};
+static_assert(sizeof(MotionField<float>) == sizeof(float) && alignof(MotionField<float>) == alignof(float));
+
+namespace frame_fields {
+
+// A place in the room: the present one, or the one at the step's start.
+struct Position {
+    float x, y;
+};
+// The speeds, side by side: the motion pass tests the two as one number.
+struct Speeds {
+    MotionField<float> h, v;
+};
+// The image shown and how far it advances each step.
+struct Image {
+    float index, speed;
+};
+// The sprite and the mask, side by side: a box test compares the two as one number.
+struct Sprites {
+    int32_t sprite, mask;
+};
+// The place along the path, now and at the step's start.
+struct PathPlace {
+    float position, previous;
+};
+// The path followed (a negative index: none), and the flags the passes test: the box is to be
+// computed again, and it comes from the mask's numbers alone (side by side, read as one number by
+// a box test), the instance is drawn, and it moves by its speeds alone.
+struct Flags {
+    int32_t path_index;
+    bool box_dirty, plain_box;
+    bool visible;
+    bool plain_motion;
+};
+// A time line runs.
+struct Timeline {
+    bool running;
+};
+
+namespace detail {
+
+inline constexpr size_t kElementSize = 8;
+// Each array's start in the fields' half of a block, one after another and five lines apart, so
+// that one instance's fields in different arrays lie at different places of a page: the
+// processor would take a read and an earlier write a whole number of pages apart for the same
+// place, and the cache would keep them in the same sets.
+constexpr size_t after(size_t at) {
+    return at + instance_pool::kMaxSlots * kElementSize + 5 * 64;
+}
+inline constexpr size_t kDueAt = 0;
+inline constexpr size_t kPositionAt = after(kDueAt);
+inline constexpr size_t kPreviousAt = after(kPositionAt);
+inline constexpr size_t kSpeedsAt = after(kPreviousAt);
+inline constexpr size_t kImageAt = after(kSpeedsAt);
+inline constexpr size_t kSpritesAt = after(kImageAt);
+inline constexpr size_t kPathPlaceAt = after(kSpritesAt);
+inline constexpr size_t kFlagsAt = after(kPathPlaceAt);
+inline constexpr size_t kTimelineAt = after(kFlagsAt);
+inline constexpr size_t kEnd = after(kTimelineAt);
+static_assert(sizeof(uint64_t) == kElementSize && sizeof(Position) == kElementSize &&
+              sizeof(Speeds) == kElementSize && sizeof(Image) == kElementSize &&
+              sizeof(Sprites) == kElementSize && sizeof(PathPlace) == kElementSize &&
+              sizeof(Flags) == kElementSize && sizeof(Timeline) <= kElementSize);
+
+}  // namespace detail
+
+// The bytes each instance has in the arrays.
+inline constexpr size_t kBytesPerInstance = (detail::kEnd / detail::kPositionAt) * detail::kElementSize;
+
+// Where a float among the dense fields lies in a row, as a number, so that code naming the field
+// folds it to the load or the store.
+struct FloatPlace {
+    uint32_t at = 0;
+    constexpr bool operator==(const FloatPlace&) const = default;
+};
+inline constexpr FloatPlace kX{detail::kPositionAt + offsetof(Position, x)};
+inline constexpr FloatPlace kY{detail::kPositionAt + offsetof(Position, y)};
+inline constexpr FloatPlace kXPrevious{detail::kPreviousAt + offsetof(Position, x)};
+inline constexpr FloatPlace kYPrevious{detail::kPreviousAt + offsetof(Position, y)};
+inline constexpr FloatPlace kHSpeed{detail::kSpeedsAt + offsetof(Speeds, h)};
+inline constexpr FloatPlace kVSpeed{detail::kSpeedsAt + offsetof(Speeds, v)};
+inline constexpr FloatPlace kImageIndex{detail::kImageAt + offsetof(Image, index)};
+inline constexpr FloatPlace kImageSpeed{detail::kImageAt + offsetof(Image, speed)};
+inline constexpr FloatPlace kPathPosition{detail::kPathPlaceAt + offsetof(PathPlace, position)};
+inline constexpr FloatPlace kPathPrevious{detail::kPathPlaceAt + offsetof(PathPlace, previous)};
+
+// One instance's fields: its element in each array.
+class Row {
+public:
+    explicit Row(char* at) : at_(at) {}
+    // The row of an instance made in a slot of the pool, from its address alone.
+    [[gnu::always_inline]] static Row of(const void* instance) {
+        return Row(instance_pool::row_of(instance));
+    }
+    char* address() const { return at_; }
+
+    // The first pass whose events the instance takes (the largest: none).
+    uint64_t& due_from() const { return element<uint64_t, detail::kDueAt>(); }
+    Position& position() const { return element<Position, detail::kPositionAt>(); }
+    Position& previous() const { return element<Position, detail::kPreviousAt>(); }
+    Speeds& speeds() const { return element<Speeds, detail::kSpeedsAt>(); }
+    Image& image() const { return element<Image, detail::kImageAt>(); }
+    Sprites& sprites() const { return element<Sprites, detail::kSpritesAt>(); }
+    PathPlace& path_place() const { return element<PathPlace, detail::kPathPlaceAt>(); }
+    Flags& flags() const { return element<Flags, detail::kFlagsAt>(); }
+    bool& timeline_running() const { return element<Timeline, detail::kTimelineAt>().running; }
+    float& at(FloatPlace place) const { return *reinterpret_cast<float*>(at_ + place.at); }
+
+    // Neither marked nor deactivated; live and made before the pass.
+    bool is_live() const { return due_from() != UINT64_MAX; }
+    bool due_in(uint64_t pass) const { return due_from() <= pass; }
+    // Either speed is other than +0 or -0 (NaN included): one test of the two floats' bits, read
+    // as one number.
+    bool either_speed_nonzero() const {
+        uint64_t both;
+        std::memcpy(&both, &speeds(), sizeof both);
+        return (both & 0x7FFFFFFF7FFFFFFFu) != 0;
+    }
+    // The box is still to be computed, from the mask's numbers alone: the two flags in one test of
+    // their two bytes, read as one number.
+    bool box_due_from_mask() const {
+        uint16_t both;
+        std::memcpy(&both, &flags().box_dirty, sizeof both);
+        return both == 0x0101;
+    }
+    // The sprite and the mask as one number.
+    uint64_t mask_key() const {
+        uint64_t both;
+        std::memcpy(&both, &sprites(), sizeof both);
+        return both;
+    }
+
+private:
+    template <class T, size_t kAt>
+    [[gnu::always_inline]] T& element() const {
+        return *reinterpret_cast<T*>(at_ + kAt);
+    }
+    char* at_;
+};
+
+// Writes every field of a new instance at the place given: the slot holds what its last
+// instance left.
+inline void make(Row row, float x, float y) {
+    row.due_from() = 0;
+    row.position() = row.previous() = {x, y};
+    new (&row.speeds()) Speeds{0.0f, 0.0f};
+    row.image() = {0.0f, 1.0f};
+    row.sprites() = {-1, -1};
+    row.path_place() = {0.0f, 0.0f};
+    row.flags() = {-1, true, true, true, true};
+    row.timeline_running() = false;
+}
+
+}  // namespace frame_fields
