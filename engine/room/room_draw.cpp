@@ -93,8 +93,11 @@ private:
 };
 
 // Visibility first: an invisible instance is turned away by one test, of its dense fields alone.
+bool Drawing(const CInstance* i, const frame_fields::Rows& rows) {
+    return rows.of(i).flags().visible && !i->marked && !i->destroyed && !i->deactivated;
+}
 bool Drawing(const CInstance* i) {
-    return frame_fields::Row::of(i).flags().visible && !i->marked && !i->destroyed && !i->deactivated;
+    return Drawing(i, frame_fields::Rows::of_pool());
 }
 
 // Whether any object has the draw event: the pass finds nothing to run when none has.
@@ -319,8 +322,9 @@ void draw_instances_only() {
     if (room == nullptr) return;
     const DrawOrder order(*room);
     HandlerCache draw(EV_DRAW, EV_DRAW_NORMAL);
+    const frame_fields::Rows rows = frame_fields::Rows::of_pool();
     for (CInstance* i : order.all()) {
-        if (Drawing(i)) {
+        if (Drawing(i, rows)) {
             if (transforms_mode_3d()) set_draw_depth(i->depth);
             DrawInstance(i, false, draw);
         }
