@@ -91,6 +91,9 @@ inline constexpr size_t kPathPlaceAt = after(kSpritesAt);
 inline constexpr size_t kFlagsAt = after(kPathPlaceAt);
 inline constexpr size_t kTimelineAt = after(kFlagsAt);
 inline constexpr size_t kEnd = after(kTimelineAt);
+// Every array's start, for the pool to back each one's rows of a new block of slots.
+inline constexpr size_t kArrayStarts[] = {kDueAt,     kPositionAt,  kPreviousAt, kSpeedsAt,  kImageAt,
+                                          kSpritesAt, kPathPlaceAt, kFlagsAt,    kTimelineAt};
 static_assert(sizeof(uint64_t) == kElementSize && sizeof(Position) == kElementSize &&
               sizeof(Speeds) == kElementSize && sizeof(Image) == kElementSize &&
               sizeof(Sprites) == kElementSize && sizeof(PathPlace) == kElementSize &&

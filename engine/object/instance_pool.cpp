@@ -50,14 +50,15 @@ Pool& pool() {
     return p;
 }
 
-// The region, reserved once: its pages are backed only where they are written. The slots are
-// asked to be backed by huge pages, without which small ones serve; the field arrays keep small
-// pages, so that only their parts in use take memory.
+// The region, reserved once as address space alone, which no setting of the kernel's memory
+// accounting refuses: a block of slots and its rows in each field array are made usable as the
+// block is handed out, and backed only where they are written. The slots are asked to be backed
+// by huge pages, without which small ones serve; the field arrays keep small pages, so that only
+// their parts in use take memory.
 void reserve_region(Pool& p) {
     const size_t size = kFieldsSpan + kSlotsSpan;
     const size_t span = size + kBlockSize;
-    void* mapped =
-        mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    void* mapped = mmap(nullptr, span, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (mapped == MAP_FAILED) throw std::bad_alloc();
     const uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
     const uintptr_t region = (start + kBlockSize - 1) & ~(kBlockSize - 1);
@@ -71,9 +72,25 @@ void reserve_region(Pool& p) {
     g_hot.object.instance_rows = region - (reinterpret_cast<uintptr_t>(p.slots) >> kRowShift);
 }
 
+// Makes the range usable, its ends widened to whole pages.
+void make_usable(char* at, size_t size) {
+    constexpr uintptr_t kPage = 4096;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(at) & ~(kPage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(at) + size + kPage - 1) & ~(kPage - 1);
+    if (mprotect(reinterpret_cast<void*>(start), end - start, PROT_READ | PROT_WRITE) != 0)
+        throw std::bad_alloc();
+}
+
 void add_block(Pool& p) {
     if (p.slots == nullptr) reserve_region(p);
     if (p.carve_end == p.slots + kSlotsSpan) throw std::bad_alloc();
+    make_usable(p.carve_end, kBlockSize);
+    // The block's slots' rows: 8 bytes each in every array.
+    char* const fields = p.slots - kFieldsSpan;
+    const size_t first_row = size_t(p.carve_end - p.slots) / kSlotSize;
+    for (const size_t array : frame_fields::detail::kArrayStarts)
+        make_usable(fields + array + first_row * frame_fields::detail::kElementSize,
+                    kBlockSize / kSlotSize * frame_fields::detail::kElementSize);
     POOL_POISON(p.carve_end, kBlockSize);
     POOL_WATCH_FOR_POINTERS(p.carve_end, kBlockSize);
     ++p.blocks;
