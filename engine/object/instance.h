@@ -188,10 +188,10 @@ public:
     // Moved by its speeds alone: no friction, no gravity (either of them +0 or -0), on no path.
     bool plain_motion() const { return fields().flags().plain_motion; }
 
-    // The fields every frame's passes read, kept apart from the instance in the dense arrays of
-    // its block of the pool (frame_fields.h), through the row the instance keeps; each read and
+    // The fields every frame's passes read, kept apart from the instance in the dense arrays ahead
+    // of the pool's slots (frame_fields.h), through the row the instance keeps; each read and
     // written as the field itself. A pass over many instances finds their rows from their
-    // addresses instead (frame_fields::Row::of), without reading the instances.
+    // addresses instead (frame_fields::Rows), without reading the instances.
     frame_fields::Row fields() const { return frame_fields::Row(fields_row_); }
     float& x() { return fields().position().x; }
     float x() const { return fields().position().x; }
