@@ -1,11 +1,11 @@
 #pragma once
 // The fields that the passes of every frame read of every instance, kept apart from the instance
 // in dense arrays ahead of the instance pool's slots: one array for each group of fields read
-// together, each element eight bytes, with a place for each slot. A
-// pass over many instances reads a few bytes of each from lines that many instances share, where
-// reading them in the instance would take a line of each. An instance's row (its place, the same
-// in every array) is found from its address alone, with nothing read first, by the passes; the
-// instance keeps its own for the rest of the code (instance.h).
+// together, each element eight bytes, with a place for each slot. A pass over many instances
+// reads a few bytes of each from lines that many instances share, where reading them in the
+// instance would take a line of each. An instance's row (its place, the same in every array) is
+// found from its address alone, with nothing read first, by the passes; the instance keeps its
+// own for the rest of the code (instance.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -74,8 +74,8 @@ struct Timeline {
 namespace detail {
 
 inline constexpr size_t kElementSize = 8;
-// Each array's start in the fields' half of a block, one after another and five lines apart, so
-// that one instance's fields in different arrays lie at different places of a page: the
+// Each array's start in the fields' part of the pool's region, one after another and five lines
+// apart, so that one instance's fields in different arrays lie at different places of a page: the
 // processor would take a read and an earlier write a whole number of pages apart for the same
 // place, and the cache would keep them in the same sets.
 constexpr size_t after(size_t at) {
