@@ -41,7 +41,7 @@ bool has_collision_event(const CInstance* a, const CInstance* b) {
                                                       uint64_t snapshot, const BoxMissTest& miss) {
     for (; n < list.size(); ++n) {
         const CInstance* i = list[n];
-        if (!miss.moved_and_surely_misses_again(i) && miss.rows().of(i).due_in(snapshot)) break;
+        if (!miss.moved_and_surely_misses_again(i) && frame_fields::Row::of(i).due_in(snapshot)) break;
     }
     return n;
 }
@@ -72,7 +72,7 @@ void pair_list_pass() {
         std::span<CInstance* const> b_list = bs;
         for (size_t n = 0; n < a_list.size(); ++n) {
             CInstance* i = a_list[n];
-            const frame_fields::Row fields = as_miss.rows().of(i);
+            const frame_fields::Row fields = frame_fields::Row::of(i);
             if (!fields.due_in(snapshot)) continue;
             if (!lone_other_known) {
                 lone_other_known = true;

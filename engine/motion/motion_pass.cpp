@@ -53,7 +53,7 @@ bool move_on_path(CInstance* i, uint64_t pass) {
 template <bool kIndexed>
 struct MotionVisit {
     [[gnu::always_inline]] bool operator()(CInstance* i) {
-        const frame_fields::Row fields = rows.of(i);
+        const frame_fields::Row fields = frame_fields::Row::of(i);
         if (!fields.flags().plain_motion) [[unlikely]] {
             if (either_nonzero(i->friction, i->gravity)) i->apply_friction_gravity();
             if (i->path_index() >= 0) return move_on_path<kIndexed>(i, pass);
@@ -64,7 +64,6 @@ struct MotionVisit {
 
     uint64_t pass;
     int32_t still = 0;
-    frame_fields::Rows rows = frame_fields::Rows::of_pool();
 };
 
 // The walk of the active list; the instances it found still.

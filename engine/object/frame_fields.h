@@ -175,21 +175,6 @@ private:
     char* at_;
 };
 
-// The rows of the pool's instances, found from their addresses: a pass takes one before its walk,
-// so that the distance stays in a register through the walk, calls and all.
-class Rows {
-public:
-    static Rows of_pool() { return Rows(g_hot.object.instance_rows); }
-    [[gnu::always_inline]] Row of(const void* instance) const {
-        return Row(reinterpret_cast<char*>(
-            (reinterpret_cast<uintptr_t>(instance) >> instance_pool::kRowShift) + distance_));
-    }
-
-private:
-    explicit Rows(uintptr_t distance) : distance_(distance) {}
-    uintptr_t distance_;
-};
-
 // Writes every field of a new instance at the place given: the slot holds what its last
 // instance left.
 inline void make(Row row, float x, float y) {

@@ -191,7 +191,7 @@ public:
     // The fields every frame's passes read, kept apart from the instance in the dense arrays ahead
     // of the pool's slots (frame_fields.h), through the row the instance keeps; each read and
     // written as the field itself. A pass over many instances finds their rows from their
-    // addresses instead (frame_fields::Rows), without reading the instances.
+    // addresses instead (frame_fields::Row::of), without reading the instances.
     frame_fields::Row fields() const { return frame_fields::Row(fields_row_); }
     float& x() { return fields().position().x; }
     float x() const { return fields().position().x; }

@@ -64,7 +64,7 @@ class BoxMissTest {
 public:
     // False when it cannot tell.
     bool surely_misses(const CInstance* i, const CInstance* other) {
-        const frame_fields::Row fields = rows_.of(i);
+        const frame_fields::Row fields = frame_fields::Row::of(i);
         if (!same_mask(fields) || other != other_) read(i, other);
         return usable_ && misses_window(fields);
     }
@@ -72,12 +72,10 @@ public:
     // call, which answered true: the numbers stand while the instance comes with the same mask.
     // It changes none of them, so a loop of these keeps them in registers.
     bool moved_and_surely_misses_again(const CInstance* i) const {
-        const frame_fields::Row fields = rows_.of(i);
+        const frame_fields::Row fields = frame_fields::Row::of(i);
         return fields.box_due_from_mask() && same_mask(fields) && outside_window(fields);
     }
     void forget() { other_ = nullptr; }
-    // The rows the tests read the instances' fields from.
-    const frame_fields::Rows& rows() const { return rows_; }
 
 private:
     // The instance comes with the mask and sprite the numbers were found for. The tests read the
@@ -99,7 +97,6 @@ private:
     // The sprite and mask the numbers were found for (at first both INT32_MIN).
     uint64_t mask_key_ = 0x8000000080000000u;
     const CInstance* other_ = nullptr;
-    frame_fields::Rows rows_ = frame_fields::Rows::of_pool();
     bool usable_ = false;
     // Positions below the low or above the high bound miss.
     float x_low_ = 0, x_high_ = 0, y_low_ = 0, y_high_ = 0;

@@ -93,11 +93,8 @@ private:
 };
 
 // Visibility first: an invisible instance is turned away by one test, of its dense fields alone.
-bool Drawing(const CInstance* i, const frame_fields::Rows& rows) {
-    return rows.of(i).flags().visible && !i->marked && !i->destroyed && !i->deactivated;
-}
 bool Drawing(const CInstance* i) {
-    return Drawing(i, frame_fields::Rows::of_pool());
+    return frame_fields::Row::of(i).flags().visible && !i->marked && !i->destroyed && !i->deactivated;
 }
 
 // Whether any object has the draw event: the pass finds nothing to run when none has.
@@ -322,9 +319,8 @@ void draw_instances_only() {
     if (room == nullptr) return;
     const DrawOrder order(*room);
     HandlerCache draw(EV_DRAW, EV_DRAW_NORMAL);
-    const frame_fields::Rows rows = frame_fields::Rows::of_pool();
     for (CInstance* i : order.all()) {
-        if (Drawing(i, rows)) {
+        if (Drawing(i)) {
             if (transforms_mode_3d()) set_draw_depth(i->depth);
             DrawInstance(i, false, draw);
         }

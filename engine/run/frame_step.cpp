@@ -135,7 +135,7 @@ template <bool kAnimationEndHandlers>
 struct UpdateVisit {
     [[gnu::always_inline]] bool operator()(CInstance* i) {
         // Only the dense fields: the instance itself is not read.
-        const frame_fields::Row fields = rows.of(i);
+        const frame_fields::Row fields = frame_fields::Row::of(i);
         fields.previous() = fields.position();
         frame_fields::PathPlace& path = fields.path_place();
         path.previous = path.position;
@@ -148,7 +148,6 @@ struct UpdateVisit {
     [[no_unique_address]] std::conditional_t<kAnimationEndHandlers, HandlerCache*, NoAnimationEndHandlers>
         animation_end{};
     FrameCount frames;
-    frame_fields::Rows rows = frame_fields::Rows::of_pool();
     // Not 0 when any instance runs a time line: the flags or-ed as bytes, one instruction each.
     uint8_t timelines_running = 0;
     int32_t path_indices = -1;
