@@ -3,8 +3,9 @@
 // the default drawing, leaving an emitter, each colliding with the player and going back to the
 // emitter when it leaves the room's surroundings. Arguments: bullets, drawn (1) or invisible (0,
 // the frame is still cleared and presented), and the form: 0 moves each bullet in its step event,
-// 1 by built-in motion. Reports the time per frame, the hits and the heap bytes each bullet
-// instance holds. Beside it: a screen cleared of its bullets, and a room ended with them in it.
+// 1 by built-in motion, 2 by built-in motion with the Outside Room event sending it back. Reports
+// the time per frame, the hits and the heap bytes each bullet instance holds. Beside it: a screen
+// cleared of its bullets, and a room ended with them in it.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -48,7 +49,7 @@ std::vector<CInstance*> MakeBullets(const char* bullet, int count) {
 void BM_BulletScene(benchmark::State& state) {
     const int bullets = int(state.range(0));
     const bool drawing = state.range(1) != 0;
-    const bool motion = state.range(2) != 0;
+    const int64_t form = state.range(2);
     if (!start_game_in_process("bullet_benchmarks_save")) {
         state.SkipWithError("the bench game did not start");
         return;
@@ -56,7 +57,8 @@ void BM_BulletScene(benchmark::State& state) {
     run_frames(2);
     CInstance* player = MakePlayer();
     const size_t heapBefore = instance_pool::memory_in_use();
-    const std::vector<CInstance*> made = MakeBullets(motion ? "obj_bullet_motion" : "obj_bullet", bullets);
+    const char* const objects[] = {"obj_bullet", "obj_bullet_motion", "obj_bullet_outside"};
+    const std::vector<CInstance*> made = MakeBullets(objects[form], bullets);
     const size_t heapAfter = instance_pool::memory_in_use();
     if (!drawing)
         for (CInstance* b : made) SetVar(b, "visible", 0);
@@ -128,6 +130,13 @@ BENCHMARK(BM_BulletClear)
 BENCHMARK(BM_BulletScene)
     ->ArgNames({"bullets", "draw", "motion"})
     ->ArgsProduct({{1000, 10000, 50000, 100000}, {1, 0}, {0, 1}})
+    ->Iterations(scene_frames(600))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// The built-in motion form whose bullets go back by their Outside Room event (motion 2).
+BENCHMARK(BM_BulletScene)
+    ->ArgNames({"bullets", "draw", "motion"})
+    ->ArgsProduct({{10000, 50000}, {0}, {2}})
     ->Iterations(scene_frames(600))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

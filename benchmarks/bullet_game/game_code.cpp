@@ -1,7 +1,8 @@
 // The bench game's code: a player sweeping across the bottom of the room, and bullets that leave
 // an emitter at (120, 80) with a drawn heading and speed, count their hits on the player and go
 // back to the emitter once they leave the area around the room. obj_bullet moves in its step event
-// by its own dx and dy; obj_bullet_motion by its built-in hspeed and vspeed.
+// by its own dx and dy; obj_bullet_motion by its built-in hspeed and vspeed, as does
+// obj_bullet_outside, which goes back once its box has left the room (its Outside Room event).
 #include <cmath>
 
 #include "bullet_game_variables.h"
@@ -84,5 +85,17 @@ GAME_EVENT(obj_bullet_motion, Step, 2) {
 }
 
 GAME_EVENT(obj_bullet_motion, Collision, 0) {
+    global[var::hits] += 1;
+}
+
+GAME_EVENT(obj_bullet_outside, Create, 0) {
+    launch(self, true);
+}
+
+GAME_EVENT(obj_bullet_outside, Other, 0) {
+    spawn(self, true);
+}
+
+GAME_EVENT(obj_bullet_outside, Collision, 0) {
     global[var::hits] += 1;
 }

@@ -15,6 +15,7 @@
 #include "engine/event/game_run.h"
 #include "engine/event/instance_run.h"
 #include "engine/event/step_hooks.h"
+#include "engine/object/box_from_position.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
@@ -215,34 +216,73 @@ void HandleStep(int32_t kind) {
     event_pass(EV_STEP, kind);
 }
 
+// Whether a box lies wholly outside the room, and whether it crosses the room's edge: on whole
+// numbers for a box found from a position (edges a float holds exactly, which compare as their
+// floats would), on floats for a stored one.
+template <class T>
+bool box_outside(const SpriteBox& box, T w, T h) {
+    return T(box.right) < 0 || T(box.left) > w || T(box.bottom) < 0 || T(box.top) > h;
+}
+template <class T>
+bool box_crosses(const SpriteBox& box, T w, T h) {
+    return T(box.left) < 0 || T(box.right) > w || T(box.top) < 0 || T(box.bottom) > h;
+}
+
 void HandleOther() {
     ProfileScope profile(kProfileGroupSection, kProfileHandleOther);
     CRoom* room = Run_Room;
     if (room == nullptr) return;
     const float w = float(room->width), h = float(room->height);
+    const int64_t whole_w = int64_t(w), whole_h = int64_t(h);
     const ResourceTable<CSprite>& sprites = Sprite_Table();
+    // The box the tests take, when the instance has a sprite or a mask: found from the position
+    // for a moved instance, which keeps its box to be computed, else the stored one, computed
+    // first when due. A handler may change a sprite, so the mask's offsets are read again after
+    // each.
+    BoxFromPosition moved;
+    const auto stored_box = [&sprites](CInstance* i, SpriteBox& box) {
+        if (!has_sprite_or_mask(sprites, i)) return false;
+        refresh_bbox(i);
+        box = {i->bbox_left, i->bbox_top, i->bbox_right, i->bbox_bottom};
+        return true;
+    };
+    const auto box_of = [&](CInstance* i, SpriteBox& box) {
+        return moved.find(i, box) || stored_box(i, box);
+    };
+    const auto perform = [&moved](CInstance* i, int32_t subtype) {
+        perform_event_on_instance(i, i, EV_OTHER, subtype);
+        moved.forget();
+        return true;
+    };
     walk_pass(EV_OTHER, EV_OUTSIDE_ROOM, [&](CInstance* i) {
         bool outside;
-        if (has_sprite_or_mask(sprites, i)) {
-            refresh_bbox(i);
-            outside = float(i->bbox_right) < 0 || float(i->bbox_left) > w || float(i->bbox_bottom) < 0 ||
-                      float(i->bbox_top) > h;
+        SpriteBox box;
+        if (moved.find(i, box)) {
+            outside = box_outside(box, whole_w, whole_h);
+        } else if (stored_box(i, box)) {
+            outside = box_outside(box, w, h);
         } else {
             outside = i->x() < 0 || i->x() > w || i->y() < 0 || i->y() > h;
         }
-        if (outside && !i->outside_room) perform_event_on_instance(i, i, EV_OTHER, EV_OUTSIDE_ROOM);
+        if (outside && !i->outside_room) {
+            perform(i, EV_OUTSIDE_ROOM);
+            i->outside_room = true;
+            return true;
+        }
         i->outside_room = outside;
+        return false;
     });
     walk_pass(EV_OTHER, EV_BOUNDARY, [&](CInstance* i) {
         bool crosses;
-        if (has_sprite_or_mask(sprites, i)) {
-            refresh_bbox(i);
-            crosses = float(i->bbox_left) < 0 || float(i->bbox_right) > w || float(i->bbox_top) < 0 ||
-                      float(i->bbox_bottom) > h;
+        SpriteBox box;
+        if (moved.find(i, box)) {
+            crosses = box_crosses(box, whole_w, whole_h);
+        } else if (stored_box(i, box)) {
+            crosses = box_crosses(box, w, h);
         } else {
             crosses = i->x() < 0 || i->x() > w || i->y() < 0 || i->y() > h;
         }
-        if (crosses) perform_event_on_instance(i, i, EV_OTHER, EV_BOUNDARY);
+        return crosses && perform(i, EV_BOUNDARY);
     });
     uint64_t pass = g_hot.object.pass_counter++;
     ViewRect r;
@@ -251,14 +291,14 @@ void HandleOther() {
         const int32_t subtype = 40 + int32_t(j);
         walk_pass_as(pass, EV_OTHER, subtype, [&](CInstance* i) {
             bool outside;
-            if (has_sprite_or_mask(sprites, i)) {
-                refresh_bbox(i);
-                outside = float(i->bbox_right) < r.left || float(i->bbox_left) > r.right ||
-                          float(i->bbox_bottom) < r.top || float(i->bbox_top) > r.bottom;
+            SpriteBox box;
+            if (box_of(i, box)) {
+                outside = float(box.right) < r.left || float(box.left) > r.right ||
+                          float(box.bottom) < r.top || float(box.top) > r.bottom;
             } else {
                 outside = i->x() < r.left || i->x() > r.right || i->y() < r.top || i->y() > r.bottom;
             }
-            if (outside) perform_event_on_instance(i, i, EV_OTHER, subtype);
+            return outside && perform(i, subtype);
         });
     }
     pass = g_hot.object.pass_counter++;
@@ -266,13 +306,13 @@ void HandleOther() {
         if (!view_rect(room, j, &r)) continue;
         const int32_t subtype = 50 + int32_t(j);
         walk_pass_as(pass, EV_OTHER, subtype, [&](CInstance* i) {
-            if (!has_sprite_or_mask(sprites, i)) return;
-            refresh_bbox(i);
-            const float left = float(i->bbox_left), right = float(i->bbox_right), top = float(i->bbox_top),
-                        bottom = float(i->bbox_bottom);
+            SpriteBox box;
+            if (!box_of(i, box)) return false;
+            const float left = float(box.left), right = float(box.right), top = float(box.top),
+                        bottom = float(box.bottom);
             const bool overlaps = !(right < r.left || left > r.right || bottom < r.top || top > r.bottom);
-            if (overlaps && (right >= r.right || left <= r.left || bottom >= r.bottom || top <= r.top))
-                perform_event_on_instance(i, i, EV_OTHER, subtype);
+            return overlaps && (right >= r.right || left <= r.left || bottom >= r.bottom || top <= r.top) &&
+                   perform(i, subtype);
         });
     }
 }

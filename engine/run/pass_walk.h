@@ -9,6 +9,7 @@
 
 #include "engine/base/hot_counters.h"
 #include "engine/event/event_dispatch.h"
+#include "engine/object/frame_fields.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_store.h"
 #include "engine/object/object_table.h"
@@ -39,7 +40,7 @@ void walk_objects_as(uint64_t pass, int32_t type, int32_t subtype, ForObject for
         size_t size = list.size();
         for (size_t n = 0; n < size; ++n) {
             CInstance* instance = at[n];
-            if (!instance->due_in(pass)) continue;
+            if (!frame_fields::Row::of(instance).due_in(pass)) continue;
             if constexpr (std::is_same_v<decltype(deliver(instance)), bool>) {
                 if (!deliver(instance)) continue;
             } else {

@@ -8,6 +8,7 @@
 
 #include "engine/base/hot_counters.h"
 #include "engine/data/game_options.h"
+#include "engine/object/box_from_position.h"
 #include "engine/object/spatial_index.h"
 #include "engine/sprite/sprite_table.h"
 #include "tests/engine/code/exec_fixture.h"
@@ -227,6 +228,51 @@ TEST_F(InstanceGeometryTest, BoundingBoxWithoutSpriteAndRotated) {
     EXPECT_EQ(wild->bbox_right, INT32_MIN);
     EXPECT_EQ(wild->bbox_top, INT32_MIN);
     EXPECT_EQ(wild->bbox_bottom, INT32_MIN + 15);
+}
+
+// The box found from a moved instance's position is the one its computation stores, ties and
+// signs included, and the instance's box stays due; any box it cannot find that way is left to
+// the computation.
+TEST_F(InstanceGeometryTest, TheBoxFromThePositionIsTheComputedOne) {
+    const int32_t centred = BoxSprite(8, 8, 4, 4), cornered = BoxSprite(1, 1, 0, 0);
+    const int32_t offset = BoxSprite(5, 3, -7, 2);
+    const struct {
+        float x, y;
+        int32_t sprite;
+    } found[] = {
+        {-3.5f, -3.5f, centred},           {-2.5f, 10.5f, centred},          {0.5f, 1.5f, cornered},
+        {-0.5f, -0.0f, cornered},          {-1e-30f, 0.49999997f, cornered}, {239.5f, 319.5f, offset},
+        {-4194303.5f, 4194303.5f, offset}, {1234.25f, -77.75f, centred},
+    };
+    BoxFromPosition boxes;
+    for (const auto& c : found) {
+        CInstance* i = At(c.x, c.y, c.sprite);
+        SpriteBox box{};
+        ASSERT_TRUE(boxes.find(i, box)) << c.x << " " << c.y;
+        EXPECT_TRUE(i->bbox_dirty());
+        Compute_BoundingBox(i, false);
+        EXPECT_EQ(box.left, i->bbox_left) << c.x << " " << c.y;
+        EXPECT_EQ(box.top, i->bbox_top) << c.x << " " << c.y;
+        EXPECT_EQ(box.right, i->bbox_right) << c.x << " " << c.y;
+        EXPECT_EQ(box.bottom, i->bbox_bottom) << c.x << " " << c.y;
+        // A current box is the stored one's to give.
+        EXPECT_FALSE(boxes.find(i, box));
+    }
+
+    SpriteBox box{};
+    EXPECT_FALSE(boxes.find(At(4194304, 0, centred), box)) << "far from the room";
+    EXPECT_FALSE(boxes.find(At(std::nanf(""), 0, centred), box));
+    EXPECT_FALSE(boxes.find(At(0, 0, -1), box)) << "no sprite";
+    CInstance* scaled = At(0, 0, centred);
+    scaled->set_image_yscale(2);
+    EXPECT_FALSE(boxes.find(scaled, box));
+    CInstance* turned = At(0, 0, centred);
+    turned->set_image_angle(45);
+    EXPECT_FALSE(boxes.find(turned, box));
+    // The spatial index learns every box as it is computed.
+    SetModes(true, false);
+    BoxFromPosition indexed;
+    EXPECT_FALSE(indexed.find(At(0, 0, centred), box));
 }
 
 TEST_F(InstanceGeometryTest, PointTestTreatsRightAndBottomEdgesAsExclusive) {

@@ -15,6 +15,7 @@
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/window_control.h"
 #include "engine/interpreter/compiled_code.h"
+#include "engine/motion/motion_pass.h"
 #include "engine/object/room_in_play.h"
 #include "engine/room/instance_create.h"
 #include "engine/room/room_life.h"
@@ -864,6 +865,34 @@ TEST_F(RoomFlowTest, CollisionEventsMakeAnArrayUpToTheirLargestSubtype) {
 }  // namespace
 
 namespace {
+
+// A moving instance with a sprite meets the room's edge by its box, rounded as the box is (to
+// nearest), and its box stays to be computed for the collision pass.
+TEST_F(RoomFlowTest, OutsideRoomAndBoundaryFollowTheRoundedBoxOfAMovingInstance) {
+    sprite("spr_two", 1);
+    object("obj_a").sprite = 0;
+    on(0, EV_OTHER, EV_OUTSIDE_ROOM);
+    on(0, EV_OTHER, EV_BOUNDARY);
+    room("rm");
+    place(0, 0, 0, 10);
+    Load();
+    motion_install_frame_hooks();  // as the program's start does
+    CInstance* a = active()[0];
+    a->hspeed() = -0.3f;
+    std::vector<size_t> events;
+    for (int step = 0; step < 3; ++step) {
+        DoAStep();
+        EXPECT_TRUE(a->bbox_dirty()) << a->x();
+        events.push_back(event_log().size());
+    }
+    // The box's one pixel: at -0.3 it rounds to 0, inside; at -0.6 to -1, outside the room (once)
+    // and across its edge; at -0.9 the same, without a second Outside Room.
+    EXPECT_EQ(events, (std::vector<size_t>{0, 2, 3}));
+    EXPECT_EQ(event_log(), (Log{"7.0@obj_a:100000", "7.1@obj_a:100000", "7.1@obj_a:100000"}));
+    frame_step_hooks().update_bbox(a);
+    EXPECT_EQ(a->bbox_left, -1);
+    EXPECT_EQ(a->bbox_right, -1);
+}
 
 TEST_F(RoomFlowTest, AFourFrameSpriteEndsItsAnimationEveryFourthStep) {
     sprite("spr_four", 4);
