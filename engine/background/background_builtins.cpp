@@ -7,6 +7,7 @@
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_common.h"
+#include "engine/graphics/application_surface.h"
 #include "engine/graphics/bitmap.h"
 #include "engine/graphics/bitmap32.h"
 #include "engine/graphics/device_texture.h"
@@ -66,8 +67,8 @@ BUILTIN_ROUTINE(background_create_from_surface) {
     const int32_t index = Background_CreateEmpty();
     result_set_real(result, index);
     from_copy(index,
-              surface_copy_to_bitmap(arg_int32(args, 0), arg_int32(args, 1), arg_int32(args, 2),
-                                     arg_int32(args, 3), arg_int32(args, 4)),
+              surface_copy_to_bitmap(surface_from_code(arg_int32(args, 0)), arg_int32(args, 1),
+                                     arg_int32(args, 2), arg_int32(args, 3), arg_int32(args, 4)),
               arg_bool(args, 5), arg_bool(args, 6), true);
 }
 

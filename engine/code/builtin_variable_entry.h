@@ -16,5 +16,4 @@ struct RVariableRoutine {
     BuiltinGetter getter;
     BuiltinSetter setter;
     bool settable;
-    bool named;  // a lookup by name has found it
 };

@@ -19,7 +19,6 @@ void builtin_variable_add(const char* name, BuiltinGetter getter, BuiltinSetter 
     entry.getter = getter;
     entry.setter = setter;
     entry.settable = setter != nullptr;
-    entry.named = false;
     g_code.builtin_variables.names->insert(entry.name, g_code.builtin_variables.count);
     ++g_code.builtin_variables.count;
 }
@@ -27,16 +26,7 @@ void builtin_variable_add(const char* name, BuiltinGetter getter, BuiltinSetter 
 int32_t builtin_variable_find(const char* name) {
     if (g_code.builtin_variables.names == nullptr || name == nullptr) return -1;
     const int p = g_code.builtin_variables.names->find(name);
-    if (p < 0) return -1;
-    const int32_t index = g_code.builtin_variables.names->at(p).value;
-    g_code.builtin_variables.table[index].named = true;
-    return index;
-}
-
-bool builtin_variable_named(const char* name) {
-    if (g_code.builtin_variables.names == nullptr || name == nullptr) return false;
-    const int p = g_code.builtin_variables.names->find(name);
-    return p >= 0 && g_code.builtin_variables.table[g_code.builtin_variables.names->at(p).value].named;
+    return p < 0 ? -1 : g_code.builtin_variables.names->at(p).value;
 }
 
 const char* builtin_variable_name(int32_t index) {

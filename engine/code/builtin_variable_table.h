@@ -9,11 +9,7 @@
 
 // The 501st and later registrations are refused with a message box.
 void builtin_variable_add(const char* name, BuiltinGetter getter, BuiltinSetter setter);
-// Marks the variable found as named: code names its variables by looking them up, when loaded or
-// compiled, and so does a name given at run time.
 int32_t builtin_variable_find(const char* name);
-// Whether a lookup has found the variable (this question itself marks nothing).
-bool builtin_variable_named(const char* name);
 // "<unknown built-in variable>" outside the table.
 const char* builtin_variable_name(int32_t index);
 int32_t builtin_variable_count();

@@ -30,6 +30,12 @@ void application_surface_named() {
     if (s.direct) surface_copy_from_back_buffer(g_graphics.surfaces.application_surface);
 }
 
+int32_t surface_from_code(int32_t id) {
+    if (id != kApplicationSurfaceNone && id == g_graphics.surfaces.application_surface)
+        application_surface_named();
+    return id;
+}
+
 void application_surface_request_resize(int32_t width, int32_t height) {
     // A surface of no pixels cannot be made; the request would only lose the current one.
     if (width < 1 || height < 1) return;

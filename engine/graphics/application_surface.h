@@ -1,6 +1,6 @@
 #pragma once
 // The application surface between drawing passes: whether the room is drawn into it and copied
-// into the back buffer, a queued resize, and whether game code has read its id.
+// into the back buffer, a queued resize, and whether game code has read or used its id.
 
 #include <cstdint>
 
@@ -15,6 +15,9 @@ void application_surface_request_resize(int32_t width, int32_t height);
 // or during a pass that drew the room straight into the back buffer, the surface takes the room's
 // image from there.
 void application_surface_named();
+// A surface id that game code hands to a built-in: the application surface's id names it, as
+// reading the variable does. Returns the id.
+int32_t surface_from_code(int32_t id);
 ApplicationSurfaceState& application_surface_state();
 // The surface's id (kApplicationSurfaceNone without one) and tracked size.
 int32_t application_surface_id();

@@ -9,6 +9,7 @@
 #include "engine/buffer/buffer_manager.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/error_channel.h"
+#include "engine/graphics/application_surface.h"
 #include "engine/graphics/pixel_transfer.h"
 #include "engine/graphics/surface.h"
 #include "engine/graphics/texture_table.h"
@@ -128,7 +129,7 @@ void buffer_get_surface(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* 
     IBuffer* buffer = buffer_get(arg_int32(args, 0));
     if (buffer == nullptr)
         return ShowRuntimeError("Error in buffer_get_surface(): Illegal Buffer Index", false);
-    const int32_t surface = arg_int32(args, 1);
+    const int32_t surface = surface_from_code(arg_int32(args, 1));
     if (!surface_exists_direct(surface))
         return ShowRuntimeError("Error in buffer_get_surface(): surface does not exist", false);
     read_surface_into(buffer, surface, arg_int32(args, 3), arg_int32(args, 4));
@@ -138,7 +139,7 @@ void buffer_set_surface(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* 
     IBuffer* buffer = buffer_get(arg_int32(args, 0));
     if (buffer == nullptr)
         return ShowRuntimeError("Error in buffer_set_surface(): Illegal Buffer Index", false);
-    const int32_t surface = arg_int32(args, 1);
+    const int32_t surface = surface_from_code(arg_int32(args, 1));
     if (!surface_exists_direct(surface))
         return ShowRuntimeError("Error in buffer_set_surface(): surface does not exist", false);
     write_surface_from(buffer, surface, arg_int32(args, 3));

@@ -30,9 +30,14 @@ void report_missing_surface() {
     ShowRuntimeError("Trying to use non-existing surface.", false);
 }
 
+// The surface id of an argument; the application surface's names it.
+int surface_arg(ScriptValue* args, int i) {
+    return surface_from_code(arg_int32(args, i));
+}
+
 // The surface of the first argument, reported when missing.
 bool existing_surface(ScriptValue* args, int* id) {
-    *id = arg_int32(args, 0);
+    *id = surface_arg(args, 0);
     if (surface_exists_direct(*id)) return true;
     report_missing_surface();
     return false;
@@ -160,15 +165,15 @@ BUILTIN_ROUTINE(surface_get_height) {
 }
 
 BUILTIN_ROUTINE(surface_get_texture) {
-    value_set_texture_handle(&result, surface_get_texture_direct(arg_int32(args, 0)));
+    value_set_texture_handle(&result, surface_get_texture_direct(surface_arg(args, 0)));
 }
 
 BUILTIN_ROUTINE(surface_set_target) {
-    result_set_real(result, surface_target_push(0, arg_int32(args, 0)) ? 1 : 0);
+    result_set_real(result, surface_target_push(0, surface_arg(args, 0)) ? 1 : 0);
 }
 
 BUILTIN_ROUTINE(surface_set_target_ext) {
-    result_set_real(result, surface_target_push(arg_int32(args, 0), arg_int32(args, 1)) ? 1 : 0);
+    result_set_real(result, surface_target_push(arg_int32(args, 0), surface_arg(args, 1)) ? 1 : 0);
 }
 
 BUILTIN_ROUTINE(surface_reset_target) {
@@ -207,13 +212,13 @@ BUILTIN_ROUTINE(draw_surface_stretched_ext) {
 
 // The part worker judges the surface itself and reports a missing one (once).
 BUILTIN_ROUTINE(draw_surface_part) {
-    draw_surface_part_ext_direct(arg_int32(args, 0), arg_float(args, 1), arg_float(args, 2),
+    draw_surface_part_ext_direct(surface_arg(args, 0), arg_float(args, 1), arg_float(args, 2),
                                  arg_float(args, 3), arg_float(args, 4), arg_float(args, 5),
                                  arg_float(args, 6), 1, 1, kWhite, draw_get_alpha_direct());
 }
 
 BUILTIN_ROUTINE(draw_surface_part_ext) {
-    draw_surface_part_ext_direct(arg_int32(args, 0), arg_float(args, 1), arg_float(args, 2),
+    draw_surface_part_ext_direct(surface_arg(args, 0), arg_float(args, 1), arg_float(args, 2),
                                  arg_float(args, 3), arg_float(args, 4), arg_float(args, 5),
                                  arg_float(args, 6), arg_float(args, 7), arg_float(args, 8),
                                  uint32_t(arg_int32(args, 9)), arg_float(args, 10));
@@ -254,24 +259,24 @@ BUILTIN_ROUTINE(draw_surface_tiled_ext) {
 // Copies, saves and pixels.
 
 BUILTIN_ROUTINE(surface_copy) {
-    const int source = arg_int32(args, 3);
-    Copy(arg_int32(args, 0), arg_int32(args, 1), arg_int32(args, 2), source, 0, 0,
+    const int source = surface_arg(args, 3);
+    Copy(surface_arg(args, 0), arg_int32(args, 1), arg_int32(args, 2), source, 0, 0,
          surface_get_width_direct(source), surface_get_height_direct(source));
 }
 
 BUILTIN_ROUTINE(surface_copy_part) {
-    Copy(arg_int32(args, 0), arg_int32(args, 1), arg_int32(args, 2), arg_int32(args, 3), arg_int32(args, 4),
-         arg_int32(args, 5), arg_int32(args, 6), arg_int32(args, 7));
+    Copy(surface_arg(args, 0), arg_int32(args, 1), arg_int32(args, 2), surface_arg(args, 3),
+         arg_int32(args, 4), arg_int32(args, 5), arg_int32(args, 6), arg_int32(args, 7));
 }
 
 BUILTIN_ROUTINE(surface_save) {
-    const int id = arg_int32(args, 0);
+    const int id = surface_arg(args, 0);
     const char* name = arg_string(args, 1);
     save_surface_rect(id, name, 0, 0, surface_get_width_direct(id), surface_get_height_direct(id));
 }
 
 BUILTIN_ROUTINE(surface_save_part) {
-    const int id = arg_int32(args, 0);
+    const int id = surface_arg(args, 0);
     const char* name = arg_string(args, 1);
     save_surface_rect(id, name, arg_int32(args, 2), arg_int32(args, 3), arg_int32(args, 4),
                       arg_int32(args, 5));

@@ -41,7 +41,7 @@ struct ApplicationSurfaceState {
     int32_t restore_w = -1, restore_h = -1;
     bool resize_pending = false;
     int32_t pending_w = 0, pending_h = 0;
-    bool named = false;   // game code has read its id
+    bool named = false;   // game code has read or used its id
     bool direct = false;  // the last pass drew the room straight into the back buffer
 };
 

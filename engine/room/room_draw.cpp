@@ -9,7 +9,6 @@
 
 #include "engine/background/background_table.h"
 #include "engine/base/profile_marker.h"
-#include "engine/code/builtin_variable_table.h"
 #include "engine/code/error_channel.h"
 #include "engine/data/game_header.h"
 #include "engine/event/event_dispatch.h"
@@ -197,7 +196,7 @@ bool room_draws_into_back_buffer(const CRoom& room, int32_t W, int32_t H) {
     if ((room.flags & 1) != 0 && (room.flags & 2) == 0) return false;  // views leave parts uncleared
     for (const int32_t subtype : {EV_DRAW_PRE, EV_DRAW_POST, EV_DRAW_GUI_BEGIN, EV_DRAW_GUI, EV_DRAW_GUI_END})
         if (any_has_event(subtype)) return false;
-    return !Sprite_IsValid(game_values().cursor_sprite) && !builtin_variable_named("application_surface");
+    return !Sprite_IsValid(game_values().cursor_sprite);
 }
 
 void set_view_bounds_from_view(const CRoomView& v) {

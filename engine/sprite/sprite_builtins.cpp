@@ -8,6 +8,7 @@
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_common.h"
+#include "engine/graphics/application_surface.h"
 #include "engine/graphics/bitmap.h"
 #include "engine/graphics/bitmap32.h"
 #include "engine/graphics/device_texture.h"
@@ -110,8 +111,8 @@ BUILTIN_ROUTINE(sprite_create_from_surface) {
     result_set_real(result, index);
     const bool removeback = flag_arg(args, 5);
     CreateFromBitmap(result,
-                     surface_copy_to_bitmap(arg_int32(args, 0), arg_int32(args, 1), arg_int32(args, 2),
-                                            arg_int32(args, 3), arg_int32(args, 4)),
+                     surface_copy_to_bitmap(surface_from_code(arg_int32(args, 0)), arg_int32(args, 1),
+                                            arg_int32(args, 2), arg_int32(args, 3), arg_int32(args, 4)),
                      removeback, flag_arg(args, 6), false, arg_int32(args, 7), arg_int32(args, 8), index);
 }
 
@@ -141,8 +142,8 @@ BUILTIN_ROUTINE(sprite_add_from_surface) {
         return;
     }
     add_frame(sprite,
-              surface_copy_to_bitmap(arg_int32(args, 1), arg_int32(args, 2), arg_int32(args, 3),
-                                     arg_int32(args, 4), arg_int32(args, 5)),
+              surface_copy_to_bitmap(surface_from_code(arg_int32(args, 1)), arg_int32(args, 2),
+                                     arg_int32(args, 3), arg_int32(args, 4), arg_int32(args, 5)),
               flag_arg(args, 6), flag_arg(args, 7));
 }
 

@@ -148,7 +148,7 @@ bool get_view_surface_id(I*, int32_t index, V* r) {
 }
 
 bool set_view_surface_id(I*, int32_t index, V* v) {
-    if (CRoomView* view = room_view(index)) view->surface_id = builtin_value_int(v);
+    if (CRoomView* view = room_view(index)) view->surface_id = surface_from_code(builtin_value_int(v));
     return true;
 }
 

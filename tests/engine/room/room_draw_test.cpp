@@ -7,15 +7,22 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "engine/buffer/buffer_manager.h"
+#include "engine/code/game_descriptor.h"
 #include "engine/event/game_values.h"
 #include "engine/graphics/bitmap32.h"
+#include "engine/graphics/buffer_graphics.h"
 #include "engine/graphics/draw_colour.h"
 #include "engine/graphics/graphics_state.h"
+#include "engine/graphics/surface_builtins.h"
+#include "engine/interpreter/compiled_code.h"
 #include "engine/particle/particle_draw.h"
 #include "engine/variable/builtin_variables.h"
 #include "platform/gpu/gpu_device.h"
+#include "tests/engine/function/builtin_call.h"
 #include "tests/engine/room/room_draw_fixture.h"
 
 namespace {
@@ -329,6 +336,91 @@ TEST_F(RoomDrawTest, TheSurfaceNamedDuringTheRoomTakesWhatIsDrawnSoFarThenTheWho
     seen_at_shallow = ApplicationSurfacePixels()[64 * 240 + 64];
     EXPECT_TRUE(Near(seen_at_shallow, kGreen));
     EXPECT_EQ(ApplicationSurfacePixels(), BackBufferPixels());
+}
+
+// Code that lists `application_surface` among its names but never reads it leaves the room going
+// straight into the back buffer; its first read gives the surface the room's image.
+TEST_F(RoomDrawTest, ACodeNamingTheSurfaceWithoutReadingItStillDrawsStraightIntoTheBackBuffer) {
+    const FreshBuiltinVariables builtins;
+    const int32_t red = int32_t(sprite("spr_red", kRed));
+    window_room("rm_plain", 0xFF0000, int32_t(object_at("obj_plain", red, 0)));  // blue
+    LoadDrawable();
+    NameRecord variables[] = {{"x", 0}, {"application_surface", 0}, {nullptr, 0}};
+    NameRecord functions[] = {{nullptr, 0}};
+    code::bind_names(variables, 0, functions);
+    enum { x, application_surface };
+
+    DrawRoom();
+    EXPECT_TRUE(g_graphics.application_surface.direct);
+    const std::vector<uint32_t> direct = BackBufferPixels();
+    EXPECT_TRUE(Near(direct[104 * 240 + 104], kRed));
+    EXPECT_TRUE(Near(direct[10 * 240 + 10], kBlue));
+
+    EXPECT_EQ(code::global[application_surface].real(), double(application_surface_id()));
+    EXPECT_EQ(ApplicationSurfacePixels(), direct);
+    DrawRoom();
+    EXPECT_FALSE(g_graphics.application_surface.direct);
+    EXPECT_EQ(BackBufferPixels(), direct);
+    code::bind_names(nullptr, 0, nullptr);
+}
+
+// The surface's id handed to a surface built-in (kept from before, not read from the variable)
+// names the surface: the built-in sees the room's image, and later passes draw into the surface.
+TEST_F(RoomDrawTest, TheSurfacesIdGivenToABuiltInNamesIt) {
+    const int32_t red = int32_t(sprite("spr_red", kRed));
+    window_room("rm_plain", 0xFF0000, int32_t(object_at("obj_plain", red, 0)));  // blue
+    LoadDrawable();
+    constexpr uint32_t kScriptRed = 0x0000FF;
+    // Each use gives the colour it read at (104, 104), or none.
+    const struct {
+        const char* what;
+        std::function<std::optional<uint32_t>(double)> use;
+    } cases[] = {
+        {"surface_getpixel",
+         [](double id) {
+             return std::optional(uint32_t(call_real(F_surface_getpixel, {id, 104, 104})));
+         }},
+        {"surface_copy from it",
+         [](double id) {
+             const double copy = call_real(F_surface_create, {240, 320});
+             call_builtin(F_surface_copy, {copy, 0, 0, id});
+             const auto pixel = uint32_t(call_real(F_surface_getpixel, {copy, 104, 104}));
+             call_builtin(F_surface_free, {copy});
+             return std::optional(pixel);
+         }},
+        {"buffer_get_surface",
+         [](double id) {
+             const int32_t buffer = buffer_new(240 * 320 * 4, BUFFER_FIXED, 1);
+             call_builtin(buffer_get_surface, {double(buffer), id, 0.0, 0.0, 0.0});
+             const uint8_t* p = buffer_get(buffer)->m_data + (104 * 240 + 104) * 4;  // blue, green, red
+             const uint32_t pixel = uint32_t(p[2]) | uint32_t(p[1]) << 8 | uint32_t(p[0]) << 16;
+             buffer_free(buffer);
+             return std::optional(pixel);
+         }},
+        {"surface_set_target",
+         [](double id) {
+             EXPECT_EQ(call_real(F_surface_set_target, {id}), 1);
+             EXPECT_EQ(call_real(F_surface_reset_target, {}), 1);
+             return std::optional<uint32_t>();
+         }},
+    };
+    for (const auto& c : cases) {
+        application_surface_state().named = false;
+        DrawRoom();
+        ASSERT_TRUE(g_graphics.application_surface.direct) << c.what;
+        const std::optional<uint32_t> seen = c.use(double(application_surface_id()));
+        EXPECT_TRUE(g_graphics.application_surface.named) << c.what;
+        if (seen) {
+            EXPECT_EQ(*seen, kScriptRed) << c.what;
+        }
+        DrawRoom();
+        EXPECT_FALSE(g_graphics.application_surface.direct) << c.what;
+        const std::vector<uint32_t> frame = BackBufferPixels();
+        EXPECT_TRUE(Near(frame[104 * 240 + 104], kRed)) << c.what;
+        EXPECT_TRUE(Near(frame[10 * 240 + 10], kBlue)) << c.what;
+        EXPECT_EQ(ApplicationSurfacePixels(), frame) << c.what;
+    }
+    EXPECT_TRUE(g_reports.empty()) << g_reports;
 }
 
 // Anything that would show around or over the surface's copy keeps the room in the surface.
