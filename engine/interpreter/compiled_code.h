@@ -138,12 +138,13 @@ struct VarAt {
     VarAt(int32_t record_, std::source_location where_ = std::source_location::current())
         : record(record_), where(where_) {}
     VarAt(BuiltinVariableRecord builtin, std::source_location where_ = std::source_location::current())
-        : record(builtin.record), where(where_), field(builtin.field) {}
+        : record(builtin.record), where(where_), field(builtin.field), direct(builtin.direct) {}
     VarAt(UserVariableRecord user, std::source_location where_ = std::source_location::current())
         : record(user.record), where(where_), user_slot(user.record) {}
     int32_t record;
     std::source_location where;
     InstanceField field = InstanceField::none;
+    DirectBuiltin direct = DirectBuiltin::none;
     int32_t user_slot = -1;  // -1: not known where the code was compiled
 };
 
@@ -152,7 +153,8 @@ class Var {
 public:
     enum Mode : uint8_t { kInstance, kGlobal, kTarget };
     Var(Mode mode, CInstance* instance, int32_t target, int32_t record, int32_t index = ARRAY_INDEX_NONE,
-        InstanceField field = InstanceField::none, std::source_location where = {}, int32_t user_slot = -1)
+        InstanceField field = InstanceField::none, std::source_location where = {}, int32_t user_slot = -1,
+        DirectBuiltin direct = DirectBuiltin::none)
         : instance_(instance),
           target_(target),
           record_(record),
@@ -160,6 +162,7 @@ public:
           user_slot_(user_slot),
           mode_(mode),
           field_(field),
+          direct_(direct),
           where_(where) {}
 
     // The value leaves the variable (and may meet an operator that raises): its place is stored.
@@ -169,9 +172,26 @@ public:
         // other variable is read out of line.
         if (field_ != InstanceField::none)
             if (const InstanceFloatField field = float_field()) return ScriptValue(field.get(*instance_));
+        if (direct_ != DirectBuiltin::none && mode_ == kInstance && instance_ != nullptr) {
+            double value;
+            if (direct_read(value)) return ScriptValue(value);
+        }
+        // A whole user variable named where the code was compiled, of self or the global object,
+        // holding a real: copied in place as the out-of-line read copies it.
+        if (user_slot_ >= 0 && index_ == ARRAY_INDEX_NONE) {
+            ScriptValue* slot;
+            if (held_slot_of(user_slot_, slot) && slot->kind_of() == VALUE_REAL)
+                return value_arithmetic::real_like(*slot, slot->real);
+        }
         return get_out_of_line();
     }
     CODE_IN_PLACE void set(const ScriptValue& value) const {
+        // An alarm of self or other, by element: set by a direct call (which, as the table's
+        // setter, leaves a missing instance be).
+        if (direct_ == DirectBuiltin::alarm && mode_ == kInstance && index_ != ARRAY_INDEX_NONE) {
+            here();
+            return instance_set_alarm(instance_, index_, value);
+        }
         if (value.kind_of() == VALUE_REAL) {
             if (const InstanceFloatField field = float_field())
                 return field.set(*instance_, float(value.real));
@@ -190,10 +210,12 @@ public:
     CODE_IN_PLACE bool compared_real(double& out) const { return real_in_place(out, true); }
     // A copy made member by member, for calls out of line: the variable itself then needs no place
     // in memory on the paths that stay inline.
-    Var copy() const { return Var(mode_, instance_, target_, record_, index_, field_, where_, user_slot_); }
+    Var copy() const {
+        return Var(mode_, instance_, target_, record_, index_, field_, where_, user_slot_, direct_);
+    }
     // An element: row * 32000 + column.
     Var operator[](int32_t element) const {
-        return Var(mode_, instance_, target_, record_, element, field_, where_, user_slot_);
+        return Var(mode_, instance_, target_, record_, element, field_, where_, user_slot_, direct_);
     }
 
     CODE_IN_PLACE Var& operator=(const ScriptValue& value) {
@@ -252,6 +274,27 @@ public:
     }
 
 private:
+    // A direct built-in of an instance read by its call: the sprite's size named whole, an alarm
+    // by element; false for any other naming.
+    CODE_IN_PLACE bool direct_read(double& out) const {
+        switch (direct_) {
+            case DirectBuiltin::sprite_width:
+                if (index_ != ARRAY_INDEX_NONE) return false;
+                out = instance_sprite_width(*instance_);
+                return true;
+            case DirectBuiltin::sprite_height:
+                if (index_ != ARRAY_INDEX_NONE) return false;
+                out = instance_sprite_height(*instance_);
+                return true;
+            case DirectBuiltin::alarm:
+                if (index_ == ARRAY_INDEX_NONE) return false;
+                out = instance_alarm(*instance_, index_);
+                return true;
+            case DirectBuiltin::none:
+                break;
+        }
+        return false;
+    }
     // The record's place when the variable is named whole (no element), else null.
     CODE_IN_PLACE const detail::RecordPlace* whole_place() const {
         if (index_ != ARRAY_INDEX_NONE || uint32_t(record_) >= g_hot.interpreter.record_place_count)
@@ -395,6 +438,7 @@ private:
     int32_t user_slot_;  // -1: found through the record at run time
     Mode mode_;
     InstanceField field_;
+    DirectBuiltin direct_;
     std::source_location where_;
 };
 
@@ -405,7 +449,7 @@ public:
     explicit Inst(CInstance* instance) : instance_(instance) {}
     Var operator[](const VarAt& at) const {
         return Var(Var::kInstance, instance_, 0, at.record, ARRAY_INDEX_NONE, at.field, at.where,
-                   at.user_slot);
+                   at.user_slot, at.direct);
     }
     CInstance* get() const { return instance_; }
     // A template, so that self[record] finds no built-in subscript of the pointer to compete with

@@ -12,6 +12,7 @@
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_table.h"
 #include "engine/variable/builtin_variable_families.h"
+#include "engine/variable/direct_builtins.h"
 #include "engine/variable/instance_float_fields.h"
 
 namespace {
@@ -151,10 +152,10 @@ int32_t alarm_index(int32_t index) {
     return index >= 0 && index < kInstanceAlarms ? index : 0;
 }
 bool get_alarm(I* i, int32_t index, V* r) {
-    return i != nullptr && give(r, double(i->get_alarm(alarm_index(index))));
+    return i != nullptr && give(r, instance_alarm(*i, index));
 }
 bool set_alarm(I* i, int32_t index, V* v) {
-    if (i != nullptr) i->set_alarm(alarm_index(index), builtin_value_rounded_f32(v));
+    instance_set_alarm(i, index, *v);
     return true;
 }
 
@@ -233,14 +234,10 @@ const CSprite* sprite_of(const I* i) {
     return Sprite_Get(i->sprite_index());
 }
 bool get_sprite_width(I* i, int32_t, V* r) {
-    if (i == nullptr) return false;
-    const CSprite* s = sprite_of(i);
-    return give(r, s != nullptr ? double(s->width) * double(i->image_xscale) : 0.0);
+    return i != nullptr && give(r, instance_sprite_width(*i));
 }
 bool get_sprite_height(I* i, int32_t, V* r) {
-    if (i == nullptr) return false;
-    const CSprite* s = sprite_of(i);
-    return give(r, s != nullptr ? double(s->height) * double(i->image_yscale) : 0.0);
+    return i != nullptr && give(r, instance_sprite_height(*i));
 }
 bool get_sprite_xoffset(I* i, int32_t, V* r) {
     if (i == nullptr) return false;
@@ -340,4 +337,24 @@ InstanceFloatField builtin_float_field(int32_t builtin_id) {
 
 std::span<const BuiltinVariableDef> instance_variable_defs() {
     return kDefs;
+}
+
+double instance_sprite_width(const CInstance& instance) {
+    const CSprite* s = Sprite_Get(instance.sprite_index());
+    return s != nullptr ? double(s->width) * double(instance.image_xscale) : 0.0;
+}
+
+double instance_sprite_height(const CInstance& instance) {
+    const CSprite* s = Sprite_Get(instance.sprite_index());
+    return s != nullptr ? double(s->height) * double(instance.image_yscale) : 0.0;
+}
+
+double instance_alarm(const CInstance& instance, int32_t index) {
+    return double(instance.get_alarm(alarm_index(index)));
+}
+
+void instance_set_alarm(CInstance* instance, int32_t index, const ScriptValue& value) {
+    if (instance == nullptr) return;
+    ScriptValue copy(value);
+    instance->set_alarm(alarm_index(index), builtin_value_rounded_f32(&copy));
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/object/instance.h"
+#include "engine/variable/direct_builtins.h"
 
 // A float field of the instance among the per-instance built-ins: its place in
 // kInstanceFloatFields below (none: any other name).
@@ -188,15 +189,16 @@ constexpr InstanceField instance_field_named(std::string_view name) {
 }
 
 // A built-in variable's record in the compiled game's variable table, as the generated header
-// names it, with the field its name names: known where the game code is compiled, so that reading
-// or writing x or speed of self needs no table at run time.
+// names it, with the field its name names (or its direct calls): known where the game code is
+// compiled, so that reading or writing x or speed of self needs no table at run time.
 struct BuiltinVariableRecord {
     consteval BuiltinVariableRecord(int32_t record_, std::string_view name)
-        : record(record_), field(instance_field_named(name)) {}
+        : record(record_), field(instance_field_named(name)), direct(direct_builtin_named(name)) {}
     constexpr operator int32_t() const { return record; }
 
     int32_t record;
     InstanceField field;
+    DirectBuiltin direct;
 };
 
 // The field the built-in variable with this id reads and writes while the engine's own routines

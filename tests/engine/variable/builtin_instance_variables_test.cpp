@@ -336,6 +336,48 @@ TEST_F(InstanceVariables, CompiledFieldRecordsActLikeTheBoundOnes) {
     code::bind_names(nullptr, 0, nullptr);
 }
 
+// The sprite's size and the alarms, which compiled code naming them reaches by direct calls, read
+// and write as through the table: scaled or without a sprite, an alarm index out of range
+// addressing the first, a string written as its number.
+TEST_F(InstanceVariables, CompiledDirectRecordsActLikeTheTable) {
+    NameRecord variables[] = {{"sprite_width", 0}, {"sprite_height", 0}, {"alarm", 0}, {nullptr, 0}};
+    NameRecord functions[] = {{nullptr, 0}};
+    code::bind_names(variables, 0, functions);
+    constexpr BuiltinVariableRecord kWidth{0, "sprite_width"}, kHeight{1, "sprite_height"},
+        kAlarm{2, "alarm"};
+    static_assert(kWidth.direct == DirectBuiltin::sprite_width && kAlarm.direct == DirectBuiltin::alarm);
+    const int32_t sprite = AddSprite(12, 5, 1);
+    for (const int32_t shown : {sprite, -1}) {
+        CInstance* direct = make(0);
+        CInstance* table = make(0);
+        for (CInstance* i : {direct, table}) {
+            i->set_sprite_index(shown);
+            i->set_image_xscale(-1.5f);
+            i->set_image_yscale(0.25f);
+        }
+        const code::Inst named(direct), numbered(table);
+        EXPECT_EQ(named[kWidth].real(), numbered[kWidth.record].real());
+        EXPECT_EQ(ScriptValue(named[kHeight]).real, ScriptValue(numbered[kHeight.record]).real);
+        const ScriptValue written[] = {3.6, ScriptValue("7"), -2};
+        const int32_t indices[] = {0, 11, 99};
+        for (size_t k = 0; k < std::size(indices); ++k) {
+            named[kAlarm][indices[k]] = written[k];
+            numbered[kAlarm.record][indices[k]] = written[k];
+            EXPECT_EQ(ScriptValue(named[kAlarm][indices[k]]).real,
+                      ScriptValue(numbered[kAlarm.record][indices[k]]).real);
+        }
+        for (int32_t a = 0; a < kInstanceAlarms; ++a)
+            EXPECT_EQ(direct->get_alarm(a), table->get_alarm(a)) << a;
+        EXPECT_EQ(named[kWidth].real(), shown >= 0 ? -18.0 : 0.0);
+        EXPECT_EQ(named[kHeight].real(), shown >= 0 ? 1.25 : 0.0);
+        EXPECT_EQ(direct->get_alarm(0), -2);
+        EXPECT_EQ(direct->get_alarm(11), 7);
+    }
+    EXPECT_EQ(make(0)->get_alarm(0), -1);
+    EXPECT_TRUE(errors().empty());
+    code::bind_names(nullptr, 0, nullptr);
+}
+
 // Every form of a write to a read-only variable reports the refusal with the variable's name.
 TEST_F(InstanceVariables, CompiledCodeReportsEachRefusedWrite) {
     NameRecord variables[] = {{"bbox_left", 0}, {"path_index", 0},   {"instance_count", 0},

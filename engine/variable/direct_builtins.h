@@ -1,0 +1,28 @@
+#pragma once
+// Built-in variables of an instance that compiled code naming them reaches by a direct call, past
+// the variable table: the sprite's size, worked out from the instance, and the alarms.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+class CInstance;
+struct ScriptValue;
+
+enum class DirectBuiltin : uint8_t { none, sprite_width, sprite_height, alarm };
+
+// The direct built-in of that name; none for any other name.
+constexpr DirectBuiltin direct_builtin_named(std::string_view name) {
+    if (name == "sprite_width") return DirectBuiltin::sprite_width;
+    if (name == "sprite_height") return DirectBuiltin::sprite_height;
+    if (name == "alarm") return DirectBuiltin::alarm;
+    return DirectBuiltin::none;
+}
+
+// The sprite's frame size at the instance's scale, 0 without a sprite.
+double instance_sprite_width(const CInstance& instance);
+double instance_sprite_height(const CInstance& instance);
+// An alarm's count, and a value written to it (rounded as a float; nothing without an instance);
+// an index outside the alarms addresses the first.
+double instance_alarm(const CInstance& instance, int32_t index);
+void instance_set_alarm(CInstance* instance, int32_t index, const ScriptValue& value);
