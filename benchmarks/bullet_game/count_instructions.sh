@@ -53,13 +53,13 @@ per_bullet() {  # label program filter bullets
                     v[++k] = ir[i]; m[k] = misses[i]; sum += ir[i]; bytes += misses[i]
                     if (ir[i] > worst) worst = ir[i]
                 }
-                printf "%-46s %8.1f %8.1f %8.1f %8.1f %8.1f\n", l, median(v, k) / n, sum / k / n,
+                printf "%-50s %8.1f %8.1f %8.1f %8.1f %8.1f\n", l, median(v, k) / n, sum / k / n,
                     worst / n, median(m, k) * 64 / n, bytes / k * 64 / n
             }'
 }
 
-printf '%-46s %26s %17s\n' "" "instructions/bullet/frame" "bytes_beyond_L1"
-printf '%-46s %8s %8s %8s %8s %8s\n' scene median mean worst median mean
+printf '%-50s %26s %17s\n' "" "instructions/bullet/frame" "bytes_beyond_L1"
+printf '%-50s %8s %8s %8s %8s %8s\n' scene median mean worst median mean
 for scene in $scenes; do
     case $scene in
         step) per_bullet "bullet scene, step event, 10000 not drawn" "$bullet_bench" \

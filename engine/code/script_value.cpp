@@ -65,22 +65,18 @@ void fill_index_error(int32_t row, int32_t column, const SharedArray* record) {
 
 // ---- C++ surface ----
 
-ScriptValue::ScriptValue(ScriptValue&& other) noexcept
-    : i64(other.i64), flags(other.flags), kind(other.kind) {
-    if (kind_of() == VALUE_ARRAY && array != nullptr && array->owner == &other) array->owner = this;
-    other.i64 = 0;
-    other.flags = 0;
-    other.kind = VALUE_UNDEFINED;
+void ScriptValue::take_array_from(const ScriptValue& source) {
+    if (array != nullptr && array->owner == &source) array->owner = this;
 }
 
-ScriptValue& ScriptValue::operator=(ScriptValue&& other) noexcept {
+ScriptValue& ScriptValue::move_in(ScriptValue& other) {
     if (this == &other) return *this;
     ScriptValue moved(static_cast<ScriptValue&&>(other));
     if (holds_reference()) value_release_slow(this);
     i64 = moved.i64;
     flags = moved.flags;
     kind = moved.kind;
-    if (kind_of() == VALUE_ARRAY && array != nullptr && array->owner == &moved) array->owner = this;
+    if (kind_of() == VALUE_ARRAY) take_array_from(moved);
     moved.kind = VALUE_UNDEFINED;
     return *this;
 }

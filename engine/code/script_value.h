@@ -79,7 +79,13 @@ struct ScriptValue {
     ScriptValue(const ScriptValue& other) : i64(0), flags(0), kind(VALUE_UNDEFINED) {
         value_assign(this, &other);
     }
-    ScriptValue(ScriptValue&& other) noexcept;
+    // A move leaves the source undefined; an array owned by the source is owned by the target.
+    ScriptValue(ScriptValue&& other) noexcept : i64(other.i64), flags(other.flags), kind(other.kind) {
+        if (kind_of() == VALUE_ARRAY) take_array_from(other);
+        other.i64 = 0;
+        other.flags = 0;
+        other.kind = VALUE_UNDEFINED;
+    }
     ~ScriptValue() {
         if (holds_reference()) value_release(this);
     }
@@ -87,7 +93,17 @@ struct ScriptValue {
         value_assign(this, &other);
         return *this;
     }
-    ScriptValue& operator=(ScriptValue&& other) noexcept;
+    ScriptValue& operator=(ScriptValue&& other) noexcept {
+        // Nothing to release and no array to hand over: the fields alone move.
+        if (holds_reference() || other.kind_of() == VALUE_ARRAY || this == &other) return move_in(other);
+        i64 = other.i64;
+        flags = other.flags;
+        kind = other.kind;
+        other.i64 = 0;
+        other.flags = 0;
+        other.kind = VALUE_UNDEFINED;
+        return *this;
+    }
     ScriptValue& operator=(double x) {
         if (holds_reference()) value_release(this);
         real = x;
@@ -108,6 +124,12 @@ struct ScriptValue {
     ScriptValue& operator/=(double right);
     ScriptValue& operator++();
     ScriptValue operator++(int);
+
+private:
+    // The moves' rarer halves: the array's owner passed on, and a move that releases what the
+    // target held or hands over an array.
+    void take_array_from(const ScriptValue& source);
+    ScriptValue& move_in(ScriptValue& other);
 };
 static_assert(sizeof(ScriptValue) == 16, "a script value is 16 bytes");
 
