@@ -73,7 +73,9 @@ void BulletsAgainstTheShip(benchmark::State& state, int bullets, bool drawing) {
     run_frames(1);
     draw_set_events_enabled(drawing);
     const uint64_t allocations = allocation_count();
-    for (auto _ : state) run_frames(1);
+    FrameTimes times(state);
+    for (auto _ : state) times.time([] { run_frames(1); });
+    times.report(state);
     draw_set_events_enabled(true);
     const int64_t left = count_instances(bullet);
     state.counters["bullets_left"] = double(left);

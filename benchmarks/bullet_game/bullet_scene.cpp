@@ -63,7 +63,9 @@ void BM_BulletScene(benchmark::State& state) {
     if (!drawing)
         for (CInstance* b : made) SetVar(b, "visible", 0);
     const uint64_t allocations = allocation_count();
-    for (auto _ : state) run_frames(1);
+    FrameTimes times(state);
+    for (auto _ : state) times.time([] { run_frames(1); });
+    times.report(state);
     ScriptValue hits;
     global_variable_get(Variable_IdFromName("hits"), ARRAY_INDEX_NONE, &hits);
     if (hits.kind_of() != VALUE_REAL || hits.real <= 0) state.SkipWithError("no bullet met the player");
