@@ -355,6 +355,11 @@ double instance_alarm(const CInstance& instance, int32_t index) {
 
 void instance_set_alarm(CInstance* instance, int32_t index, const ScriptValue& value) {
     if (instance == nullptr) return;
-    ScriptValue copy(value);
-    instance->set_alarm(alarm_index(index), builtin_value_rounded_f32(&copy));
+    // A real as it stands; any other kind converted from a copy.
+    double real = value.real;
+    if (value.kind_of() != VALUE_REAL) {
+        ScriptValue copy(value);
+        real = builtin_value_real(&copy);
+    }
+    instance->set_alarm(alarm_index(index), rounded_f32(real));
 }

@@ -46,8 +46,11 @@ inline int32_t builtin_value_int(ScriptValue* value) {
 }
 
 // Narrowed to float32, then rounded (the instance fields' rounded setters).
+inline int32_t rounded_f32(double real) {
+    return round_to_int32(double(float(real)));
+}
 inline int32_t builtin_value_rounded_f32(ScriptValue* value) {
-    return round_to_int32(double(float(builtin_value_real(value))));
+    return rounded_f32(builtin_value_real(value));
 }
 
 // Rounded, then true when above 0.5.
