@@ -14,10 +14,10 @@ class BoxFromPosition {
 public:
     // The box Compute_BoundingBox would give, when the instance's box is still to be computed
     // from an unturned mask at scale 1 (without the spatial index) and its position lies below
-    // 2^22 in size, which keeps each edge below 2^24, where a float holds it exactly; false otherwise, and
-    // for an instance whose box is current. An instance it finds a box for has a sprite or a mask. The mask's
-    // offsets are kept while the instances come with the same mask: forget() them when a handler may have
-    // changed a sprite.
+    // 2^22 in size, which keeps each edge below 2^24, where a float holds it exactly; false
+    // otherwise, and for an instance whose box is current. An instance it finds a box for has a
+    // sprite or a mask. The mask's offsets are kept while the instances come with the same mask:
+    // forget() them when a handler may have changed a sprite.
     bool find(const CInstance* i, SpriteBox& box) {
         const frame_fields::Row fields = frame_fields::Row::of(i);
         if (!fields.box_due_from_mask()) return false;

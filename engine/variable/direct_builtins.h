@@ -2,7 +2,6 @@
 // Built-in variables of an instance that compiled code naming them reaches by a direct call, past
 // the variable table: the sprite's size, worked out from the instance, and the alarms.
 
-#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
