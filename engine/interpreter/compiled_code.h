@@ -168,8 +168,8 @@ public:
     // The value leaves the variable (and may meet an operator that raises): its place is stored.
     CODE_IN_PLACE ScriptValue get() const {
         Frame::at_current(where_);
-        // Inline where the code names a built-in's field, which then folds to a read of it; any
-        // other variable is read out of line.
+        // Inline where the code names a built-in's field, which then folds to a read of it, a
+        // direct built-in, or a whole user variable holding a real; any other read is out of line.
         if (field_ != InstanceField::none)
             if (const InstanceFloatField field = float_field()) return ScriptValue(field.get(*instance_));
         if (direct_ != DirectBuiltin::none && mode_ == kInstance && instance_ != nullptr) {

@@ -340,12 +340,12 @@ std::span<const BuiltinVariableDef> instance_variable_defs() {
 }
 
 double instance_sprite_width(const CInstance& instance) {
-    const CSprite* s = Sprite_Get(instance.sprite_index());
+    const CSprite* s = sprite_of(&instance);
     return s != nullptr ? double(s->width) * double(instance.image_xscale) : 0.0;
 }
 
 double instance_sprite_height(const CInstance& instance) {
-    const CSprite* s = Sprite_Get(instance.sprite_index());
+    const CSprite* s = sprite_of(&instance);
     return s != nullptr ? double(s->height) * double(instance.image_yscale) : 0.0;
 }
 
