@@ -183,7 +183,7 @@ public:
             if (held_slot_of(user_slot_, slot) && slot->kind_of() == VALUE_REAL)
                 return value_arithmetic::real_like(*slot, slot->real);
         }
-        return get_out_of_line();
+        return copy().get_out_of_line();
     }
     CODE_IN_PLACE void set(const ScriptValue& value) const {
         // An alarm of self or other, by element: set by a direct call (which, as the table's
