@@ -5,13 +5,14 @@
 void InstanceRun::walk() {
     const EventRunRoutine entry = resolved_.run != nullptr ? resolved_.run : run_each_routine;
     for (;;) {
-        while (at_ < list_.size() && !list_[at_]->due_in(pass_)) ++at_;
+        skip_to_taker();
         if (at_ >= list_.size()) return;
         CInstance* instance = list_[at_];
         // The run entry takes this instance and the next ones, as far as they run the routine.
         if (resolved_.routine != nullptr && compiled_routines_run() &&
             resolved_still_stands(resolved_, instance) && (scopes_ || g_hot.event.depth < kMaxEventDepth)) {
             if (!scopes_) scopes_.emplace(resolved_);
+            first_taken_ = counts_alarm();
             entry(*this);
             continue;
         }
@@ -21,8 +22,29 @@ void InstanceRun::walk() {
     }
 }
 
-void InstanceRun::run_each_routine(InstanceRun& run) {
+void InstanceRun::skip_to_taker() {
+    // No handler runs here: the list stays as it is.
+    CInstance* const* instances = list_.data();
+    const size_t size = list_.size();
+    size_t at = at_;
+    if (counts_alarm()) {
+        while (at < size && !takes<true>(instances[at], pass_, alarm_)) ++at;
+    } else {
+        while (at < size && !takes<false>(instances[at], pass_, alarm_)) ++at;
+    }
+    at_ = at;
+}
+
+template <class Taking>
+void InstanceRun::run_each_routine_taking(InstanceRun& run) {
     Taking taking(run);
     for (CInstance* instance = nullptr; (instance = taking.next(instance)) != nullptr;)
         run.scopes_->code.run(run.resolved_.routine, instance, instance);
+}
+
+void InstanceRun::run_each_routine(InstanceRun& run) {
+    if (run.counts_alarm())
+        run_each_routine_taking<AlarmTaking>(run);
+    else
+        run_each_routine_taking<Taking>(run);
 }

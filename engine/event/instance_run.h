@@ -13,6 +13,7 @@
 #include "engine/base/hot_counters.h"
 #include "engine/code/code_object.h"
 #include "engine/event/event_dispatch.h"
+#include "engine/object/frame_fields.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_store.h"
 
@@ -20,6 +21,11 @@ class InstanceRun {
 public:
     InstanceRun(const ResolvedEvent& resolved, const std::vector<CInstance*>& list, uint64_t pass)
         : resolved_(resolved), list_(list), pass_(pass) {}
+    // A run of an alarm's firings: each live instance made before the pass counts the alarm down,
+    // and those whose count reaches 0 take the handler.
+    InstanceRun(const ResolvedEvent& resolved, const std::vector<CInstance*>& list, uint64_t pass,
+                int32_t alarm)
+        : resolved_(resolved), list_(list), pass_(pass), alarm_(alarm) {}
     InstanceRun(const InstanceRun&) = delete;
     InstanceRun& operator=(const InstanceRun&) = delete;
 
@@ -29,22 +35,30 @@ public:
     // for the next ones; an instance that takes the full path leaves them.
     void walk();
 
+    // An alarm's run: its entry takes the instances by AlarmTaking.
+    bool counts_alarm() const { return alarm_ >= 0; }
+
     // A run entry's hold on the run, made at the entry's start: the list, the place in it and what
     // the tests read, kept where the routines it runs cannot reach them, and the place handed back
-    // to the run when the entry returns.
-    class Taking {
+    // to the run when the entry returns. An alarm's run counts the alarm down as it goes (kAlarm).
+    template <bool kAlarm>
+    class TakingOf {
     public:
-        explicit Taking(InstanceRun& run)
+        explicit TakingOf(InstanceRun& run)
             : run_(run),
               list_(run.list_),
               pass_(run.pass_),
               at_(run.at_),
               instances_(list_.data()),
               size_(untested_end(list_, at_)),
-              stamp_(g_hot.object.run_stamp) {}
-        ~Taking() { run_.at_ = at_; }
-        Taking(const Taking&) = delete;
-        Taking& operator=(const Taking&) = delete;
+              stamp_(g_hot.object.run_stamp),
+              alarm_(run.alarm_),
+              first_taken_(run.first_taken_) {
+            run.first_taken_ = false;
+        }
+        ~TakingOf() { run_.at_ = at_; }
+        TakingOf(const TakingOf&) = delete;
+        TakingOf& operator=(const TakingOf&) = delete;
 
         // The next live instance made before the pass after previous (null to begin), with the
         // error flag cleared for its compiled routine. The event stays as the run's scope set it:
@@ -62,10 +76,15 @@ public:
                     return nullptr;
                 }
                 ++at_;
+            } else if (kAlarm && first_taken_) {
+                // The pass took the first instance already: its alarm counted down once only.
+                first_taken_ = false;
+                g_hot.code.error_occurred = false;
+                return instances_[at_];
             }
             for (; at_ < size_; ++at_) {
                 CInstance* instance = instances_[at_];
-                if (!instance->due_in(pass_)) continue;
+                if (!takes<kAlarm>(instance, pass_, alarm_)) continue;
                 g_hot.code.error_occurred = false;
                 return instance;
             }
@@ -90,12 +109,30 @@ public:
         CInstance* const* const instances_;
         const size_t size_;
         const uint64_t stamp_;
+        const int32_t alarm_;
+        bool first_taken_;
     };
+    using Taking = TakingOf<false>;
+    using AlarmTaking = TakingOf<true>;
 
 private:
+    // Moves the place to the next instance that takes the event, or to the list's end.
+    void skip_to_taker();
+    // Whether the instance takes the event: live and made before the pass, and for an alarm's run
+    // its count (running when 0 or more) down to 0 now.
+    template <bool kAlarm>
+    static bool takes(CInstance* instance, uint64_t pass, int32_t alarm) {
+        if (!frame_fields::Row::of(instance).due_in(pass)) return false;
+        if (!kAlarm) return true;
+        int32_t& counter = instance->alarm[size_t(alarm)];
+        return counter >= 0 && --counter == 0;
+    }
+
     // The run entry of a compiled routine without one of its own: the routine for each instance,
     // the call-stack head back where the run started after each.
     static void run_each_routine(InstanceRun& run);
+    template <class Taking>
+    static void run_each_routine_taking(InstanceRun& run);
 
     struct Scopes {
         explicit Scopes(const ResolvedEvent& r) : event(r.holder, r.type, r.found_subtype) {}
@@ -115,6 +152,9 @@ private:
     ResolvedEvent resolved_;
     const std::vector<CInstance*>& list_;
     uint64_t pass_;
+    int32_t alarm_ = -1;  // an alarm's run; -1: any other event
     size_t at_ = 0;
+    // The instance at the place took the event, tested by the pass before it started the run entry.
+    bool first_taken_ = false;
     std::optional<Scopes> scopes_;
 };

@@ -341,7 +341,10 @@ bool WithBlock::next() {
 
 void run_event_calling(InstanceRun& run, void (*body)(Frame&, Inst, Inst), const char* name, int first_line,
                        std::source_location routine) {
-    run_event_loop(run, body, name, first_line, routine);
+    if (run.counts_alarm())
+        run_event_loop<InstanceRun::AlarmTaking>(run, body, name, first_line, routine);
+    else
+        run_event_loop(run, body, name, first_line, routine);
 }
 
 }  // namespace code

@@ -650,11 +650,11 @@ namespace code {
 // fatal error stops only its own instance's run, as when each instance has a run of its own. The
 // step event's body is inline in its own copy of the loop; every other kind's calls the body from
 // the one loop of run_event_calling.
-template <typename Body>
+template <class Taking = InstanceRun::Taking, typename Body>
 void run_event_loop(InstanceRun& run, Body body, const char* name, int first_line,
                     std::source_location routine) {
     Frame frame(name, nullptr, nullptr, first_line, routine);
-    InstanceRun::Taking taking(run);
+    Taking taking(run);
     CInstance* instance = nullptr;
     // The handler encloses the loop, which is entered again after it: the loop's state then stays
     // in registers across the routines.

@@ -199,16 +199,14 @@ void UpdateActiveLists() {
 
 void HandleAlarm() {
     ProfileScope profile(kProfileGroupSection, kProfileHandleAlarm);
-    // Each object's handler of the alarm is looked up once per pass, not per firing.
-    for (int32_t a = 0; a < kInstanceAlarms; ++a)
-        walk_objects_as(g_hot.object.pass_counter++, EV_ALARM, a, [a](int32_t index) {
-            return [a, handler = resolve_event(index, EV_ALARM, a)](CInstance* i) {
-                int32_t& counter = i->alarm[size_t(a)];
-                if (counter < 0 || --counter != 0) return false;
-                perform_resolved_on_instance(handler, i);
-                return true;
-            };
+    // Each object's handler of the alarm is looked up once per pass, not per firing, and its
+    // firings run as a step pass's instances do.
+    for (int32_t a = 0; a < kInstanceAlarms; ++a) {
+        const uint64_t pass = g_hot.object.pass_counter++;
+        for_each_object_list(EV_ALARM, a, [&](int32_t index, const std::vector<CInstance*>& list) {
+            InstanceRun(resolve_event(index, EV_ALARM, a), list, pass, a).walk();
         });
+    }
 }
 
 void HandleStep(int32_t kind) {

@@ -140,6 +140,42 @@ TEST_F(RoomFlowTest, AnAlarmFiresInTheThirdAlarmPassAndCountsOnlyWithAHandler) {
     EXPECT_EQ(event_log().size(), 1u);
 }
 
+void SetAlarmById(CInstance* self, CInstance*) {
+    self->set_alarm(0, self->id == 100000 ? 3 : self->id == 100001 ? 1 : 5);
+}
+// The first firing sets the alarm of the instance after it and of the one before it to 1.
+void SetNeighboursAlarms(CInstance* self, CInstance* other) {
+    LogEvent(self, other);
+    if (self->id != 100001) return;
+    instance_find_by_id(100002)->set_alarm(0, 1);
+    instance_find_by_id(100000)->set_alarm(0, 1);
+}
+
+TEST_F(RoomFlowTest, AnAlarmPassCountsEachInstanceDownOnceInListOrder) {
+    object("obj_a");
+    on(0, EV_CREATE, 0, &SetAlarmById);
+    on(0, EV_ALARM, 0, &SetNeighboursAlarms);
+    room("rm");
+    for (int n = 0; n < 3; ++n) place(0, 0);
+    Load();
+    CInstance* first = instance_find_by_id(100000);
+    CInstance* second = instance_find_by_id(100001);
+    CInstance* third = instance_find_by_id(100002);
+    DoAStep();
+    // The second fires at 1; the third, set to 1 by it and not yet reached, fires in the same
+    // pass; the first, already counted down, waits for the next.
+    EXPECT_EQ(event_log(), (Log{"2.0@obj_a:100001", "2.0@obj_a:100002"}));
+    EXPECT_EQ(first->get_alarm(0), 1);
+    EXPECT_EQ(second->get_alarm(0), 0);
+    EXPECT_EQ(third->get_alarm(0), 0);
+    event_log().clear();
+    DoAStep();
+    EXPECT_EQ(event_log(), (Log{"2.0@obj_a:100000"}));
+    EXPECT_EQ(first->get_alarm(0), 0);
+    EXPECT_EQ(second->get_alarm(0), -1);
+    EXPECT_EQ(third->get_alarm(0), -1);
+}
+
 bool g_spawned = false;
 void SpawnOnce(CInstance* self, CInstance* other) {
     LogEvent(self, other);
