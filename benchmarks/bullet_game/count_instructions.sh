@@ -8,7 +8,9 @@
 # main thread's counts at the start of every frame, so each frame is counted on its own and
 # start-up, creation and teardown stay out. The figures are those of the scene's last PERIOD
 # frames (20: two periods of the real game's bullet alarms, which fire together every tenth frame):
-# the median frame, the mean and the worst frame.
+# the median frame, the mean and the worst frame. WARMUP frames (12) run before them: the real
+# game's first frames after its start also reset the display device once its window settles, and
+# the software GL driver compiles its shaders on their first use, each once in a run.
 # The software GL driver clears the frame on the main thread in some runs and on its own threads in
 # others: at 10,000 bullets that moves a scene's instructions by about 6.7 from one run to the next.
 #   benchmarks/bullet_game/count_instructions.sh [build folder] [scenes: step motion outside game]
@@ -19,9 +21,10 @@ scenes=${2:-step motion outside game}
 bullet_bench=$build/benchmarks/bullet_game/bullet_benchmarks
 game_bench=$build/benchmarks/game_benchmarks
 period=${PERIOD:-20}
-# The frames counted, the first of the timed loop (which follows the scene's setting up) and its
-# last (followed by the clearing of the bullets).
-export BENCH_FRAMES=$((period + 2))
+warmup=${WARMUP:-12}
+# The warm-up frames, the frames counted and the loop's last (followed by the clearing of the
+# bullets).
+export BENCH_FRAMES=$((warmup + period + 1))
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 work=$(mktemp -d)
