@@ -119,13 +119,18 @@ private:
     // Moves the place to the next instance that takes the event, or to the list's end.
     void skip_to_taker();
     // Whether the instance takes the event: live and made before the pass, and for an alarm's run
-    // its count (running when 0 or more) down to 0 now.
+    // its count (running when 0 or more) down to 0 now. An event's routine reads the instance
+    // anyway, and the instance holds its row; an alarm's run passes over most instances, whose
+    // rows it finds from their addresses, reading only the count of each.
     template <bool kAlarm>
     static bool takes(CInstance* instance, uint64_t pass, int32_t alarm) {
-        if (!frame_fields::Row::of(instance).due_in(pass)) return false;
-        if (!kAlarm) return true;
-        int32_t& counter = instance->alarm[size_t(alarm)];
-        return counter >= 0 && --counter == 0;
+        if constexpr (!kAlarm) {
+            return instance->due_in(pass);
+        } else {
+            if (!frame_fields::Row::of(instance).due_in(pass)) return false;
+            int32_t& counter = instance->alarm[size_t(alarm)];
+            return counter >= 0 && --counter == 0;
+        }
     }
 
     // The run entry of a compiled routine without one of its own: the routine for each instance,
