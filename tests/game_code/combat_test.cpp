@@ -79,22 +79,26 @@ TEST_F(Combat, ShotDamageNeedsTheEnemyLowEnoughAndOnTheShootableLayer) {
     }
 }
 
-TEST_F(Combat, OnScreenBandIsOpenOnEveryEdge) {
-    // A 12 x 12 bullet: half a side is 6; the band is (xv - 6, xv + 366) x (yv - 6, yv + 486).
+TEST_F(Combat, OnScreenBandIsOpenAndTheBordersTestClosedOnEveryEdge) {
+    // A 12 x 12 bullet: half a side is 6; the band is (xv - 6, xv + 366) x (yv - 6, yv + 486), and
+    // the borders test (half the width on every side) counts its edges as inside.
     for (const double xv : {0.0, 100.0}) {
         SetGlobal("xview", xv);
         SetGlobal("yview", 2 * xv);
         const double yv = 2 * xv;
         struct Case {
             double x, y;
-            int inside;
+            int inside, outside;
         };
         for (const Case c :
-             {Case{xv - 6, yv + 100, 0}, Case{xv - 5.5, yv + 100, 1}, Case{xv + 365.5, yv + 100, 1},
-              Case{xv + 366, yv + 100, 0}, Case{xv + 100, yv - 6, 0}, Case{xv + 100, yv - 5.5, 1},
-              Case{xv + 100, yv + 485.5, 1}, Case{xv + 100, yv + 486, 0}}) {
+             {Case{xv - 6.5, yv + 100, 0, 1}, Case{xv - 6, yv + 100, 0, 0}, Case{xv - 5.5, yv + 100, 1, 0},
+              Case{xv + 365.5, yv + 100, 1, 0}, Case{xv + 366, yv + 100, 0, 0},
+              Case{xv + 366.5, yv + 100, 0, 1}, Case{xv + 100, yv - 6.5, 0, 1}, Case{xv + 100, yv - 6, 0, 0},
+              Case{xv + 100, yv - 5.5, 1, 0}, Case{xv + 100, yv + 485.5, 1, 0},
+              Case{xv + 100, yv + 486, 0, 0}, Case{xv + 100, yv + 486.5, 0, 1}}) {
             const int bullet = CreateAt("obj_bullet1", c.x, c.y);
             EXPECT_EQ(RunScriptAs(bullet, pvl_Script_scr_isonscreen).real, c.inside) << c.x << ", " << c.y;
+            EXPECT_EQ(RunScriptAs(bullet, pvl_Script_scr_checkborders).real, c.outside) << c.x << ", " << c.y;
             DestroyAll("obj_bullet1");
         }
     }

@@ -9,9 +9,11 @@ GAME_SCRIPT(scr_isonscreen) {
     const ScriptValue half_h = sprite_height(self) / 2;
     const ScriptValue at_x = x(self);
     const ScriptValue at_y = y(self);
-    const bool inside = at_x > global[var::xview] - half_w && at_x < global[var::xview] + 360 + half_w &&
-                        at_y > global[var::yview] - half_h && at_y < global[var::yview] + 480 + half_h;
-    return inside ? 1 : 0;
+    // Each view coordinate read once, where the test first reads it.
+    const ScriptValue view_x = global[var::xview];
+    if (!(at_x > view_x - half_w && at_x < view_x + 360 + half_w)) return 0;
+    const ScriptValue view_y = global[var::yview];
+    return at_y > view_y - half_h && at_y < view_y + 480 + half_h ? 1 : 0;
 }
 
 // 1 when the caller lies outside the band; the vertical tests use the width as well.
@@ -19,7 +21,8 @@ GAME_SCRIPT(scr_checkborders) {
     const ScriptValue half_w = sprite_width(self) / 2;
     const ScriptValue at_x = x(self);
     const ScriptValue at_y = y(self);
-    const bool outside = at_x < global[var::xview] - half_w || at_x > global[var::xview] + 360 + half_w ||
-                         at_y < global[var::yview] - half_w || at_y > global[var::yview] + 480 + half_w;
-    return outside ? 1 : 0;
+    const ScriptValue view_x = global[var::xview];
+    if (at_x < view_x - half_w || at_x > view_x + 360 + half_w) return 1;
+    const ScriptValue view_y = global[var::yview];
+    return at_y < view_y - half_w || at_y > view_y + 480 + half_w ? 1 : 0;
 }
