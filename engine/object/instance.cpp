@@ -171,14 +171,6 @@ void CInstance::set_image_angle(float value) {
     mark_bbox_dirty();
 }
 
-int32_t CInstance::get_alarm(int32_t index) const {
-    return index >= 0 && index < kInstanceAlarms ? alarm[size_t(index)] : -1;
-}
-
-void CInstance::set_alarm(int32_t index, int32_t value) {
-    if (index >= 0 && index < kInstanceAlarms) alarm[size_t(index)] = value;
-}
-
 namespace {
 float clamp01(float v) {
     return v < 0 ? 0 : (v > 1 ? 1 : v);

@@ -115,8 +115,12 @@ public:
     // One coordinate of the place, the other kept.
     void set_x(float value);
     void set_y(float value);
-    int32_t get_alarm(int32_t index) const;
-    void set_alarm(int32_t index, int32_t value);
+    int32_t get_alarm(int32_t index) const {
+        return index >= 0 && index < kInstanceAlarms ? alarm[size_t(index)] : -1;
+    }
+    void set_alarm(int32_t index, int32_t value) {
+        if (index >= 0 && index < kInstanceAlarms) alarm[size_t(index)] = value;
+    }
     void set_path_position(float value);
     void set_path_positionprevious(float value);
     void set_path_speed(float value) { path_speed = value; }
