@@ -143,7 +143,7 @@ TEST_F(RoomFlowTest, AnAlarmFiresInTheThirdAlarmPassAndCountsOnlyWithAHandler) {
 void SetAlarmById(CInstance* self, CInstance*) {
     self->set_alarm(0, self->id == 100000 ? 3 : self->id == 100001 ? 1 : 5);
 }
-// The first firing sets the alarm of the instance after it and of the one before it to 1.
+// The second instance's firing sets the alarms of the one after it and the one before it to 1.
 void SetNeighboursAlarms(CInstance* self, CInstance* other) {
     LogEvent(self, other);
     if (self->id != 100001) return;
