@@ -536,7 +536,7 @@ struct Routine {
 };
 ScriptValue run_script_routine(const Routine& routine, int32_t count, ScriptValue** arguments);
 template <class... A>
-ScriptValue script(const Routine& routine, const A&... a) {
+CODE_IN_PLACE ScriptValue script(const Routine& routine, const A&... a) {
     ArgumentList<sizeof...(A)> list(a...);
     return run_script_routine(routine, int32_t(sizeof...(A)), list.pointers);
 }
