@@ -12,7 +12,6 @@ void InstanceRun::walk() {
         if (resolved_.routine != nullptr && compiled_routines_run() &&
             resolved_still_stands(resolved_, instance) && (scopes_ || g_hot.event.depth < kMaxEventDepth)) {
             if (!scopes_) scopes_.emplace(resolved_);
-            first_taken_ = counts_alarm();
             entry(*this);
             continue;
         }

@@ -19,13 +19,13 @@
 
 class InstanceRun {
 public:
+    // A run of an alarm's handler is a run of its firings: each live instance made before the pass
+    // counts the alarm down, and those whose count reaches 0 take the handler.
     InstanceRun(const ResolvedEvent& resolved, const std::vector<CInstance*>& list, uint64_t pass)
-        : resolved_(resolved), list_(list), pass_(pass) {}
-    // A run of an alarm's firings: each live instance made before the pass counts the alarm down,
-    // and those whose count reaches 0 take the handler.
-    InstanceRun(const ResolvedEvent& resolved, const std::vector<CInstance*>& list, uint64_t pass,
-                int32_t alarm)
-        : resolved_(resolved), list_(list), pass_(pass), alarm_(alarm) {}
+        : resolved_(resolved),
+          list_(list),
+          pass_(pass),
+          alarm_(resolved.type == EV_ALARM ? resolved.subtype : -1) {}
     InstanceRun(const InstanceRun&) = delete;
     InstanceRun& operator=(const InstanceRun&) = delete;
 
@@ -38,9 +38,10 @@ public:
     // An alarm's run: its entry takes the instances by AlarmTaking.
     bool counts_alarm() const { return alarm_ >= 0; }
 
-    // A run entry's hold on the run, made at the entry's start: the list, the place in it and what
-    // the tests read, kept where the routines it runs cannot reach them, and the place handed back
-    // to the run when the entry returns. An alarm's run counts the alarm down as it goes (kAlarm).
+    // A run entry's hold on the run, made at the entry's start, at the instance the pass took: the
+    // list, the place in it and what the tests read, kept where the routines it runs cannot reach
+    // them, and the place handed back to the run when the entry returns. An alarm's run counts the
+    // alarm down as it goes (kAlarm).
     template <bool kAlarm>
     class TakingOf {
     public:
@@ -52,15 +53,13 @@ public:
               instances_(list_.data()),
               size_(untested_end(list_, at_)),
               stamp_(g_hot.object.run_stamp),
-              alarm_(run.alarm_),
-              first_taken_(run.first_taken_) {
-            run.first_taken_ = false;
-        }
+              alarm_(run.alarm_) {}
         ~TakingOf() { run_.at_ = at_; }
         TakingOf(const TakingOf&) = delete;
         TakingOf& operator=(const TakingOf&) = delete;
 
-        // The next live instance made before the pass after previous (null to begin), with the
+        // The next live instance made before the pass after previous (null to begin with the one
+        // the pass took, which is not tested again: its alarm is counted down once), with the
         // error flag cleared for its compiled routine. The event stays as the run's scope set it:
         // every handler run inside a routine sets its own and puts the run's back. Null at the end
         // of the list, or at an instance that takes the full path: the run entry returns there and
@@ -76,9 +75,7 @@ public:
                     return nullptr;
                 }
                 ++at_;
-            } else if (kAlarm && first_taken_) {
-                // The pass took the first instance already: its alarm counted down once only.
-                first_taken_ = false;
+            } else {
                 g_hot.code.error_occurred = false;
                 return instances_[at_];
             }
@@ -110,7 +107,6 @@ public:
         const size_t size_;
         const uint64_t stamp_;
         const int32_t alarm_;
-        bool first_taken_;
     };
     using Taking = TakingOf<false>;
     using AlarmTaking = TakingOf<true>;
@@ -157,9 +153,7 @@ private:
     ResolvedEvent resolved_;
     const std::vector<CInstance*>& list_;
     uint64_t pass_;
-    int32_t alarm_ = -1;  // an alarm's run; -1: any other event
+    const int32_t alarm_;  // an alarm's run; -1: any other event
     size_t at_ = 0;
-    // The instance at the place took the event, tested by the pass before it started the run entry.
-    bool first_taken_ = false;
     std::optional<Scopes> scopes_;
 };

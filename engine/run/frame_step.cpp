@@ -199,14 +199,9 @@ void UpdateActiveLists() {
 
 void HandleAlarm() {
     ProfileScope profile(kProfileGroupSection, kProfileHandleAlarm);
-    // Each object's handler of the alarm is looked up once per pass, not per firing, and its
-    // firings run as a step pass's instances do.
-    for (int32_t a = 0; a < kInstanceAlarms; ++a) {
-        const uint64_t pass = g_hot.object.pass_counter++;
-        for_each_object_list(EV_ALARM, a, [&](int32_t index, const std::vector<CInstance*>& list) {
-            InstanceRun(resolve_event(index, EV_ALARM, a), list, pass, a).walk();
-        });
-    }
+    // Each object's handler of the alarm is looked up once per pass, not per firing; an alarm's
+    // event pass counts the alarm down (InstanceRun).
+    for (int32_t a = 0; a < kInstanceAlarms; ++a) event_pass(EV_ALARM, a);
 }
 
 void HandleStep(int32_t kind) {
