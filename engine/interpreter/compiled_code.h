@@ -202,6 +202,9 @@ public:
     operator ScriptValue() const { return get(); }
     CODE_IN_PLACE double real() const {
         double value;
+        if (direct_ != DirectBuiltin::none && mode_ == kInstance && instance_ != nullptr &&
+            direct_read(value))
+            return value;
         if (plain_real(value)) return value;
         return copy().real_of_variable();
     }
