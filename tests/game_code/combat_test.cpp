@@ -102,6 +102,14 @@ TEST_F(Combat, OnScreenBandIsOpenAndTheBordersTestClosedOnEveryEdge) {
             DestroyAll("obj_bullet1");
         }
     }
+    // The edges compare as values do, equal within the game's comparison epsilon (0.0001): a view
+    // half of it to the left still leaves the bullet on the band's edge, neither in nor out.
+    SetGlobal("xview", -0.00005);
+    SetGlobal("yview", 0.0);
+    const int bullet = CreateAt("obj_bullet1", -6, 100);
+    EXPECT_EQ(RunScriptAs(bullet, pvl_Script_scr_isonscreen).real, 0);
+    EXPECT_EQ(RunScriptAs(bullet, pvl_Script_scr_checkborders).real, 0);
+    DestroyAll("obj_bullet1");
 }
 
 TEST_F(Combat, TurningTakesTheShortWayAndLandsOnTheTarget) {
