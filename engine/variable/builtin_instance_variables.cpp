@@ -353,13 +353,15 @@ double instance_alarm(const CInstance& instance, int32_t index) {
     return double(instance.get_alarm(alarm_index(index)));
 }
 
+// Any kind but a real, converted from a copy: apart, so that a real's write needs no stack frame.
+[[gnu::noinline]] static void set_alarm_converted(CInstance* instance, int32_t index,
+                                                  const ScriptValue& value) {
+    ScriptValue copy(value);
+    instance->set_alarm(alarm_index(index), rounded_f32(builtin_value_real(&copy)));
+}
+
 void instance_set_alarm(CInstance* instance, int32_t index, const ScriptValue& value) {
     if (instance == nullptr) return;
-    // A real as it stands; any other kind converted from a copy.
-    double real = value.real;
-    if (value.kind_of() != VALUE_REAL) {
-        ScriptValue copy(value);
-        real = builtin_value_real(&copy);
-    }
-    instance->set_alarm(alarm_index(index), rounded_f32(real));
+    if (value.kind_of() != VALUE_REAL) return set_alarm_converted(instance, index, value);
+    instance->set_alarm(alarm_index(index), rounded_f32(value.real));
 }
