@@ -26,10 +26,13 @@ void InstanceRun::skip_to_taker() {
     CInstance* const* instances = list_.data();
     const size_t size = list_.size();
     size_t at = at_;
-    if (counts_alarm()) {
-        while (at < size && !takes<true>(instances[at], pass_, alarm_)) ++at;
+    // Held apart from the run, which the counts written might reach for all the compiler knows.
+    const uint64_t pass = pass_;
+    const int32_t alarm = alarm_;
+    if (alarm >= 0) {
+        while (at < size && !takes<true>(instances[at], pass, alarm)) ++at;
     } else {
-        while (at < size && !takes<false>(instances[at], pass_, alarm_)) ++at;
+        while (at < size && !takes<false>(instances[at], pass, alarm)) ++at;
     }
     at_ = at;
 }
