@@ -28,11 +28,11 @@ void InstanceRun::skip_to_taker() {
     size_t at = at_;
     // Held apart from the run, which the counts written might reach for all the compiler knows.
     const uint64_t pass = pass_;
-    const int32_t alarm = alarm_;
-    if (alarm >= 0) {
-        while (at < size && !takes<true>(instances[at], pass, alarm)) ++at;
+    const size_t alarm_place = alarm_place_of(alarm_);
+    if (counts_alarm()) {
+        while (at < size && !takes<true>(instances[at], pass, alarm_place)) ++at;
     } else {
-        while (at < size && !takes<false>(instances[at], pass, alarm)) ++at;
+        while (at < size && !takes<false>(instances[at], pass, alarm_place)) ++at;
     }
     at_ = at;
 }

@@ -70,6 +70,11 @@ struct Flags {
 struct Timeline {
     bool running;
 };
+// Two of the alarms' counts (running when 0 or more): an alarm's pass counts down one of each
+// instance it walks.
+struct AlarmPair {
+    int32_t counts[2];
+};
 
 namespace detail {
 
@@ -90,14 +95,47 @@ inline constexpr size_t kSpritesAt = after(kImageAt);
 inline constexpr size_t kPathPlaceAt = after(kSpritesAt);
 inline constexpr size_t kFlagsAt = after(kPathPlaceAt);
 inline constexpr size_t kTimelineAt = after(kFlagsAt);
-inline constexpr size_t kEnd = after(kTimelineAt);
+// The alarms, two to an array, one array after another.
+inline constexpr size_t kAlarmsAt = after(kTimelineAt);
+inline constexpr size_t kAlarmArrays = 6;
+inline constexpr size_t kArraySpan = after(0);
+inline constexpr size_t kEnd = kAlarmsAt + kAlarmArrays * kArraySpan;
+// Each alarm's count's place in a row, looked up by the alarm's number.
+inline constexpr size_t kAlarmPlaces[kAlarmArrays * 2] = {
+    kAlarmsAt,
+    kAlarmsAt + 4,
+    kAlarmsAt + kArraySpan,
+    kAlarmsAt + kArraySpan + 4,
+    kAlarmsAt + 2 * kArraySpan,
+    kAlarmsAt + 2 * kArraySpan + 4,
+    kAlarmsAt + 3 * kArraySpan,
+    kAlarmsAt + 3 * kArraySpan + 4,
+    kAlarmsAt + 4 * kArraySpan,
+    kAlarmsAt + 4 * kArraySpan + 4,
+    kAlarmsAt + 5 * kArraySpan,
+    kAlarmsAt + 5 * kArraySpan + 4,
+};
 // Every array's start, for the pool to back each one's rows of a new block of slots.
-inline constexpr size_t kArrayStarts[] = {kDueAt,     kPositionAt,  kPreviousAt, kSpeedsAt,  kImageAt,
-                                          kSpritesAt, kPathPlaceAt, kFlagsAt,    kTimelineAt};
+inline constexpr size_t kArrayStarts[] = {kDueAt,
+                                          kPositionAt,
+                                          kPreviousAt,
+                                          kSpeedsAt,
+                                          kImageAt,
+                                          kSpritesAt,
+                                          kPathPlaceAt,
+                                          kFlagsAt,
+                                          kTimelineAt,
+                                          kAlarmsAt,
+                                          kAlarmsAt + kArraySpan,
+                                          kAlarmsAt + 2 * kArraySpan,
+                                          kAlarmsAt + 3 * kArraySpan,
+                                          kAlarmsAt + 4 * kArraySpan,
+                                          kAlarmsAt + 5 * kArraySpan};
 static_assert(sizeof(uint64_t) == kElementSize && sizeof(Position) == kElementSize &&
               sizeof(Speeds) == kElementSize && sizeof(Image) == kElementSize &&
               sizeof(Sprites) == kElementSize && sizeof(PathPlace) == kElementSize &&
-              sizeof(Flags) == kElementSize && sizeof(Timeline) <= kElementSize);
+              sizeof(Flags) == kElementSize && sizeof(Timeline) <= kElementSize &&
+              sizeof(AlarmPair) == kElementSize);
 
 }  // namespace detail
 
@@ -141,6 +179,13 @@ public:
     PathPlace& path_place() const { return element<PathPlace, detail::kPathPlaceAt>(); }
     Flags& flags() const { return element<Flags, detail::kFlagsAt>(); }
     bool& timeline_running() const { return element<Timeline, detail::kTimelineAt>().running; }
+    // The count of alarm a, 0 to kAlarmArrays * 2 - 1; a walk over many rows looks the place up
+    // once and reads each row's count at it.
+    static size_t alarm_place(size_t a) { return detail::kAlarmPlaces[a]; }
+    [[gnu::always_inline]] int32_t& alarm_at(size_t place) const {
+        return *reinterpret_cast<int32_t*>(at_ + place);
+    }
+    int32_t& alarm(size_t a) const { return alarm_at(alarm_place(a)); }
     float& at(FloatPlace place) const { return *reinterpret_cast<float*>(at_ + place.at); }
 
     // Neither marked nor deactivated; live and made before the pass.
@@ -186,6 +231,7 @@ inline void make(Row row, float x, float y) {
     row.path_place() = {0.0f, 0.0f};
     row.flags() = {-1, true, true, true, true};
     row.timeline_running() = false;
+    for (size_t a = 0; a < detail::kAlarmArrays * 2; ++a) row.alarm(a) = -1;
 }
 
 }  // namespace frame_fields

@@ -68,6 +68,7 @@ private:
 };
 
 constexpr int kInstanceAlarms = 12;
+static_assert(kInstanceAlarms == frame_fields::detail::kAlarmArrays * 2);
 
 class CInstance : public VQObjectBase {
 public:
@@ -115,11 +116,21 @@ public:
     // One coordinate of the place, the other kept.
     void set_x(float value);
     void set_y(float value);
+    // The alarms' counts live among the per-frame fields (frame_fields.h): an index outside them
+    // reads as -1 and writes nothing.
     int32_t get_alarm(int32_t index) const {
-        return index >= 0 && index < kInstanceAlarms ? alarm[size_t(index)] : -1;
+        return index >= 0 && index < kInstanceAlarms ? fields().alarm(size_t(index)) : -1;
     }
     void set_alarm(int32_t index, int32_t value) {
-        if (index >= 0 && index < kInstanceAlarms) alarm[size_t(index)] = value;
+        if (index >= 0 && index < kInstanceAlarms) fields().alarm(size_t(index)) = value;
+    }
+    std::array<int32_t, kInstanceAlarms> alarms() const {
+        std::array<int32_t, kInstanceAlarms> counts;
+        for (int32_t a = 0; a < kInstanceAlarms; ++a) counts[size_t(a)] = get_alarm(a);
+        return counts;
+    }
+    void set_alarms(const std::array<int32_t, kInstanceAlarms>& counts) {
+        for (int32_t a = 0; a < kInstanceAlarms; ++a) set_alarm(a, counts[size_t(a)]);
     }
     void set_path_position(float value);
     void set_path_positionprevious(float value);
@@ -288,7 +299,6 @@ public:
     float list_depth = 0;
     int32_t layer_id = -1;
 
-    std::array<int32_t, kInstanceAlarms> alarm;
     float xstart = 0, ystart = 0;
     float depth = 0;
     // The pass counter when the instance was made: it takes the events of later passes.

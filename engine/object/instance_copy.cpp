@@ -32,7 +32,7 @@ void CInstance::assign(const CInstance& s, bool add) {
     object_index = s.object_index;
     object = s.object;
     if (add && object != nullptr) InstanceStore::join_object(object, this);
-    alarm = s.alarm;
+    set_alarms(s.alarms());
     // Variables: every slot of the source, strings and arrays shared with their counts raised.
     copy_slots_from(s);
     marked = s.marked;

@@ -85,7 +85,7 @@ void write_instance(Writer& w, CInstance* i) {
         w.F(f);
     for (int32_t n : {i->bbox_left, i->bbox_right, i->bbox_top, i->bbox_bottom}) w.I(n);
     for (bool on : {i->visible(), i->solid, i->persistent}) w.B(on);
-    for (int32_t a : i->alarm) w.I(a);
+    for (int32_t a : i->alarms()) w.I(a);
     w.B(i->marked);
     w.I(i->path_index());
     for (float f :
@@ -539,7 +539,7 @@ CInstance* make_instance(SavedInstance& s, bool current_room) {
     i->visible() = s.visible;
     i->solid = s.solid;
     i->persistent = s.persistent;
-    i->alarm = s.alarm;
+    i->set_alarms(s.alarm);
     i->set_marked(s.marked);
     if (i->marked) ++instance_deletion_count();
     i->set_path_index(s.path_index);

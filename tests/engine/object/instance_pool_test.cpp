@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -62,17 +63,24 @@ TEST_F(InstancePoolTest, InstancesReuseTheSlotFreedLast) {
 }
 
 // An instance's per-frame fields live in the pool's arrays, apart from it: the row a pass finds
-// from the address is the one the instance reads through, for instances across blocks.
+// from the address is the one the instance reads through, for instances across blocks, and each
+// alarm's count is its own, written over no other field of it or of its neighbours.
 TEST_F(InstancePoolTest, TheRowFoundFromTheAddressIsTheInstancesOwn) {
     std::vector<std::unique_ptr<CInstance>> made;
     for (int k = 0; k < 5000; ++k)
         made.push_back(std::make_unique<CInstance>(float(k), -float(k), 0, -1, false));
+    for (size_t k = 0; k < made.size(); ++k)
+        for (int32_t a = 0; a < kInstanceAlarms; ++a) made[k]->set_alarm(a, int32_t(k) * kInstanceAlarms + a);
     for (size_t k = 0; k < made.size(); k += 499) {
         const CInstance& i = *made[k];
         const frame_fields::Row found = frame_fields::Row::of(&i);
         EXPECT_EQ(found.address(), i.fields().address()) << k;
         EXPECT_EQ(found.position().x, float(k)) << k;
         EXPECT_EQ(i.y(), -float(k)) << k;
+        EXPECT_EQ(i.xprevious(), float(k)) << k;
+        EXPECT_TRUE(i.is_live()) << k;
+        for (int32_t a = 0; a < kInstanceAlarms; ++a)
+            EXPECT_EQ(i.get_alarm(a), int32_t(k) * kInstanceAlarms + a) << k << " alarm " << a;
     }
 }
 
@@ -92,6 +100,8 @@ TEST_F(InstancePoolTest, AnInstanceInAReusedSlotStartsFromTheDefaults) {
     first->visible() = false;
     first->timeline_running() = true;
     first->set_marked(true);
+    first->set_alarm(0, 5);
+    first->set_alarm(kInstanceAlarms - 1, 3);
     void* slot = first;
     delete first;
     auto* next = new CInstance(5.0f, 6.0f, 0, -1, false);
@@ -112,6 +122,8 @@ TEST_F(InstancePoolTest, AnInstanceInAReusedSlotStartsFromTheDefaults) {
     EXPECT_TRUE(next->visible());
     EXPECT_FALSE(next->timeline_running());
     EXPECT_TRUE(next->is_live());
+    EXPECT_EQ(next->alarms(),
+              (std::array<int32_t, kInstanceAlarms>{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}));
     delete next;
 }
 

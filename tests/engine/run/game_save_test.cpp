@@ -64,7 +64,7 @@ protected:
         for (CInstance* i : active()) {
             s += " | " + std::to_string(i->id) + " " + std::to_string(i->object_index) + " @" +
                  std::to_string(i->x()) + "," + std::to_string(i->y()) + " v" + std::to_string(i->speed) +
-                 " a" + std::to_string(i->alarm[3]) + " p" + std::to_string(i->path_position()) + " hp" +
+                 " a" + std::to_string(i->get_alarm(3)) + " p" + std::to_string(i->path_position()) + " hp" +
                  std::to_string(i->get_slot(0)->real);
             if (const char* t = value_get_text(i->get_slot(1))) s += std::string(" ") + t;
             s += InstanceStore::find(i->id) == i ? " mapped" : " unmapped";
@@ -115,7 +115,7 @@ protected:
 TEST_F(GameSaveTest, LoadRestoresInstancesVariablesAlarmsPathsRoomAndRandomState) {
     a_->x() = 33;
     a_->speed = 4;
-    a_->alarm[3] = 7;
+    a_->set_alarm(3, 7);
     a_->path_position() = 0.5f;
     *a_->get_slot(0) = ScriptValue(42.0);
     *b_->get_slot(1) = ScriptValue("bee");
@@ -126,7 +126,7 @@ TEST_F(GameSaveTest, LoadRestoresInstancesVariablesAlarmsPathsRoomAndRandomState
 
     // The game goes on: things move, one instance goes, another comes, the score changes.
     a_->x() = 99;
-    a_->alarm[3] = -1;
+    a_->set_alarm(3, -1);
     *a_->get_slot(0) = ScriptValue(1.0);
     Run_Room->remove_instance(b_);
     Run_Room->create_instance(5, 5, 1);

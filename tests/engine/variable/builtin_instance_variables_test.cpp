@@ -106,14 +106,14 @@ TEST_F(InstanceVariables, FieldsReadBackNarrowedOrRounded) {
 
 TEST_F(InstanceVariables, AlarmIndexOutsideTheTwelveIsAlarmZero) {
     EXPECT_TRUE(set(self_, "alarm", 30.0, 5));
-    EXPECT_EQ(self_->alarm[5], 30);
+    EXPECT_EQ(self_->get_alarm(5), 30);
     EXPECT_EQ(real(self_, "alarm", 5), 30);
     EXPECT_TRUE(set(self_, "alarm", 7.5, 12));  // halves to even
-    EXPECT_EQ(self_->alarm[0], 8);
+    EXPECT_EQ(self_->get_alarm(0), 8);
     EXPECT_TRUE(set(self_, "alarm", 9.5, -1));
-    EXPECT_EQ(self_->alarm[0], 10);
+    EXPECT_EQ(self_->get_alarm(0), 10);
     EXPECT_TRUE(set(self_, "alarm", 3.0, ARRAY_INDEX_NONE));
-    EXPECT_EQ(self_->alarm[0], 3);
+    EXPECT_EQ(self_->get_alarm(0), 3);
     for (int32_t index : {ARRAY_INDEX_NONE, -1, 12, 1000}) EXPECT_EQ(real(self_, "alarm", index), 3) << index;
     EXPECT_EQ(real(self_, "alarm", 11), -1);
 }
@@ -256,7 +256,7 @@ TEST_F(InstanceVariables, CompiledCodeGoesThroughTheRoutines) {
     self[x] = 0.1;
     EXPECT_EQ(self[x].real(), 0.10000000149011612);
     self[alarm][2] = 30;
-    EXPECT_EQ(self_->alarm[2], 30);
+    EXPECT_EQ(self_->get_alarm(2), 30);
     EXPECT_TRUE(errors().empty());
     self[id] = 5;
     ASSERT_EQ(errors().size(), 1u);
