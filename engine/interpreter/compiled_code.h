@@ -39,6 +39,7 @@
 #include "engine/event/instance_run.h"
 #include "engine/interpreter/record_place.h"
 #include "engine/interpreter/with_iterator.h"
+#include "engine/variable/builtin_variable_families.h"
 #include "engine/variable/global_variables.h"
 #include "engine/variable/instance_float_fields.h"
 #include "engine/variable/user_variable_record.h"
@@ -189,6 +190,7 @@ public:
         // An alarm of self or other, by element: set by a direct call (which, as the table's
         // setter, leaves a missing instance be).
         if (direct_ == DirectBuiltin::alarm && mode_ == kInstance && index_ != ARRAY_INDEX_NONE) {
+            if (set_alarm_in_place(value)) return;
             here();
             return instance_set_alarm(instance_, index_, value);
         }
@@ -405,6 +407,14 @@ private:
         if (mode_ != kGlobal) slot->flags = value.flags & ~VALUE_FLAG_OWNED;
         slot->kind = value.kind;
         slot->real = value.real;
+        return true;
+    }
+    // A real written to one of the alarms of an instance, in place as the direct call writes it;
+    // false for anything else.
+    CODE_IN_PLACE bool set_alarm_in_place(const ScriptValue& value) const {
+        if (instance_ == nullptr || value.kind_of() != VALUE_REAL || index_ < 0 || index_ >= kInstanceAlarms)
+            return false;
+        instance_->set_alarm(index_, rounded_f32(value.real));
         return true;
     }
     // Stores the variable's place in the running routine's frame: every path past the in-place ones
