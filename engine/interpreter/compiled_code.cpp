@@ -273,15 +273,6 @@ ScriptValue run_script_index(const ScriptAt& at, int32_t count, ScriptValue* arg
     return result;
 }
 
-ScriptValue run_script_routine(const Routine& routine, int32_t count, ScriptValue** arguments) {
-    Frame* frame = Frame::current();
-    if (frame != nullptr) frame->at(routine.where);
-    ScriptValue result(0.0);
-    routine.fn(frame != nullptr ? frame->self : nullptr, frame != nullptr ? frame->other : nullptr, result,
-               count, arguments);
-    return result;
-}
-
 const ScriptValue& Args::operator[](const VarAt& at) const {
     Frame::at_current(at.where);
     const int32_t i = at.record;

@@ -547,7 +547,16 @@ struct Routine {
     ScriptRoutine fn;
     std::source_location where;
 };
-ScriptValue run_script_routine(const Routine& routine, int32_t count, ScriptValue** arguments);
+// Called by the running routine's frame, with its self and other (none without one), for a result
+// that starts as real 0.
+CODE_IN_PLACE ScriptValue run_script_routine(const Routine& routine, int32_t count, ScriptValue** arguments) {
+    Frame* frame = Frame::current();
+    if (frame != nullptr) frame->at(routine.where);
+    ScriptValue result(0.0);
+    routine.fn(frame != nullptr ? frame->self : nullptr, frame != nullptr ? frame->other : nullptr, result,
+               count, arguments);
+    return result;
+}
 template <class... A>
 CODE_IN_PLACE ScriptValue script(const Routine& routine, const A&... a) {
     ArgumentList<sizeof...(A)> list(a...);

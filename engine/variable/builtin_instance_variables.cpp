@@ -231,7 +231,7 @@ bool set_image_blend(I* i, int32_t, V* v) {
 
 // Sprite metrics: 0 without an existing sprite.
 const CSprite* sprite_of(const I* i) {
-    return Sprite_Get(i->sprite_index());
+    return Sprite_Table().Get(i->sprite_index());
 }
 bool get_sprite_width(I* i, int32_t, V* r) {
     return i != nullptr && give(r, instance_sprite_width(*i));
