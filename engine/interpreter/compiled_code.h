@@ -547,8 +547,8 @@ struct Routine {
     ScriptRoutine fn;
     std::source_location where;
 };
-// Called by the running routine's frame, with its self and other (none without one), for a result
-// that starts as real 0.
+// The script's routine run for the running routine's self and other (none when no routine runs),
+// from the call's place, with a result that starts as real 0.
 CODE_IN_PLACE ScriptValue run_script_routine(const Routine& routine, int32_t count, ScriptValue** arguments) {
     Frame* frame = Frame::current();
     if (frame != nullptr) frame->at(routine.where);

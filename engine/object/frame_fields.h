@@ -7,6 +7,7 @@
 // found from its address alone, with nothing read first, by the passes; the instance keeps its
 // own for the rest of the code (instance.h).
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -101,20 +102,12 @@ inline constexpr size_t kAlarmArrays = 6;
 inline constexpr size_t kArraySpan = after(0);
 inline constexpr size_t kEnd = kAlarmsAt + kAlarmArrays * kArraySpan;
 // Each alarm's count's place in a row, looked up by the alarm's number.
-inline constexpr size_t kAlarmPlaces[kAlarmArrays * 2] = {
-    kAlarmsAt,
-    kAlarmsAt + 4,
-    kAlarmsAt + kArraySpan,
-    kAlarmsAt + kArraySpan + 4,
-    kAlarmsAt + 2 * kArraySpan,
-    kAlarmsAt + 2 * kArraySpan + 4,
-    kAlarmsAt + 3 * kArraySpan,
-    kAlarmsAt + 3 * kArraySpan + 4,
-    kAlarmsAt + 4 * kArraySpan,
-    kAlarmsAt + 4 * kArraySpan + 4,
-    kAlarmsAt + 5 * kArraySpan,
-    kAlarmsAt + 5 * kArraySpan + 4,
-};
+inline constexpr auto kAlarmPlaces = [] {
+    std::array<size_t, kAlarmArrays * 2> places{};
+    for (size_t a = 0; a < places.size(); ++a)
+        places[a] = kAlarmsAt + a / 2 * kArraySpan + offsetof(AlarmPair, counts) + a % 2 * sizeof(int32_t);
+    return places;
+}();
 // Every array's start, for the pool to back each one's rows of a new block of slots.
 inline constexpr size_t kArrayStarts[] = {kDueAt,
                                           kPositionAt,
