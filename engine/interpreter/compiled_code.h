@@ -39,7 +39,6 @@
 #include "engine/event/instance_run.h"
 #include "engine/interpreter/record_place.h"
 #include "engine/interpreter/with_iterator.h"
-#include "engine/variable/builtin_variable_families.h"
 #include "engine/variable/global_variables.h"
 #include "engine/variable/instance_float_fields.h"
 #include "engine/variable/user_variable_record.h"
@@ -173,10 +172,7 @@ public:
         // direct built-in, or a whole user variable holding a real; any other read is out of line.
         if (field_ != InstanceField::none)
             if (const InstanceFloatField field = float_field()) return ScriptValue(field.get(*instance_));
-        if (direct_ != DirectBuiltin::none && mode_ == kInstance && instance_ != nullptr) {
-            double value;
-            if (direct_read(value)) return ScriptValue(value);
-        }
+        if (double value; direct_read(value)) return ScriptValue(value);
         // A whole user variable named where the code was compiled, of self or the global object,
         // holding a real: copied in place as the out-of-line read copies it.
         if (user_slot_ >= 0 && index_ == ARRAY_INDEX_NONE) {
@@ -190,7 +186,6 @@ public:
         // An alarm of self or other, by element: set by a direct call (which, as the table's
         // setter, leaves a missing instance be).
         if (direct_ == DirectBuiltin::alarm && mode_ == kInstance && index_ != ARRAY_INDEX_NONE) {
-            if (set_alarm_in_place(value)) return;
             here();
             return instance_set_alarm(instance_, index_, value);
         }
@@ -204,10 +199,7 @@ public:
     operator ScriptValue() const { return get(); }
     CODE_IN_PLACE double real() const {
         double value;
-        if (direct_ != DirectBuiltin::none && mode_ == kInstance && instance_ != nullptr &&
-            direct_read(value))
-            return value;
-        if (plain_real(value)) return value;
+        if (direct_read(value) || plain_real(value)) return value;
         return copy().real_of_variable();
     }
     // The real a comparison takes (a real or a bool) when the variable is a float field or a whole
@@ -279,9 +271,10 @@ public:
     }
 
 private:
-    // A direct built-in of an instance read by its call: the sprite's size named whole, an alarm
-    // by element; false for any other naming.
+    // A direct built-in of self or other read by its call: the sprite's size named whole, an alarm
+    // by element; false for any other naming, or without an instance.
     CODE_IN_PLACE bool direct_read(double& out) const {
+        if (direct_ == DirectBuiltin::none || mode_ != kInstance || instance_ == nullptr) return false;
         switch (direct_) {
             case DirectBuiltin::sprite_width:
                 if (index_ != ARRAY_INDEX_NONE) return false;
@@ -407,14 +400,6 @@ private:
         if (mode_ != kGlobal) slot->flags = value.flags & ~VALUE_FLAG_OWNED;
         slot->kind = value.kind;
         slot->real = value.real;
-        return true;
-    }
-    // A real written to one of the alarms of an instance, in place as the direct call writes it;
-    // false for anything else.
-    CODE_IN_PLACE bool set_alarm_in_place(const ScriptValue& value) const {
-        if (instance_ == nullptr || value.kind_of() != VALUE_REAL || index_ < 0 || index_ >= kInstanceAlarms)
-            return false;
-        instance_->set_alarm(index_, rounded_f32(value.real));
         return true;
     }
     // Stores the variable's place in the running routine's frame: every path past the in-place ones

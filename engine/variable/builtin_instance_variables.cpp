@@ -148,9 +148,6 @@ bool set_y(I* i, int32_t, V* v) {
     return true;
 }
 
-int32_t alarm_index(int32_t index) {
-    return index >= 0 && index < kInstanceAlarms ? index : 0;
-}
 bool get_alarm(I* i, int32_t index, V* r) {
     return i != nullptr && give(r, instance_alarm(*i, index));
 }
@@ -353,15 +350,7 @@ double instance_alarm(const CInstance& instance, int32_t index) {
     return double(instance.get_alarm(alarm_index(index)));
 }
 
-// Any kind but a real, converted from a copy: apart, so that a real's write needs no stack frame.
-[[gnu::noinline]] static void set_alarm_converted(CInstance* instance, int32_t index,
-                                                  const ScriptValue& value) {
+void instance_set_alarm_converted(CInstance* instance, int32_t index, const ScriptValue& value) {
     ScriptValue copy(value);
     instance->set_alarm(alarm_index(index), rounded_f32(builtin_value_real(&copy)));
-}
-
-void instance_set_alarm(CInstance* instance, int32_t index, const ScriptValue& value) {
-    if (instance == nullptr) return;
-    if (value.kind_of() != VALUE_REAL) return set_alarm_converted(instance, index, value);
-    instance->set_alarm(alarm_index(index), rounded_f32(value.real));
 }

@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-class CInstance;
-struct ScriptValue;
+#include "engine/code/script_value.h"
+#include "engine/object/instance.h"
+#include "engine/variable/builtin_variable_families.h"
 
 enum class DirectBuiltin : uint8_t { none, sprite_width, sprite_height, alarm };
 
@@ -23,5 +24,15 @@ double instance_sprite_width(const CInstance& instance);
 double instance_sprite_height(const CInstance& instance);
 // An alarm's count, and a value written to it (rounded as a float; nothing without an instance);
 // an index outside the alarms addresses the first.
+inline int32_t alarm_index(int32_t index) {
+    return index >= 0 && index < kInstanceAlarms ? index : 0;
+}
 double instance_alarm(const CInstance& instance, int32_t index);
-void instance_set_alarm(CInstance* instance, int32_t index, const ScriptValue& value);
+// Any kind but a real, converted from a copy.
+void instance_set_alarm_converted(CInstance* instance, int32_t index, const ScriptValue& value);
+// A real in place: with the index known where it is called, one store.
+inline void instance_set_alarm(CInstance* instance, int32_t index, const ScriptValue& value) {
+    if (instance == nullptr) return;
+    if (value.kind_of() != VALUE_REAL) return instance_set_alarm_converted(instance, index, value);
+    instance->set_alarm(alarm_index(index), rounded_f32(value.real));
+}
