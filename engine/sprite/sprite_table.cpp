@@ -106,9 +106,7 @@ CSprite* Sprite_Get(int32_t index) {
     return g_sprite.sprites.Get(index);
 }
 
-const ResourceTable<CSprite>& Sprite_Table() {
-    return g_sprite.sprites;
-}
+const ResourceTable<CSprite>& sprite_table_read_only = g_sprite.sprites;
 
 bool Sprite_IsValid(int32_t index) {
     return g_sprite.sprites.IsValid(index);

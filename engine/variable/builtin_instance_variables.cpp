@@ -336,16 +336,6 @@ std::span<const BuiltinVariableDef> instance_variable_defs() {
     return kDefs;
 }
 
-double instance_sprite_width(const CInstance& instance) {
-    const CSprite* s = sprite_of(&instance);
-    return s != nullptr ? double(s->width) * double(instance.image_xscale) : 0.0;
-}
-
-double instance_sprite_height(const CInstance& instance) {
-    const CSprite* s = sprite_of(&instance);
-    return s != nullptr ? double(s->height) * double(instance.image_yscale) : 0.0;
-}
-
 double instance_alarm(const CInstance& instance, int32_t index) {
     return double(instance.get_alarm(alarm_index(index)));
 }
