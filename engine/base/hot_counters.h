@@ -7,6 +7,7 @@
 
 class CInstance;
 class VQObjectBase;
+struct ScriptValue;
 struct CompiledCallRecord;
 namespace code::detail {
 struct RecordPlace;
@@ -49,6 +50,10 @@ struct HotCounters {
         CompiledCallRecord* call_stack = nullptr;
         // The global-variables object; null before the game is prepared.
         VQObjectBase* global_object = nullptr;
+        // Its slots and their count, kept by the object whenever they change (null and 0 without
+        // one): compiled code reads and writes global variables through them.
+        ScriptValue* global_slots = nullptr;
+        int32_t global_slot_capacity = 0;
         // Tolerance of the equality of reals; written only by math_set_epsilon.
         double comparison_epsilon = 1e-10;
         CurrentEvent current_event;

@@ -321,8 +321,11 @@ private:
             return user_slot_ >= 0 ? instance_->find_covered_slot(user_slot, out)
                                    : instance_->find_laid_out_slot(user_slot, out);
         }
-        VQObjectBase* owner = mode_ == kGlobal ? g_hot.code.global_object : nullptr;
-        return owner != nullptr && owner->find_held_slot(user_slot, out);
+        // The global object keeps its slots by id.
+        if (mode_ != kGlobal || uint32_t(user_slot) >= uint32_t(g_hot.code.global_slot_capacity))
+            return false;
+        out = &g_hot.code.global_slots[user_slot];
+        return true;
     }
     // The slot a whole user variable lives in: the one the record named where the code was
     // compiled, or else the one bound to it at start-up; -1 for any other variable.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/base/hot_counters.h"
 #include "engine/base/memory_manager.h"
 #include "engine/object/object_state.h"
 
@@ -33,6 +34,21 @@ VQObjectBase::VQObjectBase(int32_t count, uint32_t slot_kind)
 
 VQObjectBase::~VQObjectBase() {
     free_slots(slots, slot_capacity);
+    if (this == g_hot.code.global_object) {
+        g_hot.code.global_slots = nullptr;
+        g_hot.code.global_slot_capacity = 0;
+    }
+}
+
+void VQObjectBase::become_global_object() {
+    g_hot.code.global_object = this;
+    publish_if_global();
+}
+
+void VQObjectBase::publish_if_global() const {
+    if (this != g_hot.code.global_object) return;
+    g_hot.code.global_slots = slots;
+    g_hot.code.global_slot_capacity = slot_capacity;
 }
 
 const ScriptValue& VQObjectBase::unset_slot_value() {
@@ -100,6 +116,7 @@ void VQObjectBase::resize_slots(int32_t capacity) {
     free_slots(slots, slot_capacity);
     slots = resized;
     slot_capacity = capacity;
+    publish_if_global();
 }
 
 namespace {

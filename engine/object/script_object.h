@@ -85,6 +85,9 @@ public:
     // Makes room for exactly `capacity` slots: new slots take the new-slot kind, values above the
     // capacity are released and the count is clamped to it. For plain objects.
     void set_capacity(int32_t capacity);
+    // The object is the global object from now on: its slots are published where compiled code
+    // reads global variables, and kept there as they change.
+    void become_global_object();
     // A game instance, not a plain object of the object runtime.
     bool is_game_instance() const { return kind == 1; }
     // Whether variables live in numbered slots (a slot array or a layout) rather than by name.
@@ -115,6 +118,8 @@ private:
     ScriptValue* grow_to(int slot);
     // Moves the values into an array of exactly `capacity` slots.
     void resize_slots(int32_t capacity);
+    // The slots published again, when the object is the global object.
+    void publish_if_global() const;
 };
 
 // The global object table: every registered script object by its table_index. Starts with room

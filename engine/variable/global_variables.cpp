@@ -29,7 +29,7 @@ void write_i32(IBuffer* buffer, int32_t n) {
 
 void global_object_create() {
     global_object_free();
-    g_hot.code.global_object = new VQObjectBase(Variable_GlobalCount(), VALUE_UNSET);
+    (new VQObjectBase(Variable_GlobalCount(), VALUE_UNSET))->become_global_object();
 }
 
 void global_object_free() {

@@ -385,6 +385,29 @@ TEST_F(CompiledCodeTest, AFrameIsCurrentOnlyWhileItsRoutineRuns) {
     EXPECT_EQ(g_hot.code.call_stack, chain);
 }
 
+// Compiled code reads and writes a global variable in place, in the global object's slots as they
+// are now: after the slots moved as the object grew, and in a new global object.
+TEST_F(CompiledCodeTest, GlobalVariablesInPlaceFollowTheGlobalObjectsSlots) {
+    global[var::score] = 5;
+    VQObjectBase* globals = g_hot.code.global_object;
+    const ScriptValue* before = globals->get_slot(var::score);
+    globals->get_slot(globals->slot_capacity + 40);
+    ASSERT_NE(globals->get_slot(var::score), before);
+    EXPECT_EQ(global[var::score].real(), 5.0);
+    global[var::score] += 2;
+    EXPECT_EQ(globals->get_slot(var::score)->real, 7.0);
+    global[var::score] = 9;
+    EXPECT_EQ(globals->get_slot(var::score)->real, 9.0);
+
+    global_object_create();
+    ASSERT_NE(g_hot.code.global_object, nullptr);
+    global[var::score] = 3;
+    global[var::score] += 1;
+    EXPECT_EQ(g_hot.code.global_object->get_slot(var::score)->real, 4.0);
+    EXPECT_EQ(global[var::score].real(), 4.0);
+    EXPECT_FALSE(g_hot.code.error_occurred);
+}
+
 TEST_F(CompiledCodeTest, ComparisonsUseTheCurrentEpsilonInEveryOrdering) {
     struct Case {
         double epsilon, a, b;
