@@ -94,6 +94,8 @@ public:
     static void at_current(const std::source_location& where);
     // The running routine's frame; null when none runs.
     static Frame* current();
+    // The same, or the frame current while none runs (no self or other, a record no report reads).
+    static Frame* current_or_none() { return current_; }
 
     CInstance* self;
 
@@ -185,7 +187,7 @@ public:
     CODE_IN_PLACE void set(const ScriptValue& value) const {
         // An alarm of self or other, by element: set by a direct call (which, as the table's
         // setter, leaves a missing instance be).
-        if (direct_ == DirectBuiltin::alarm && mode_ == kInstance && index_ != ARRAY_INDEX_NONE) {
+        if (is_alarm_element()) {
             here();
             return instance_set_alarm(instance_, index_, value);
         }
@@ -217,6 +219,16 @@ public:
 
     CODE_IN_PLACE Var& operator=(const ScriptValue& value) {
         set(value);
+        return *this;
+    }
+    // A number is written as the real it makes; an alarm takes it without the value made.
+    CODE_IN_PLACE Var& operator=(double value) {
+        if (is_alarm_element()) {
+            here();
+            instance_set_alarm(instance_, index_, value);
+        } else {
+            set(ScriptValue(value));
+        }
         return *this;
     }
     Var& operator=(const Var& other) {
@@ -408,6 +420,10 @@ private:
     // Stores the variable's place in the running routine's frame: every path past the in-place ones
     // does, before anything there can raise.
     void here() const { Frame::at_current(where_); }
+    // An alarm of self or other named by element, which a direct call writes.
+    bool is_alarm_element() const {
+        return direct_ == DirectBuiltin::alarm && mode_ == kInstance && index_ != ARRAY_INDEX_NONE;
+    }
     // The instance or global object holding a whole user variable, else null.
     VQObjectBase* direct_owner() const;
     // The slot itself (to write) for a whole user variable of an instance or the global object,
@@ -504,6 +520,12 @@ struct ArgumentList {
     ScriptValue values[N + 1];
     ScriptValue* pointers[N + 1];
 };
+// No arguments: no values to make.
+template <>
+struct ArgumentList<0> {
+    explicit ArgumentList() = default;
+    ScriptValue* pointers[1] = {nullptr};
+};
 
 ScriptValue call_builtin(const Fn& fn, int32_t count, ScriptValue** arguments);
 // The same over an array of values, for calls whose argument count is known only at run time.
@@ -538,11 +560,11 @@ struct Routine {
 // The script's routine run for the running routine's self and other (none when no routine runs),
 // from the call's place, with a result that starts as real 0.
 CODE_IN_PLACE ScriptValue run_script_routine(const Routine& routine, int32_t count, ScriptValue** arguments) {
-    Frame* frame = Frame::current();
-    if (frame != nullptr) frame->at(routine.where);
+    // With no routine running, the frame current is the one no report reads, with no self or other.
+    Frame* frame = Frame::current_or_none();
+    frame->at(routine.where);
     ScriptValue result(0.0);
-    routine.fn(frame != nullptr ? frame->self : nullptr, frame != nullptr ? frame->other : nullptr, result,
-               count, arguments);
+    routine.fn(frame->self, frame->other, result, count, arguments);
     return result;
 }
 template <class... A>
@@ -692,15 +714,27 @@ template <void (*Body)(Frame&, Inst, Inst)>
 void run_event_called(InstanceRun& run, const char* name, int first_line, std::source_location routine) {
     run_event_calling(run, Body, name, first_line, routine);
 }
+// An alarm's run may serve every instance whose alarm fires in the frame: its body is inline in
+// both loops, the one that counts the alarms down as it takes the instances and the plain one.
+template <void (*Body)(Frame&, Inst, Inst)>
+void run_alarm_event(InstanceRun& run, const char* name, int first_line, std::source_location routine) {
+    const auto body = [](Frame & frame, Inst self, Inst other) __attribute__((always_inline)) {
+        Body(frame, self, other);
+    };
+    if (run.counts_alarm())
+        run_event_loop<InstanceRun::AlarmTaking>(run, body, name, first_line, routine);
+    else
+        run_event_loop(run, body, name, first_line, routine);
+}
 }  // namespace code
 
-// How an event kind's bodies are compiled. A step event runs in its pass's run entry for one
-// instance after another: its body is inline there (and in its direct entry). Every other kind's
-// run entry serves few instances, if any, and calls the body.
+// How an event kind's bodies are compiled. A step or alarm event runs in its pass's run entry for
+// one instance after another: its body is inline there (and in its direct entry). Every other
+// kind's run entry serves few instances, if any, and calls the body.
 #define CODE_EVENT_BODY_Step [[gnu::always_inline]] inline
 #define CODE_EVENT_BODY_Create
 #define CODE_EVENT_BODY_Destroy
-#define CODE_EVENT_BODY_Alarm
+#define CODE_EVENT_BODY_Alarm [[gnu::always_inline]] inline
 #define CODE_EVENT_BODY_Collision
 #define CODE_EVENT_BODY_Keyboard
 #define CODE_EVENT_BODY_Mouse
@@ -715,7 +749,7 @@ void run_event_called(InstanceRun& run, const char* name, int first_line, std::s
 #define CODE_EVENT_RUN_Step code::run_event
 #define CODE_EVENT_RUN_Create code::run_event_called
 #define CODE_EVENT_RUN_Destroy code::run_event_called
-#define CODE_EVENT_RUN_Alarm code::run_event_called
+#define CODE_EVENT_RUN_Alarm code::run_alarm_event
 #define CODE_EVENT_RUN_Collision code::run_event_called
 #define CODE_EVENT_RUN_Keyboard code::run_event_called
 #define CODE_EVENT_RUN_Mouse code::run_event_called

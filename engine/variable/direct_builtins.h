@@ -38,8 +38,12 @@ double instance_alarm(const CInstance& instance, int32_t index);
 // Any kind but a real, converted from a copy.
 void instance_set_alarm_converted(CInstance* instance, int32_t index, const ScriptValue& value);
 // A real in place: with the index known where it is called, one store.
+inline void instance_set_alarm(CInstance* instance, int32_t index, double value) {
+    if (instance == nullptr) return;
+    instance->set_alarm(alarm_index(index), rounded_f32(value));
+}
 inline void instance_set_alarm(CInstance* instance, int32_t index, const ScriptValue& value) {
     if (instance == nullptr) return;
     if (value.kind_of() != VALUE_REAL) return instance_set_alarm_converted(instance, index, value);
-    instance->set_alarm(alarm_index(index), rounded_f32(value.real));
+    instance_set_alarm(instance, index, value.real);
 }

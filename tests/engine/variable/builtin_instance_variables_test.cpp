@@ -372,6 +372,15 @@ TEST_F(InstanceVariables, CompiledDirectRecordsActLikeTheTable) {
         EXPECT_EQ(named[kHeight].real(), shown >= 0 ? 1.25 : 0.0);
         EXPECT_EQ(direct->get_alarm(0), -2);
         EXPECT_EQ(direct->get_alarm(11), 7);
+        // A number written as such, with no value made for it, rounds and addresses as a value.
+        named[kAlarm][5] = 3.5;
+        numbered[kAlarm.record][5] = 3.5;
+        named[kAlarm][-3] = 4;
+        numbered[kAlarm.record][-3] = 4;
+        EXPECT_EQ(direct->get_alarm(5), 4);
+        EXPECT_EQ(direct->get_alarm(0), 4);
+        for (int32_t a = 0; a < kInstanceAlarms; ++a)
+            EXPECT_EQ(direct->get_alarm(a), table->get_alarm(a)) << a;
     }
     EXPECT_EQ(make(0)->get_alarm(0), -1);
     EXPECT_TRUE(errors().empty());
