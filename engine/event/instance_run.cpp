@@ -21,6 +21,16 @@ void InstanceRun::walk() {
     }
 }
 
+size_t InstanceRun::first_alarm_taker(CInstance* const* instances, size_t size, size_t at, uint64_t pass,
+                                      frame_fields::AlarmColumn alarms) {
+    for (; at + 1 < size; at += 2) {
+        if (takes<true>(instances[at], pass, alarms)) return at;
+        if (takes<true>(instances[at + 1], pass, alarms)) return at + 1;
+    }
+    if (at < size && !takes<true>(instances[at], pass, alarms)) ++at;
+    return at;
+}
+
 void InstanceRun::skip_to_taker() {
     // No handler runs here: the list stays as it is.
     CInstance* const* instances = list_.data();
@@ -28,11 +38,11 @@ void InstanceRun::skip_to_taker() {
     size_t at = at_;
     // Held apart from the run, which the counts written might reach for all the compiler knows.
     const uint64_t pass = pass_;
-    const size_t alarm_place = alarm_place_of(alarm_);
+    const frame_fields::AlarmColumn alarms = alarm_column_of(alarm_);
     if (counts_alarm()) {
-        while (at < size && !takes<true>(instances[at], pass, alarm_place)) ++at;
+        at = first_alarm_taker(instances, size, at, pass, alarms);
     } else {
-        while (at < size && !takes<false>(instances[at], pass, alarm_place)) ++at;
+        while (at < size && !takes<false>(instances[at], pass, alarms)) ++at;
     }
     at_ = at;
 }

@@ -53,7 +53,7 @@ public:
               instances_(list_.data()),
               size_(untested_end(list_, at_)),
               stamp_(g_hot.object.run_stamp),
-              alarm_place_(alarm_place_of(run.alarm_)) {}
+              alarms_(alarm_column_of(run.alarm_)) {}
         ~TakingOf() { run_.at_ = at_; }
         TakingOf(const TakingOf&) = delete;
         TakingOf& operator=(const TakingOf&) = delete;
@@ -81,7 +81,7 @@ public:
             }
             for (; at_ < size_; ++at_) {
                 CInstance* instance = instances_[at_];
-                if (!takes<kAlarm>(instance, pass_, alarm_place_)) continue;
+                if (!takes<kAlarm>(instance, pass_, alarms_)) continue;
                 g_hot.code.error_occurred = false;
                 return instance;
             }
@@ -106,7 +106,7 @@ public:
         CInstance* const* const instances_;
         const size_t size_;
         const uint64_t stamp_;
-        const size_t alarm_place_;
+        const frame_fields::AlarmColumn alarms_;
     };
     using Taking = TakingOf<false>;
     using AlarmTaking = TakingOf<true>;
@@ -114,25 +114,29 @@ public:
 private:
     // Moves the place to the next instance that takes the event, or to the list's end.
     void skip_to_taker();
+    // The place of the first instance from `at` on that takes the alarm, or `size`. Most instances
+    // of an alarm's run only count down: two to a turn of the loop.
+    static size_t first_alarm_taker(CInstance* const* instances, size_t size, size_t at, uint64_t pass,
+                                    frame_fields::AlarmColumn alarms);
     // Whether the instance takes the event: live and made before the pass, and for an alarm's run
     // its count (running when 0 or more) down to 0 now. An event's routine reads the instance
     // anyway, and the instance holds its row; an alarm's run passes over most instances, whose
-    // rows it finds from their addresses, reading only the row, which holds the count (at
-    // `alarm_place` for an alarm's run).
+    // rows it finds from their addresses, reading only the row's due pass and the alarm's count
+    // (`alarms`).
     template <bool kAlarm>
-    static bool takes(CInstance* instance, uint64_t pass, size_t alarm_place) {
+    [[gnu::always_inline]] static bool takes(CInstance* instance, uint64_t pass,
+                                             const frame_fields::AlarmColumn& alarms) {
         if constexpr (!kAlarm) {
             return instance->due_in(pass);
         } else {
-            const frame_fields::Row row = frame_fields::Row::of(instance);
-            if (!row.due_in(pass)) return false;
-            int32_t& counter = row.alarm_at(alarm_place);
+            if (!alarms.due_in(instance, pass)) return false;
+            int32_t& counter = alarms.count(instance);
             return counter >= 0 && --counter == 0;
         }
     }
-    // Where an alarm's run finds each row's count; 0 for any other run.
-    static size_t alarm_place_of(int32_t alarm) {
-        return alarm >= 0 ? frame_fields::Row::alarm_place(size_t(alarm)) : 0;
+    // The rows' counts of the run's alarm; of alarm 0 for any other run, which reads none.
+    static frame_fields::AlarmColumn alarm_column_of(int32_t alarm) {
+        return frame_fields::AlarmColumn(frame_fields::Row::alarm_place(alarm >= 0 ? size_t(alarm) : 0));
     }
 
     // The run entry of a compiled routine without one of its own: the routine for each instance,

@@ -213,6 +213,27 @@ private:
     char* at_;
 };
 
+// One alarm's counts and the first due passes of many rows, for a walk that reads both of each
+// row it passes: the two arrays' places found once, each row's element then one load from the
+// instance's address.
+class AlarmColumn {
+public:
+    // For the alarm whose count lies at `place` in a row (Row::alarm_place).
+    explicit AlarmColumn(size_t place)
+        : due_from_(g_hot.object.instance_rows + detail::kDueAt),
+          counts_(g_hot.object.instance_rows + place) {}
+    [[gnu::always_inline]] bool due_in(const void* instance, uint64_t pass) const {
+        return *reinterpret_cast<const uint64_t*>(due_from_ + instance_pool::row_offset_of(instance)) <= pass;
+    }
+    [[gnu::always_inline]] int32_t& count(const void* instance) const {
+        return *reinterpret_cast<int32_t*>(counts_ + instance_pool::row_offset_of(instance));
+    }
+
+private:
+    uintptr_t due_from_;
+    uintptr_t counts_;
+};
+
 // Writes every field of a new instance at the place given: the slot holds what its last
 // instance left.
 inline void make(Row row, float x, float y) {
