@@ -386,14 +386,24 @@ void run_async_event_pass(int32_t subtype) {
 
 namespace {
 
+// Whether the update walk may run an animation-end handler: an object with one has an instance, or
+// an instance's object changed and its lists are still to follow. The per-event lists are built
+// again whenever handlers are added, and without a handler none runs in the walk to add one or to
+// make an instance.
+bool animation_end_may_run() {
+    if (!InstanceStore::object_changes().empty()) return true;
+    bool any = false;
+    for_each_object_list(EV_OTHER, EV_ANIMATION_END,
+                         [&any](int32_t, const std::vector<CInstance*>&) { any = true; });
+    return any;
+}
+
 // The passes from the image animation to the particles; false when the step stops early.
 bool update_passes() {
     TimingMarkerScope marker(0xFF0000FF, "Update");
     CRoom* room = Run_Room;
     bool any_timeline = false, any_path = false;
-    // The per-event lists are built again whenever handlers are added, and without a handler none
-    // runs in the walk to add one.
-    if (object_list_for(EV_OTHER, EV_ANIMATION_END).empty())
+    if (!animation_end_may_run())
         update_instances<false>(room, any_timeline, any_path);
     else
         update_instances<true>(room, any_timeline, any_path);

@@ -91,6 +91,40 @@ TEST_F(InstancePassesTest, ImagesWrapWhenNoObjectHasAnAnimationEnd) {
     EXPECT_TRUE(event_log().empty());
 }
 
+// An object's animation-end handler runs for its own instances only: with none of them in the room
+// the images wrap and nothing runs; an instance changed into the object takes the handler from the
+// next wrap on, its lists still to follow the change or not.
+TEST_F(InstancePassesTest, AnAnimationEndRunsOnceAnInstanceOfItsObjectIsThere) {
+    const int32_t sprite = FourFrames();
+    object("obj_plain").sprite = sprite;
+    object("obj_ender").sprite = sprite;
+    on(1, EV_OTHER, EV_ANIMATION_END);
+    room("rm");
+    place(0, 0);
+    place(0, 0);
+    Load();
+    const std::vector<CInstance*> instances = active();
+    const auto about_to_wrap = [&instances] {
+        for (CInstance* i : instances) {
+            i->image_speed() = 1;
+            i->image_index() = 3;
+        }
+    };
+    about_to_wrap();
+    event_log().clear();
+    DoAStep();
+    for (CInstance* i : instances) EXPECT_FLOAT_EQ(i->image_index(), 0);
+    EXPECT_TRUE(event_log().empty());
+    instances[1]->change_object(1);
+    about_to_wrap();
+    DoAStep();
+    EXPECT_EQ(event_log(), (Log{"7.7@obj_ender:" + std::to_string(instances[1]->id)}));
+    about_to_wrap();
+    event_log().clear();
+    DoAStep();
+    EXPECT_EQ(event_log(), (Log{"7.7@obj_ender:" + std::to_string(instances[1]->id)}));
+}
+
 // A skeleton's frames are counted from its animation, a plain sprite's from the sprite, however the
 // two kinds follow each other in the walk; a sprite index that names no sprite counts none, even
 // the lowest one.
