@@ -221,10 +221,10 @@ public:
         set(value);
         return *this;
     }
-    // A number is written as the real it makes; an alarm takes it without the value made.
+    // A number is written as the real it makes; an alarm takes it without the value made, and
+    // raises nothing (no place is stored).
     CODE_IN_PLACE Var& operator=(double value) {
         if (is_alarm_element()) {
-            here();
             instance_set_alarm(instance_, index_, value);
         } else {
             set(ScriptValue(value));
@@ -615,21 +615,22 @@ namespace code {
 // above. The sign of the difference decides most comparisons, and it is the order of the two: the
 // difference is below zero exactly when a is below b (it is zero only for equal reals, keeps its
 // sign when it overflows, and is NaN when either is), so the order is tested first and the
-// difference taken only where the epsilon may change the answer.
+// difference taken only where the epsilon may change the answer. Its sign is then known, and so is
+// its size: b - a where a is below b (the negated difference, exactly), a - b elsewhere.
 inline bool within_epsilon(double difference) {
     return std::fabs(difference) <= g_hot.code.comparison_epsilon;
 }
 inline bool reals_less(double a, double b) {
-    return a < b && !within_epsilon(a - b);
+    return a < b && !(b - a <= g_hot.code.comparison_epsilon);
 }
 inline bool reals_less_equal(double a, double b) {
-    return a < b || within_epsilon(a - b);
+    return a < b || a - b <= g_hot.code.comparison_epsilon;
 }
 inline bool reals_greater(double a, double b) {
-    return !(a < b) && !within_epsilon(a - b);
+    return !(a < b) && !(a - b <= g_hot.code.comparison_epsilon);
 }
 inline bool reals_greater_equal(double a, double b) {
-    return !(a < b) || within_epsilon(a - b);
+    return !(a < b) || b - a <= g_hot.code.comparison_epsilon;
 }
 inline bool reals_equal(double a, double b) {
     return within_epsilon(a - b);

@@ -421,6 +421,9 @@ TEST_F(CompiledCodeTest, ComparisonsUseTheCurrentEpsilonInEveryOrdering) {
                           Case{0.0001, 0.0, 0.00005, true, false, true, false, true},
                           Case{0.0001, 0.0, 0.0002, false, true, true, false, false},
                           Case{0.0001, 0.0002, 0.0, false, false, false, true, true},
+                          // A difference of exactly the epsilon, either way, is within it.
+                          Case{0.25, 1.25, 1.0, true, false, true, false, true},
+                          Case{0.25, 1.0, 1.25, true, false, true, false, true},
                           // NaN counts as above; infinities of one sign are not equal (their
                           // difference is NaN); a difference that overflows keeps its sign.
                           Case{kDefault, std::nan(""), 1.0, false, false, false, true, true},
