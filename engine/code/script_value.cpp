@@ -304,13 +304,12 @@ bool value_get_indexed(ScriptValue* target, const ScriptValue* variable, int32_t
         value_assign(target, variable);
         return true;
     }
-    int32_t row, column;
-    split_index(index, &row, &column);
-    if (record != nullptr && row >= 0 && row < record->row_count && column >= 0 &&
-        column < record->rows[row].length) {
-        value_assign(target, &record->rows[row].items[column]);
+    if (const ScriptValue* element = array_element_at(*variable, index)) {
+        value_assign(target, element);
         return true;
     }
+    int32_t row, column;
+    split_index(index, &row, &column);
     fill_index_error(row, column, record);
     value_set_real(target, 0.0);
     return false;
@@ -342,11 +341,5 @@ ScriptValue* array_element_peek(ScriptValue* value, int32_t index) {
         runtime_error("ARRAY argument is unset");
         return nullptr;
     }
-    if (value->kind_of() != VALUE_ARRAY || value->array == nullptr) return nullptr;
-    int32_t row, column;
-    split_index(index, &row, &column);
-    const SharedArray* record = value->array;
-    if (row < 0 || row >= record->row_count || column < 0 || column >= record->rows[row].length)
-        return nullptr;
-    return &record->rows[row].items[column];
+    return array_element_at(*value, index);
 }

@@ -255,5 +255,14 @@ ScriptValue* array_slot_for_write(ScriptValue* value, int32_t index);
 void array_set_element(ScriptValue* target, const ScriptValue* source, int32_t index);
 void value_set_indexed(ScriptValue* variable, const ScriptValue* source, int32_t index);
 bool value_get_indexed(ScriptValue* target, const ScriptValue* variable, int32_t index);
+// The element at `index` of an array value, or null: no array, or no such element.
+inline ScriptValue* array_element_at(const ScriptValue& value, int32_t index) {
+    if (value.kind_of() != VALUE_ARRAY || value.array == nullptr) return nullptr;
+    const SharedArray* record = value.array;
+    const int32_t row = index / ARRAY_INDEX_STRIDE, column = index % ARRAY_INDEX_STRIDE;
+    if (row < 0 || row >= record->row_count || column < 0 || column >= record->rows[row].length)
+        return nullptr;
+    return &record->rows[row].items[column];
+}
 ScriptValue* value_array2d_read(ScriptValue* value, int32_t index);
 ScriptValue* array_element_peek(ScriptValue* value, int32_t index);

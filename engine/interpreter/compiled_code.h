@@ -171,7 +171,8 @@ public:
     CODE_IN_PLACE ScriptValue get() const {
         Frame::at_current(where_);
         // Inline where the code names a built-in's field, which then folds to a read of it, a
-        // direct built-in, or a whole user variable holding a real; any other read is out of line.
+        // direct built-in, or a whole user variable or an element of its array holding a real; any
+        // other read is out of line.
         if (field_ != InstanceField::none)
             if (const InstanceFloatField field = float_field()) return ScriptValue(field.get(*instance_));
         if (double value; direct_read(value)) return ScriptValue(value);
@@ -182,6 +183,10 @@ public:
             if (held_slot_of(user_slot_, slot) && slot->kind_of() == VALUE_REAL)
                 return value_arithmetic::real_like(*slot, slot->real);
         }
+        // The same for an element of such a variable's array.
+        if (const ScriptValue* element = held_element();
+            element != nullptr && element->kind_of() == VALUE_REAL)
+            return value_arithmetic::real_like(*element, element->real);
         return copy().get_out_of_line();
     }
     CODE_IN_PLACE void set(const ScriptValue& value) const {
@@ -204,8 +209,9 @@ public:
         if (direct_read(value) || plain_real(value)) return value;
         return copy().real_of_variable();
     }
-    // The real a comparison takes (a real or a bool) when the variable is a float field or a whole
-    // user variable of self or the global object holding one, read in place; false otherwise.
+    // The real a comparison takes (a real or a bool) when the variable is a float field, or a whole
+    // user variable of self or the global object or an element of its array holding one, read in
+    // place; false otherwise.
     CODE_IN_PLACE bool compared_real(double& out) const { return real_in_place(out, true); }
     // A copy made member by member, for calls out of line: the variable itself then needs no place
     // in memory on the paths that stay inline.
@@ -339,6 +345,13 @@ private:
         out = &g_hot.code.global_slots[user_slot];
         return true;
     }
+    // The element of a user variable of self or the global object named where the code was
+    // compiled, with an element its array has, else null; never adds a slot.
+    CODE_IN_PLACE const ScriptValue* held_element() const {
+        if (user_slot_ < 0 || index_ == ARRAY_INDEX_NONE) return nullptr;
+        ScriptValue* slot;
+        return held_slot_of(user_slot_, slot) ? array_element_at(*slot, index_) : nullptr;
+    }
     // The slot a whole user variable lives in: the one the record named where the code was
     // compiled, or else the one bound to it at start-up; -1 for any other variable.
     CODE_IN_PLACE int32_t whole_user_slot() const {
@@ -353,9 +366,10 @@ private:
         ScriptValue* slot;
         return user_slot >= 0 && held_slot_of(user_slot, slot) ? slot : nullptr;
     }
-    // The variable's real when it is a float field or a whole user variable of self or the global
-    // object holding a real (or, with bools, a bool), read in place; false otherwise. A record
-    // names a user variable or a built-in, never both: the user variable is looked for first.
+    // The variable's real when it is a float field, or a whole user variable of self or the global
+    // object or an element of its array holding a real (or, with bools, a bool), read in place;
+    // false otherwise. A record names a user variable or a built-in, never both: the user variable
+    // is looked for first.
     CODE_IN_PLACE bool real_in_place(double& out, bool bools) const {
         if (field_ != InstanceField::none) {
             const InstanceFloatField field = float_field();
@@ -371,7 +385,14 @@ private:
             out = slot->real;
             return true;
         }
-        if (user_slot_ >= 0) return false;
+        if (user_slot_ >= 0) {
+            const ScriptValue* element = held_element();
+            if (element == nullptr ||
+                !(bools ? value_compares_as_real(*element) : element->kind_of() == VALUE_REAL))
+                return false;
+            out = element->real;
+            return true;
+        }
         const detail::RecordPlace* place = whole_place();
         if (place == nullptr) return false;
         if (mode_ != kInstance || instance_ == nullptr || !place->field) return false;

@@ -13,6 +13,7 @@
 
 #include "engine/base/hot_counters.h"
 #include "engine/code/argument_getters.h"
+#include "engine/code/array_index_error.h"
 #include "engine/code/code_state.h"
 #include "engine/event/game_run.h"
 #include "engine/function/function_maths.h"
@@ -485,6 +486,60 @@ TEST_F(CompiledCodeTest, ABuiltinConvertingAnArrayArgumentLeavesTheVariablesArra
     EXPECT_EQ(enemy->get_slot(var::aim)->array, array);
     EXPECT_EQ(array->ref_count, references);
     EXPECT_EQ(me[var::aim][2].real(), 5.0);
+}
+
+// A compiled read of an element of self's or the global object's array gives what the general
+// read gives, as a value, as a real and in a comparison: a real with its kind word and flags but
+// not its ownership, a bool compared as its real, and for any other element (a text, one past a
+// row or past the rows) the general read's value and index error.
+TEST_F(CompiledCodeTest, ElementReadsGiveWhatTheGeneralReadGives) {
+    CInstance* enemy = make(obj_enemy);
+    Frame frame("test", enemy, enemy, __LINE__);
+    const Inst me(frame.self);
+    ScriptValue marked(2.5), yes(1.0);
+    marked.kind = VALUE_REAL | VALUE_MARK_LIST;
+    marked.flags = 0x5;
+    yes.kind = VALUE_BOOL;
+    for (const Var& array : {me[var::aim], global[var::score]}) {
+        array[2] = 5.5;
+        array[4] = marked;
+        array[5] = yes;
+        array[1 * 32000 + 1] = "text";
+    }
+    array_element_at(*enemy->get_slot(var::aim), 4)->flags |= VALUE_FLAG_OWNED;
+    struct Holder {
+        const char* what;
+        Var array;
+        const ScriptValue* slot;
+    };
+    for (const Holder& h : {Holder{"self's", me[var::aim], enemy->get_slot(var::aim)},
+                            Holder{"the global object's", global[var::score],
+                                   g_hot.code.global_object->get_slot(var::score)}}) {
+        for (const int32_t index : {2, 4, 5, 0, 1 * 32000 + 1, 1 * 32000 + 0, 6, 1 * 32000 + 2, 2 * 32000}) {
+            SCOPED_TRACE(testing::Message() << h.what << " element " << index);
+            array_index_error() = {};
+            ScriptValue expected;
+            value_get_indexed(&expected, h.slot, index);
+            const ArrayIndexError expected_error = array_index_error();
+            array_index_error() = {};
+            const ScriptValue got = h.array[index];
+            EXPECT_EQ(got.kind, expected.kind);
+            EXPECT_EQ(got.flags, expected.flags);
+            EXPECT_EQ(array_index_error().flag, expected_error.flag);
+            if (expected.kind_of() == VALUE_STRING) {
+                ASSERT_EQ(got.kind_of(), uint32_t(VALUE_STRING));
+                EXPECT_STREQ(got.text->text, expected.text->text);
+                continue;
+            }
+            EXPECT_EQ(got.i64, expected.i64);
+            if (expected.kind_of() == VALUE_REAL || expected.kind_of() == VALUE_BOOL) {
+                EXPECT_EQ(h.array[index].real(), expected.real);
+                EXPECT_TRUE(h.array[index] == expected.real);
+                EXPECT_FALSE(h.array[index] < expected.real);
+            }
+        }
+    }
+    EXPECT_EQ(g_hot.code.global_object->get_slot(var::score)->kind_of(), uint32_t(VALUE_ARRAY));
 }
 
 struct ErrorPlace {
