@@ -256,7 +256,7 @@ void array_set_element(ScriptValue* target, const ScriptValue* source, int32_t i
 void value_set_indexed(ScriptValue* variable, const ScriptValue* source, int32_t index);
 bool value_get_indexed(ScriptValue* target, const ScriptValue* variable, int32_t index);
 // The element at `index` of an array value, or null: no array, or no such element.
-inline ScriptValue* array_element_at(const ScriptValue& value, int32_t index) {
+[[gnu::always_inline]] inline ScriptValue* array_element_at(const ScriptValue& value, int32_t index) {
     if (value.kind_of() != VALUE_ARRAY || value.array == nullptr) return nullptr;
     const SharedArray* record = value.array;
     const int32_t row = index / ARRAY_INDEX_STRIDE, column = index % ARRAY_INDEX_STRIDE;

@@ -199,7 +199,7 @@ public:
         if (value.kind_of() == VALUE_REAL) {
             if (const InstanceFloatField field = float_field())
                 return field.set(*instance_, float(value.real));
-            if (set_held_real(value)) return;
+            if (set_held_real(value) || set_held_element_real(value)) return;
         }
         copy().set_variable(value);
     }
@@ -436,6 +436,20 @@ private:
         if (mode_ != kGlobal) slot->flags = value.flags & ~VALUE_FLAG_OWNED;
         slot->kind = value.kind;
         slot->real = value.real;
+        return true;
+    }
+    // The same for an element that the array of a user variable of self or the global object
+    // already has, in an array the variable's slot owns (so written in place, as the out-of-line
+    // write writes it), over a value with no reference. False for anything else.
+    CODE_IN_PLACE bool set_held_element_real(const ScriptValue& value) const {
+        if (user_slot_ < 0 || index_ == ARRAY_INDEX_NONE) return false;
+        ScriptValue* slot;
+        if (!held_slot_of(user_slot_, slot)) return false;
+        ScriptValue* element = array_element_at(*slot, index_);
+        if (element == nullptr || slot->array->owner != slot || element->holds_reference()) return false;
+        element->flags = value.flags & ~VALUE_FLAG_OWNED;
+        element->kind = value.kind;
+        element->real = value.real;
         return true;
     }
     // Stores the variable's place in the running routine's frame: every path past the in-place ones

@@ -17,6 +17,7 @@
 #include "engine/code/code_state.h"
 #include "engine/event/game_run.h"
 #include "engine/function/function_maths.h"
+#include "engine/variable/variable_access.h"
 #include "tests/engine/code/compiled_code_helpers.h"
 #include "tests/engine/code/exec_fixture.h"
 
@@ -540,6 +541,66 @@ TEST_F(CompiledCodeTest, ElementReadsGiveWhatTheGeneralReadGives) {
         }
     }
     EXPECT_EQ(g_hot.code.global_object->get_slot(var::score)->kind_of(), uint32_t(VALUE_ARRAY));
+}
+
+// A compiled write of a real into an element leaves what the general write leaves, in self's
+// array and the global object's: over a real or a bool in the array the variable owns, and over a
+// text, past a row, past the rows and into an array another variable holds, which the general
+// write copies first.
+TEST_F(CompiledCodeTest, ElementWritesLeaveWhatTheGeneralWriteLeaves) {
+    CInstance* enemy = make(obj_enemy);
+    CInstance* general = make(obj_enemy);
+    Frame frame("test", enemy, enemy, __LINE__);
+    ScriptValue marked(2.5), yes(1.0);
+    marked.kind = VALUE_REAL | VALUE_MARK_LIST;
+    marked.flags = 0x5 | VALUE_FLAG_OWNED;
+    yes.kind = VALUE_BOOL;
+    const auto fill = [&yes](Var array, Var sharer) {
+        array = ScriptValue(0.0);
+        array[2] = 5.5;
+        array[3] = yes;
+        array[1 * 32000 + 1] = "text";
+        sharer = array;  // the owner stays the first variable
+    };
+    // Read in place: a copy would drop the ownership flag.
+    const ScriptValue none(-1.0);
+    const auto element = [&none](const ScriptValue* slot, int32_t index) -> const ScriptValue& {
+        const ScriptValue* e = array_element_at(*slot, index);
+        return e != nullptr ? *e : none;
+    };
+    const Inst me(frame.self), other(general);
+    for (const bool global_holder : {false, true}) {
+        for (const bool through_sharer : {false, true}) {
+            for (const int32_t index : {2, 3, 1 * 32000 + 1, 7, 3 * 32000}) {
+                SCOPED_TRACE(testing::Message() << (global_holder ? "global " : "self ")
+                                                << (through_sharer ? "sharer " : "owner ") << index);
+                const Var array = global_holder ? global[var::score] : me[var::aim];
+                const Var sharer = global_holder ? global[var::timer] : me[var::timer];
+                fill(array, sharer);
+                fill(other[var::aim], other[var::timer]);
+                (through_sharer ? sharer : array)[index] = marked;
+                ScriptValue copy(marked);
+                variable_set(general, variable_id(through_sharer ? var::timer : var::aim), index, &copy);
+                VQObjectBase* holder = global_holder ? static_cast<VQObjectBase*>(g_hot.code.global_object)
+                                                     : static_cast<VQObjectBase*>(enemy);
+                const int32_t owner_slot = global_holder ? var::score : var::aim;
+                for (const auto& [mine, theirs] :
+                     {std::pair{holder->get_slot(owner_slot), general->get_slot(var::aim)},
+                      std::pair{holder->get_slot(var::timer), general->get_slot(var::timer)}}) {
+                    EXPECT_EQ(mine->array == holder->get_slot(owner_slot)->array,
+                              theirs->array == general->get_slot(var::aim)->array);
+                    for (const int32_t at : {2, 3, index}) {
+                        const ScriptValue &got = element(mine, at), &expected = element(theirs, at);
+                        EXPECT_EQ(got.kind, expected.kind) << at;
+                        EXPECT_EQ(got.flags, expected.flags) << at;
+                        if (expected.kind_of() != VALUE_STRING) {
+                            EXPECT_EQ(got.i64, expected.i64) << at;
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
 
 struct ErrorPlace {
