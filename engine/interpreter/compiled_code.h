@@ -346,11 +346,15 @@ private:
         return true;
     }
     // The element of a user variable of self or the global object named where the code was
-    // compiled, with an element its array has, else null; never adds a slot.
+    // compiled, with an element its array has, else null; never adds a slot. The first form also
+    // gives the variable's slot.
+    CODE_IN_PLACE ScriptValue* held_element(ScriptValue*& slot) const {
+        if (user_slot_ < 0 || index_ == ARRAY_INDEX_NONE || !held_slot_of(user_slot_, slot)) return nullptr;
+        return array_element_at(*slot, index_);
+    }
     CODE_IN_PLACE const ScriptValue* held_element() const {
-        if (user_slot_ < 0 || index_ == ARRAY_INDEX_NONE) return nullptr;
         ScriptValue* slot;
-        return held_slot_of(user_slot_, slot) ? array_element_at(*slot, index_) : nullptr;
+        return held_element(slot);
     }
     // The slot a whole user variable lives in: the one the record named where the code was
     // compiled, or else the one bound to it at start-up; -1 for any other variable.
@@ -379,19 +383,11 @@ private:
         }
         if (const int32_t user_slot = whole_user_slot(); user_slot >= 0) {
             ScriptValue* slot;
-            if (!held_slot_of(user_slot, slot) ||
-                !(bools ? value_compares_as_real(*slot) : slot->kind_of() == VALUE_REAL))
-                return false;
-            out = slot->real;
-            return true;
+            return held_slot_of(user_slot, slot) && held_real(*slot, bools, out);
         }
         if (user_slot_ >= 0) {
             const ScriptValue* element = held_element();
-            if (element == nullptr ||
-                !(bools ? value_compares_as_real(*element) : element->kind_of() == VALUE_REAL))
-                return false;
-            out = element->real;
-            return true;
+            return element != nullptr && held_real(*element, bools, out);
         }
         const detail::RecordPlace* place = whole_place();
         if (place == nullptr) return false;
@@ -400,6 +396,12 @@ private:
         return true;
     }
     CODE_IN_PLACE bool plain_real(double& out) const { return real_in_place(out, false); }
+    // A held value's real when it holds a real (or, with bools, a bool).
+    CODE_IN_PLACE static bool held_real(const ScriptValue& held, bool bools, double& out) {
+        if (!(bools ? value_compares_as_real(held) : held.kind_of() == VALUE_REAL)) return false;
+        out = held.real;
+        return true;
+    }
     // A real operand combined with a float field in place, as a read, the operator on the two
     // reals and a write would; false when the variable is no such field or the operand no real.
     template <class Op>
@@ -442,10 +444,8 @@ private:
     // already has, in an array the variable's slot owns (so written in place, as the out-of-line
     // write writes it), over a value with no reference. False for anything else.
     CODE_IN_PLACE bool set_held_element_real(const ScriptValue& value) const {
-        if (user_slot_ < 0 || index_ == ARRAY_INDEX_NONE) return false;
         ScriptValue* slot;
-        if (!held_slot_of(user_slot_, slot)) return false;
-        ScriptValue* element = array_element_at(*slot, index_);
+        ScriptValue* element = held_element(slot);
         if (element == nullptr || slot->array->owner != slot || element->holds_reference()) return false;
         element->flags = value.flags & ~VALUE_FLAG_OWNED;
         element->kind = value.kind;

@@ -172,13 +172,10 @@ public:
     PathPlace& path_place() const { return element<PathPlace, detail::kPathPlaceAt>(); }
     Flags& flags() const { return element<Flags, detail::kFlagsAt>(); }
     bool& timeline_running() const { return element<Timeline, detail::kTimelineAt>().running; }
-    // The count of alarm a, 0 to kAlarmArrays * 2 - 1; a walk over many rows looks the place up
-    // once and reads each row's count at it.
+    // The count of alarm a, 0 to kAlarmArrays * 2 - 1, and its place in a row; a walk over many
+    // rows reads them through the alarm's column (AlarmColumn).
     static size_t alarm_place(size_t a) { return detail::kAlarmPlaces[a]; }
-    [[gnu::always_inline]] int32_t& alarm_at(size_t place) const {
-        return *reinterpret_cast<int32_t*>(at_ + place);
-    }
-    int32_t& alarm(size_t a) const { return alarm_at(alarm_place(a)); }
+    int32_t& alarm(size_t a) const { return *reinterpret_cast<int32_t*>(at_ + alarm_place(a)); }
     float& at(FloatPlace place) const { return *reinterpret_cast<float*>(at_ + place.at); }
 
     // Neither marked nor deactivated; live and made before the pass.
