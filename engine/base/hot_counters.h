@@ -69,6 +69,10 @@ struct HotCounters {
         // An instance may have been given motion since the last motion pass: every write of a
         // speed, friction, gravity or path index sets it, and each motion pass clears it as it starts.
         bool may_move = true;
+        // An instance's path position may differ from its previous one: every write of either
+        // but the update pass's copy sets it, and it stays set while instances live. While it is
+        // clear the update pass copies none.
+        bool path_places_apart = false;
         // Called when a box becomes dirty in the spatial-index collision mode (the index's hook);
         // null: none.
         void (*bbox_changed)(CInstance* instance) = nullptr;

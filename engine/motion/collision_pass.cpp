@@ -20,7 +20,7 @@ namespace {
 
 void put_back(CInstance* i) {
     i->set_position(i->xprevious(), i->yprevious());
-    i->path_position() = i->path_positionprevious();
+    i->set_path_place({i->path_positionprevious(), i->path_positionprevious()});
 }
 
 void step_again(CInstance* i) {

@@ -177,9 +177,9 @@ float clamp01(float v) {
 }  // namespace
 
 void CInstance::set_path_position(float value) {
-    path_position() = clamp01(value);
+    path_place_to_change().position = clamp01(value);
 }
 
 void CInstance::set_path_positionprevious(float value) {
-    path_positionprevious() = clamp01(value);
+    path_place_to_change().previous = clamp01(value);
 }

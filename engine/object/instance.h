@@ -228,10 +228,20 @@ public:
     int32_t sprite_index() const { return fields().sprites().sprite; }
     int32_t& mask_index() { return fields().sprites().mask; }
     int32_t mask_index() const { return fields().sprites().mask; }
-    float& path_position() { return fields().path_place().position; }
     float path_position() const { return fields().path_place().position; }
-    float& path_positionprevious() { return fields().path_place().previous; }
     float path_positionprevious() const { return fields().path_place().previous; }
+    // The path position and its previous one, to be written: the update pass copies the one into
+    // the other from now on.
+    frame_fields::PathPlace& path_place_to_change() {
+        g_hot.object.path_places_apart = true;
+        return fields().path_place();
+    }
+    // Both at once: the update pass copies from now on unless they are the same.
+    void set_path_place(const frame_fields::PathPlace& place) {
+        if (std::bit_cast<uint32_t>(place.position) != std::bit_cast<uint32_t>(place.previous))
+            g_hot.object.path_places_apart = true;
+        fields().path_place() = place;
+    }
     // Written by set_path_index and path_start only.
     int32_t path_index() const { return fields().flags().path_index; }
     bool& bbox_dirty() { return fields().flags().box_dirty; }

@@ -38,8 +38,8 @@ void CInstance::assign(const CInstance& s, bool add) {
     marked = s.marked;
     deactivated = s.deactivated;
     note_life();
-    fields().flags().path_index = s.path_index(), path_position() = s.path_position(),
-    path_positionprevious() = s.path_positionprevious();
+    fields().flags().path_index = s.path_index();
+    set_path_place(s.fields().path_place());
     note_motion();
     path_speed = s.path_speed, path_scale = s.path_scale, path_orientation = s.path_orientation;
     path_endaction = s.path_endaction;

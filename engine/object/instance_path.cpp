@@ -22,8 +22,8 @@ void CInstance::path_start(int32_t path, float speed, float scale, float orienta
     const CPath* followed = followed_path(path);
     if (followed == nullptr) set_path_index(-1);
     path_speed = speed;
-    path_position() = speed >= 0 ? 0.0f : 1.0f;
-    path_positionprevious() = path_position();
+    const float start_at = speed >= 0 ? 0.0f : 1.0f;
+    set_path_place({start_at, start_at});
     path_scale = scale;
     if (scale < 0) {
         set_path_index(-1);
@@ -38,7 +38,7 @@ void CInstance::path_start(int32_t path, float speed, float scale, float orienta
     }
     const CPath* target = Path_Get(path);
     if (target == nullptr) return;
-    const PathPosition at = target->get_position(path_position());
+    const PathPosition at = target->get_position(start_at);
     set_position(at.x, at.y);
     const PathPosition start = target->get_position(0);
     path_xstart = start.x;
@@ -48,62 +48,62 @@ void CInstance::path_start(int32_t path, float speed, float scale, float orienta
 bool CInstance::path_step() {
     const CPath* path = followed_path(path_index());
     if (path == nullptr) return false;
+    float& position = path_place_to_change().position;
     const double o = degrees_to_radians(path_orientation);
     const double c = std::cos(o), s = std::sin(o);
-    const double p = path->get_speed(path_position());
-    path_position() =
-        float(double(path_position()) +
-              double(path_speed) * (p / (double(path_scale) * 100.0)) / double(path->get_length()));
+    const double p = path->get_speed(position);
+    position = float(double(position) +
+                     double(path_speed) * (p / (double(path_scale) * 100.0)) / double(path->get_length()));
 
     bool ended = false;
-    if (path_position() >= 1 || path_position() <= 0) {
+    if (position >= 1 || position <= 0) {
         ended = path_speed != 0;
         switch (path_endaction) {
             case 0:
                 if (path_speed < 0) {
-                    path_position() = 0;
+                    position = 0;
                     set_path_index(-1);
                 } else if (path_speed > 0) {
-                    path_position() = 1;
+                    position = 1;
                     set_path_index(-1);
                 }
                 break;
             case 1:
-                path_position() = path_position() < 0 ? path_position() + 1 : path_position() - 1;
+                position = position < 0 ? position + 1 : position - 1;
                 break;
             case 2: {
                 const PathPosition first = path->get_position(0), last = path->get_position(1);
                 const double dx = double(last.x) - first.x, dy = double(last.y) - first.y;
                 const float shift_x = float((c * dx + s * dy) * path_scale);
                 const float shift_y = float((c * dy - s * dx) * path_scale);
-                if (path_position() < 0) {
+                if (position < 0) {
                     path_xstart -= shift_x;
                     path_ystart -= shift_y;
-                    path_position() += 1;
+                    position += 1;
                 } else {
                     path_xstart += shift_x;
                     path_ystart += shift_y;
-                    path_position() -= 1;
+                    position -= 1;
                 }
                 break;
             }
             case 3:
-                if (path_position() < 0) {
-                    path_position() = -path_position();
+                if (position < 0) {
+                    position = -position;
                     path_speed = std::fabs(path_speed);
                 } else {
-                    path_position() = 2 - path_position();
+                    position = 2 - position;
                     path_speed = -std::fabs(path_speed);
                 }
                 break;
             default:
-                path_position() = 1;
+                position = 1;
                 set_path_index(-1);
                 break;
         }
     }
 
-    const PathPosition at = path->get_position(path_position()), first = path->get_position(0);
+    const PathPosition at = path->get_position(position), first = path->get_position(0);
     const double rx = double(at.x) - first.x, ry = double(at.y) - first.y;
     const float nx = float((c * rx + s * ry) * path_scale + path_xstart);
     const float ny = float((c * ry - s * rx) * path_scale + path_ystart);

@@ -131,15 +131,19 @@ struct NoAnimationEndHandlers {};
 
 // The update pass's visit of one instance: the previous place and path position, the image
 // advance, and whether any instance runs a time line or follows a path. Inline in the walk, which
-// the animation-end handler's call would otherwise keep out of line.
-template <bool kAnimationEndHandlers>
+// the animation-end handler's call would otherwise keep out of line. Without kPathPlaces every
+// path position is its previous one (no path place is apart and no handler runs in the walk to
+// write one), and none is copied.
+template <bool kAnimationEndHandlers, bool kPathPlaces>
 struct UpdateVisit {
     [[gnu::always_inline]] bool operator()(CInstance* i) {
         // Only the dense fields: the instance itself is not read.
         const frame_fields::Row fields = frame_fields::Row::of(i);
         fields.previous() = fields.position();
-        frame_fields::PathPlace& path = fields.path_place();
-        path.previous = path.position;
+        if constexpr (kPathPlaces) {
+            frame_fields::PathPlace& path = fields.path_place();
+            path.previous = path.position;
+        }
         const bool ran = advance_image<kAnimationEndHandlers>(i, fields, animation_end, frames);
         timelines_running |= uint8_t(fields.timeline_running());
         // An index of 0 or more is a path: the and of them all stays below zero while none is.
@@ -155,9 +159,9 @@ struct UpdateVisit {
 };
 
 // The update pass's walk of the active list.
-template <bool kAnimationEndHandlers>
+template <bool kAnimationEndHandlers, bool kPathPlaces>
 void update_instances(CRoom* room, bool& any_timeline_out, bool& any_path_out) {
-    UpdateVisit<kAnimationEndHandlers> visit;
+    UpdateVisit<kAnimationEndHandlers, kPathPlaces> visit;
     if constexpr (kAnimationEndHandlers) {
         HandlerCache animation_end(EV_OTHER, EV_ANIMATION_END);
         visit.animation_end = &animation_end;
@@ -403,10 +407,12 @@ bool update_passes() {
     TimingMarkerScope marker(0xFF0000FF, "Update");
     CRoom* room = Run_Room;
     bool any_timeline = false, any_path = false;
-    if (!animation_end_may_run())
-        update_instances<false>(room, any_timeline, any_path);
+    if (animation_end_may_run())
+        update_instances<true, true>(room, any_timeline, any_path);
+    else if (g_hot.object.path_places_apart)
+        update_instances<false, true>(room, any_timeline, any_path);
     else
-        update_instances<true>(room, any_timeline, any_path);
+        update_instances<false, false>(room, any_timeline, any_path);
     room_update_layers(room);
     HandleStep(1);
     if (check()) return false;

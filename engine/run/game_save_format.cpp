@@ -543,8 +543,7 @@ CInstance* make_instance(SavedInstance& s, bool current_room) {
     i->set_marked(s.marked);
     if (i->marked) ++instance_deletion_count();
     i->set_path_index(s.path_index);
-    i->path_position() = s.path_position;
-    i->path_positionprevious() = s.path_positionprevious;
+    i->set_path_place({s.path_position, s.path_positionprevious});
     i->path_speed = s.path_speed;
     i->path_scale = s.path_scale;
     i->path_orientation = s.path_orientation;

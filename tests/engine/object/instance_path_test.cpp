@@ -131,7 +131,7 @@ TEST_F(InstancePathTest, EndActions) {
         const int32_t path = Straight({{0, 0}, {100, 0}});
         CInstance* i = make(-1);
         i->path_start(path, c.speed, 1, 0, true, c.action);
-        i->path_position() = c.start;
+        i->path_place_to_change().position = c.start;
         EXPECT_EQ(i->path_step(), c.raised) << c.action << " " << c.speed;
         EXPECT_EQ(i->path_index(), c.index_after == 0 ? path : -1) << c.action << " " << c.speed;
         EXPECT_NEAR(i->path_position(), c.position_after, 1e-5) << c.action << " " << c.speed;

@@ -94,7 +94,7 @@ TEST_F(InstancePoolTest, AnInstanceInAReusedSlotStartsFromTheDefaults) {
     first->image_speed() = 0.5f;
     first->sprite_index() = 9;
     first->mask_index() = 8;
-    first->path_position() = 0.25f;
+    first->path_place_to_change().position = 0.25f;
     first->set_path_index(2);
     first->bbox_dirty() = false;
     first->visible() = false;

@@ -116,7 +116,7 @@ TEST_F(GameSaveTest, LoadRestoresInstancesVariablesAlarmsPathsRoomAndRandomState
     a_->x() = 33;
     a_->speed = 4;
     a_->set_alarm(3, 7);
-    a_->path_position() = 0.5f;
+    a_->path_place_to_change().position = 0.5f;
     *a_->get_slot(0) = ScriptValue(42.0);
     *b_->get_slot(1) = ScriptValue("bee");
     game_values().score = 1200;

@@ -347,6 +347,40 @@ TEST_P(PathsHeardByThePhysicsWorld, AreAnyIndexOfZeroOrMore) {
 }
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutAnimationEnd, PathsHeardByThePhysicsWorld, ::testing::Bool());
 
+// A path position written between steps, its previous one, or both at once as a copy or a load
+// writes them, is the previous one after the next step, in a game whose instances had none apart
+// before.
+enum class PathWrite { Position, Previous, Both };
+class PathPlaceWritten : public InstancePassesTest, public ::testing::WithParamInterface<PathWrite> {};
+
+TEST_P(PathPlaceWritten, IsThePreviousOneAfterTheNextStep) {
+    object("obj_a");
+    room("rm");
+    place(0, 0);
+    Load();
+    CInstance* i = active().at(0);
+    DoAStep();
+    EXPECT_EQ(i->path_positionprevious(), 0);
+    float expected = 0.25f;
+    switch (GetParam()) {
+        case PathWrite::Position:
+            i->set_path_position(0.25f);
+            break;
+        case PathWrite::Previous:
+            i->set_path_positionprevious(0.5f);
+            expected = 0;
+            break;
+        case PathWrite::Both:
+            i->set_path_place({0.25f, 0.75f});
+            break;
+    }
+    DoAStep();
+    EXPECT_EQ(i->path_position(), expected);
+    EXPECT_EQ(i->path_positionprevious(), expected);
+}
+INSTANTIATE_TEST_SUITE_P(EachWrite, PathPlaceWritten,
+                         ::testing::Values(PathWrite::Position, PathWrite::Previous, PathWrite::Both));
+
 // Objects sharing a slot keep their own handlers; a parent cut off is seen at the next look-up.
 TEST_F(InstancePassesTest, TheHandlerCacheKeepsEachObjectsOwnHandlerAndFollowsChanges) {
     for (int n = 0; n < 18; ++n) object("obj_" + std::to_string(n), n == 2 ? 1 : -100);
