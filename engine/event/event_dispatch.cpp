@@ -150,14 +150,14 @@ ResolvedEvent resolve_event(int32_t object_index, int32_t type, int32_t subtype)
     return r;
 }
 
-void perform_resolved_in_full(const ResolvedEvent& resolved, CInstance* instance) {
+void perform_resolved_in_full(const ResolvedEvent& resolved, CInstance* instance, CInstance* other) {
     if (instance == nullptr) return;
     if (instance->object_index != resolved.object_index || resolved.version != g_hot.event.handlers_version) {
-        perform_event_on_instance(instance, instance, resolved.type, resolved.subtype);
+        perform_event_on_instance(instance, other, resolved.type, resolved.subtype);
         return;
     }
     if (event_passes_gate(instance, resolved.type))
-        perform_found(resolved.event, instance, instance, resolved.holder, resolved.type,
+        perform_found(resolved.event, instance, other, resolved.holder, resolved.type,
                       resolved.found_subtype);
 }
 

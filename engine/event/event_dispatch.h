@@ -67,7 +67,10 @@ private:
 };
 
 // perform_resolved_on_instance past its common case.
-void perform_resolved_in_full(const ResolvedEvent& resolved, CInstance* instance);
+void perform_resolved_in_full(const ResolvedEvent& resolved, CInstance* instance, CInstance* other);
+inline void perform_resolved_in_full(const ResolvedEvent& resolved, CInstance* instance) {
+    perform_resolved_in_full(resolved, instance, instance);
+}
 
 // The handlers are as they were when the handler was resolved, and no room change is pending.
 inline bool resolved_still_stands_for_all(const ResolvedEvent& resolved) {
@@ -88,13 +91,17 @@ inline bool resolved_runs_compiled(const ResolvedEvent& resolved, const CInstanc
 // perform_event_on_instance for an instance of the resolved object, without the look-up while the
 // handler still stands. Its common case, a compiled routine let through with room to nest, runs
 // here.
-inline void perform_resolved_on_instance(const ResolvedEvent& resolved, CInstance* instance) {
+inline void perform_resolved_on_instance(const ResolvedEvent& resolved, CInstance* instance,
+                                         CInstance* other) {
     if (resolved_runs_compiled(resolved, instance) && g_hot.event.depth < kMaxEventDepth) {
         EventNestScope scope(resolved.holder, resolved.type, resolved.found_subtype);
-        code_execute_event(resolved.routine, resolved.code_index, instance, instance);
+        code_execute_event(resolved.routine, resolved.code_index, instance, other);
         return;
     }
-    perform_resolved_in_full(resolved, instance);
+    perform_resolved_in_full(resolved, instance, other);
+}
+inline void perform_resolved_on_instance(const ResolvedEvent& resolved, CInstance* instance) {
+    perform_resolved_on_instance(resolved, instance, instance);
 }
 
 // The handlers of one event for the objects met in a pass whose instances come in any order: each

@@ -27,6 +27,39 @@ void step_again(CInstance* i) {
     i->set_position(float(double(i->x()) + double(i->hspeed())), float(double(i->y()) + double(i->vspeed())));
 }
 
+// Self's collision event with other: by the handler resolved for their objects while it stands
+// for both (null: none resolved), else looked up.
+void perform_collision(CInstance* self, CInstance* other, const ResolvedEvent* resolved) {
+    if (resolved != nullptr && other->object_index == resolved->subtype)
+        perform_resolved_on_instance(*resolved, self, other);
+    else
+        perform_event_on_instance(self, other, EV_COLLISION, other->object_index);
+}
+
+// The collision of two instances: both events, and for a solid one the places put back and moved
+// again.
+void collide_resolved(CInstance* i, CInstance* j, const ResolvedEvent* i_meets_j,
+                      const ResolvedEvent* j_meets_i) {
+    if (i->solid || j->solid) {
+        put_back(i);
+        put_back(j);
+    }
+    // An instance destroyed earlier in the pass (by an event of this pair or of one before it)
+    // takes no further collision event.
+    if (!i->marked) perform_collision(i, j, i_meets_j);
+    if (!j->marked) perform_collision(j, i, j_meets_i);
+    if (i->solid || j->solid) {
+        i->path_step();
+        j->path_step();
+        step_again(i);
+        step_again(j);
+        if (Collision_Instance(i, j, true)) {
+            put_back(i);
+            put_back(j);
+        }
+    }
+}
+
 bool has_collision_event(const CInstance* a, const CInstance* b) {
     int32_t found_in = 0;
     return find_event_for_perform(a->object_index, EV_COLLISION, b->object_index, &found_in) != nullptr;
@@ -46,6 +79,27 @@ bool has_collision_event(const CInstance* a, const CInstance* b) {
     return n;
 }
 
+// Collision events of one pair of objects: each instance's handler for the other's object,
+// resolved at the pair's first collision in the pass and looked up again for instances whose
+// objects changed since.
+class PairHandlers {
+public:
+    PairHandlers(int32_t a, int32_t b) : a_(a), b_(b) {}
+    void collide(CInstance* i, CInstance* j) {
+        if (!resolved_) {
+            a_meets_b_ = resolve_event(a_, EV_COLLISION, b_);
+            b_meets_a_ = resolve_event(b_, EV_COLLISION, a_);
+            resolved_ = true;
+        }
+        collide_resolved(i, j, &a_meets_b_, &b_meets_a_);
+    }
+
+private:
+    int32_t a_, b_;
+    bool resolved_ = false;
+    ResolvedEvent a_meets_b_{}, b_meets_a_{};
+};
+
 void pair_list_pass() {
     // Indices: a handler may build the pair list again.
     const std::vector<CollisionPair>& pairs = collision_pairs();
@@ -60,6 +114,7 @@ void pair_list_pass() {
         const std::vector<CInstance*>& bs = InstanceStore::of_object(pair.object_b);
         const uint64_t snapshot = g_hot.object.pass_counter++;
         if (bs.empty()) continue;
+        PairHandlers handlers(pair.a, pair.b);
         BoxMissTest as_miss, bs_miss;
         // The other list's one instance while it is visible, its box computed as the first pair
         // would compute it; only a handler can change it (its sprite, place or visibility, or the
@@ -105,7 +160,7 @@ void pair_list_pass() {
                     j->bbox_top > i->bbox_bottom || i->bbox_top > j->bbox_bottom)
                     continue;
                 if (Collision_Instance(i, j, true)) {
-                    handle_collision_pair(i, j);
+                    handlers.collide(i, j);
                     // Its handlers may have changed a sprite, a place or a list.
                     a_list = as;
                     b_list = bs;
@@ -170,24 +225,7 @@ int collision_pass_number() {
 }
 
 void handle_collision_pair(CInstance* i, CInstance* j) {
-    if (i->solid || j->solid) {
-        put_back(i);
-        put_back(j);
-    }
-    // An instance destroyed earlier in the pass (by an event of this pair or of one before it)
-    // takes no further collision event.
-    if (!i->marked) perform_event_on_instance(i, j, EV_COLLISION, j->object_index);
-    if (!j->marked) perform_event_on_instance(j, i, EV_COLLISION, i->object_index);
-    if (i->solid || j->solid) {
-        i->path_step();
-        j->path_step();
-        step_again(i);
-        step_again(j);
-        if (Collision_Instance(i, j, true)) {
-            put_back(i);
-            put_back(j);
-        }
-    }
+    collide_resolved(i, j, nullptr, nullptr);
 }
 
 void HandleCollision() {

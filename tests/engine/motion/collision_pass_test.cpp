@@ -56,6 +56,11 @@ void RecordHitAndDie(CInstance* self, CInstance* other) {
     destroy_instance(self);
 }
 
+void RecordHitAndBecomeC(CInstance* self, CInstance* other) {
+    RecordHit(self, other);
+    change_instance_object(self, 2, false);
+}
+
 void RecordHitAndDestroyOther(CInstance* self, CInstance* other) {
     RecordHit(self, other);
     destroy_instance(other);
@@ -181,6 +186,29 @@ TEST_F(CollisionPassTest, OneSidedEventsAndNewInstancesInThePass) {
     EXPECT_EQ(active().size(), 3u);
     HandleCollision();
     EXPECT_EQ(hits().size(), 3u);
+}
+
+// An instance whose object changed in its first collision event takes its new object's events
+// with the next one, and the others take theirs for its new object, within the same pass.
+TEST_F(CollisionPassTest, AnInstanceChangedInItsEventMeetsTheNextAsItsNewObject) {
+    square("obj_a");
+    square("obj_b");
+    square("obj_c");
+    on(0, EV_COLLISION, 1, RecordHitAndBecomeC);
+    on(1, EV_COLLISION, 0, RecordHit);
+    on(2, EV_COLLISION, 1, RecordHit);
+    room("rm");
+    place(0, 0, 0, 0);
+    place(0, 1, 2, 2);
+    place(0, 1, 4, 4);
+    Load();
+    int32_t a = -1;
+    for (CInstance* instance : active())
+        if (instance->object_index == 0) a = instance->id;
+    HandleCollision();
+    ASSERT_EQ(event_log().size(), 2u);
+    EXPECT_EQ(event_log()[0], "4.1@obj_a:" + std::to_string(a));
+    EXPECT_EQ(event_log()[1], "4.1@obj_c:" + std::to_string(a));
 }
 
 // An instance touching two others and destroyed by its first collision event is not hit again in
