@@ -38,6 +38,7 @@ constexpr int show_error = 1;
 constexpr int max = 2;
 constexpr int overwrite_argument = 3;
 constexpr int undefined_of_three = 4;
+constexpr int write_past_count = 5;
 }  // namespace builtin_fn
 
 namespace {
@@ -182,6 +183,13 @@ void undefined_of_three(ScriptValue& result, CInstance*, CInstance*, int, Script
     result = undefined;
 }
 
+// A built-in that writes the text it is pointed at into the value past its arguments, as a careless
+// routine might.
+const ScriptValue* g_text_written_past = nullptr;
+void write_past_count(ScriptValue&, CInstance*, CInstance*, int count, ScriptValue* args) {
+    args[count] = *g_text_written_past;
+}
+
 bool get_x(CInstance* i, int32_t, ScriptValue* r) {
     *r = double(i->x());
     return true;
@@ -223,6 +231,7 @@ protected:
         Function_Add("max", F_max, -1, 1);
         Function_Add("overwrite_argument", overwrite_argument, 1, 0);
         Function_Add("undefined_of_three", undefined_of_three, 3, 0);
+        Function_Add("write_past_count", write_past_count, -1, 0);
         bind_names(variables_, 4, functions_);
         Code_SetCompiledFunctions(kCompiled, std::size(kCompiled));
         Script_Add("scr_aim", 0);
@@ -235,8 +244,9 @@ protected:
 
     NameRecord variables_[7] = {{"timer", 0}, {"aim", 1}, {"hits", 2}, {"score", 3},
                                 {"x", -1},    {"id", -1}, {nullptr, 0}};
-    NameRecord functions_[6] = {{"point_direction", 0},    {"show_error", 0},         {"max", 0},
-                                {"overwrite_argument", 0}, {"undefined_of_three", 0}, {nullptr, 0}};
+    NameRecord functions_[7] = {
+        {"point_direction", 0},    {"show_error", 0},       {"max", 0},  {"overwrite_argument", 0},
+        {"undefined_of_three", 0}, {"write_past_count", 0}, {nullptr, 0}};
 };
 
 TEST_F(CompiledCodeTest, NamesBindToRunTimeIds) {
@@ -472,6 +482,26 @@ TEST_F(CompiledCodeTest, ABuiltinReadsTheArgumentsItWasNotGivenAsUndefined) {
     EXPECT_EQ(call(builtin_fn::undefined_of_three).real, 3.0);
     EXPECT_EQ(call(builtin_fn::undefined_of_three, 1, "two").real, 1.0);
     EXPECT_EQ(call(builtin_fn::undefined_of_three, 1, 2, 3).real, 0.0);
+}
+
+// A text a built-in wrote past its arguments is released when the call ends, and the next call
+// reads undefined there.
+TEST_F(CompiledCodeTest, ATextABuiltinWrotePastItsArgumentsIsReleasedWithTheCall) {
+    CInstance* enemy = make(obj_enemy);
+    Frame frame("test", enemy, enemy, __LINE__);
+    const ScriptValue text("held");
+    ASSERT_EQ(text.kind_of(), VALUE_STRING);
+    g_text_written_past = &text;
+    const int32_t references = text.text->ref_count;
+    for (int count = 0; count < 3; ++count) {
+        SCOPED_TRACE(count);
+        if (count == 0) call(builtin_fn::write_past_count);
+        if (count == 1) call(builtin_fn::write_past_count, 1);
+        if (count == 2) call(builtin_fn::write_past_count, "one", 2);
+        EXPECT_EQ(text.text->ref_count, references);
+        EXPECT_EQ(call(builtin_fn::undefined_of_three).real, 3.0);
+    }
+    g_text_written_past = nullptr;
 }
 
 TEST_F(CompiledCodeTest, ABuiltinConvertingAnArrayArgumentLeavesTheVariablesArray) {
