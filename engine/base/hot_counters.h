@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class CInstance;
+class CObject;
 class VQObjectBase;
 struct ScriptValue;
 struct CompiledCallRecord;
@@ -80,6 +81,10 @@ struct HotCounters {
         // the per-frame fields' arrays: set by the instance pool when it reserves its region (0
         // before). A reset keeps it, as the pool keeps its region.
         uintptr_t instance_rows = 0;
+        // The objects by index (null where none is) and their count, kept by the object table
+        // whenever it changes (null and 0 without one).
+        CObject* const* objects = nullptr;
+        uint32_t object_slots = 0;
     } object;
 
     struct Event {

@@ -51,6 +51,9 @@ struct InstanceStoreState {
 
 struct ObjectTableState {
     Hash<CObject>* objects = nullptr;
+    // The same objects by index (null where none is), published in the hot counters for
+    // Object_Get.
+    std::vector<CObject*> by_index;
     int32_t count = 0;
     bool mark = false;
     // Objects deleted while the game runs. An event may delete its own object while a pass walks

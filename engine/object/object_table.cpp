@@ -22,6 +22,30 @@ Hash<CObject>& Map() {
     return *g_object.table.objects;
 }
 
+void publish_by_index() {
+    g_hot.object.objects = g_object.table.by_index.data();
+    g_hot.object.object_slots = uint32_t(g_object.table.by_index.size());
+}
+
+// The object goes in at the index, in the map and by index.
+void put(int32_t index, CObject* object) {
+    Map().insert(index, object);
+    std::vector<CObject*>& by_index = g_object.table.by_index;
+    if (size_t(index) >= by_index.size()) by_index.resize(size_t(index) + 1, nullptr);
+    by_index[size_t(index)] = object;
+    publish_by_index();
+}
+
+// No object is at the index any more (the map's own removal done).
+void forget(int32_t index) {
+    if (size_t(index) < g_object.table.by_index.size()) g_object.table.by_index[size_t(index)] = nullptr;
+}
+
+void forget_all() {
+    std::vector<CObject*>().swap(g_object.table.by_index);
+    publish_by_index();
+}
+
 }  // namespace
 
 void Object_Reset() {
@@ -31,6 +55,7 @@ void Object_Reset() {
         delete g_object.table.objects;
     }
     g_object.table.objects = new Hash<CObject>(512);
+    forget_all();
     g_object.table.count = 0;
     g_object.table.mark = false;
 }
@@ -56,7 +81,7 @@ bool Object_LoadChunk(ChunkReader& reader) {
             reader.Fail("object " + std::to_string(i) + " cannot be read");  // kept when Load said why
             return false;
         }
-        Map().insert(int32_t(i), object);
+        put(int32_t(i), object);
     }
     Object_LinkParents();
     return true;
@@ -65,16 +90,13 @@ bool Object_LoadChunk(ChunkReader& reader) {
 CObject* Object_Add(int32_t index, const char* name, int32_t parent) {
     if (index < 0) return nullptr;
     Map().remove(index, kHashDeleteValue);
+    forget(index);
     auto* object = new CObject(index);
     object->name = name != nullptr ? name : "";
     object->parent_index = parent;
-    Map().insert(index, object);
+    put(index, object);
     if (index >= g_object.table.count) g_object.table.count = index + 1;
     return object;
-}
-
-CObject* Object_Get(int32_t index) {
-    return g_object.table.objects != nullptr ? g_object.table.objects->find(index) : nullptr;
 }
 
 bool Object_IsValid(int32_t index) {
@@ -139,7 +161,7 @@ int32_t object_add_direct() {
     const int32_t index = g_object.table.count;
     auto* object = new CObject(index);
     object->name = "__newobject" + std::to_string(index);
-    Map().insert(index, object);
+    put(index, object);
     ++g_object.table.count;
     return index;
 }
@@ -147,6 +169,7 @@ int32_t object_add_direct() {
 bool object_delete_direct(int32_t index) {
     CObject* object = g_object.table.objects != nullptr ? g_object.table.objects->find(index) : nullptr;
     if (object != nullptr && g_object.table.objects->remove(index, kHashKeepValue)) {
+        forget(index);
         g_object.table.retired.push_back(object);
         Object_LinkParents();
     }
@@ -155,6 +178,7 @@ bool object_delete_direct(int32_t index) {
 
 void Object_Finish() {
     free_retired();
+    forget_all();
     g_object.table.count = 0;
     if (g_object.table.objects == nullptr) return;
     g_object.table.objects->clear(kHashDeleteValue);

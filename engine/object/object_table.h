@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "engine/base/hot_counters.h"
 #include "engine/object/object.h"
 
 class ChunkReader;
@@ -17,7 +18,10 @@ bool Object_IsValid(int32_t index);
 const char* Object_GetName(int32_t index);
 // The lowest index of an object of that name, -1 when none.
 int32_t Object_FindByName(const char* name);
-CObject* Object_Get(int32_t index);
+// The object at the index, or null.
+inline CObject* Object_Get(int32_t index) {
+    return uint32_t(index) < g_hot.object.object_slots ? g_hot.object.objects[index] : nullptr;
+}
 int32_t Object_Count();
 // Points every object at its parent object; a parent chain that would loop is cut where it
 // closes.

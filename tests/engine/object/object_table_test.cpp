@@ -44,6 +44,8 @@ TEST_F(ObjectTableTest, ReplacingAndDeletingKeepOneObjectPerIndex) {
     EXPECT_FALSE(Object_IsValid(5));
     EXPECT_EQ(Object_Get(4)->parent, nullptr);  // no pointer to the deleted parent is left
     EXPECT_STREQ(Object_GetName(5), "<undefined>");
+    // Indices without an object, below, between and past the ones made.
+    for (int32_t index : {-1, 0, 3, 5, 6, 1 << 30}) EXPECT_EQ(Object_Get(index), nullptr) << index;
 }
 
 }  // namespace
