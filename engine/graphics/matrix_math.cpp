@@ -42,13 +42,23 @@ void matrix_set_identity(float* m) {
 }
 
 void matrix_multiply_4x4(float* out, const float* a, const float* b) {
+    // Each element the sum of its four products in doubles, in order; two columns at a time.
+    using Pair = double __attribute__((vector_size(16)));
+    Pair rows[4][2];
+    for (int k = 0; k < 4; ++k) {
+        rows[k][0] = Pair{b[4 * k], b[4 * k + 1]};
+        rows[k][1] = Pair{b[4 * k + 2], b[4 * k + 3]};
+    }
+    float product[16];
     for (int r = 0; r < 4; ++r) {
         const double a0 = a[4 * r], a1 = a[4 * r + 1], a2 = a[4 * r + 2], a3 = a[4 * r + 3];
-        out[4 * r + 0] = float(a0 * b[0] + a1 * b[4] + a2 * b[8] + a3 * b[12]);
-        out[4 * r + 1] = float(a0 * b[1] + a1 * b[5] + a2 * b[9] + a3 * b[13]);
-        out[4 * r + 2] = float(a0 * b[2] + a1 * b[6] + a2 * b[10] + a3 * b[14]);
-        out[4 * r + 3] = float(a0 * b[3] + a1 * b[7] + a2 * b[11] + a3 * b[15]);
+        for (int h = 0; h < 2; ++h) {
+            const Pair sum = a0 * rows[0][h] + a1 * rows[1][h] + a2 * rows[2][h] + a3 * rows[3][h];
+            product[4 * r + 2 * h] = float(sum[0]);
+            product[4 * r + 2 * h + 1] = float(sum[1]);
+        }
     }
+    std::memcpy(out, product, sizeof product);
 }
 
 bool matrix_invert(float* mf) {
