@@ -45,13 +45,16 @@ void matrix_multiply_4x4(float* out, const float* a, const float* b) {
     // Each element the sum of its four products in doubles, in order; two columns at a time.
     using Pair = double __attribute__((vector_size(16)));
     Pair rows[4][2];
+#pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
         rows[k][0] = Pair{b[4 * k], b[4 * k + 1]};
         rows[k][1] = Pair{b[4 * k + 2], b[4 * k + 3]};
     }
     float product[16];
+#pragma GCC unroll 4
     for (int r = 0; r < 4; ++r) {
         const double a0 = a[4 * r], a1 = a[4 * r + 1], a2 = a[4 * r + 2], a3 = a[4 * r + 3];
+#pragma GCC unroll 2
         for (int h = 0; h < 2; ++h) {
             const Pair sum = a0 * rows[0][h] + a1 * rows[1][h] + a2 * rows[2][h] + a3 * rows[3][h];
             product[4 * r + 2 * h] = float(sum[0]);

@@ -162,9 +162,10 @@ void latch_input_state() {
     g_io.input.step_pointers[0].word4 = 0;
     s.last_key = p.last_key;
 
+    // Written whole, so that the loop goes sixteen keys at a time.
     for (int k = 0; k < kInputKeyCount; ++k) {
-        if (p.key_pressed[k] != 0) s.key_pressed[k] = 1;
-        if (p.key_released[k] != 0) s.key_released[k] = 1;
+        s.key_pressed[k] = p.key_pressed[k] != 0 ? uint8_t(1) : s.key_pressed[k];
+        s.key_released[k] = p.key_released[k] != 0 ? uint8_t(1) : s.key_released[k];
     }
 
     s.current_button[0] = p.current_button;
