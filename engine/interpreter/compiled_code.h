@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <source_location>
 #include <type_traits>
 
@@ -812,14 +813,33 @@ void run_alarm_event(InstanceRun& run, const char* name, int first_line, std::so
     }                                                                                                      \
     CODE_EVENT_BODY_##event static void pvl_Object_##object##_##event##_##number##_body(CODE_BODY_PARAMS)
 
+namespace code {
+// A script's value put into its result: made there, over a result that holds nothing to release,
+// else made apart and moved in, as an assignment leaves it. A value released while an error
+// unwinds holds nothing either, so the result stays safe to release.
+template <class Make>
+CODE_IN_PLACE ScriptValue& take_script_value(ScriptValue& result, Make make) {
+    alignas(ScriptValue) unsigned char apart[sizeof(ScriptValue)];
+    const bool holds = result.holds_reference();
+    ScriptValue* made = holds ? reinterpret_cast<ScriptValue*>(apart) : &result;
+    new (made) ScriptValue(make());
+    if (holds) [[unlikely]] {
+        result = std::move(*made);
+        made->~ScriptValue();
+    }
+    return result;
+}
+}  // namespace code
+
 // A script: pvl_Script_<name>(self, other, result, count, arguments); the body returns the value.
 #define GAME_SCRIPT(name)                                                                                \
     static ScriptValue pvl_Script_##name##_body(CODE_BODY_PARAMS, [[maybe_unused]] code::Args argument); \
     ScriptValue& pvl_Script_##name(CInstance* self_, CInstance* other_, ScriptValue& result, int count,  \
                                    ScriptValue** arguments) {                                            \
         code::Frame frame("pvl_Script_" #name, self_, other_, __LINE__);                                 \
-        result = pvl_Script_##name##_body(frame, code::Inst(frame.self), code::Inst(frame.other),        \
-                                          code::Args{count, arguments});                                 \
-        return result;                                                                                   \
+        return code::take_script_value(result, [&] {                                                     \
+            return pvl_Script_##name##_body(frame, code::Inst(frame.self), code::Inst(frame.other),      \
+                                            code::Args{count, arguments});                               \
+        });                                                                                              \
     }                                                                                                    \
     static ScriptValue pvl_Script_##name##_body(CODE_BODY_PARAMS, [[maybe_unused]] code::Args argument)

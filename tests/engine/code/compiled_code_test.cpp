@@ -73,6 +73,10 @@ GAME_EVENT(obj_enemy, Alarm, 0) {
     self[builtin_var::x] = self[var::aim];
 }
 
+GAME_SCRIPT(scr_made) {
+    return "made";
+}
+
 GAME_SCRIPT(scr_pair) {
     self[var::aim][1 * 32000 + 2] = argument[0];
     return script(pvl_Script_scr_aim, argument[0], argument[1]);
@@ -482,6 +486,21 @@ TEST_F(CompiledCodeTest, ABuiltinReadsTheArgumentsItWasNotGivenAsUndefined) {
     EXPECT_EQ(call(builtin_fn::undefined_of_three).real, 3.0);
     EXPECT_EQ(call(builtin_fn::undefined_of_three, 1, "two").real, 1.0);
     EXPECT_EQ(call(builtin_fn::undefined_of_three, 1, 2, 3).real, 0.0);
+}
+
+// A script's value replaces what its result held: a text the result held is released, and a
+// result that held a number takes the value as well.
+TEST_F(CompiledCodeTest, AScriptsValueReplacesWhatItsResultHeld) {
+    CInstance* enemy = make(obj_enemy);
+    const ScriptValue old("old");
+    const int32_t references = old.text->ref_count;
+    ScriptValue results[] = {old, ScriptValue(3.0)};
+    for (ScriptValue& result : results) {
+        pvl_Script_scr_made(enemy, enemy, result, 0, nullptr);
+        ASSERT_EQ(result.kind_of(), VALUE_STRING);
+        EXPECT_TRUE(result == ScriptValue("made"));
+    }
+    EXPECT_EQ(old.text->ref_count, references);
 }
 
 // A text a built-in wrote past its arguments is released when the call ends, and the next call
