@@ -648,25 +648,33 @@ private:
 
 namespace code {
 // Each operator's answer for two reals as compare() gives it: equal within the epsilon, NaN
-// above. The sign of the difference decides most comparisons, and it is the order of the two: the
-// difference is below zero exactly when a is below b (it is zero only for equal reals, keeps its
-// sign when it overflows, and is NaN when either is), so the order is tested first and the
-// difference taken only where the epsilon may change the answer. Its sign is then known, and so is
-// its size: b - a where a is below b (the negated difference, exactly), a - b elsewhere.
+// above. Where the epsilon is above zero (math_set_epsilon keeps it so) each is one test of the
+// difference: it is below zero exactly when a is below b (it is zero only for equal reals, keeps
+// its sign when it overflows, and is NaN when either is). Against a constant most answers come
+// from the order alone (a bounds test), so there the order is tested first and the difference
+// taken only where the epsilon may change the answer; its sign is then known, and so is its size:
+// b - a where a is below b (the negated difference, exactly), a - b elsewhere.
 inline bool within_epsilon(double difference) {
     return std::fabs(difference) <= g_hot.code.comparison_epsilon;
 }
-inline bool reals_less(double a, double b) {
-    return a < b && !(b - a <= g_hot.code.comparison_epsilon);
+[[gnu::always_inline]] inline bool either_constant(double a, double b) {
+    return __builtin_constant_p(a) || __builtin_constant_p(b);
 }
-inline bool reals_less_equal(double a, double b) {
-    return a < b || a - b <= g_hot.code.comparison_epsilon;
+[[gnu::always_inline]] inline bool reals_less(double a, double b) {
+    if (either_constant(a, b)) return a < b && !(b - a <= g_hot.code.comparison_epsilon);
+    return b - a > g_hot.code.comparison_epsilon;
 }
-inline bool reals_greater(double a, double b) {
-    return !(a < b) && !(a - b <= g_hot.code.comparison_epsilon);
+[[gnu::always_inline]] inline bool reals_less_equal(double a, double b) {
+    if (either_constant(a, b)) return a < b || a - b <= g_hot.code.comparison_epsilon;
+    return a - b <= g_hot.code.comparison_epsilon;
 }
-inline bool reals_greater_equal(double a, double b) {
-    return !(a < b) || b - a <= g_hot.code.comparison_epsilon;
+[[gnu::always_inline]] inline bool reals_greater(double a, double b) {
+    if (either_constant(a, b)) return !(a < b) && !(a - b <= g_hot.code.comparison_epsilon);
+    return !(a - b <= g_hot.code.comparison_epsilon);
+}
+[[gnu::always_inline]] inline bool reals_greater_equal(double a, double b) {
+    if (either_constant(a, b)) return !(a < b) || b - a <= g_hot.code.comparison_epsilon;
+    return !(b - a > g_hot.code.comparison_epsilon);
 }
 inline bool reals_equal(double a, double b) {
     return within_epsilon(a - b);

@@ -448,8 +448,8 @@ TEST_F(CompiledCodeTest, ComparisonsUseTheCurrentEpsilonInEveryOrdering) {
                           Case{kDefault, -INFINITY, INFINITY, false, true, true, false, false},
                           Case{kDefault, -1e308, 1e308, false, true, true, false, false},
                           Case{kDefault, 1e308, -1e308, false, false, false, true, true}}) {
-        ScriptValue e(c.epsilon), none;
-        F_math_set_epsilon(none, nullptr, nullptr, 1, &e);
+        ScriptValue epsilon(c.epsilon), set;
+        F_math_set_epsilon(set, nullptr, nullptr, 1, &epsilon);
         const ScriptValue a(c.a);
         SCOPED_TRACE(testing::Message() << c.a << " against " << c.b << " within " << c.epsilon);
         EXPECT_EQ(a == c.b, c.eq);
@@ -464,7 +464,17 @@ TEST_F(CompiledCodeTest, ComparisonsUseTheCurrentEpsilonInEveryOrdering) {
         EXPECT_EQ(order < 0, c.lt);
         EXPECT_EQ(order > 0, c.gt);
     }
-    ScriptValue e(kDefault), none;
+    // The same against constants, as a bounds test names them.
+    ScriptValue e(0.25), none;
+    F_math_set_epsilon(none, nullptr, nullptr, 1, &e);
+    const ScriptValue above(1.25), below(1.0), nan(std::nan("")), infinite(INFINITY);
+    EXPECT_TRUE(above <= 1.0 && above >= 1.0 && !(above < 1.0) && !(above > 1.0));
+    EXPECT_TRUE(below <= 1.25 && below >= 1.25 && !(below < 1.25) && !(below > 1.25));
+    EXPECT_TRUE(below < 1.5 && below <= 1.5 && !(below > 1.5) && !(below >= 1.5));
+    EXPECT_TRUE(nan > 1.0 && nan >= 1.0 && !(nan < 1.0) && !(nan <= 1.0));
+    EXPECT_TRUE(infinite > INFINITY && infinite >= INFINITY && !(infinite < INFINITY) &&
+                !(infinite <= INFINITY));
+    e = ScriptValue(kDefault);
     F_math_set_epsilon(none, nullptr, nullptr, 1, &e);
 }
 
