@@ -169,13 +169,6 @@ void InstanceStore::clear_ids() {
     id_map().clear();
 }
 
-const std::vector<CInstance*>& InstanceStore::of_object(const CObject* object) {
-    return object->own_instances_;
-}
-const std::vector<CInstance*>& InstanceStore::of_object_tree(const CObject* object) {
-    return object->all_instances_;
-}
-
 void InstanceStore::join_object(CObject* object, CInstance* instance) {
     ++g_hot.object.run_stamp;
     object->own_instances_.push_back(instance);

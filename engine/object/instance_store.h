@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/object/instance.h"
+#include "engine/object/object.h"
 
 class CObject;
 class CRoom;
@@ -261,8 +262,10 @@ public:
 
     // An object's instances in the order they joined: its own, and its own with its descendants'.
     // Live lists: a walk by position that re-reads the size sees instances added meanwhile.
-    static const std::vector<CInstance*>& of_object(const CObject* object);
-    static const std::vector<CInstance*>& of_object_tree(const CObject* object);
+    static const std::vector<CInstance*>& of_object(const CObject* object) { return object->own_instances_; }
+    static const std::vector<CInstance*>& of_object_tree(const CObject* object) {
+        return object->all_instances_;
+    }
     // Joins the object's own list and the tree lists of the object and every ancestor.
     static void join_object(CObject* object, CInstance* instance);
     // Leaves every list join_object put it on.
