@@ -102,10 +102,6 @@ int32_t Sprite_Count() {
     return g_sprite.sprites.Count();
 }
 
-CSprite* Sprite_Get(int32_t index) {
-    return g_sprite.sprites.Get(index);
-}
-
 const ResourceTable<CSprite>& sprite_table_read_only = g_sprite.sprites;
 
 bool Sprite_IsValid(int32_t index) {

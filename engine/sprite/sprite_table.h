@@ -19,13 +19,15 @@ void Sprite_FreeAll();
 int32_t Sprite_Count();
 bool Sprite_IsValid(int32_t index);
 const char* Sprite_GetName(int32_t index);
-// The sprite of the index, null when none.
-CSprite* Sprite_Get(int32_t index);
 // The table itself, read only, for code that looks sprites up inline: the passes over many
 // instances and compiled code's reads of a sprite's size.
 extern const ResourceTable<CSprite>& sprite_table_read_only;
 inline const ResourceTable<CSprite>& Sprite_Table() {
     return sprite_table_read_only;
+}
+// The sprite of the index, null when none.
+inline CSprite* Sprite_Get(int32_t index) {
+    return Sprite_Table().Get(index);
 }
 // The index the name map holds for the name, -1 when absent.
 int32_t Sprite_FindByName(const char* name);
