@@ -30,10 +30,13 @@ void step_again(CInstance* i) {
 // Self's collision event with other: by the handler resolved for their objects while it stands
 // for both (null: none resolved), else looked up.
 void perform_collision(CInstance* self, CInstance* other, const ResolvedEvent* resolved) {
-    if (resolved != nullptr && other->object_index == resolved->subtype)
-        perform_resolved_on_instance(*resolved, self, other);
-    else
+    if (resolved == nullptr || other->object_index != resolved->subtype) {
         perform_event_on_instance(self, other, EV_COLLISION, other->object_index);
+        return;
+    }
+    // No handler while the resolved one stands: nothing runs.
+    if (resolved->event == nullptr && resolved_still_stands(*resolved, self)) return;
+    perform_resolved_on_instance(*resolved, self, other);
 }
 
 // The collision of two instances: both events, and for a solid one the places put back and moved
