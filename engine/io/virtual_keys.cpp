@@ -134,6 +134,8 @@ void IO_VirtualKeysStep() {
         record.state = 0;
     }
     const SlotBits changed = hits ^ g_io.virtual_keys.previous_hits;
+    // No key down and none let go: every key's edges stay as they are.
+    if (hits.none() && changed.none()) return;
     InputState& s = g_io.input.state;
     for (int i = 0; i < g_io.virtual_keys.slot_count; ++i) {
         const VirtualKey& key = g_io.virtual_keys.slots[i];
