@@ -156,6 +156,8 @@ void perform_resolved_in_full(const ResolvedEvent& resolved, CInstance* instance
         perform_event_on_instance(instance, other, resolved.type, resolved.subtype);
         return;
     }
+    // No handler while the resolved one stands: nothing runs, whatever the gate says.
+    if (resolved.event == nullptr) return;
     if (event_passes_gate(instance, resolved.type))
         perform_found(resolved.event, instance, other, resolved.holder, resolved.type,
                       resolved.found_subtype);

@@ -34,8 +34,6 @@ void perform_collision(CInstance* self, CInstance* other, const ResolvedEvent* r
         perform_event_on_instance(self, other, EV_COLLISION, other->object_index);
         return;
     }
-    // No handler while the resolved one stands: nothing runs.
-    if (resolved->event == nullptr && resolved_still_stands(*resolved, self)) return;
     perform_resolved_on_instance(*resolved, self, other);
 }
 

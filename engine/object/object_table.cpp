@@ -90,7 +90,6 @@ bool Object_LoadChunk(ChunkReader& reader) {
 CObject* Object_Add(int32_t index, const char* name, int32_t parent) {
     if (index < 0) return nullptr;
     Map().remove(index, kHashDeleteValue);
-    forget(index);
     auto* object = new CObject(index);
     object->name = name != nullptr ? name : "";
     object->parent_index = parent;
@@ -167,7 +166,7 @@ int32_t object_add_direct() {
 }
 
 bool object_delete_direct(int32_t index) {
-    CObject* object = g_object.table.objects != nullptr ? g_object.table.objects->find(index) : nullptr;
+    CObject* object = Object_Get(index);
     if (object != nullptr && g_object.table.objects->remove(index, kHashKeepValue)) {
         forget(index);
         g_object.table.retired.push_back(object);

@@ -464,7 +464,8 @@ TEST_F(CompiledCodeTest, ComparisonsUseTheCurrentEpsilonInEveryOrdering) {
         EXPECT_EQ(order < 0, c.lt);
         EXPECT_EQ(order > 0, c.gt);
     }
-    // The same against constants, as a bounds test names them.
+    // The same with constants on the right, as a bounds test names them (an optimised build tests
+    // the order first for them).
     ScriptValue e(0.25), none;
     F_math_set_epsilon(none, nullptr, nullptr, 1, &e);
     const ScriptValue above(1.25), below(1.0), nan(std::nan("")), infinite(INFINITY);
