@@ -74,6 +74,12 @@ struct HotCounters {
         // but the update pass's copy sets it, and it stays set while instances live. While it is
         // clear the update pass copies none.
         bool path_places_apart = false;
+        // An instance of the room in play may run a time line, or follow a path: set by every
+        // start of one, every instance put on an instance list with one, and every change of the
+        // room in play; the update pass clears them as it starts a walk that tells, and sets them
+        // again from what the walk finds. While both are clear its walk tells nothing.
+        bool timelines_may_run = true;
+        bool paths_may_be_followed = true;
         // Called when a box becomes dirty in the spatial-index collision mode (the index's hook);
         // null: none.
         void (*bbox_changed)(CInstance* instance) = nullptr;

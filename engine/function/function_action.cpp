@@ -370,14 +370,14 @@ BUILTIN_ROUTINE(action_set_timeline) {
     if (self == nullptr) return;
     self->timeline_index = arg_int32(args, 0);
     self->timeline_position = arg_float(args, 1);
-    self->timeline_running() = true;
+    self->set_timeline_running(true);
 }
 
 BUILTIN_ROUTINE(action_timeline_set) {
     if (self == nullptr) return;
     self->timeline_index = arg_int32(args, 0);
     self->timeline_position = arg_float(args, 1);
-    self->timeline_running() = arg_int32(args, 2) == 0;
+    self->set_timeline_running(arg_int32(args, 2) == 0);
     self->timeline_loop = arg_int32(args, 3) == 1;
 }
 
@@ -390,16 +390,16 @@ BUILTIN_ROUTINE(action_set_timeline_speed) {
 }
 
 BUILTIN_ROUTINE(action_timeline_start) {
-    if (self != nullptr) self->timeline_running() = true;
+    if (self != nullptr) self->set_timeline_running(true);
 }
 
 BUILTIN_ROUTINE(action_timeline_pause) {
-    if (self != nullptr) self->timeline_running() = false;
+    if (self != nullptr) self->set_timeline_running(false);
 }
 
 BUILTIN_ROUTINE(action_timeline_stop) {
     if (self == nullptr) return;
-    self->timeline_running() = false;
+    self->set_timeline_running(false);
     self->timeline_position = 0;
 }
 

@@ -147,6 +147,7 @@ public:
     // the path's state.
     void set_path_index(int32_t value) {
         fields().flags().path_index = value;
+        if (value >= 0) g_hot.object.paths_may_be_followed = true;
         note_motion();
     }
     void set_deactivated(bool flag) {
@@ -248,7 +249,10 @@ public:
     bool bbox_dirty() const { return fields().flags().box_dirty; }
     bool& visible() { return fields().flags().visible; }
     bool visible() const { return fields().flags().visible; }
-    bool& timeline_running() { return fields().timeline_running(); }
+    void set_timeline_running(bool running) {
+        fields().timeline_running() = running;
+        if (running) g_hot.object.timelines_may_run = true;
+    }
     bool timeline_running() const { return fields().timeline_running(); }
 
     // Instances start on a cache line. The second (bytes 64 to 127) holds the end of the 88-byte

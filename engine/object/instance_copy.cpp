@@ -38,14 +38,14 @@ void CInstance::assign(const CInstance& s, bool add) {
     marked = s.marked;
     deactivated = s.deactivated;
     note_life();
-    fields().flags().path_index = s.path_index();
+    set_path_index(s.path_index());
     set_path_place(s.fields().path_place());
-    note_motion();
     path_speed = s.path_speed, path_scale = s.path_scale, path_orientation = s.path_orientation;
     path_endaction = s.path_endaction;
     timeline_index = s.timeline_index, timeline_position_previous = s.timeline_position_previous;
     timeline_position = s.timeline_position, timeline_speed = s.timeline_speed;
-    timeline_running() = s.timeline_running(), timeline_loop = s.timeline_loop;
+    set_timeline_running(s.timeline_running());
+    timeline_loop = s.timeline_loop;
     creation_code = s.creation_code, precreate_code = s.precreate_code;
     outside_room = s.outside_room;
     layer_id = s.layer_id;

@@ -74,9 +74,17 @@ void settle(TargetIterator* it) {
     }
 }
 
+// An instance put on a list that the update pass may walk next, with a time line running or a path
+// followed: the pass tells again whether any instance has one.
+void note_time_line_or_path(const CInstance* instance) {
+    if (instance->timeline_running()) g_hot.object.timelines_may_run = true;
+    if (instance->path_index() >= 0) g_hot.object.paths_may_be_followed = true;
+}
+
 }  // namespace
 
 void InstanceList::insert_by_depth(CInstance* instance) {
+    note_time_line_or_path(instance);
     ++count_;
     version_ = ++g_object.store.list_versions;
     instance->list_depth = instance->depth;
@@ -95,6 +103,7 @@ void InstanceList::insert_by_depth(CInstance* instance) {
 }
 
 void InstanceList::append(CInstance* instance) {
+    note_time_line_or_path(instance);
     instance->prev = tail_;
     instance->next = nullptr;
     if (tail_ != nullptr)

@@ -133,8 +133,10 @@ struct NoAnimationEndHandlers {};
 // advance, and whether any instance runs a time line or follows a path. Inline in the walk, which
 // the animation-end handler's call would otherwise keep out of line. Without kPathPlaces every
 // path position is its previous one (no path place is apart and no handler runs in the walk to
-// write one), and none is copied.
-template <bool kAnimationEndHandlers, bool kPathPlaces>
+// write one), and none is copied. Without kTells no instance runs a time line or follows a path
+// (the hot counters tell none may, and no handler runs in the walk to start one), and none is
+// asked.
+template <bool kAnimationEndHandlers, bool kPathPlaces, bool kTells>
 struct UpdateVisit {
     [[gnu::always_inline]] bool operator()(CInstance* i) {
         // Only the dense fields: the instance itself is not read.
@@ -145,9 +147,11 @@ struct UpdateVisit {
             path.previous = path.position;
         }
         const bool ran = advance_image<kAnimationEndHandlers>(i, fields, animation_end, frames);
-        timelines_running |= uint8_t(fields.timeline_running());
-        // An index of 0 or more is a path: the and of them all stays below zero while none is.
-        path_indices &= fields.flags().path_index;
+        if constexpr (kTells) {
+            timelines_running |= uint8_t(fields.timeline_running());
+            // An index of 0 or more is a path: the and of them all stays below zero while none is.
+            path_indices &= fields.flags().path_index;
+        }
         return ran;
     }
     [[no_unique_address]] std::conditional_t<kAnimationEndHandlers, HandlerCache*, NoAnimationEndHandlers>
@@ -159,9 +163,11 @@ struct UpdateVisit {
 };
 
 // The update pass's walk of the active list.
-template <bool kAnimationEndHandlers, bool kPathPlaces>
+template <bool kAnimationEndHandlers, bool kPathPlaces, bool kTells>
 void update_instances(CRoom* room, bool& any_timeline_out, bool& any_path_out) {
-    UpdateVisit<kAnimationEndHandlers, kPathPlaces> visit;
+    UpdateVisit<kAnimationEndHandlers, kPathPlaces, kTells> visit;
+    // A start in a handler of the walk sets them again.
+    if constexpr (kTells) g_hot.object.timelines_may_run = g_hot.object.paths_may_be_followed = false;
     if constexpr (kAnimationEndHandlers) {
         HandlerCache animation_end(EV_OTHER, EV_ANIMATION_END);
         visit.animation_end = &animation_end;
@@ -171,6 +177,17 @@ void update_instances(CRoom* room, bool& any_timeline_out, bool& any_path_out) {
     }
     any_timeline_out = visit.timelines_running != 0;
     any_path_out = visit.path_indices >= 0;
+    g_hot.object.timelines_may_run |= any_timeline_out;
+    g_hot.object.paths_may_be_followed |= any_path_out;
+}
+
+// The walk without handlers, asking for time lines and paths only while an instance may have one.
+template <bool kPathPlaces>
+void update_instances_without_handlers(CRoom* room, bool& any_timeline_out, bool& any_path_out) {
+    if (g_hot.object.timelines_may_run || g_hot.object.paths_may_be_followed)
+        update_instances<false, kPathPlaces, true>(room, any_timeline_out, any_path_out);
+    else
+        update_instances<false, kPathPlaces, false>(room, any_timeline_out, any_path_out);
 }
 
 }  // namespace
@@ -408,11 +425,11 @@ bool update_passes() {
     CRoom* room = Run_Room;
     bool any_timeline = false, any_path = false;
     if (animation_end_may_run())
-        update_instances<true, true>(room, any_timeline, any_path);
+        update_instances<true, true, true>(room, any_timeline, any_path);
     else if (g_hot.object.path_places_apart)
-        update_instances<false, true>(room, any_timeline, any_path);
+        update_instances_without_handlers<true>(room, any_timeline, any_path);
     else
-        update_instances<false, false>(room, any_timeline, any_path);
+        update_instances_without_handlers<false>(room, any_timeline, any_path);
     room_update_layers(room);
     HandleStep(1);
     if (check()) return false;

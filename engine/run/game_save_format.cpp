@@ -554,7 +554,7 @@ CInstance* make_instance(SavedInstance& s, bool current_room) {
     i->timeline_position_previous = s.timeline_position_previous;
     i->timeline_position = s.timeline_position;
     i->timeline_speed = s.timeline_speed;
-    i->timeline_running() = s.timeline_running;
+    i->set_timeline_running(s.timeline_running);
     i->timeline_loop = s.timeline_loop;
     i->outside_room = s.outside_room;
     i->layer_id = s.layer_id;

@@ -97,18 +97,21 @@ bool set_visible(I* i, int32_t, V* v) {
     return true;
 }
 
-// A time-line flag: written true when the value rounded (not narrowed) is above 0.5.
-#define TIMELINE_FLAG(field, place)                           \
-    bool get_##field(I* i, int32_t, V* r) {                   \
-        return i != nullptr && give(r, i->place ? 1.0 : 0.0); \
-    }                                                         \
-    bool set_##field(I* i, int32_t, V* v) {                   \
-        if (i != nullptr) i->place = builtin_value_bool(v);   \
-        return true;                                          \
-    }
-TIMELINE_FLAG(timeline_running, timeline_running())
-TIMELINE_FLAG(timeline_loop, timeline_loop)
-#undef TIMELINE_FLAG
+// The time-line flags: written true when the value rounded (not narrowed) is above 0.5.
+bool get_timeline_running(I* i, int32_t, V* r) {
+    return i != nullptr && give(r, i->timeline_running() ? 1.0 : 0.0);
+}
+bool set_timeline_running(I* i, int32_t, V* v) {
+    if (i != nullptr) i->set_timeline_running(builtin_value_bool(v));
+    return true;
+}
+bool get_timeline_loop(I* i, int32_t, V* r) {
+    return i != nullptr && give(r, i->timeline_loop ? 1.0 : 0.0);
+}
+bool set_timeline_loop(I* i, int32_t, V* v) {
+    if (i != nullptr) i->timeline_loop = builtin_value_bool(v);
+    return true;
+}
 
 // An integer field stored rounded.
 #define ROUNDED_FIELD(field)                                       \

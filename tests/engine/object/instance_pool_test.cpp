@@ -98,7 +98,7 @@ TEST_F(InstancePoolTest, AnInstanceInAReusedSlotStartsFromTheDefaults) {
     first->set_path_index(2);
     first->bbox_dirty() = false;
     first->visible() = false;
-    first->timeline_running() = true;
+    first->set_timeline_running(true);
     first->set_marked(true);
     first->set_alarm(0, 5);
     first->set_alarm(kInstanceAlarms - 1, 3);

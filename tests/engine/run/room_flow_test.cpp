@@ -849,7 +849,7 @@ namespace {
 
 void StartTimeline(CInstance* self, CInstance*) {
     self->timeline_index = 0;
-    self->timeline_running() = true;
+    self->set_timeline_running(true);
 }
 void Moment(CInstance*, CInstance*) {
     event_log().push_back("moment " + std::to_string(g_hot.code.current_event.number) + " in step " +
@@ -872,6 +872,51 @@ TEST_F(RoomFlowTest, TimelineMomentsRunWhenThePositionPassesTheirStep) {
     EXPECT_EQ(event_log(), (Log{"moment 0 in step 1", "moment 10 in step 11"}));
     EXPECT_FLOAT_EQ(active()[0]->timeline_position, 12);
 }
+
+// A time line started between steps, one kept by an instance while it was deactivated, or one kept
+// in a persistent room while another was played runs its first moment in the next step after
+// steps in which no instance ran one.
+enum class TimelineBack { Started, Activated, RoomReturned };
+class TimelineAfterStepsWithout : public RoomFlowTest, public ::testing::WithParamInterface<TimelineBack> {};
+
+TEST_P(TimelineAfterStepsWithout, RunsItsFirstMomentInTheNextStep) {
+    object("obj_a");
+    if (GetParam() != TimelineBack::Started) on(0, EV_CREATE, 0, &StartTimeline);
+    TimelineResource t;
+    t.name = "tl_a";
+    t.moments = {{0, -1}};
+    project_.timelines.push_back(t);
+    routines_["pvl_Timeline_tl_a_0"] = &Moment;
+    room("rm_a").persistent = true;
+    room("rm_b");
+    place(0, 0);
+    Load();
+    ScriptValue result, object(0.0);
+    if (GetParam() == TimelineBack::Activated)
+        F_instance_deactivate_object(result, nullptr, nullptr, 1, &object);
+    if (GetParam() == TimelineBack::RoomReturned) switch_room(1);
+    DoAStep();
+    DoAStep();
+    EXPECT_TRUE(event_log().empty());
+    switch (GetParam()) {
+        case TimelineBack::Started:
+            active().at(0)->timeline_index = 0;
+            active().at(0)->set_timeline_running(true);
+            break;
+        case TimelineBack::Activated:
+            F_instance_activate_object(result, nullptr, nullptr, 1, &object);
+            UpdateActiveLists();
+            break;
+        case TimelineBack::RoomReturned:
+            switch_room(0);
+            break;
+    }
+    DoAStep();
+    EXPECT_EQ(event_log(), (Log{"moment 0 in step 3"}));
+}
+INSTANTIATE_TEST_SUITE_P(EachWay, TimelineAfterStepsWithout,
+                         ::testing::Values(TimelineBack::Started, TimelineBack::Activated,
+                                           TimelineBack::RoomReturned));
 
 }  // namespace
 

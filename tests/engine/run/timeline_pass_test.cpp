@@ -39,7 +39,7 @@ protected:
             if (std::string(f.name) == "pvl_Script_scr_moment") f.script = &ScriptMoment;
         CInstance* i = active()[0];
         i->timeline_index = 0;
-        i->timeline_running() = true;
+        i->set_timeline_running(true);
         i->timeline_position = position;
         i->timeline_speed = speed;
         i->timeline_loop = loop;
