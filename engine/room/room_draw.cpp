@@ -96,6 +96,16 @@ bool Drawing(const CInstance* i) {
     return frame_fields::Row::of(i).flags().visible && !i->marked && !i->destroyed && !i->deactivated;
 }
 
+// The place of the first instance from `at` on that is visible, or the order's end: invisible
+// instances are passed over in a loop of their own, which calls nothing between them.
+size_t first_visible(std::span<CInstance* const> order, size_t at) {
+    const auto visible = [&order](size_t k) { return frame_fields::Row::of(order[k]).flags().visible; };
+    // Two to a turn.
+    while (at + 1 < order.size() && !visible(at) && !visible(at + 1)) at += 2;
+    while (at < order.size() && !visible(at)) ++at;
+    return at;
+}
+
 // Whether any object has the draw event: the pass finds nothing to run when none has.
 bool any_has_event(int32_t subtype) {
     return !object_list_for(EV_DRAW, subtype).empty();
@@ -318,7 +328,9 @@ void draw_instances_only() {
     if (room == nullptr) return;
     const DrawOrder order(*room);
     HandlerCache draw(EV_DRAW, EV_DRAW_NORMAL);
-    for (CInstance* i : order.all()) {
+    const std::span<CInstance* const> all = order.all();
+    for (size_t at = 0; (at = first_visible(all, at)) < all.size(); ++at) {
+        CInstance* i = all[at];
         if (Drawing(i)) {
             if (transforms_mode_3d()) set_draw_depth(i->depth);
             DrawInstance(i, false, draw);

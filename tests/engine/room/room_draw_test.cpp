@@ -654,4 +654,29 @@ TEST_F(RoomDrawTest, InterleavedObjectsEachRunTheirOwnChainsDrawHandlers) {
     EXPECT_EQ(event_log(), expected);
 }
 
+// Invisible instances alone, in pairs, in longer runs, first and last: only the visible ones draw,
+// in list order.
+TEST_F(RoomDrawTest, OnlyTheVisibleInstancesDrawWhateverRunsOfInvisibleOnesLieBetween) {
+    const size_t a = object_at("obj_a", -1, 0);
+    on(a, EV_DRAW, EV_DRAW_NORMAL);
+    RoomResource& r = room("rm_runs");
+    r.width = 240;
+    r.height = 320;
+    const bool shown[] = {false, true,  false, false, true,  true, false, true,
+                          false, false, false, true,  false, true, false, false};
+    for (size_t n = 0; n < std::size(shown); ++n) place(0, int32_t(a));
+    Load();
+    std::vector<std::string> expected;
+    for (size_t n = 0; n < std::size(shown); ++n) {
+        CInstance* i = active().at(n);
+        i->visible() = shown[n];
+        if (shown[n]) expected.push_back("8.0@obj_a:" + std::to_string(i->id));
+    }
+    event_log().clear();
+
+    DrawRoom();
+
+    EXPECT_EQ(event_log(), expected);
+}
+
 }  // namespace
