@@ -177,8 +177,10 @@ void update_instances(CRoom* room, bool& any_timeline_out, bool& any_path_out) {
     }
     any_timeline_out = visit.timelines_running != 0;
     any_path_out = visit.path_indices >= 0;
-    g_hot.object.timelines_may_run |= any_timeline_out;
-    g_hot.object.paths_may_be_followed |= any_path_out;
+    if constexpr (kTells) {
+        g_hot.object.timelines_may_run |= any_timeline_out;
+        g_hot.object.paths_may_be_followed |= any_path_out;
+    }
 }
 
 // The walk without handlers, asking for time lines and paths only while an instance may have one.
