@@ -1,7 +1,8 @@
 #pragma once
 // Pixels of what the running game drew, read back through its own built-ins: a surface (the
 // application surface holds the room's last frame) or a sprite drawn alone onto a clear surface.
-// Pixels are 0xAABBGGRR as the surface buffer holds them, rows top to bottom.
+// Pixels are 0xAARRGGBB, the surface buffer's bytes (blue, green, red, alpha) read as one word; rows
+// top to bottom.
 
 #include <cstdint>
 #include <cstdlib>
