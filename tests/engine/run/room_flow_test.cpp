@@ -900,8 +900,7 @@ TEST_P(TimelineAfterStepsWithout, RunsItsFirstMomentInTheNextStep) {
     EXPECT_TRUE(event_log().empty());
     switch (GetParam()) {
         case TimelineBack::Started:
-            active().at(0)->timeline_index = 0;
-            active().at(0)->set_timeline_running(true);
+            StartTimeline(active().at(0), nullptr);
             break;
         case TimelineBack::Activated:
             F_instance_activate_object(result, nullptr, nullptr, 1, &object);
