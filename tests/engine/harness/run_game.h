@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -123,6 +124,24 @@ inline std::string ReadWholeFile(const std::filesystem::path& path) {
 
 namespace detail {
 
+// Copying a program and starting one take turns: a run started from another thread while a copy is
+// open for writing inherits the writing descriptor, and the copy then cannot be started while that
+// run lives (ETXTBSY). A copy is needed where the temporary folder is on another file system than
+// the build, so that no hard link can be made.
+inline std::mutex& SpawnLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+// The file linked into the folder, or copied there where no link can be made.
+inline void LinkOrCopy(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::error_code error;
+    std::filesystem::create_hard_link(from, to, error);
+    if (!error) return;
+    const std::lock_guard<std::mutex> turn(SpawnLock());
+    std::filesystem::copy_file(from, to, error);
+}
+
 // The save area and, with ownProgramFolder, the program's own folder of a run, made in the folder;
 // the program to start.
 inline std::string PrepareFolder(const RunOptions& options, const std::filesystem::path& folder) {
@@ -144,13 +163,11 @@ inline std::string PrepareFolder(const RunOptions& options, const std::filesyste
     std::error_code error;
     for (const char* name : {"libnsfs.so", "libPVALP.so", "music.ini"}) {
         if (!fs::exists(from / name)) continue;
-        fs::create_hard_link(from / name, to / name, error);
-        if (error) fs::copy_file(from / name, to / name, error);
+        LinkOrCopy(from / name, to / name);
     }
     fs::create_directory_symlink(from / "music", to / "music", error);
     const fs::path linked = to / fs::path(options.program).filename();
-    fs::create_hard_link(options.program, linked, error);
-    if (error) fs::copy_file(options.program, linked, error);
+    LinkOrCopy(options.program, linked);
     for (const auto& [name, bytes] : options.programFiles)
         std::ofstream(to / name, std::ios::binary) << bytes;
     for (const auto& [name, time] : options.programFileTimes) fs::last_write_time(to / name, time, error);
@@ -247,7 +264,9 @@ inline Started Spawn(const RunOptions& options, const std::filesystem::path& fol
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     pid_t pid = 0;
+    std::unique_lock<std::mutex> turn(SpawnLock());
     const int spawned = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+    turn.unlock();
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     started.started = std::chrono::steady_clock::now();
