@@ -408,8 +408,9 @@ std::map<std::string, std::pair<int, int>> ThreatTwoDigests(const std::string& t
 }
 
 // One headless run of the script the writer keeps: the kept trace to the byte, threat level 2
-// played for most of each of stages 2 to 6 (the kept run: 79, 100, 100, 100 and 82 per cent), the
-// ending and the title after it; with WHOLE_GAME_WRITE=1 the trace is written again first.
+// played for most of each of stages 2 to 6 (the kept run: 79, 100, 100, 100 and 82 per cent; no
+// play can reach it in most of stage 1, README.md there says why), the ending and the title after
+// it; with WHOLE_GAME_WRITE=1 the trace is written again first.
 TEST(WholeGameReplay, AHeadlessThreatLevelTwoRunGivesTheKeptTraceToTheByte) {
     const harness::RunResult run = Replay(kThreatTwoGame, false);
     EXPECT_EQ(run.exitCode, 0) << run.output;
