@@ -161,12 +161,15 @@ std::string SavePath_Map(const char* name) {
     // Without a save area nothing is redirected: a relative result would land in the current folder.
     if (!save.empty()) {
         // A path already in the save area stays, even when the save area lies below the current folder.
-        if (path_is_inside(full, save))
+        const bool in_current = path_is_inside(full, current), in_working = path_is_inside(full, working);
+        if (path_is_inside(full, save)) {
             mapped = full;
-        else if (path_is_inside(full, current))
-            mapped = Join(save, rest_after(full, current));
-        else if (path_is_inside(full, working))
-            mapped = Join(save, rest_after(full, working));
+        } else if (in_current || in_working) {
+            // The deeper of the two folders names the file: run from a folder above the program's,
+            // a file beside the program keeps the name it has there.
+            const bool by_working = in_working && (!in_current || working.size() > current.size());
+            mapped = Join(save, rest_after(full, by_working ? working : current));
+        }
     }
     if (!mapped.empty()) {
         if (allowed) DebugConsole.Output("Warning! Save location - redirected to: '%s'\n", mapped.c_str());

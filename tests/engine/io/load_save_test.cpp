@@ -123,6 +123,10 @@ TEST_F(LoadSave, WorkingDirectoryMapsWhenTheCurrentFolderDiffers) {
     // Relative names follow the current folder.
     EXPECT_EQ(BundlePath_Map("options.ini"), bin_ + "/options.ini");
     EXPECT_EQ(SaveMap("options.ini"), save_ + "/options.ini");
+    // From a folder above the program's, a file beside the program keeps its name there.
+    fs::current_path(root_);
+    EXPECT_EQ(SaveMap(beside.c_str()), save_ + "/options.ini");
+    EXPECT_EQ(SaveMap("elsewhere/options.ini"), save_ + "/elsewhere/options.ini");
 }
 
 TEST_F(LoadSave, WritesReachOnlyTheSaveAreaAndReadsPreferIt) {
