@@ -17,18 +17,10 @@ using namespace game_test;
 
 class RunFlow : public GameTest {
 protected:
-    // The save files as the first start wrote them are put back afterwards: the run's end writes
-    // them, and other tests look at their first shape.
+    // The run's end writes the save files; the next case starts on the first start's again.
     static void SetUpTestSuite() {
         GameTest::SetUpTestSuite();
         RunFrames(3);
-        for (const char* file : {"unlock.qzr", "score.qzr"})
-            std::filesystem::copy_file(Saved(file), Saved(file) += ".first",
-                                       std::filesystem::copy_options::overwrite_existing);
-    }
-    static void TearDownTestSuite() {
-        for (const char* file : {"unlock.qzr", "score.qzr"})
-            std::filesystem::rename(Saved(file) += ".first", Saved(file));
     }
     static std::filesystem::path Saved(const char* file) { return SaveFolder() / "SkywardBarrage" / file; }
     void SetUp() override {
