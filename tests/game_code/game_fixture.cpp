@@ -210,15 +210,18 @@ void RunFrames(int count) {
 void StartRun(double ship) {
     // START on the title, then ship select's own events: its create (the run's coins, rank and
     // continues), the ship chosen, the standard mode, and its room end (the stored state of a fresh
-    // run).
+    // run, written for a next room other than the boot's). The caller's next room is left as it was:
+    // the music controller loads the tracks of the room it names.
     SetGlobal("stageselect", 0);
     SetGlobal("bossrush", 0);
     const int select = CreateAt("obj_shipselect", 0, 0);
     SetGlobal("shipselect", ship);
     RunScript(pvl_Script_scr_getshipinfo, {ship});
     RunEvent(select, pvl_Object_obj_shipselect_Other_12);
+    const ScriptValue next = Global("nextroom");
     SetGlobal("nextroom", AssetIndex("rm_stage1"));
     RunEvent(select, pvl_Object_obj_shipselect_Other_5);
+    SetGlobal("nextroom", next);
     RemoveInstance(select);
 }
 
