@@ -45,6 +45,9 @@ protected:
         SetGlobal("coinrun", 0);
         SetGlobal("extend_number", 0);
         SetGlobal("medalmax", 50);
+        // The run is played in the title room, whose menu would take SHOT for its own: a play room
+        // has none.
+        Call("instance_deactivate_object", {double(res::obj_ctrl_menu)});
         BeginStage();
         // The jingles a run loads on its way from the title room (no stream here).
         for (const char* jingle : {"snd_stageclear", "snd_stageclear2", "snd_continue", "snd_gameover"})
