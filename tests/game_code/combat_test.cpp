@@ -21,6 +21,10 @@ protected:
         SetGlobal("yview", 0);
         SetGlobal("rank", 0);
         SetGlobal("drawshadow", 0);  // as the stage controllers set it
+        // What the in-game controller sets when a stage starts: a shot-down enemy scores.
+        SetGlobal("myscore", 0);
+        SetGlobal("chain", 0);
+        SetGlobal("countdown", 0);
     }
     void TearDown() override {
         for (const char* object :

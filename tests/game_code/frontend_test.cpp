@@ -514,10 +514,11 @@ TEST_F(ShipSelect, BossRushSetsItsOwnModeAndThreat) {
 }
 
 TEST_F(ShipSelect, LockedShipsAndTheLastStageNeedTheirUnlocks) {
+    // Set once the screen is open: entering it starts a fresh run, from the title's START.
+    const int select = Open();
     SetGlobal("bossrush", 0.0);
     SetGlobal("stageselect", 1.0);
     SetGlobal("TLBStageSelect", 0.0);
-    const int select = Open();
     Taps({SDL_SCANCODE_RIGHT, SDL_SCANCODE_Z});  // ship 2, locked
     EXPECT_EQ(Real(select, "mode"), 1);
     EXPECT_EQ(Global("shipselect").real, 1);

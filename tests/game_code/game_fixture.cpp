@@ -3,23 +3,30 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <vector>
 
+#include "engine/base/random_generator.h"
+#include "engine/buffer/ibuffer.h"
 #include "engine/code/function_table.h"
 #include "engine/code/value_conversions.h"
 #include "engine/code/variable_names.h"
+#include "engine/event/game_run.h"
 #include "engine/event/step_hooks.h"
+#include "engine/graphics/draw_state_builtins.h"
 #include "engine/interpreter/calls.h"
 #include "engine/object/instance.h"
 #include "engine/object/object_table.h"
 #include "engine/room/instance_create.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
+#include "engine/room/room_table.h"
 #include "engine/room/run_command.h"
 #include "engine/run/main_loop.h"
 #include "engine/runner/command_line_parse.h"
 #include "engine/runner/engine_reset.h"
 #include "engine/runner/runner.h"
 #include "engine/runner/startup.h"
+#include "engine/script_object/js_math.h"
 #include "engine/variable/global_variables.h"
 #include "engine/variable/variable_access.h"
 #include "generated/game_variables.h"
@@ -82,6 +89,80 @@ void EmptySaveArea() {
         std::filesystem::remove(program / name);
 }
 
+// The game's globals as the first start left them.
+IBuffer& FirstStartGlobals() {
+    static IBuffer globals;
+    return globals;
+}
+
+// Each room's views as the first start loaded them: the legacy renderer sets every room's first
+// view, and a restart keeps what the game changed in its rooms.
+struct RoomViews {
+    std::vector<RoomViewRecord> views;
+    uint32_t flags = 0;
+};
+std::vector<RoomViews>& FirstStartRoomViews() {
+    static std::vector<RoomViews> rooms;
+    return rooms;
+}
+
+void KeepRoomViews() {
+    for (int32_t r = 0; r < Room_Count(); ++r)
+        FirstStartRoomViews().push_back({Room_Get(r)->views, Room_Get(r)->flags});
+}
+
+void RestoreRoomViews() {
+    for (size_t r = 0; r < FirstStartRoomViews().size() && int32_t(r) < Room_Count(); ++r) {
+        Room_Get(int32_t(r))->views = FirstStartRoomViews()[r].views;
+        Room_Get(int32_t(r))->flags = FirstStartRoomViews()[r].flags;
+    }
+}
+
+// The save area as the first start left it, the copies beside the program gone.
+void FirstStartSaveArea() {
+    EmptySaveArea();
+    std::filesystem::create_directories(SaveFolder() / "SkywardBarrage");
+    for (const auto& entry : std::filesystem::directory_iterator(FirstStartFolder()))
+        std::filesystem::copy_file(entry.path(), SaveFolder() / "SkywardBarrage" / entry.path().filename());
+}
+
+// The game as the first start left it: restarted as the main loop restarts it (game_restart), its
+// rooms and instances, persistent ones among them, gone and the boot run again, on the save area,
+// the globals and the rooms' views of the first start, which a restart keeps (the unlocks, the
+// run, the settings).
+void FreshGame() {
+    // Keys a case pushed reach the game, and the restart's first room clears them.
+    ProcessMessages();
+    pending_room_set(ROOM_NONE);
+    end_game();
+    FirstStartSaveArea();
+    RestoreRoomViews();
+    FirstStartGlobals().Seek(0, 0);
+    EXPECT_TRUE(globals_load(&FirstStartGlobals()));
+    start_game();
+    Random_Seed(kRandomGameSeed);
+    JS_Math_Seed(kRandomGameSeed);
+    SmallWindow();
+    // The title room's first steps, drawn as at the first start (its draw events set the view's
+    // corner, which cases read), whatever drawing the suite turned off, until the start has settled:
+    // the renderer applies the window's size again 11 steps after its creation.
+    const bool drawn = draw_events_enabled();
+    Call("draw_enable_drawevent", {1.0});
+    RunFrames(12);
+    Call("draw_enable_drawevent", {drawn ? 1.0 : 0.0});
+}
+
+// Each case starts on the game as the first start left it, whatever the cases before it did.
+class FreshGameEachCase : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        if (g_started) FreshGame();
+    }
+};
+const bool g_freshEachCase = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshGameEachCase);
+    return true;
+}();
+
 }  // namespace
 
 void StartGame() {
@@ -103,6 +184,8 @@ void StartGame() {
         if (entry.is_regular_file())
             std::filesystem::copy_file(entry.path(), FirstStartFolder() / entry.path().filename());
     SmallWindow();
+    globals_save(&FirstStartGlobals());
+    KeepRoomViews();
 }
 
 void RestartGame() {
@@ -127,15 +210,18 @@ void RunFrames(int count) {
 void StartRun(double ship) {
     // START on the title, then ship select's own events: its create (the run's coins, rank and
     // continues), the ship chosen, the standard mode, and its room end (the stored state of a fresh
-    // run).
+    // run, written for a next room other than the boot's). The caller's next room is left as it was:
+    // the music controller loads the tracks of the room it names.
     SetGlobal("stageselect", 0);
     SetGlobal("bossrush", 0);
     const int select = CreateAt("obj_shipselect", 0, 0);
     SetGlobal("shipselect", ship);
     RunScript(pvl_Script_scr_getshipinfo, {ship});
     RunEvent(select, pvl_Object_obj_shipselect_Other_12);
+    const ScriptValue next = Global("nextroom");
     SetGlobal("nextroom", AssetIndex("rm_stage1"));
     RunEvent(select, pvl_Object_obj_shipselect_Other_5);
+    SetGlobal("nextroom", next);
     RemoveInstance(select);
 }
 

@@ -29,7 +29,7 @@ void RestartGame();
 // Runs frames, unpaced.
 void RunFrames(int count);
 // Writes the state of a fresh run with the given ship (1 to 5), as the ship select does when a run
-// starts; the in-game controller of the next play room takes it over.
+// starts; the in-game controller of the next play room takes it over. The next room is kept.
 void StartRun(double ship);
 // A stage's start as its controller makes it (the stage-1 controller's create event: the stage's
 // number, the run's death and bomb counters at zero, the game begun, the camera), without the
@@ -94,7 +94,10 @@ int ObjectIndex(const char* object);
 // The text of a value ("" for non-texts).
 std::string Text(const ScriptValue& value);
 
-// Tests that need the running game derive from this.
+// Tests that need the running game derive from this. Every case of the program, once the game
+// has started, starts on the game as its first start left it: the game restarted as game_restart
+// does it (every room and instance gone, the boot run again), on the first start's save area,
+// globals and rooms' views, and its first steps run.
 class GameTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { StartGame(); }

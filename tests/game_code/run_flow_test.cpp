@@ -17,18 +17,10 @@ using namespace game_test;
 
 class RunFlow : public GameTest {
 protected:
-    // The save files as the first start wrote them are put back afterwards: the run's end writes
-    // them, and other tests look at their first shape.
+    // The run's end writes the save files; the next case starts on the first start's again.
     static void SetUpTestSuite() {
         GameTest::SetUpTestSuite();
         RunFrames(3);
-        for (const char* file : {"unlock.qzr", "score.qzr"})
-            std::filesystem::copy_file(Saved(file), Saved(file) += ".first",
-                                       std::filesystem::copy_options::overwrite_existing);
-    }
-    static void TearDownTestSuite() {
-        for (const char* file : {"unlock.qzr", "score.qzr"})
-            std::filesystem::rename(Saved(file) += ".first", Saved(file));
     }
     static std::filesystem::path Saved(const char* file) { return SaveFolder() / "SkywardBarrage" / file; }
     void SetUp() override {
@@ -53,6 +45,9 @@ protected:
         SetGlobal("coinrun", 0);
         SetGlobal("extend_number", 0);
         SetGlobal("medalmax", 50);
+        // The run is played in the title room, whose menu would take SHOT for its own: a play room
+        // has none.
+        Call("instance_deactivate_object", {double(res::obj_ctrl_menu)});
         BeginStage();
         // The jingles a run loads on its way from the title room (no stream here).
         for (const char* jingle : {"snd_stageclear", "snd_stageclear2", "snd_continue", "snd_gameover"})

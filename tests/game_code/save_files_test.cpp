@@ -440,12 +440,15 @@ TEST_F(MirroredSaves, ADamagedSettingsCopyBesideTheProgramIsKeptAside) {
 }
 
 TEST_F(MirroredSaves, FileAccessStatusTexts) {
+    // The status of the latest access, one that finds its file (a start may end on a look for an
+    // absent copy beside the program).
+    std::ofstream(SaveFile("probe.txt")) << "x";
+    Call("file_exists_ns", {SaveFile("probe.txt").string().c_str()});
     EXPECT_EQ(Text(RunScript(pvl_Script_nsfs_get_status2)), "ERROR_SUCCESS");
     Call("file_delete_ns", {(SaveFolder() / "no-such-file").string().c_str()});
     EXPECT_EQ(Text(RunScript(pvl_Script_nsfs_get_status2)), "ERROR_FILE_NOT_FOUND");
     // The save folder's own file is copied out beside the program only by direction 1.
     fs::remove(Beside("probe.txt"));
-    std::ofstream(SaveFile("probe.txt")) << "x";
     EXPECT_EQ(RunScript(pvl_Script_scr_file_trans, {"probe.txt", 0.0}).real, -1.0);
     EXPECT_EQ(RunScript(pvl_Script_scr_file_trans, {"probe.txt", "0"}).real, 1.0);  // a text is not 0
     EXPECT_TRUE(fs::exists(Beside("probe.txt")));

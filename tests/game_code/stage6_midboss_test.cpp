@@ -39,7 +39,8 @@ TEST_F(StageSixMidBoss, ItsThreePatternsRunOnItsTimelineAndItTimesOutAtStep1440)
 
         // Pattern 1 from the first step: bursts on 12, 24 and 36 of a 50-step cycle, restarted at 180.
         const auto first = Window(fired, 0, 180);
-        EXPECT_EQ(Steps(first), (std::vector<int>{12, 24, 36, 62, 74, 86, 112, 124, 136, 162, 174})) << label;
+        // The bursts are read by index below: a missing one ends the case.
+        ASSERT_EQ(Steps(first), (std::vector<int>{12, 24, 36, 62, 74, 86, 112, 124, 136, 162, 174})) << label;
         const auto again = Window(fired, 180, 540);
         ASSERT_GE(again.size(), 3u) << label;
         EXPECT_EQ(again[0]->step, 192) << label;
@@ -71,7 +72,7 @@ TEST_F(StageSixMidBoss, ItsThreePatternsRunOnItsTimelineAndItTimesOutAtStep1440)
         // Pattern 2: crosses on 5 to 20, an aimed volley on 30, crosses on 45 to 60, aimed on 70;
         // the cycle starts again at 71.
         const auto crosses = Window(fired, 600, 700);
-        EXPECT_EQ(Steps(crosses),
+        ASSERT_EQ(Steps(crosses),
                   (std::vector<int>{605, 610, 615, 620, 630, 645, 650, 655, 660, 670, 676, 681, 686, 691}))
             << label;
         const double turns[] = {0, 10, 20, 30, 40, 40, 40, 40, 40};
