@@ -73,24 +73,25 @@ bool Ended(pid_t pid) {
     return !ProcessStat(pid, &up, &state) || state == 'Z' || state == 'X';
 }
 
-// The question's window: with the game window, two windows carry the title; the question's is the
-// smaller one.
+// The question's window: with the game window, two shown windows carry the title; the question's is
+// the smaller one. None until both are shown: the box is made and titled before it is mapped, and
+// the game window alone on the screen is no question.
 Window QuestionWindow(Display* display) {
     Window smallest = 0;
     long smallestArea = 0;
-    const std::vector<Window> titled = xwindows::windows_titled(display, kQuestionTitle);
-    if (titled.size() < 2) return 0;
-    for (Window window : titled) {
+    int shown = 0;
+    for (Window window : xwindows::windows_titled(display, kQuestionTitle)) {
         XWindowAttributes attributes{};
         if (XGetWindowAttributes(display, window, &attributes) == 0 || attributes.map_state != IsViewable)
             continue;
+        ++shown;
         const long area = long(attributes.width) * attributes.height;
         if (smallest == 0 || area < smallestArea) {
             smallest = window;
             smallestArea = area;
         }
     }
-    return smallest;
+    return shown >= 2 ? smallest : 0;
 }
 
 size_t Occurrences(const std::string& text, const std::string& part) {

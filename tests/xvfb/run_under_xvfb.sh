@@ -10,8 +10,9 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# The server picks a free display number itself and writes it to the file.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+# The server picks a free display number itself and writes it to the file. It keeps going when its
+# last client leaves: a reset then would refuse the next test's connection while it lasts.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3> "$work/display" 2> "$work/xvfb.log" &
 server=$!
 stop_server() {
   kill "$server" 2> /dev/null
