@@ -79,8 +79,10 @@ TEST(ProgramWindowOnSmallScreen, TheGamesWindowFitsTheScreenWithItsAspectAndHasI
     options.ownProgramFolder = true;
     options.steps = 100000000;  // ended by the signal once the window has settled
     options.stopSignal = SIGTERM;
-    // The game sizes its window after its first steps: measured once the geometry has held for half a
-    // second at more than the header's size, or after a minute (which fails below).
+    // The game sizes its window after its first steps and then moves it: measured once the geometry
+    // has held for half a second at more than the header's size within the screen, or as it is after
+    // a minute (which fails below). A size and its move are two requests, which a slow machine may
+    // serve more than half a second apart.
     Geometry settled, last;
     std::vector<IconImage> icons;
     Window window = 0;
@@ -88,7 +90,10 @@ TEST(ProgramWindowOnSmallScreen, TheGamesWindowFitsTheScreenWithItsAspectAndHasI
     const auto started = since;
     options.stopWhen = [&] {
         const auto now = std::chrono::steady_clock::now();
-        if (now - started > std::chrono::minutes(1)) return true;
+        if (now - started > std::chrono::minutes(1)) {
+            settled = last;
+            return true;
+        }
         for (Window w : xwindows::windows_titled(display.get(), kTitle))
             if (xwindows::is_shown(display.get(), w)) window = w;
         if (window == 0) return false;
@@ -98,7 +103,8 @@ TEST(ProgramWindowOnSmallScreen, TheGamesWindowFitsTheScreenWithItsAspectAndHasI
             since = now;
             return false;
         }
-        if (g.width <= 320 || now - since < std::chrono::milliseconds(500)) return false;
+        const bool within = g.x >= 0 && g.y >= 0 && g.x + g.width <= screen_w && g.y + g.height <= screen_h;
+        if (g.width <= 320 || !within || now - since < std::chrono::milliseconds(500)) return false;
         settled = g;
         icons = Icons(display.get(), window);
         return true;
