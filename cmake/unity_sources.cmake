@@ -2,13 +2,15 @@
 # GROUP mode): a few sources of one folder in one generated file, so that the headers they share are
 # read and their inline code compiled once a group. With FOLDER_DEPTH n a group takes the sources below
 # each folder n levels deep (tests/engine with 2), so that small folders share one. A source named in
-# ALONE keeps an object of its own. Sources of a group must not share file-local names nor leave a
-# file-scope `using namespace` behind; tools/check_sources.py checks both and that each source compiles
-# alone. -DUNITY_SOURCES=OFF compiles source by source.
+# ALONE keeps an object of its own. The groups are cut from LAYOUT when it is given (SOURCES and
+# the sources that another configuration of the target adds), so that each configuration's groups
+# are the same sources, less those it leaves out. Sources of a group must not share file-local names
+# nor leave a file-scope `using namespace` behind; tools/check_sources.py checks both and that each
+# source compiles alone. -DUNITY_SOURCES=OFF compiles source by source.
 option(UNITY_SOURCES "Compile the engine, the game and the test programs in unity groups" ON)
 
 function(add_unity_sources target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SIZE;FOLDER_DEPTH" "SOURCES;ALONE")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SIZE;FOLDER_DEPTH" "SOURCES;ALONE;LAYOUT")
   if(NOT arg_SIZE)
     set(arg_SIZE 12)
   endif()
@@ -24,7 +26,10 @@ function(add_unity_sources target)
   # source_location) below the root, as the error channel names a source compiled alone.
   target_compile_options(${target} PRIVATE -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
   set(folder_keys "")
-  foreach(source IN LISTS arg_SOURCES)
+  if(NOT arg_LAYOUT)
+    set(arg_LAYOUT ${arg_SOURCES})
+  endif()
+  foreach(source IN LISTS arg_LAYOUT)
     file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${source})
     if(path IN_LIST arg_ALONE)
       set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
@@ -46,6 +51,8 @@ function(add_unity_sources target)
     endif()
     math(EXPR part "${count_${key}} / ${arg_SIZE}")
     math(EXPR count_${key} "${count_${key}} + 1")
-    set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${key}_${part})
+    if(source IN_LIST arg_SOURCES)
+      set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${key}_${part})
+    endif()
   endforeach()
 endfunction()
