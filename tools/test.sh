@@ -30,6 +30,12 @@ build_dir=${BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build_dir"
 report_stage "build"
+
+# Each changed source (every one with CHECK_ALL_SOURCES=1, as CI runs) compiles alone, and no two
+# sources of a unity group share a file-local name or leave a `using namespace` to the next.
+python3 tools/check_sources.py "$build_dir"
+report_stage "source check"
+
 # Mutable state lives in the areas' records: the count of loose g_ data symbols only shrinks.
 python3 tools/check_state_globals.py "$build_dir"
 # Every entry has a time limit of its own (TIMEOUT, a few times its run on a loaded 2-core machine).

@@ -1,5 +1,6 @@
 #include "engine/buffer/buffer_reset.h"
 
+#include "engine/buffer/buffer_async.h"
 #include "engine/buffer/buffer_manager.h"
 #include "engine/buffer/buffer_state.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 namespace {
-uint32_t rotate_left(uint32_t x, int n) {
+uint32_t sha1_rotate_left(uint32_t x, int n) {
     return x << n | x >> (32 - n);
 }
 
@@ -13,7 +13,7 @@ void process_block(SHA1Context* context) {
         const uint8_t* p = context->block + 4 * t;
         w[t] = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
     }
-    for (int t = 16; t < 80; ++t) w[t] = rotate_left(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
+    for (int t = 16; t < 80; ++t) w[t] = sha1_rotate_left(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
     uint32_t a = context->digest[0], b = context->digest[1], c = context->digest[2], d = context->digest[3],
              e = context->digest[4];
     for (int t = 0; t < 80; ++t) {
@@ -26,10 +26,10 @@ void process_block(SHA1Context* context) {
             f = (b & c) | (b & d) | (c & d), k = 0x8F1BBCDC;
         else
             f = b ^ c ^ d, k = 0xCA62C1D6;
-        const uint32_t temp = rotate_left(a, 5) + f + e + w[t] + k;
+        const uint32_t temp = sha1_rotate_left(a, 5) + f + e + w[t] + k;
         e = d;
         d = c;
-        c = rotate_left(b, 30);
+        c = sha1_rotate_left(b, 30);
         b = a;
         a = temp;
     }

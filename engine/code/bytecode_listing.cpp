@@ -11,8 +11,6 @@
 #include "engine/code/function_table.h"
 #include "engine/code/variable_names.h"
 
-using namespace bytecode;
-
 const int32_t* debug_info_find(const VMBuffer* debug, uint32_t offset) {
     if (debug == nullptr) return nullptr;
     const size_t pairs = debug->bytes.size() / 8;
@@ -75,84 +73,88 @@ std::string listing_line(const char* name, const uint8_t* code, uint32_t size, u
         if (next != nullptr) *next = size;
         return line + "\n";
     }
-    const uint32_t word = read_word(code + offset);
-    uint32_t length = uint32_t(instruction_length(word));
+    const uint32_t word = bytecode::read_word(code + offset);
+    uint32_t length = uint32_t(bytecode::instruction_length(word));
     if (length > size - offset) length = size - offset;
     for (uint32_t i = 0; i < length; ++i) {
         std::snprintf(buffer, sizeof(buffer), "%02x", code[offset + i]);
         line += buffer;
     }
     pad(line, 36);
-    line += opcode_name(opcode(word));
-    if (is_single_type_form(word)) {
-        line += type_suffix(type1(word));
-    } else if (!is_branch_form(word)) {
-        line += type_suffix(type1(word));
-        line += type_suffix(type2(word));
+    line += bytecode::opcode_name(bytecode::opcode(word));
+    if (bytecode::is_single_type_form(word)) {
+        line += bytecode::type_suffix(bytecode::type1(word));
+    } else if (!bytecode::is_branch_form(word)) {
+        line += bytecode::type_suffix(bytecode::type1(word));
+        line += bytecode::type_suffix(bytecode::type2(word));
     }
     pad(line, 46);
     const uint8_t* operand = code + offset + 4;
-    const bool complete = length == uint32_t(instruction_length(word));
-    if (has_operand(word) && complete) {
-        switch (type1(word)) {
-            case kDouble: {
+    const bool complete = length == uint32_t(bytecode::instruction_length(word));
+    if (bytecode::has_operand(word) && complete) {
+        switch (bytecode::type1(word)) {
+            case bytecode::kDouble: {
                 double d;
                 std::memcpy(&d, operand, 8);
                 std::snprintf(buffer, sizeof(buffer), "%f", d);
                 break;
             }
-            case kFloat: {
+            case bytecode::kFloat: {
                 float f;
                 std::memcpy(&f, operand, 4);
                 std::snprintf(buffer, sizeof(buffer), "%f", double(f));
                 break;
             }
-            case kInt: {
-                const int32_t n = int32_t(read_word(operand));
-                const RFunction* f =
-                    opcode(word) == kCall && n >= 0 && n <= 99999 ? Function_Entry(n) : nullptr;
+            case bytecode::kInt: {
+                const int32_t n = int32_t(bytecode::read_word(operand));
+                const RFunction* f = bytecode::opcode(word) == bytecode::kCall && n >= 0 && n <= 99999
+                                         ? Function_Entry(n)
+                                         : nullptr;
                 if (f != nullptr)
                     std::snprintf(buffer, sizeof(buffer), "%s", f->name);
                 else
                     std::snprintf(buffer, sizeof(buffer), "%d", n);
                 break;
             }
-            case kLong:
+            case bytecode::kLong:
                 std::snprintf(buffer, sizeof(buffer), "%" PRId64,
-                              int64_t(uint64_t(read_word(operand)) | uint64_t(read_word(operand + 4)) << 32));
+                              int64_t(uint64_t(bytecode::read_word(operand)) |
+                                      uint64_t(bytecode::read_word(operand + 4)) << 32));
                 break;
-            case kBool:
-                std::snprintf(buffer, sizeof(buffer), "%s", read_word(operand) != 0 ? "true" : "false");
+            case bytecode::kBool:
+                std::snprintf(buffer, sizeof(buffer), "%s",
+                              bytecode::read_word(operand) != 0 ? "true" : "false");
                 break;
-            case kVar: {
-                const uint32_t ref = read_word(operand);
-                if ((ref & kRefImmediateScope) != 0) {
-                    const int32_t scope = immediate(word) + ((ref & kRefInstanceId) != 0 ? 100000 : 0);
-                    const char* v = Variable_GetName(name, scope, int32_t(ref & kRefIdMask));
+            case bytecode::kVar: {
+                const uint32_t ref = bytecode::read_word(operand);
+                if ((ref & bytecode::kRefImmediateScope) != 0) {
+                    const int32_t scope =
+                        bytecode::immediate(word) + ((ref & bytecode::kRefInstanceId) != 0 ? 100000 : 0);
+                    const char* v = Variable_GetName(name, scope, int32_t(ref & bytecode::kRefIdMask));
                     std::snprintf(buffer, sizeof(buffer), "$%s$", v != nullptr ? v : "");
                 } else {
                     std::snprintf(buffer, sizeof(buffer), "$unknown$");
                 }
                 break;
             }
-            case kString:
-            case kDebugString: {
-                const std::string* text = bytecode_string(int32_t(read_word(operand)));
+            case bytecode::kString:
+            case bytecode::kDebugString: {
+                const std::string* text = bytecode_string(int32_t(bytecode::read_word(operand)));
                 line += "\"" + (text != nullptr ? *text : std::string()) + "\"";
                 buffer[0] = '\0';
                 break;
             }
-            case kImmediate:
-                std::snprintf(buffer, sizeof(buffer), "%d", int(immediate(word)));
+            case bytecode::kImmediate:
+                std::snprintf(buffer, sizeof(buffer), "%d", int(bytecode::immediate(word)));
                 break;
             default:
                 buffer[0] = '\0';
                 break;
         }
         line += buffer;
-    } else if (is_branch_form(word)) {
+    } else if (bytecode::is_branch_form(word)) {
         std::snprintf(buffer, sizeof(buffer), "0x%08x",
-                      uint32_t(int64_t(offset) + 4 * int64_t(branch_offset(word))));
+                      uint32_t(int64_t(offset) + 4 * int64_t(bytecode::branch_offset(word))));
         line += buffer;
     }
     if (next != nullptr) *next = offset + length;

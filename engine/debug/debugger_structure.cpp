@@ -51,7 +51,7 @@ void write_code(IBuffer* buffer) {
     debug_patch_u32(buffer, at, count);
 }
 
-void write_objects(IBuffer* buffer) {
+void write_object_structure(IBuffer* buffer) {
     debug_write_u32(buffer, kObjects);
     const int32_t at = placeholder(buffer);
     uint32_t count = 0;
@@ -205,7 +205,7 @@ void debug_write_game_structure(IBuffer* buffer) {
     debug_write_u32(buffer, 4);
     debug_write_u32(buffer, 0);
     write_code(buffer);
-    write_objects(buffer);
+    write_object_structure(buffer);
     write_scripts(buffer);
     write_names(buffer);
     write_creation_code(buffer);

@@ -3,6 +3,7 @@
 #include "engine/event/error_report_wiring.h"
 #include "engine/event/event_reset.h"
 #include "engine/event/event_state.h"
+#include "engine/event/game_run.h"
 #include "engine/event/game_values.h"
 #include "platform/window/process_messages.h"
 

@@ -20,7 +20,7 @@ constexpr uint32_t kClearWhite = 0x00FFFFFF;  // white at alpha 0
 constexpr long kLargestImage = 4;             // times the cell's side
 
 // Whole pixels of a 26.6 value, rounded up.
-long ceil64(long v) {
+long glyph_cache_ceil64(long v) {
     return (v + 63) >> 6;
 }
 }  // namespace
@@ -42,8 +42,8 @@ bool GlyphCache::init(int page_width, int page_height, FT_Face ft_face) {
     // The cells stay on the texture where the device made it smaller than asked.
     page_width_ = std::min(page_width, device_->width);
     page_height_ = std::min(page_height, device_->height);
-    const long cell_width = ceil64(ft_face->size->metrics.max_advance);
-    const long cell_height = ceil64(ft_face->size->metrics.height);
+    const long cell_width = glyph_cache_ceil64(ft_face->size->metrics.max_advance);
+    const long cell_height = glyph_cache_ceil64(ft_face->size->metrics.height);
     // No cell fits a page narrower than one cell and its margins.
     if (cell_width <= 0 || cell_height <= 0 || cell_width > page_width_ - 4 || cell_height > page_height_ - 4)
         return true;
@@ -119,12 +119,12 @@ void GlyphCache::render_into(GlyphCacheCell* cell, uint16_t character) {
     // Only the cell's part of the image is copied: an image many cells wide or high (a damaged
     // outline) is not made, as it could take gigabytes.
     const FT_Glyph_Metrics& size = face_->glyph->metrics;
-    if (ceil64(size.width) > kLargestImage * cell_width_ ||
-        ceil64(size.height) > kLargestImage * cell_height_)
+    if (glyph_cache_ceil64(size.width) > kLargestImage * cell_width_ ||
+        glyph_cache_ceil64(size.height) > kLargestImage * cell_height_)
         return;
     if (FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_NORMAL) != 0) return;
     const FT_Bitmap& bitmap = face_->glyph->bitmap;
-    const long top = ceil64(face_->size->metrics.ascender - face_->glyph->metrics.horiBearingY);
+    const long top = glyph_cache_ceil64(face_->size->metrics.ascender - face_->glyph->metrics.horiBearingY);
     for (int r = 0; r < int(bitmap.rows); ++r) {
         const long y = top + r;
         if (y < 0 || y >= cell_height_) continue;

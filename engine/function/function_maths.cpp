@@ -19,7 +19,7 @@
 
 namespace {
 
-const char* const kSourceFile = "Files/Function/Function_Math";
+const char* const kFunctionMathsSourceFile = "Files/Function/Function_Math";
 const double kPi = double(kPiSingle);
 const float kSnap = 0.00001f;
 
@@ -55,8 +55,8 @@ struct arg_pointers {
     ScriptValue** list;
     explicit arg_pointers(int count, ScriptValue* args)
         : list(count <= 64 ? items
-                           : static_cast<ScriptValue**>(
-                                 MemAlloc(sizeof(void*) * size_t(count), kSourceFile, __LINE__, false))) {
+                           : static_cast<ScriptValue**>(MemAlloc(
+                                 sizeof(void*) * size_t(count), kFunctionMathsSourceFile, __LINE__, false))) {
         for (int i = 0; i < count; ++i) list[i] = &args[i];
     }
     ~arg_pointers() {
@@ -433,10 +433,9 @@ BUILTIN_ROUTINE(median) {
         return;
     }
     double local[64];
-    double* values =
-        argc <= 64
-            ? local
-            : static_cast<double*>(MemAlloc(sizeof(double) * size_t(argc), kSourceFile, __LINE__, false));
+    double* values = argc <= 64 ? local
+                                : static_cast<double*>(MemAlloc(sizeof(double) * size_t(argc),
+                                                                kFunctionMathsSourceFile, __LINE__, false));
     for (int i = 0; i < argc; ++i) values[i] = arg_real(args, i);
     std::qsort(values, size_t(argc), sizeof(double), compare_reals_ascending);
     const double middle = values[argc / 2];

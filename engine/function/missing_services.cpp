@@ -21,13 +21,13 @@ constexpr int kAdSlots = 5;
 
 // Fixed answers.
 void leave_undefined(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) {}
-void answer_zero(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+void missing_services_answer_zero(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     value_set_real(&result, 0.0);
 }
-void answer_minus_one(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+void missing_services_answer_minus_one(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     value_set_real(&result, -1.0);
 }
-void answer_empty_text(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+void missing_services_answer_empty_text(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     value_set_text(&result, "");
 }
 void answer_idle(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
@@ -184,17 +184,17 @@ constexpr BuiltinEntry kMobileAndSocial[] = {
     {"achievement_get_challenges", leave_undefined, 0, 0},
     {"achievement_show", leave_undefined, 2, 0},
     {"achievement_show_challenge_notifications", leave_undefined, 3, 0},
-    {"achievement_load_leaderboard", answer_zero, 4, 0},
+    {"achievement_load_leaderboard", missing_services_answer_zero, 4, 0},
     {"achievement_get_pic", leave_undefined, 1, 0},
-    {"achievement_get_info", answer_zero, 1, 0},
-    {"achievement_load_progress", answer_zero, 0, 0},
-    {"achievement_send_challenge", answer_zero, 5, 0},
+    {"achievement_get_info", missing_services_answer_zero, 1, 0},
+    {"achievement_load_progress", missing_services_answer_zero, 0, 0},
+    {"achievement_send_challenge", missing_services_answer_zero, 5, 0},
     {"achievement_map_achievement", leave_undefined, 2, 0},
     {"Quoxa_OF_AddAchievement", leave_undefined, 2, 0},
     {"achievement_map_leaderboard", leave_undefined, 3, 0},
     {"Quoxa_OF_AddLeaderboard", leave_undefined, 3, 0},
-    {"achievement_login_status", answer_zero, 0, 0},
-    {"Quoxa_OF_IsOnline", answer_zero, 0, 0},
+    {"achievement_login_status", missing_services_answer_zero, 0, 0},
+    {"Quoxa_OF_IsOnline", missing_services_answer_zero, 0, 0},
     {"openfeint_start", leave_undefined, 0, 0},
     {"Quoxa_OF_StartDashboard", leave_undefined, 0, 0},
     {"openfeint_send_challenge", leave_undefined, 3, 0},
@@ -205,8 +205,8 @@ constexpr BuiltinEntry kMobileAndSocial[] = {
     {"Quoxa_OF_SendSocial", leave_undefined, 3, 0},
     {"openfeint_set_url", leave_undefined, 1, 0},
     {"Quoxa_OF_SetURL", leave_undefined, 1, 0},
-    {"openfeint_accept_challenge", answer_empty_text, 0, 0},
-    {"Quoxa_OF_AcceptChallenge", answer_empty_text, 0, 0},
+    {"openfeint_accept_challenge", missing_services_answer_empty_text, 0, 0},
+    {"Quoxa_OF_AcceptChallenge", missing_services_answer_empty_text, 0, 0},
     {"openfeint_send_result", leave_undefined, 2, 0},
     {"Quoxa_OF_SendChallengeResult", leave_undefined, 2, 0},
     {"cloud_file_save", cloud_file_save, 2, 1},
@@ -221,10 +221,10 @@ constexpr BuiltinEntry kMobileAndSocial[] = {
     {"ads_get_display_height", ads_get_display_size, 1, 0},
     {"ads_event", leave_undefined, 1, 0},
     {"ads_event_preload", leave_undefined, 1, 0},
-    {"ads_interstitial_available", answer_zero, 0, 0},
-    {"ads_interstitial_display", answer_zero, 0, 0},
-    {"ads_engagement_available", answer_zero, 1, 0},
-    {"ads_engagement_active", answer_zero, 1, 0},
+    {"ads_interstitial_available", missing_services_answer_zero, 0, 0},
+    {"ads_interstitial_display", missing_services_answer_zero, 0, 0},
+    {"ads_engagement_available", missing_services_answer_zero, 1, 0},
+    {"ads_engagement_active", missing_services_answer_zero, 1, 0},
     {"ads_engagement_launch", leave_undefined, 1, 0},
     {"ads_setup", leave_undefined, 2, 0},
     {"ads_set_reward_callback", leave_undefined, 1, 0},
@@ -237,20 +237,20 @@ constexpr BuiltinEntry kMobileAndSocial[] = {
     {"clickable_set_style", leave_undefined, 2, 0},
     {"shop_leave_rating", leave_undefined, 4, 0},
     {"Quoxa_LeaveRating", leave_undefined, 4, 0},
-    {"facebook_init", answer_zero, 0, 0},
-    {"facebook_login", answer_zero, 2, 0},
+    {"facebook_init", missing_services_answer_zero, 0, 0},
+    {"facebook_login", missing_services_answer_zero, 2, 0},
     {"facebook_status", answer_idle, 0, 0},
-    {"facebook_graph_request", answer_zero, 4, 0},
-    {"facebook_dialog", answer_zero, 3, 0},
-    {"facebook_logout", answer_zero, 0, 0},
-    {"facebook_user_id", answer_empty_text, 0, 0},
-    {"facebook_accesstoken", answer_empty_text, 0, 0},
-    {"facebook_launch_offerwall", answer_zero, 1, 0},
-    {"facebook_post_message", answer_zero, 7, 0},
-    {"facebook_send_invite", answer_zero, 5, 0},
-    {"facebook_check_permission", answer_zero, 1, 0},
-    {"facebook_request_read_permissions", answer_zero, 1, 0},
-    {"facebook_request_publish_permissions", answer_zero, 1, 0},
+    {"facebook_graph_request", missing_services_answer_zero, 4, 0},
+    {"facebook_dialog", missing_services_answer_zero, 3, 0},
+    {"facebook_logout", missing_services_answer_zero, 0, 0},
+    {"facebook_user_id", missing_services_answer_empty_text, 0, 0},
+    {"facebook_accesstoken", missing_services_answer_empty_text, 0, 0},
+    {"facebook_launch_offerwall", missing_services_answer_zero, 1, 0},
+    {"facebook_post_message", missing_services_answer_zero, 7, 0},
+    {"facebook_send_invite", missing_services_answer_zero, 5, 0},
+    {"facebook_check_permission", missing_services_answer_zero, 1, 0},
+    {"facebook_request_read_permissions", missing_services_answer_zero, 1, 0},
+    {"facebook_request_publish_permissions", missing_services_answer_zero, 1, 0},
     {"analytics_event", leave_undefined, 1, 0},
     {"analytics_event_ext", analytics_event_ext, -1, 0},
 };
@@ -460,15 +460,16 @@ void register_missing_service_functions(const BuiltinContext& builtins) {
         {"winphone_tile_cycle_images", phone_cycle_images, -1, 0},
     };
     add_builtins(builtins, kEntries);
-    for (const auto& [name, count] : kConsolePlatformNames) builtins.add(name, answer_minus_one, count, 1);
+    for (const auto& [name, count] : kConsolePlatformNames)
+        builtins.add(name, missing_services_answer_minus_one, count, 1);
 }
 
 void register_push_functions(const BuiltinContext& builtins) {
     static constexpr BuiltinEntry kEntries2[] = {
         {"push_local_notification", push_local_notification, 4, 0},
-        {"push_get_first_local_notification", answer_minus_one, 1, 0},
-        {"push_get_next_local_notification", answer_minus_one, 1, 0},
-        {"push_cancel_local_notification", answer_minus_one, 1, 0},
+        {"push_get_first_local_notification", missing_services_answer_minus_one, 1, 0},
+        {"push_get_next_local_notification", missing_services_answer_minus_one, 1, 0},
+        {"push_cancel_local_notification", missing_services_answer_minus_one, 1, 0},
     };
     add_builtins(builtins, kEntries2);
 }

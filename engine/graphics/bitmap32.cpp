@@ -9,7 +9,7 @@
 #include "engine/graphics/image_limits.h"
 
 namespace {
-constexpr const char* kSource = "Files/Graphics/Graphics_Bitmap32";
+constexpr const char* kBitmap32Source = "Files/Graphics/Graphics_Bitmap32";
 
 uint32_t alpha_of(uint32_t pixel) {
     return pixel >> 24;
@@ -37,7 +37,7 @@ bool CBitmap32::allocate(int width, int height) {
     free_pixels();
     if (!image_limits::size_acceptable(width, height)) return false;
     const size_t size = size_t(width) * size_t(height) * 4;
-    pixels_ = static_cast<uint32_t*>(MemAlloc(size, kSource, __LINE__, true));
+    pixels_ = static_cast<uint32_t*>(MemAlloc(size, kBitmap32Source, __LINE__, true));
     if (pixels_ == nullptr) return false;
     valid_ = 1;
     width_ = width;
@@ -242,7 +242,7 @@ void CBitmap32::resize(int width, int height) {
     if (!is_valid() || (width == width_ && height == height_)) return;
     if (!image_limits::size_acceptable(width, height)) return;
     const size_t size = size_t(width) * size_t(height) * 4;
-    auto* resized = static_cast<uint32_t*>(MemAlloc(size, kSource, __LINE__, true));
+    auto* resized = static_cast<uint32_t*>(MemAlloc(size, kBitmap32Source, __LINE__, true));
     if (resized == nullptr) return;
     for (int y = 0; y < height; ++y) {
         const int64_t source_y = int64_t(y) * height_ / height;

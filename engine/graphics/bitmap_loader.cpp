@@ -7,14 +7,14 @@
 #include "engine/graphics/image_limits.h"
 
 namespace {
-constexpr const char* kSource = "Files/Platform/TBitmap";
+constexpr const char* kBitmapLoaderSource = "Files/Platform/TBitmap";
 }
 
 BitmapLoader::BitmapLoader(const uint32_t* pixels, int width, int height) {
     if (pixels == nullptr || !image_limits::size_acceptable(width, height)) return;
     const uint64_t pixel_bytes = uint64_t(width) * uint64_t(height) * 4;
     const uint64_t size = kBitmapHeaderSize + pixel_bytes;
-    block_ = static_cast<uint8_t*>(MemAlloc(size, kSource, __LINE__, false));
+    block_ = static_cast<uint8_t*>(MemAlloc(size, kBitmapLoaderSource, __LINE__, false));
     if (block_ == nullptr) return;
     bitmap_write_header(block_, width, height, 32);
     std::memcpy(block_ + kBitmapHeaderSize, pixels, pixel_bytes);
@@ -28,7 +28,7 @@ BitmapLoader::~BitmapLoader() {
 
 TBitmap* BitmapLoader::get_frame(int index) const {
     if (index < 0 || index >= frame_count_) return nullptr;
-    auto* copy = static_cast<uint8_t*>(MemAlloc(block_size_, kSource, __LINE__, false));
+    auto* copy = static_cast<uint8_t*>(MemAlloc(block_size_, kBitmapLoaderSource, __LINE__, false));
     if (copy == nullptr) return nullptr;
     std::memcpy(copy, block_, block_size_);
     auto* bitmap = new TBitmap();

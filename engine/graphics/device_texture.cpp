@@ -15,7 +15,7 @@
 #include "engine/graphics/vertex_batch.h"
 
 namespace {
-constexpr const char* kSource = "Files/Graphics_API/Win32/TexturesM";
+constexpr const char* kDeviceTextureSource = "Files/Graphics_API/Win32/TexturesM";
 constexpr uint32_t kRawMagic = 0x20574152;  // "RAW "
 constexpr size_t kRawHeader = 16;
 
@@ -42,7 +42,7 @@ int round_up_pow2(int side, int limit) {
 
 // Widens 4-4-4-4 pixels (alpha in the top nibble) to 8-bit BGRA; the caller frees the result.
 uint32_t* widen4444(const uint16_t* source, size_t count) {
-    auto* out = static_cast<uint32_t*>(MemAlloc(count * 4, kSource, __LINE__, false));
+    auto* out = static_cast<uint32_t*>(MemAlloc(count * 4, kDeviceTextureSource, __LINE__, false));
     if (out == nullptr) return nullptr;
     for (size_t i = 0; i < count; ++i) {
         const uint32_t v = source[i];
@@ -99,7 +99,7 @@ void Unlink(DeviceTexture* t) {
 
 bool allocate_block(DeviceTexture* t) {
     const size_t bytes = size_t(t->width) * size_t(t->height) * size_t(BytesPerPixel(t->format));
-    t->pixel_block = static_cast<uint8_t*>(MemAlloc(bytes, kSource, 721, true));
+    t->pixel_block = static_cast<uint8_t*>(MemAlloc(bytes, kDeviceTextureSource, 721, true));
     return t->pixel_block != nullptr;
 }
 

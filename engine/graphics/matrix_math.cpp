@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr float kDegToRad = 0.017453292f;
+constexpr float kMatrixMathDegToRad = 0.017453292f;
 
 Vec3 Cross(const Vec3& a, const Vec3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -150,26 +150,26 @@ void matrix_build_projection_perspective_fov_direct(float* out, float fov, float
 }
 
 void matrix_build_rotation_x(float* out, float degrees) {
-    const float a = degrees * kDegToRad;
+    const float a = degrees * kMatrixMathDegToRad;
     matrix_set_identity(out);
     out[5] = std::cos(a), out[6] = -std::sin(a), out[9] = std::sin(a), out[10] = std::cos(a);
 }
 
 void matrix_build_rotation_y(float* out, float degrees) {
-    const float a = degrees * kDegToRad;
+    const float a = degrees * kMatrixMathDegToRad;
     matrix_set_identity(out);
     out[0] = std::cos(a), out[2] = std::sin(a), out[8] = -std::sin(a), out[10] = std::cos(a);
 }
 
 void matrix_build_rotation_z(float* out, float degrees) {
-    const float a = degrees * kDegToRad;
+    const float a = degrees * kMatrixMathDegToRad;
     matrix_set_identity(out);
     out[0] = std::cos(a), out[1] = -std::sin(a), out[4] = std::sin(a), out[5] = std::cos(a);
 }
 
 void matrix_build_rotation_axis(float* out, Vec3& axis, float degrees) {
     vec3_normalise(axis);
-    const float a = degrees * kDegToRad;
+    const float a = degrees * kMatrixMathDegToRad;
     const float cs = std::cos(a), sn = std::sin(a), t = 1.0f - cs;
     const float x = axis.x, y = axis.y, z = axis.z;
     Zero(out);

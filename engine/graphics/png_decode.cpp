@@ -13,7 +13,7 @@
 #include "engine/graphics/texture_global_scale.h"
 
 namespace {
-constexpr const char* kSource = "Files/Graphics/Graphics_Texture";
+constexpr const char* kPngDecodeSource = "Files/Graphics/Graphics_Texture";
 constexpr size_t kSignatureSize = 8;
 
 struct MemoryInput {
@@ -125,8 +125,10 @@ __attribute__((noinline)) bool read_image(Reader& reader, uint32_t width, uint32
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != size_t(width) * 4) png_error(png, "unexpected PNG row size");
-    held.pixels = static_cast<uint32_t*>(MemAlloc(size_t(width) * height * 4, kSource, __LINE__, true));
-    held.rows = static_cast<png_bytep*>(MemAlloc(sizeof(png_bytep) * height, kSource, __LINE__, false));
+    held.pixels =
+        static_cast<uint32_t*>(MemAlloc(size_t(width) * height * 4, kPngDecodeSource, __LINE__, true));
+    held.rows =
+        static_cast<png_bytep*>(MemAlloc(sizeof(png_bytep) * height, kPngDecodeSource, __LINE__, false));
     if (held.pixels == nullptr || held.rows == nullptr) png_error(png, "out of memory");
     for (uint32_t y = 0; y < height; ++y)
         held.rows[y] = reinterpret_cast<png_bytep>(held.pixels + size_t(y) * width);

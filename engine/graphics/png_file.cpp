@@ -11,7 +11,7 @@
 #include "engine/io/load_save.h"
 
 namespace {
-constexpr const char* kSource = "Files/Graphics_API/Win32/Graphics_FunctionsM";
+constexpr const char* kPngFileSource = "Files/Graphics_API/Win32/Graphics_FunctionsM";
 
 struct Output {
     uint8_t* bytes = nullptr;
@@ -25,8 +25,8 @@ void Append(png_structp png, png_bytep data, size_t length) {
     if (out->size + length > out->capacity) {
         size_t capacity = out->capacity + out->capacity / 2 + 4096;
         if (capacity < out->size + length) capacity = out->size + length;
-        void* grown = out->bytes != nullptr ? MemRealloc(out->bytes, capacity, kSource, __LINE__)
-                                            : MemAlloc(capacity, kSource, __LINE__, false);
+        void* grown = out->bytes != nullptr ? MemRealloc(out->bytes, capacity, kPngFileSource, __LINE__)
+                                            : MemAlloc(capacity, kPngFileSource, __LINE__, false);
         if (grown == nullptr) {
             out->failed = true;
             png_error(png, "out of memory");
@@ -77,8 +77,8 @@ bool write_png_file(const char* name, const uint8_t* rgba, int width, int height
         return false;
     }
     Output out;
-    auto* rows =
-        static_cast<png_bytep*>(MemAlloc(sizeof(png_bytep) * size_t(height), kSource, __LINE__, false));
+    auto* rows = static_cast<png_bytep*>(
+        MemAlloc(sizeof(png_bytep) * size_t(height), kPngFileSource, __LINE__, false));
     bool ok = rows != nullptr && Encode(png, info, &out, rgba, width, height, rows);
     png_destroy_write_struct(&png, &info);
     MemFree(rows);

@@ -20,7 +20,7 @@
 #include "platform/gpu/gpu_device.h"
 
 namespace {
-constexpr const char* kSource = "Files/Graphics_API/Win32/Graphics_FunctionsM";
+constexpr const char* kSurfaceSource = "Files/Graphics_API/Win32/Graphics_FunctionsM";
 
 Hash<SurfaceRecord>& Table() {
     // Never destroyed: the table's destructor would drop the records of surfaces still held at exit.
@@ -247,7 +247,7 @@ CBitmap32* surface_copy_to_bitmap(int id, int x, int y, int w, int h) {
         DebugConsole.Output(
             "Trying to grab data from outside surface bounds: x = %d, y = %d, w = %d, h = %d\n", x, y, w, h);
         if (!image_limits::size_acceptable(w, h)) return nullptr;
-        pixels = static_cast<uint32_t*>(MemAlloc(size_t(w) * size_t(h) * 4, kSource, __LINE__, true));
+        pixels = static_cast<uint32_t*>(MemAlloc(size_t(w) * size_t(h) * 4, kSurfaceSource, __LINE__, true));
         if (pixels == nullptr) return nullptr;
         const int cx = x < 0 ? 0 : x, cy = y < 0 ? 0 : y;
         const int cw = (x + w < texture->width ? x + w : texture->width) - cx;

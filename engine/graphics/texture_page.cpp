@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/graphics/colour.h"
+#include "engine/graphics/device_texture.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/draw_colour.h"
 #include "engine/graphics/graphics_state.h"

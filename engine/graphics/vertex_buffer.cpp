@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kSourceName = "Files/Buffer/Buffer_Vertex";
+constexpr const char* kVertexBufferSourceName = "Files/Buffer/Buffer_Vertex";
 constexpr uint32_t kDefaultBufferBytes = 32768;
 constexpr uint32_t kSmallestBufferBytes = 256;
 
@@ -35,8 +35,8 @@ bool ensure_room(VertexBuffer& b, uint64_t need, uint32_t vertex_size) {
     while (capacity < need)
         capacity += capacity / 2 + vertex_size + (capacity == 0 && vertex_size == 0 ? 1 : 0);
     if (capacity > UINT32_MAX) return false;
-    void* grown = b.data != nullptr ? MemRealloc(b.data, size_t(capacity), kSourceName, __LINE__)
-                                    : MemAlloc(size_t(capacity), kSourceName, __LINE__, true);
+    void* grown = b.data != nullptr ? MemRealloc(b.data, size_t(capacity), kVertexBufferSourceName, __LINE__)
+                                    : MemAlloc(size_t(capacity), kVertexBufferSourceName, __LINE__, true);
     if (grown == nullptr) return false;
     b.data = static_cast<uint8_t*>(grown);
     b.capacity = uint32_t(capacity);
@@ -303,7 +303,7 @@ int32_t vertex_buffer_create(uint32_t size) {
         free_slot = g_graphics.vertex_buffers.begin() + std::ptrdiff_t(first_new);
     }
     auto* b = new VertexBuffer;
-    b->data = static_cast<uint8_t*>(MemAlloc(size, kSourceName, __LINE__, true));
+    b->data = static_cast<uint8_t*>(MemAlloc(size, kVertexBufferSourceName, __LINE__, true));
     b->capacity = b->data != nullptr ? size : 0;
     *free_slot = b;
     return int32_t(free_slot - g_graphics.vertex_buffers.begin());

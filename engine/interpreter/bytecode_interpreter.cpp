@@ -40,8 +40,6 @@
 #include "platform/window/message_box.h"
 #include "platform/window/process_messages.h"
 
-using namespace bytecode;
-
 namespace {
 
 constexpr int32_t kScriptExecute = 499999;
@@ -178,14 +176,14 @@ void take_holder(VmActivation& a, Access& x) {
 
 // An instruction without operand: the scope is the immediate, no index, no variable.
 Access access_of_immediate(uint32_t word) {
-    return Access{-1, ARRAY_INDEX_NONE, immediate(word), {}, {}};
+    return Access{-1, ARRAY_INDEX_NONE, bytecode::immediate(word), {}, {}};
 }
 
 Access access_of(VmActivation& a, uint32_t word, uint32_t ref) {
-    Access x{int32_t(ref & kRefIdMask), ARRAY_INDEX_NONE, 0, {}, {}};
-    if ((ref & kRefWhole) == 0) x.index = pop_int(a);
-    if ((ref & kRefImmediateScope) != 0)
-        x.scope = immediate(word) + ((ref & kRefInstanceId) != 0 ? INSTANCE_ID_BASE : 0);
+    Access x{int32_t(ref & bytecode::kRefIdMask), ARRAY_INDEX_NONE, 0, {}, {}};
+    if ((ref & bytecode::kRefWhole) == 0) x.index = pop_int(a);
+    if ((ref & bytecode::kRefImmediateScope) != 0)
+        x.scope = bytecode::immediate(word) + ((ref & bytecode::kRefInstanceId) != 0 ? INSTANCE_ID_BASE : 0);
     else
         x.scope = pop_int(a);
     return x;
@@ -194,9 +192,9 @@ Access access_of(VmActivation& a, uint32_t word, uint32_t ref) {
 const char* variable_name(const VmActivation& a, int32_t scope, int32_t id) {
     const char* name =
         Variable_GetName(a.code != nullptr ? a.code->name : nullptr,
-                         scope == TARGET_LOCAL || scope == kScopeLocalChain     ? SCOPE_LOCAL
-                         : scope == TARGET_GLOBAL || scope == kScopeGlobalChain ? SCOPE_GLOBAL
-                                                                                : SCOPE_INSTANCE,
+                         scope == TARGET_LOCAL || scope == bytecode::kScopeLocalChain     ? SCOPE_LOCAL
+                         : scope == TARGET_GLOBAL || scope == bytecode::kScopeGlobalChain ? SCOPE_GLOBAL
+                                                                                          : SCOPE_INSTANCE,
                          id);
     return name != nullptr ? name : "<unknown variable>";
 }
@@ -219,7 +217,7 @@ ScriptValue* local_slot(VmActivation& a, int32_t id) {
 // ---- scope chains ----
 
 bool is_chain_scope(int32_t scope) {
-    return scope <= kScopeGlobalChain && scope >= kScopeArguments;
+    return scope <= bytecode::kScopeGlobalChain && scope >= bytecode::kScopeArguments;
 }
 
 VQObjectBase* enclosing_scope(const VmActivation& a) {
@@ -247,13 +245,14 @@ ScriptValue* argument_slot(VmActivation& a, int32_t id, bool grow, ScriptValue* 
 }
 
 bool read_in_chain(VmActivation& a, const Access& x, ScriptValue* out) {
-    if (x.scope == kScopeArguments) {
+    if (x.scope == bytecode::kScopeArguments) {
         ScriptValue past_end;
         ScriptValue* v = argument_slot(a, x.id, false, &past_end);
         return v != nullptr && value_get_indexed(out, v, x.index);
     }
-    return scope_chain_get(x.scope == kScopeGlobalChain ? global_chain(a, x.id) : local_chain(a, x.id), x.id,
-                           x.index, out);
+    return scope_chain_get(
+        x.scope == bytecode::kScopeGlobalChain ? global_chain(a, x.id) : local_chain(a, x.id), x.id, x.index,
+        out);
 }
 
 bool is_game_instance(const CInstance* who) {
@@ -414,9 +413,9 @@ bool read_variable(VmActivation& a, const Access& x, ScriptValue* out) {
                 return value_get_indexed(out, slot, x.index);
             return x.scope == -8 && variable_get(builtin_owner(a.self, x.id), x.id, x.index, out);
         }
-        case kScopeGlobalChain:
-        case kScopeLocalChain:
-        case kScopeArguments:
+        case bytecode::kScopeGlobalChain:
+        case bytecode::kScopeLocalChain:
+        case bytecode::kScopeArguments:
             return read_in_chain(a, x, out);
         case TARGET_NOONE:
             variable_no_instance_mark();
@@ -486,7 +485,7 @@ void refused_set(const VmActivation& a, const Access& x) {
 }
 
 void store_in_chain(VmActivation& a, const Access& x, const ScriptValue& value) {
-    if (x.scope == kScopeArguments) {
+    if (x.scope == bytecode::kScopeArguments) {
         ScriptValue* element = argument_slot(a, x.id, true, nullptr);
         if (element == nullptr)
             return failf("Unable to find any instance for argument scope '%d / %d'", x.id & 0xFF,
@@ -495,8 +494,9 @@ void store_in_chain(VmActivation& a, const Access& x, const ScriptValue& value) 
         return;
     }
     array_index_error().flag = 0;
-    const bool ok = scope_chain_set(
-        x.scope == kScopeGlobalChain ? global_chain(a, x.id) : local_chain(a, x.id), x.id, x.index, &value);
+    const bool ok =
+        scope_chain_set(x.scope == bytecode::kScopeGlobalChain ? global_chain(a, x.id) : local_chain(a, x.id),
+                        x.id, x.index, &value);
     if (js_thrown()) return;
     if (!ok || array_index_error().flag != 0) refused_set(a, x);
 }
@@ -553,9 +553,10 @@ void store_variable(VmActivation& a, const Access& x, ScriptValue& value) {
 
 // The value a popped item stores: plain i items become reals; l items stay int64 only in the v form.
 void value_for_store(ScriptValue& v, int declared, bool value_form) {
-    if (declared == kInt || declared == kImmediate || declared == kDouble || declared == kFloat) {
+    if (declared == bytecode::kInt || declared == bytecode::kImmediate || declared == bytecode::kDouble ||
+        declared == bytecode::kFloat) {
         if (v.kind_of() == VALUE_INT32) value_set_real(&v, double(v.i32));
-    } else if (declared == kLong && !value_form) {
+    } else if (declared == bytecode::kLong && !value_form) {
         if (v.kind_of() == VALUE_INT64) value_set_real(&v, double(v.i64));
     }
 }
@@ -563,9 +564,9 @@ void value_for_store(ScriptValue& v, int declared, bool value_form) {
 // A delete through a scope chain: a local goes when its first holder lets it (false when none
 // holds it), a global unless its holder refuses; an argument is never deleted.
 bool delete_in_chain(VmActivation& a, const Access& x) {
-    if (x.scope == kScopeLocalChain)
+    if (x.scope == bytecode::kScopeLocalChain)
         return scope_chain_delete(local_chain(a, x.id), x.id) == ScopeDelete::kDeleted;
-    if (x.scope == kScopeGlobalChain)
+    if (x.scope == bytecode::kScopeGlobalChain)
         return scope_chain_delete(global_chain(a, x.id), x.id) != ScopeDelete::kRefused;
     return false;
 }
@@ -573,10 +574,10 @@ bool delete_in_chain(VmActivation& a, const Access& x) {
 // The unset form of `pop`: a local of the running code becomes undefined; the slot that holds the
 // arguments object stays.
 void unset_instruction(VmActivation& a, uint32_t word, const uint8_t* operand) {
-    if (!has_operand(word)) return fail("Pop :: Execution Error - Instruction malformed");
-    const Access x = access_of(a, word, read_word(operand));
+    if (!bytecode::has_operand(word)) return fail("Pop :: Execution Error - Instruction malformed");
+    const Access x = access_of(a, word, bytecode::read_word(operand));
     if (a.stopped) return;
-    if (x.scope != kScopeLocalChain) return fail("Pop :: Execution Error - Instruction malformed");
+    if (x.scope != bytecode::kScopeLocalChain) return fail("Pop :: Execution Error - Instruction malformed");
     if (x.id == VARIABLE_ID_BASE) return;
     if (ScriptValue* slot = local_slot(a, x.id)) value_set_undefined(slot);
 }
@@ -584,7 +585,8 @@ void unset_instruction(VmActivation& a, uint32_t word, const uint8_t* operand) {
 // The delete form of `pop`: deletes a member of an object value (pushing the object's answer) or
 // answers whether a local is undefined.
 void delete_instruction(VmActivation& a, uint32_t word, const uint8_t* operand) {
-    Access x = has_operand(word) ? access_of(a, word, read_word(operand)) : access_of_immediate(word);
+    Access x = bytecode::has_operand(word) ? access_of(a, word, bytecode::read_word(operand))
+                                           : access_of_immediate(word);
     take_holder(a, x);
     if (a.stopped) return;
     ScriptValue answer;
@@ -626,76 +628,79 @@ void delete_instruction(VmActivation& a, uint32_t word, const uint8_t* operand) 
 }
 
 void pop_instruction(VmActivation& a, uint32_t word, const uint8_t* operand) {
-    const int t1 = type1(word), t2 = type2(word);
-    if (t1 == kImmediate) {
+    const int t1 = bytecode::type1(word), t2 = bytecode::type2(word);
+    if (t1 == bytecode::kImmediate) {
         // Swap form: exchanges the top item with the one below when the distance is one item.
         const int d = 4 * int8_t(word & 0xFF), m = 4 * int8_t((word >> 8) & 0xFF);
-        const int size = stack_size(t2) != 0 ? stack_size(t2) : 16;
+        const int size = bytecode::stack_size(t2) != 0 ? bytecode::stack_size(t2) : 16;
         if (d != size || m != 0 || a.stack.size() < 2)
             return fail("Pop :: Execution Error - Instruction malformed");
         std::swap(a.stack[a.stack.size() - 1], a.stack[a.stack.size() - 2]);
         return;
     }
-    if (t1 != kInt && t1 != kVar) return fail("Pop :: Execution Error - Instruction malformed");
-    if (t2 == kDelete) return delete_instruction(a, word, operand);
-    if (t2 == kUnsetMark) return unset_instruction(a, word, operand);
+    if (t1 != bytecode::kInt && t1 != bytecode::kVar)
+        return fail("Pop :: Execution Error - Instruction malformed");
+    if (t2 == bytecode::kDelete) return delete_instruction(a, word, operand);
+    if (t2 == bytecode::kUnsetMark) return unset_instruction(a, word, operand);
     ScriptValue value;
     Access x{};
-    if (!has_operand(word)) {
+    if (!bytecode::has_operand(word)) {
         // `popv`: the value, then the object and key of the member it stores into.
         x = access_of_immediate(word);
         if (!is_member_scope(x.scope)) return fail("Pop :: Execution Error - Instruction malformed");
         value = pop(a);
-    } else if (t1 == kInt) {
+    } else if (t1 == bytecode::kInt) {
         value = pop(a);
-        x = access_of(a, word, read_word(operand));
+        x = access_of(a, word, bytecode::read_word(operand));
     } else {
-        x = access_of(a, word, read_word(operand));
+        x = access_of(a, word, bytecode::read_word(operand));
         value = pop(a);
     }
     take_holder(a, x);
     if (a.stopped) return;
-    const uint32_t ref = has_operand(word) ? read_word(operand) : 0u;
-    value_for_store(value, t2, t1 == kVar);
-    if ((ref & kRefClearAttribute) != 0) value.flags &= ~2u;
+    const uint32_t ref = bytecode::has_operand(word) ? bytecode::read_word(operand) : 0u;
+    value_for_store(value, t2, t1 == bytecode::kVar);
+    if ((ref & bytecode::kRefClearAttribute) != 0) value.flags &= ~2u;
     store_variable(a, x, value);
 }
 
 void push_constant(VmActivation& a, uint32_t word, const uint8_t* operand) {
     ScriptValue v;
-    switch (type1(word)) {
-        case kDouble: {
+    switch (bytecode::type1(word)) {
+        case bytecode::kDouble: {
             double d;
             std::memcpy(&d, operand, 8);
             value_set_real(&v, d);
             break;
         }
-        case kFloat: {
+        case bytecode::kFloat: {
             float f;
             std::memcpy(&f, operand, 4);
             value_set_real(&v, double(f));
             break;
         }
-        case kInt:
-            set_int32(v, int32_t(read_word(operand)));
+        case bytecode::kInt:
+            bytecode::set_int32(v, int32_t(bytecode::read_word(operand)));
             break;
-        case kLong:
-            set_int64(v, int64_t(uint64_t(read_word(operand)) | uint64_t(read_word(operand + 4)) << 32));
+        case bytecode::kLong:
+            bytecode::set_int64(v, int64_t(uint64_t(bytecode::read_word(operand)) |
+                                           uint64_t(bytecode::read_word(operand + 4)) << 32));
             break;
-        case kBool:
-            set_bool(v, read_word(operand) != 0);
+        case bytecode::kBool:
+            bytecode::set_bool(v, bytecode::read_word(operand) != 0);
             break;
-        case kString: {
-            const std::string* text = bytecode_string(int32_t(read_word(operand)));
+        case bytecode::kString: {
+            const std::string* text = bytecode_string(int32_t(bytecode::read_word(operand)));
             if (text == nullptr)
-                return failf("Push :: Execution Error - string %u out of range", read_word(operand));
+                return failf("Push :: Execution Error - string %u out of range",
+                             bytecode::read_word(operand));
             text_create(&v, text->c_str());
             break;
         }
-        case kVar:
-            return push_variable(a, word, read_word(operand));
-        case kImmediate:
-            set_int32(v, immediate(word));
+        case bytecode::kVar:
+            return push_variable(a, word, bytecode::read_word(operand));
+        case bytecode::kImmediate:
+            bytecode::set_int32(v, bytecode::immediate(word));
             break;
         default:
             return fail("Push :: Execution Error - Instruction malformed");
@@ -704,7 +709,7 @@ void push_constant(VmActivation& a, uint32_t word, const uint8_t* operand) {
 }
 
 void push_local(VmActivation& a, const uint8_t* operand) {
-    const int32_t id = int32_t(read_word(operand) & kRefIdMask);
+    const int32_t id = int32_t(bytecode::read_word(operand) & bytecode::kRefIdMask);
     ScriptValue* slot = local_slot(a, id);
     if (slot == nullptr || slot->kind == VALUE_UNSET)
         return failf("local variable %s(%d, %d) not set before reading it.",
@@ -713,7 +718,7 @@ void push_local(VmActivation& a, const uint8_t* operand) {
 }
 
 void push_global(VmActivation& a, const uint8_t* operand) {
-    const int32_t id = int32_t(read_word(operand) & kRefIdMask);
+    const int32_t id = int32_t(bytecode::read_word(operand) & bytecode::kRefIdMask);
     const int32_t slot = id - VARIABLE_ID_BASE;
     ScriptValue* value = g_hot.code.global_object != nullptr && slot >= 0 && slot < Variable_GlobalCount()
                              ? g_hot.code.global_object->get_slot(slot)
@@ -725,7 +730,7 @@ void push_global(VmActivation& a, const uint8_t* operand) {
 }
 
 void push_builtin(VmActivation& a, const uint8_t* operand) {
-    const int32_t id = int32_t(read_word(operand) & kRefIdMask);
+    const int32_t id = int32_t(bytecode::read_word(operand) & bytecode::kRefIdMask);
     if (id >= builtin_variable_count())
         return failf("DoPushBuiltin :: variable index is out of range %d max is %d", id,
                      builtin_variable_count());
@@ -744,9 +749,9 @@ void dup_instruction(VmActivation& a, uint32_t word) {
         for (size_t i = 0; i < count && !a.stopped; ++i) push(a, ScriptValue(a.stack[n - count + i]));
         return;
     }
-    if (type1(word) != kVar) {
+    if (bytecode::type1(word) != bytecode::kVar) {
         stop_all();
-        runtime_error("Argument type %d currently unhandled by DoDup swap mode", type1(word));
+        runtime_error("Argument type %d currently unhandled by DoDup swap mode", bytecode::type1(word));
         return;
     }
     const size_t top = (low >> 4) & 15, below = low & 15;
@@ -756,7 +761,7 @@ void dup_instruction(VmActivation& a, uint32_t word) {
 }
 
 bool jump(VmActivation& a, uint32_t word) {
-    const int64_t target = int64_t(a.current) + 4 * int64_t(branch_offset(word));
+    const int64_t target = int64_t(a.current) + 4 * int64_t(bytecode::branch_offset(word));
     if (target < 0 || target > int64_t(a.size) || a.buffer->instruction_at(uint32_t(target)) < 0) {
         fail("Execution Error - branch outside the code");
         return false;
@@ -787,7 +792,7 @@ void push_env_value(VmActivation& a) {
 }
 
 void push_env(VmActivation& a, uint32_t word) {
-    if ((word & kPushEnvValue) != 0) return push_env_value(a);
+    if ((word & bytecode::kPushEnvValue) != 0) return push_env_value(a);
     const int32_t target = pop_int(a);
     if (a.stopped) return;
     if (target == TARGET_GLOBAL) return fail("Cannot use global in with statement");
@@ -868,8 +873,7 @@ bool enter(VmActivation& callee, CCode* code, CInstance* self, CInstance* other,
 void execute(VmActivation& a) {
     a.outer = g_interpreter.run.active;
     a.saved_arguments = script_current_arguments();
-    a.record =
-        CompiledCallRecord{g_hot.code.call_stack, a.code->name != nullptr ? a.code->name : "", -1};
+    a.record = CompiledCallRecord{g_hot.code.call_stack, a.code->name != nullptr ? a.code->name : "", -1};
     struct Unlink {
         VmActivation& a;
         ~Unlink() {
@@ -968,8 +972,8 @@ void call_builtin(VmActivation& a, int32_t id, std::vector<ScriptValue>& args) {
 }
 
 void call_instruction(VmActivation& a, uint32_t word, const uint8_t* operand) {
-    const int32_t id = int32_t(read_word(operand));
-    std::vector<ScriptValue> args = take_arguments(a, immediate(word));
+    const int32_t id = int32_t(bytecode::read_word(operand));
+    std::vector<ScriptValue> args = take_arguments(a, bytecode::immediate(word));
     if (a.stopped) return;
     if (id == kScriptExecute) {
         if (args.empty()) return fail("call to non-existent script\n");
@@ -991,10 +995,11 @@ void call_instruction(VmActivation& a, uint32_t word, const uint8_t* operand) {
 
 // `call` of a function value: the function on top, the self value below it, then the arguments.
 void call_value_instruction(VmActivation& a, uint32_t word) {
-    if (type1(word) != kVar) return fail("DoCall :: Execution Error - Instruction malformed");
+    if (bytecode::type1(word) != bytecode::kVar)
+        return fail("DoCall :: Execution Error - Instruction malformed");
     ScriptValue callee = pop(a);
     ScriptValue self_value = pop(a);
-    std::vector<ScriptValue> args = take_arguments(a, immediate(word));
+    std::vector<ScriptValue> args = take_arguments(a, bytecode::immediate(word));
     if (a.stopped) return;
     ScriptValue result;
     value_set_undefined(&result);
@@ -1023,7 +1028,7 @@ void call_value_instruction(VmActivation& a, uint32_t word) {
 // ---- break ----
 
 void break_instruction(VmActivation& a, uint32_t word) {
-    const int16_t code = immediate(word);
+    const int16_t code = bytecode::immediate(word);
     if (code == -1) {
         if (a.stack.empty()) return fail("Stack underflow - instruction reads past the start of the stack");
         ScriptValue& top = a.stack.back();
@@ -1051,38 +1056,38 @@ void binary_instruction(VmActivation& a, uint32_t word) {
     ScriptValue left = pop(a);
     if (a.stopped) return;
     ScriptValue result;
-    if (object_variant_selected(word)) {
-        if (!object_variant_known(word))
+    if (bytecode::object_variant_selected(word)) {
+        if (!bytecode::object_variant_known(word))
             return fail("Execution Error - instruction needs the object runtime");
-        if (object_binary(word, left, right, result) && !js_thrown())
+        if (bytecode::object_binary(word, left, right, result) && !js_thrown())
             push(a, std::move(result));
         else
             js_thrown();
         return;
     }
-    if (binary(word, left, right, result, fail)) push(a, std::move(result));
+    if (bytecode::binary(word, left, right, result, fail)) push(a, std::move(result));
 }
 
 void unary_instruction(VmActivation& a, uint32_t word) {
     if (a.stack.empty()) return fail("Stack underflow - instruction reads past the start of the stack");
-    if (object_variant_selected(word)) {
-        if (!object_variant_known(word))
+    if (bytecode::object_variant_selected(word)) {
+        if (!bytecode::object_variant_known(word))
             return fail("Execution Error - instruction needs the object runtime");
-        if (!object_unary(word, a.stack.back())) {
+        if (!bytecode::object_unary(word, a.stack.back())) {
             // A failed variant leaves nothing in place of its operand.
             a.stack.pop_back();
             js_thrown();
         }
         return;
     }
-    unary(word, a.stack.back(), fail);
+    bytecode::unary(word, a.stack.back(), fail);
 }
 
 void ret_instruction(VmActivation& a, uint32_t word) {
     const uint32_t type_byte = (word >> 16) & 0xFF;
-    if (type_byte == kImmediate) {
+    if (type_byte == bytecode::kImmediate) {
         a.returned = ScriptValue();
-    } else if (type_byte <= kString) {
+    } else if (type_byte <= bytecode::kString) {
         if (a.stack.empty()) return fail("Stack underflow - instruction reads past the start of the stack");
         a.returned = pop(a);
     }
@@ -1096,106 +1101,108 @@ void run(VmActivation& a) {
         if (g_interpreter.run.step_handler != nullptr)
             g_interpreter.run.step_handler(a.code, a.buffer, a.current);
         if (a.size - a.position < 4) return fail("Execution Error - instruction runs past the end");
-        const uint32_t word = read_word(a.bytes + a.position);
-        const uint32_t length = uint32_t(instruction_length(word));
+        const uint32_t word = bytecode::read_word(a.bytes + a.position);
+        const uint32_t length = uint32_t(bytecode::instruction_length(word));
         if (a.size - a.position < length) return fail("Execution Error - instruction runs past the end");
         const uint8_t* operand = a.bytes + a.position + 4;
         // Instructions that read a 4-byte operand word need one (code that was never checked).
-        const uint8_t op = opcode(word);
-        if ((op == kPushL || op == kPushG || op == kPushB || op == kCall) && length < 8)
+        const uint8_t op = bytecode::opcode(word);
+        if ((op == bytecode::kPushL || op == bytecode::kPushG || op == bytecode::kPushB ||
+             op == bytecode::kCall) &&
+            length < 8)
             return fail("Execution Error - instruction malformed");
         a.position += length;
         const bool rearm = a.rearm;
         a.rearm = false;
-        switch (opcode(word)) {
-            case kConv:
-            case kNeg:
-            case kNot:
+        switch (bytecode::opcode(word)) {
+            case bytecode::kConv:
+            case bytecode::kNeg:
+            case bytecode::kNot:
                 unary_instruction(a, word);
                 break;
-            case kMul:
-            case kDiv:
-            case kRem:
-            case kMod:
-            case kAdd:
-            case kSub:
-            case kAnd:
-            case kOr:
-            case kXor:
-            case kShl:
-            case kShr:
-            case kSet:
+            case bytecode::kMul:
+            case bytecode::kDiv:
+            case bytecode::kRem:
+            case bytecode::kMod:
+            case bytecode::kAdd:
+            case bytecode::kSub:
+            case bytecode::kAnd:
+            case bytecode::kOr:
+            case bytecode::kXor:
+            case bytecode::kShl:
+            case bytecode::kShr:
+            case bytecode::kSet:
                 binary_instruction(a, word);
                 break;
-            case kPopv:
-            case kPop:
+            case bytecode::kPopv:
+            case bytecode::kPop:
                 pop_instruction(a, word, operand);
                 break;
-            case kPushI:
+            case bytecode::kPushI:
                 push(a, [&] {
                     ScriptValue v;
-                    set_int32(v, immediate(word));
+                    bytecode::set_int32(v, bytecode::immediate(word));
                     return v;
                 }());
                 break;
-            case kPush:
+            case bytecode::kPush:
                 push_constant(a, word, operand);
                 break;
-            case kPushv: {
+            case bytecode::kPushv: {
                 Access x = access_of_immediate(word);
-                if (!is_member_scope(x.scope) || type1(word) != kVar)
+                if (!is_member_scope(x.scope) || bytecode::type1(word) != bytecode::kVar)
                     return fail("Push :: Execution Error - Instruction malformed");
                 push_access(a, x);
                 break;
             }
-            case kPushL:
+            case bytecode::kPushL:
                 push_local(a, operand);
                 break;
-            case kPushG:
+            case bytecode::kPushG:
                 push_global(a, operand);
                 break;
-            case kPushB:
+            case bytecode::kPushB:
                 push_builtin(a, operand);
                 break;
-            case kDup:
+            case bytecode::kDup:
                 dup_instruction(a, word);
                 break;
-            case kPopz:
-            case kPopzOld:
+            case bytecode::kPopz:
+            case bytecode::kPopzOld:
                 pop(a);
                 break;
-            case kB:
+            case bytecode::kB:
                 count_branch();
                 jump(a, word);
                 break;
-            case kBt:
-            case kBf: {
+            case bytecode::kBt:
+            case bytecode::kBf: {
                 count_branch();
                 ScriptValue v = pop(a);
                 if (a.stopped) break;
                 const bool truth = v.kind_of() == VALUE_INT32 ? v.i32 != 0 : value_to_real(&v) != 0.0;
-                if (truth == (opcode(word) == kBt)) jump(a, word);
+                if (truth == (bytecode::opcode(word) == bytecode::kBt)) jump(a, word);
                 break;
             }
-            case kRet:
+            case bytecode::kRet:
                 ret_instruction(a, word);
                 break;
-            case kExit:
+            case bytecode::kExit:
                 a.position = a.size;
                 break;
-            case kPushEnv:
+            case bytecode::kPushEnv:
                 push_env(a, word);
                 break;
-            case kPopEnv:
+            case bytecode::kPopEnv:
                 pop_env(a, word);
                 break;
-            case kCallV:
+            case bytecode::kCallV:
                 call_value_instruction(a, word);
                 break;
-            case kCall:
+            case bytecode::kCall:
                 call_instruction(a, word, operand);
                 break;
-            case kBreak:
+            case bytecode::kBreak:
                 break_instruction(a, word);
                 break;
             default:

@@ -11,7 +11,7 @@
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_tables.h"
 
-using namespace gesture_internal;
+namespace gesture_internal {
 
 void TouchTracker::Add(int64_t now) {
     Sample s;
@@ -37,9 +37,11 @@ void TouchTracker::Add(int64_t now) {
 
 CGesture::CGesture(int32_t kind_code) : id(g_io.gestures.next_gesture++), kind(kind_code) {}
 
+}  // namespace gesture_internal
+
 namespace {
 
-class CSingleFingerGesture : public CGesture {
+class CSingleFingerGesture : public gesture_internal::CGesture {
 public:
     CSingleFingerGesture(int32_t kind_code, int device_index, int32_t x, int32_t y, int64_t now)
         : CGesture(kind_code), device(device_index), cx(x), cy(y), px(x), py(y), sx(x), sy(y) {
@@ -51,17 +53,17 @@ public:
 
     void Follow() {
         if (view == -2) view = display_view_at_window_point(sx, sy);
-        if (!Down(device)) return;
+        if (!gesture_internal::Down(device)) return;
         px = cx;
         py = cy;
-        cx = RawX(device);
-        cy = RawY(device);
+        cx = gesture_internal::RawX(device);
+        cy = gesture_internal::RawY(device);
         mx = cx - px;
         my = cy - py;
     }
     bool moved_past_drag(int64_t now) const {
         return now - start_time > gesture_settings().drag_time ||
-               Inches(float(mx), float(my)) > gesture_settings().drag_distance;
+               gesture_internal::Inches(float(mx), float(my)) > gesture_settings().drag_distance;
     }
 
     // Raises a single-finger event with the current and previous positions given.
@@ -69,10 +71,10 @@ public:
                const char* extra_key = nullptr, double extra = 0,
                const std::vector<int32_t>* list = nullptr) {
         float rx, ry, rpx, rpy, gx, gy, gpx, gpy;
-        Room(view, x, y, &rx, &ry);
-        Room(view, prev_x, prev_y, &rpx, &rpy);
-        Gui(x, y, &gx, &gy);
-        Gui(prev_x, prev_y, &gpx, &gpy);
+        gesture_internal::Room(view, x, y, &rx, &ry);
+        gesture_internal::Room(view, prev_x, prev_y, &rpx, &rpy);
+        gesture_internal::Gui(x, y, &gx, &gy);
+        gesture_internal::Gui(prev_x, prev_y, &gpx, &gpy);
         DsPair pairs[15] = {{"gesture", double(id), nullptr},
                             {"touch", double(device), nullptr},
                             {"posX", rx, nullptr},
@@ -88,11 +90,12 @@ public:
                             {"guidiffX", gx - gpx, nullptr},
                             {"guidiffY", gy - gpy, nullptr},
                             {extra_key, extra, nullptr}};
-        GestureEvent event{code, ds_map_from_pairs(pairs, extra_key != nullptr ? 15 : 14), {}};
+        gesture_internal::GestureEvent event{
+            code, ds_map_from_pairs(pairs, extra_key != nullptr ? 15 : 14), {}};
         if (list != nullptr) {
             event.instances = *list;
         } else {
-            AddUnder(event.instances, x, y, code);
+            gesture_internal::AddUnder(event.instances, x, y, code);
         }
         g_io.gestures.events.push_back(std::move(event));
     }
@@ -109,24 +112,24 @@ public:
     void Update(int64_t now) override {
         Follow();
         if (state == 0) {
-            AddUnder(instances, sx, sy, kGestureDragStart);
+            gesture_internal::AddUnder(instances, sx, sy, kGestureDragStart);
             for (int32_t code : {kGestureDragging, kGestureDragEnd, kGestureFlick})
-                AddUnder(instances, sx, sy, code);
+                gesture_internal::AddUnder(instances, sx, sy, code);
             Raise(kGestureDragStart, sx, sy, sx, sy, nullptr, 0, &instances);
             state = 1;
             return;
         }
-        if (Down(device)) {
+        if (gesture_internal::Down(device)) {
             if (mx != 0 || my != 0) Raise(kGestureDragging, cx, cy, px, py, nullptr, 0, &instances);
             return;
         }
         const float seconds = float(now - last_update) / 1000000.0f;
-        const float release = seconds > 0 ? Inches(float(mx), float(my)) / seconds : 0.0f;
+        const float release = seconds > 0 ? gesture_internal::Inches(float(mx), float(my)) / seconds : 0.0f;
         const bool flick = release > gesture_settings().flick_speed;
         Raise(kGestureDragEnd, cx, cy, px, py, "isflick", flick ? 1 : 0, &instances);
         if (flick) {
             std::vector<int32_t> list = instances;
-            AddUnder(list, cx, cy, kGestureFlick);
+            gesture_internal::AddUnder(list, cx, cy, kGestureFlick);
             Raise(kGestureFlick, cx, cy, px, py, nullptr, 0, &list);
         }
         state = -1;
@@ -142,7 +145,8 @@ public:
 
 protected:
     bool within_double_tap_distance() const {
-        return Inches(float(cx - sx), float(cy - sy)) < gesture_settings().double_tap_distance;
+        return gesture_internal::Inches(float(cx - sx), float(cy - sy)) <
+               gesture_settings().double_tap_distance;
     }
 };
 
@@ -151,7 +155,7 @@ public:
     CGestureDoubleTap(int d, int32_t x, int32_t y, int64_t now) : CGestureTap(d, x, y, now, 2) {}
     void Update(int64_t now) override {
         Follow();
-        if (Down(device)) {
+        if (gesture_internal::Down(device)) {
             if (!moved_past_drag(now)) return;
             if (!gesture_settings().tap_count) {
                 g_io.gestures.born.push_back(std::make_unique<CGestureDrag>(device, sx, sy, now));
@@ -170,7 +174,7 @@ void CGestureTap::Update(int64_t now) {
     const GestureSettings& s = gesture_settings();
     if (!s.tap_count) {
         if (now - start_time <= s.double_tap_time) {
-            if (!Down(device)) return;
+            if (!gesture_internal::Down(device)) return;
             if (within_double_tap_distance()) {
                 g_io.gestures.born.push_back(std::make_unique<CGestureDoubleTap>(device, cx, cy, now));
                 state = -1;
@@ -193,7 +197,7 @@ void CGestureTap::Update(int64_t now) {
                 state = -1;
                 return;
             }
-            if (!Down(device)) return;
+            if (!gesture_internal::Down(device)) return;
             if (!within_double_tap_distance()) {
                 state = -1;
                 return;
@@ -204,7 +208,7 @@ void CGestureTap::Update(int64_t now) {
                 g_io.gestures.born.push_back(std::make_unique<CGestureDoubleTap>(device, cx, cy, now));
             return;
         case 2:
-            if (Down(device)) {
+            if (gesture_internal::Down(device)) {
                 if (moved_past_drag(now)) {
                     g_io.gestures.born.push_back(std::make_unique<CGestureDrag>(device, sx, sy, now));
                     state = -1;
@@ -226,7 +230,7 @@ public:
     CGestureUnknown(int d, int32_t x, int32_t y, int64_t now) : CSingleFingerGesture(0, d, x, y, now) {}
     void Update(int64_t now) override {
         Follow();
-        if (Down(device)) {
+        if (gesture_internal::Down(device)) {
             if (!moved_past_drag(now)) return;
             g_io.gestures.born.push_back(std::make_unique<CGestureDrag>(device, sx, sy, now));
         } else {
@@ -246,9 +250,10 @@ bool device_in_use(int device) {
 }
 
 void update_trackers(int64_t now) {
-    std::erase_if(g_io.gestures.trackers, [](const std::unique_ptr<TouchTracker>& t) { return t->ended; });
+    std::erase_if(g_io.gestures.trackers,
+                  [](const std::unique_ptr<gesture_internal::TouchTracker>& t) { return t->ended; });
     for (auto& t : g_io.gestures.trackers) {
-        if (Down(t->device)) {
+        if (gesture_internal::Down(t->device)) {
             t->Add(now);
         } else {
             t->ended = true;
@@ -256,11 +261,11 @@ void update_trackers(int64_t now) {
         }
     }
     for (int d = 0; d < kMouseDeviceCount; ++d) {
-        if (!Down(d)) continue;
+        if (!gesture_internal::Down(d)) continue;
         bool tracked = false;
         for (const auto& t : g_io.gestures.trackers) tracked = tracked || (t->device == d && !t->ended);
         if (tracked) continue;
-        auto t = std::make_unique<TouchTracker>();
+        auto t = std::make_unique<gesture_internal::TouchTracker>();
         t->device = d;
         t->id = g_io.gestures.next_tracker++;
         t->Add(now);
@@ -269,18 +274,20 @@ void update_trackers(int64_t now) {
 }
 
 void Dispatch() {
-    for (const GestureEvent& event : g_io.gestures.events) {
+    for (const gesture_internal::GestureEvent& event : g_io.gestures.events) {
         event_data_map_set(event.map);
-        if (Hooks().perform_on_instance != nullptr)
-            for (int32_t id : event.instances) Hooks().perform_on_instance(id, kGestureEventType, event.code);
-        if (Hooks().raise_all != nullptr) Hooks().raise_all(kGestureEventType, 64 + event.code);
+        if (gesture_internal::Hooks().perform_on_instance != nullptr)
+            for (int32_t id : event.instances)
+                gesture_internal::Hooks().perform_on_instance(id, kGestureEventType, event.code);
+        if (gesture_internal::Hooks().raise_all != nullptr)
+            gesture_internal::Hooks().raise_all(kGestureEventType, 64 + event.code);
         event_data_map_set(-1);
     }
 }
 
 void drop_events() {
     DsLock lock;
-    for (const GestureEvent& event : g_io.gestures.events) ds_map_free_slot(event.map);
+    for (const gesture_internal::GestureEvent& event : g_io.gestures.events) ds_map_free_slot(event.map);
     g_io.gestures.events.clear();
 }
 
@@ -299,13 +306,15 @@ void gesture_process_frame() {
         g->last_update = now;
     }
     Dispatch();
-    std::erase_if(g_io.gestures.gestures, [](const std::unique_ptr<CGesture>& g) { return g->state == -1; });
+    std::erase_if(g_io.gestures.gestures,
+                  [](const std::unique_ptr<gesture_internal::CGesture>& g) { return g->state == -1; });
     for (auto& g : g_io.gestures.born) g_io.gestures.gestures.push_back(std::move(g));
     g_io.gestures.born.clear();
     for (int d = 0; d < kMouseDeviceCount; ++d)
-        if (Down(d) && !device_in_use(d))
-            g_io.gestures.gestures.push_back(std::make_unique<CGestureUnknown>(d, RawX(d), RawY(d), now));
-    start_two_finger_gestures(now);
+        if (gesture_internal::Down(d) && !device_in_use(d))
+            g_io.gestures.gestures.push_back(std::make_unique<CGestureUnknown>(
+                d, gesture_internal::RawX(d), gesture_internal::RawY(d), now));
+    gesture_internal::start_two_finger_gestures(now);
 }
 
 void gesture_reset() {

@@ -13,7 +13,7 @@ int map_key(int virtualKey) {
     return IO_KeyboardGetMap(virtualKey);
 }
 
-bool valid_button(int button) {
+bool pending_input_valid_button(int button) {
     return button >= 1 && button <= kMouseButtonCount;
 }
 
@@ -92,7 +92,7 @@ void on_char_input(uint16_t codeUnit) {
 }
 
 void on_mouse_button_down(int button, int x, int y) {
-    if (!valid_button(button)) return;
+    if (!pending_input_valid_button(button)) return;
     PendingInput& p = g_io.input.pending;
     p.last_button = button;
     p.current_button = button;
@@ -108,7 +108,7 @@ void on_mouse_button_down(int button, int x, int y) {
 }
 
 void on_mouse_button_up(int button, int x, int y) {
-    if (!valid_button(button)) return;
+    if (!pending_input_valid_button(button)) return;
     PendingInput& p = g_io.input.pending;
     p.current_button = 0;
     // The pressed flag stays: a click within one step reports both its press and its release.

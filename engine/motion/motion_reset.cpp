@@ -1,5 +1,6 @@
 #include "engine/motion/motion_reset.h"
 
+#include "engine/motion/motion_grid.h"
 #include "engine/motion/motion_state.h"
 
 constinit MotionState g_motion;

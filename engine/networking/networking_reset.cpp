@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/networking/network_table.h"
 #include "engine/networking/networking_state.h"
 
 NetworkingState g_networking;

@@ -13,7 +13,7 @@
 
 namespace {
 
-void report(const char* format, const char* name) {
+void report_shape_error(const char* format, const char* name) {
     char text[1024];
     std::snprintf(text, sizeof text, format, name);
     ReportError(text, false);
@@ -32,14 +32,15 @@ void physics_instance_build_body(CInstance* instance, CPhysicsWorld* world) {
     if (p.shape == 0) {
         if (p.vertices.size() < 2) {
             // Without a radius there is nothing to build.
-            report("Corrupt shape data for %s\n", object->name.c_str());
+            report_shape_error("Corrupt shape data for %s\n", object->name.c_str());
             physics_fixture_delete_direct(record->id);
             return;
         }
         float s = instance->image_xscale;
         if (std::fabs(instance->image_xscale - instance->image_yscale) >= 0.0001f) {
-            report("Image scale for physics object using circle collision should not vary across axes: %s\n",
-                   object->name.c_str());
+            report_shape_error(
+                "Image scale for physics object using circle collision should not vary across axes: %s\n",
+                object->name.c_str());
             s = 1;
         }
         physics_fixture_set_circle_shape_direct(record, p.vertices[1].first * scale * s);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
+constexpr float kPhysicsJointPi = 3.1415927f;
 
 std::map<int32_t, std::unique_ptr<CPhysicsJoint>>& registry() {
     return g_physics.joints;
@@ -180,7 +180,7 @@ int32_t physics_create_weld_joint(CPhysicsWorld* w, CPhysicsObject* a, CPhysicsO
     b2WeldJointDef def;
     fill_common(&def, a, b, collide);
     def.Initialize(a->body, b->body, b2Vec2(x * w->scale, y * w->scale));
-    def.referenceAngle = -reference_angle * kPi / 180.0f;
+    def.referenceAngle = -reference_angle * kPhysicsJointPi / 180.0f;
     b2AngularStiffness(def.stiffness, def.damping, frequency, damping_ratio, a->body, b->body);
     return create(w, def, kJointWeld, frequency, damping_ratio);
 }
@@ -341,9 +341,9 @@ float physics_joint_get_value_direct(const CPhysicsJoint* j, int32_t field) {
         case 18:
             return k == kJointDistance || k == kJointWheel || k == kJointWeld ? j->frequency : 0;
         case 19:
-            return k == kJointRevolute ? revolute()->GetLowerLimit() * 180.0f / kPi : 0;
+            return k == kJointRevolute ? revolute()->GetLowerLimit() * 180.0f / kPhysicsJointPi : 0;
         case 20:
-            return k == kJointRevolute ? revolute()->GetUpperLimit() * 180.0f / kPi : 0;
+            return k == kJointRevolute ? revolute()->GetUpperLimit() * 180.0f / kPhysicsJointPi : 0;
         case 21:
             return k == kJointRevolute && revolute()->IsLimitEnabled() ? 1 : 0;
         case 22:
@@ -392,8 +392,8 @@ void physics_joint_set_value_direct(CPhysicsJoint* j, int32_t field, float value
         case 19:
         case 20: {
             if (k != kJointRevolute) return;
-            const float lower = field == 19 ? value * kPi / 180.0f : revolute()->GetLowerLimit();
-            const float upper = field == 20 ? value * kPi / 180.0f : revolute()->GetUpperLimit();
+            const float lower = field == 19 ? value * kPhysicsJointPi / 180.0f : revolute()->GetLowerLimit();
+            const float upper = field == 20 ? value * kPhysicsJointPi / 180.0f : revolute()->GetUpperLimit();
             // The library stops the process on crossed limits.
             if (lower <= upper) revolute()->SetLimits(lower, upper);
             return;

@@ -22,10 +22,10 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
+constexpr float kPhysicsParticlesBuiltinsPi = 3.1415927f;
 
 // The current room's world; otherwise the text naming the built-in is reported.
-CPhysicsWorld* check_world(const char* name) {
+CPhysicsWorld* physics_particles_builtins_check_world(const char* name) {
     CPhysicsWorld* world = current_physics_world();
     if (world == nullptr) {
         const std::string text =
@@ -48,7 +48,7 @@ IBuffer* check_buffer(int32_t handle) {
 
 BUILTIN_ROUTINE(physics_particle_create) {
     result_set_real(result, -1);
-    CPhysicsWorld* w = check_world("physics_particle_create");
+    CPhysicsWorld* w = physics_particles_builtins_check_world("physics_particle_create");
     if (w == nullptr) return;
     const float s = w->scale;
     PhysicsParticle p;
@@ -60,10 +60,11 @@ BUILTIN_ROUTINE(physics_particle_create) {
     result_set_real(result, w->particles().create_particle(p));
 }
 BUILTIN_ROUTINE(physics_particle_delete) {
-    if (CPhysicsWorld* w = check_world("physics_particle_delete")) w->particles().destroy_particle(I(0));
+    if (CPhysicsWorld* w = physics_particles_builtins_check_world("physics_particle_delete"))
+        w->particles().destroy_particle(I(0));
 }
 BUILTIN_ROUTINE(physics_particle_delete_region_circle) {
-    CPhysicsWorld* w = check_world("physics_particle_delete_region_circle");
+    CPhysicsWorld* w = physics_particles_builtins_check_world("physics_particle_delete_region_circle");
     if (w == nullptr) return;
     const float s = w->scale;
     b2CircleShape circle;
@@ -71,7 +72,7 @@ BUILTIN_ROUTINE(physics_particle_delete_region_circle) {
     w->particles().destroy_in_shape(circle, b2Transform(b2Vec2(R(0) * s, R(1) * s), b2Rot(0)));
 }
 BUILTIN_ROUTINE(physics_particle_delete_region_box) {
-    CPhysicsWorld* w = check_world("physics_particle_delete_region_box");
+    CPhysicsWorld* w = physics_particles_builtins_check_world("physics_particle_delete_region_box");
     if (w == nullptr) return;
     const float s = w->scale;
     b2PolygonShape box;
@@ -79,7 +80,7 @@ BUILTIN_ROUTINE(physics_particle_delete_region_box) {
     w->particles().destroy_in_shape(box, b2Transform(b2Vec2(R(0) * s, R(1) * s), b2Rot(0)));
 }
 BUILTIN_ROUTINE(physics_particle_delete_region_poly) {
-    CPhysicsWorld* w = check_world("physics_particle_delete_region_poly");
+    CPhysicsWorld* w = physics_particles_builtins_check_world("physics_particle_delete_region_poly");
     if (w == nullptr) return;
     const CDS_List* list = ds_list_get(I(0));
     if (list == nullptr) return ds_report_bad_handle();
@@ -98,25 +99,26 @@ BUILTIN_ROUTINE(physics_particle_delete_region_poly) {
     w->particles().destroy_in_shape(polygon, identity);
 }
 BUILTIN_ROUTINE(physics_particle_set_flags) {
-    if (CPhysicsWorld* w = check_world("physics_particle_group_delete")) w->particles().set_flags(I(0), U(1));
+    if (CPhysicsWorld* w = physics_particles_builtins_check_world("physics_particle_group_delete"))
+        w->particles().set_flags(I(0), U(1));
 }
 BUILTIN_ROUTINE(physics_particle_set_category_flags) {
-    if (CPhysicsWorld* w = check_world("physics_particle_group_delete"))
+    if (CPhysicsWorld* w = physics_particles_builtins_check_world("physics_particle_group_delete"))
         w->particles().set_category_flags(I(0), U(1));
 }
 BUILTIN_ROUTINE(physics_particle_count) {
     result_set_real(result, -1);
-    if (CPhysicsWorld* w = check_world("physics_particle_count"))
+    if (CPhysicsWorld* w = physics_particles_builtins_check_world("physics_particle_count"))
         result_set_real(result, w->particles().count());
 }
 
-#define SYSTEM_GETTER(name, reported, expression)             \
-    BUILTIN_ROUTINE(name) {                                   \
-        result_set_real(result, -1);                          \
-        if (CPhysicsWorld* w = check_world(reported)) {       \
-            const PhysicsParticleSystem& ps = w->particles(); \
-            result_set_real(result, double(expression));      \
-        }                                                     \
+#define SYSTEM_GETTER(name, reported, expression)                                  \
+    BUILTIN_ROUTINE(name) {                                                        \
+        result_set_real(result, -1);                                               \
+        if (CPhysicsWorld* w = physics_particles_builtins_check_world(reported)) { \
+            const PhysicsParticleSystem& ps = w->particles();                      \
+            result_set_real(result, double(expression));                           \
+        }                                                                          \
     }
 SYSTEM_GETTER(physics_particle_get_max_count, "physics_particle_max_count", ps.max_count)
 SYSTEM_GETTER(physics_particle_get_radius, "physics_particle_radius", float(ps.radius() / w->scale))
@@ -126,82 +128,88 @@ SYSTEM_GETTER(physics_particle_get_gravity_scale, "physics_particle_gravity_scal
 #undef SYSTEM_GETTER
 
 BUILTIN_ROUTINE(physics_particle_set_max_count) {
-    if (CPhysicsWorld* w = check_world("physics_particle_set_max_count")) w->particles().set_max_count(I(0));
+    if (CPhysicsWorld* w = physics_particles_builtins_check_world("physics_particle_set_max_count"))
+        w->particles().set_max_count(I(0));
 }
 BUILTIN_ROUTINE(physics_particle_set_radius) {
-    if (CPhysicsWorld* w = check_world("physics_particle_set_radius"))
+    if (CPhysicsWorld* w = physics_particles_builtins_check_world("physics_particle_set_radius"))
         w->particles().set_radius(R(0) * w->scale);
 }
 BUILTIN_ROUTINE(physics_particle_set_density) {
-    if (CPhysicsWorld* w = check_world("physics_particle_set_radius")) w->particles().density = R(0);
+    if (CPhysicsWorld* w = physics_particles_builtins_check_world("physics_particle_set_radius"))
+        w->particles().density = R(0);
 }
 BUILTIN_ROUTINE(physics_particle_set_damping) {
-    if (CPhysicsWorld* w = check_world("physics_particle_set_damping")) w->particles().damping = R(0);
+    if (CPhysicsWorld* w = physics_particles_builtins_check_world("physics_particle_set_damping"))
+        w->particles().damping = R(0);
 }
 BUILTIN_ROUTINE(physics_particle_set_gravity_scale) {
-    if (CPhysicsWorld* w = check_world("physics_particle_set_gravity_scale"))
+    if (CPhysicsWorld* w = physics_particles_builtins_check_world("physics_particle_set_gravity_scale"))
         w->particles().gravity_scale = R(0);
 }
 
 // ---- groups
 
 BUILTIN_ROUTINE(physics_particle_group_begin) {
-    CPhysicsWorld* w = check_world("physics_particle_group_begin");
+    CPhysicsWorld* w = physics_particles_builtins_check_world("physics_particle_group_begin");
     if (w == nullptr) return;
     const float s = w->scale;
     ParticleGroup& d = w->particles().pending;
     d.flags = U(0);
     d.group_flags = U(1);
     d.position.Set(R(2) * s, R(3) * s);
-    d.angle = -R(4) * kPi / 180.0f;
+    d.angle = -R(4) * kPhysicsParticlesBuiltinsPi / 180.0f;
     d.linear_velocity.Set(R(5) * s, R(6) * s);
-    d.angular_velocity = R(7) * kPi / 180.0f;
+    d.angular_velocity = R(7) * kPhysicsParticlesBuiltinsPi / 180.0f;
     d.colour = particle_colour(I(8), R(9));
     d.strength = R(10);
     d.category = I(11);
 }
 BUILTIN_ROUTINE(physics_particle_group_circle) {
-    if (CPhysicsWorld* w = check_world("physics_particle_group_circle"))
+    if (CPhysicsWorld* w = physics_particles_builtins_check_world("physics_particle_group_circle"))
         w->particles().shape_circle(R(0) * w->scale);
 }
 BUILTIN_ROUTINE(physics_particle_group_box) {
-    CPhysicsWorld* w = check_world("physics_particle_group_box");
+    CPhysicsWorld* w = physics_particles_builtins_check_world("physics_particle_group_box");
     if (w == nullptr) return;
     const float hw = R(0), hh = R(1);
     w->particles().shape_box((hw == 0 ? 1 : hw) * w->scale, (hh == 0 ? 1 : hh) * w->scale);
 }
 BUILTIN_ROUTINE(physics_particle_group_polygon) {
-    if (CPhysicsWorld* w = check_world("physics_particle_group_polygon")) w->particles().shape_polygon();
+    if (CPhysicsWorld* w = physics_particles_builtins_check_world("physics_particle_group_polygon"))
+        w->particles().shape_polygon();
 }
 BUILTIN_ROUTINE(physics_particle_group_add_point) {
-    if (CPhysicsWorld* w = check_world("physics_particle_group_add_point"))
+    if (CPhysicsWorld* w = physics_particles_builtins_check_world("physics_particle_group_add_point"))
         w->particles().add_point(R(0) * w->scale, R(1) * w->scale);
 }
 BUILTIN_ROUTINE(physics_particle_group_end) {
     result_set_real(result, -1);
-    if (CPhysicsWorld* w = check_world("physics_particle_group_end"))
+    if (CPhysicsWorld* w = physics_particles_builtins_check_world("physics_particle_group_end"))
         result_set_real(result, w->particles().group_end());
 }
 BUILTIN_ROUTINE(physics_particle_group_join) {
-    if (CPhysicsWorld* w = check_world("physics_particle_group_join")) w->particles().join_groups(I(0), I(1));
+    if (CPhysicsWorld* w = physics_particles_builtins_check_world("physics_particle_group_join"))
+        w->particles().join_groups(I(0), I(1));
 }
 BUILTIN_ROUTINE(physics_particle_group_delete) {
-    if (CPhysicsWorld* w = check_world("physics_particle_group_delete")) w->particles().delete_group(I(0));
+    if (CPhysicsWorld* w = physics_particles_builtins_check_world("physics_particle_group_delete"))
+        w->particles().delete_group(I(0));
 }
 BUILTIN_ROUTINE(physics_particle_group_count) {
     result_set_real(result, -1);
-    if (CPhysicsWorld* w = check_world("physics_particle_group_count")) {
+    if (CPhysicsWorld* w = physics_particles_builtins_check_world("physics_particle_group_count")) {
         const ParticleGroup* g = w->particles().group(I(0));
         result_set_real(result, g != nullptr ? g->count : 0);
     }
 }
 BUILTIN_ROUTINE(physics_particle_set_group_flags) {
-    if (CPhysicsWorld* w = check_world("physics_particle_group_delete"))
+    if (CPhysicsWorld* w = physics_particles_builtins_check_world("physics_particle_group_delete"))
         if (ParticleGroup* g = w->particles().group(I(0))) g->group_flags = U(1);
 }
 BUILTIN_ROUTINE(physics_particle_get_group_flags) {
     result_set_real(result, -1);
-    if (CPhysicsWorld* w = check_world("physics_particle_create")) {
+    if (CPhysicsWorld* w = physics_particles_builtins_check_world("physics_particle_create")) {
         const ParticleGroup* g = w->particles().group(I(0));
         result_set_real(result, g != nullptr ? double(g->group_flags) : 0);
     }
@@ -211,7 +219,7 @@ BUILTIN_ROUTINE(physics_particle_get_group_flags) {
 #define GROUP_QUERY(name, reported, expression)                                        \
     BUILTIN_ROUTINE(name) {                                                            \
         result_set_real(result, -1);                                                   \
-        CPhysicsWorld* w = check_world(reported);                                      \
+        CPhysicsWorld* w = physics_particles_builtins_check_world(reported);           \
         if (w == nullptr) return;                                                      \
         const ParticleGroup* g = w->particles().group(I(0));                           \
         if (g == nullptr) return result_set_real(result, 0);                           \
@@ -229,24 +237,25 @@ GROUP_QUERY(physics_particle_group_get_vel_x, "physics_particle_group_get_vel_x"
 GROUP_QUERY(physics_particle_group_get_vel_y, "physics_particle_group_get_vel_y",
             st.linear_velocity.y / w->scale)
 GROUP_QUERY(physics_particle_group_get_ang_vel, "physics_particle_group_get_x",
-            st.angular_velocity * 180.0f / kPi)
+            st.angular_velocity * 180.0f / kPhysicsParticlesBuiltinsPi)
 GROUP_QUERY(physics_particle_group_get_x, "physics_particle_group_get_x", g->position.x / w->scale)
 GROUP_QUERY(physics_particle_group_get_y, "physics_particle_group_get_y", g->position.y / w->scale)
-GROUP_QUERY(physics_particle_group_get_angle, "physics_particle_group_get_angle", g->angle * 180.0f / kPi)
+GROUP_QUERY(physics_particle_group_get_angle, "physics_particle_group_get_angle",
+            g->angle * 180.0f / kPhysicsParticlesBuiltinsPi)
 #undef GROUP_QUERY
 
 // ---- data and drawing
 
 BUILTIN_ROUTINE(physics_particle_get_data) {
     result_set_real(result, -1);
-    CPhysicsWorld* w = check_world("physics_particle_data");
+    CPhysicsWorld* w = physics_particles_builtins_check_world("physics_particle_data");
     if (w == nullptr) return;
     if (IBuffer* buffer = check_buffer(I(0)))
         w->particles().write_data(buffer, U(1), 0, w->particles().count(), w->scale);
 }
 BUILTIN_ROUTINE(physics_particle_get_data_particle) {
     result_set_real(result, -1);
-    CPhysicsWorld* w = check_world("physics_particle_get_data_particle");
+    CPhysicsWorld* w = physics_particles_builtins_check_world("physics_particle_get_data_particle");
     if (w == nullptr) return;
     const int32_t index = I(0);
     if (IBuffer* buffer = check_buffer(I(1)); buffer != nullptr && index < INT32_MAX)
@@ -254,7 +263,7 @@ BUILTIN_ROUTINE(physics_particle_get_data_particle) {
 }
 BUILTIN_ROUTINE(physics_particle_group_get_data) {
     result_set_real(result, -1);
-    CPhysicsWorld* w = check_world("physics_particle_group_get_data");
+    CPhysicsWorld* w = physics_particles_builtins_check_world("physics_particle_group_get_data");
     if (w == nullptr) return;
     const ParticleGroup* g = w->particles().group(I(0));
     IBuffer* buffer = check_buffer(I(1));
@@ -262,15 +271,15 @@ BUILTIN_ROUTINE(physics_particle_group_get_data) {
         w->particles().write_data(buffer, U(2), g->first, g->first + g->count, w->scale);
 }
 BUILTIN_ROUTINE(physics_particle_draw) {
-    if (CPhysicsWorld* w = check_world("physics_particles_draw"))
+    if (CPhysicsWorld* w = physics_particles_builtins_check_world("physics_particles_draw"))
         physics_particles_draw(w->particles(), w->scale, U(0), I(1), I(2), I(3));
 }
 BUILTIN_ROUTINE(physics_particle_draw_ext) {
-    if (CPhysicsWorld* w = check_world("physics_particles_draw")) {
+    if (CPhysicsWorld* w = physics_particles_builtins_check_world("physics_particles_draw")) {
         ParticleDrawStyle style;
         style.xscale = R(4);
         style.yscale = R(5);
-        style.angle = R(6) * kPi / 180.0f;
+        style.angle = R(6) * kPhysicsParticlesBuiltinsPi / 180.0f;
         style.colour = I(7);
         style.alpha = R(8);
         physics_particles_draw_ext(w->particles(), w->scale, U(0), I(1), I(2), I(3), style);

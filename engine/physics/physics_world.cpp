@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
+constexpr float kPhysicsWorldPi = 3.1415927f;
 
 // A fixture's 32-bit category and mask bits ride in its user data.
 uintptr_t pack_filter(uint32_t category, uint32_t mask) {
@@ -214,7 +214,7 @@ void CPhysicsWorld::update(int32_t frame_rate, bool run_paths) {
             physics_rotate_vector(a, b2Vec2(i->physics_object->offset_x, i->physics_object->offset_y));
         i->x() = b->GetPosition().x / scale + offset.x;
         i->y() = b->GetPosition().y / scale + offset.y;
-        i->set_image_angle(-a * 180.0f / kPi);
+        i->set_image_angle(-a * 180.0f / kPhysicsWorldPi);
         i->mark_bbox_dirty();
     }
     dispatch_collisions();
@@ -255,7 +255,7 @@ int32_t CPhysicsWorld::bind_fixture(CPhysicsFixture* record, CInstance* instance
     body_def.allowSleep = true;
     body_def.enabled = true;
     body_def.userData.pointer = reinterpret_cast<uintptr_t>(instance);
-    const float angle = -instance->image_angle * kPi / 180.0f;
+    const float angle = -instance->image_angle * kPhysicsWorldPi / 180.0f;
     const b2Vec2 r = physics_rotate_vector(angle, b2Vec2(offset_x, offset_y));
     body_def.angle = angle;
     body_def.position.Set((instance->x() - r.x) * scale, (instance->y() - r.y) * scale);
@@ -481,7 +481,7 @@ void CPhysicsObject::set_position(float x, float y) {
 }
 
 void CPhysicsObject::set_rotation(float degrees) {
-    body->SetTransform(body->GetPosition(), degrees * kPi / 180.0f);
+    body->SetTransform(body->GetPosition(), degrees * kPhysicsWorldPi / 180.0f);
     wake(body);
 }
 
@@ -496,7 +496,7 @@ void CPhysicsObject::set_linear_velocity(float vx, float vy) {
 }
 
 void CPhysicsObject::set_angular_velocity(float degrees_per_second) {
-    const float w = degrees_per_second * kPi / 180.0f;
+    const float w = degrees_per_second * kPhysicsWorldPi / 180.0f;
     if (body->GetType() != b2_staticBody) {
         if (w * w > 0) wake(body);
         body->SetAngularVelocity(w);

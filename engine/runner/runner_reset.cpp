@@ -2,6 +2,7 @@
 
 #include "engine/base/memory_manager.h"
 #include "engine/runner/runner_state.h"
+#include "engine/runner/texture_device.h"
 
 constinit RunnerState g_runner;
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr uint32_t ELEMENT_ATTRIBUTES = JS_WRITABLE | JS_CONFIGURABLE;
+constexpr uint32_t JS_ARRAY_PROTOTYPE_ELEMENT_ATTRIBUTES = JS_WRITABLE | JS_CONFIGURABLE;
 
 // The decimal name of an index.
 struct index_name {
@@ -311,7 +311,7 @@ void JS_Array_prototype_unshift(ScriptValue& result, CInstance* self, CInstance*
     }
     store->slot_count = int32_t(count);
     // Element attributes, not the argument's own bits, which would leave the element read-only.
-    for (int i = 0; i < argc; ++i) JS_SetSlot(store, i, &args[i], ELEMENT_ATTRIBUTES);
+    for (int i = 0; i < argc; ++i) JS_SetSlot(store, i, &args[i], JS_ARRAY_PROTOTYPE_ELEMENT_ATTRIBUTES);
 }
 
 void JS_Array_prototype_slice(ScriptValue& result, CInstance* self, CInstance*, int argc, ScriptValue* args) {

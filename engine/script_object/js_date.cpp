@@ -148,9 +148,7 @@ double TimeClip(double t) {
 
 namespace {
 
-using namespace js_date;
-
-constexpr uint32_t kMethod = JS_WRITABLE | JS_CONFIGURABLE;
+constexpr uint32_t kJsDateMethod = JS_WRITABLE | JS_CONFIGURABLE;
 
 // The clock: whole seconds since the epoch, as milliseconds.
 double clock_now() {
@@ -167,8 +165,8 @@ double full_year(double year) {
 double time_from_fields(int argc, ScriptValue* args, double year) {
     double field[7] = {year, 0, 1, 0, 0, 0, 0};
     for (int i = 1; i < 7 && i < argc; ++i) field[i] = arg_real(args, i);
-    return MakeDate(MakeDay(full_year(field[0]), field[1], field[2]),
-                    MakeTime(field[3], field[4], field[5], field[6]));
+    return js_date::MakeDate(js_date::MakeDay(full_year(field[0]), field[1], field[2]),
+                             js_date::MakeTime(field[3], field[4], field[5], field[6]));
 }
 
 // Reads `count` decimal digits; false (the cursor anywhere) when one is missing.
@@ -207,10 +205,10 @@ double parse_iso(const char* text) {
         if (!read_mark(&cursor, ':')) return;
         read_digits(&cursor, 2, &zone_minutes);
     }();
-    const double date = MakeDay(year, month - 1, day);
-    const double time = MakeTime(hours, minutes, seconds, ms);
-    const double t = std::isnan(date) || std::isnan(time) ? NaN() : date * kMsPerDay + time;
-    return t - zone_sign * MakeTime(zone_hours, zone_minutes, 0, 0);
+    const double date = js_date::MakeDay(year, month - 1, day);
+    const double time = js_date::MakeTime(hours, minutes, seconds, ms);
+    const double t = std::isnan(date) || std::isnan(time) ? js_date::NaN() : date * js_date::kMsPerDay + time;
+    return t - zone_sign * js_date::MakeTime(zone_hours, zone_minutes, 0, 0);
 }
 
 // Tells whether an exception was raised after it was made (one in flight before does not count).
@@ -238,7 +236,7 @@ double construct_time(int argc, ScriptValue* args) {
     const double year = arg_real(args, 0);
     const double time = time_from_fields(argc, args, year);
     if (watch.raised()) return 0;
-    return TimeClip(time);
+    return js_date::TimeClip(time);
 }
 
 }  // namespace
@@ -271,7 +269,7 @@ void JS_Date_now(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*)
 void JS_Date_UTC(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     const double year = argc > 0 ? arg_real(args, 0) : 0;
     const double t = time_from_fields(argc, args, year);
-    result = std::isfinite(t) && std::fabs(t) <= kTimeLimit ? std::floor(t) : NaN();
+    result = std::isfinite(t) && std::fabs(t) <= js_date::kTimeLimit ? std::floor(t) : js_date::NaN();
 }
 
 void JS_Date_parse(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
@@ -285,16 +283,16 @@ void JS_Date_toISOString(ScriptValue& result, CInstance* self, CInstance*, int, 
     VQObjectBase* object = js_this(self);
     const ScriptValue* value = object != nullptr ? JS_FindOwnValue(object, "[[PrimitiveValue]]") : nullptr;
     const uint32_t kind = value != nullptr ? value->kind_of() : VALUE_UNSET;
-    const double t = kind == VALUE_REAL || kind == VALUE_BOOL ? value->real : NaN();
+    const double t = kind == VALUE_REAL || kind == VALUE_BOOL ? value->real : js_date::NaN();
     // A time without calendar fields (NaN, or a time given unclipped beyond the limit) has no text.
-    if (!std::isfinite(t) || std::fabs(t) > kTimeLimit) {
+    if (!std::isfinite(t) || std::fabs(t) > js_date::kTimeLimit) {
         JS_ThrowRangeError("NoMessage");
         return;
     }
     char text[1024];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", int(YearFromTime(t)),
-                  MonthFromTime(t) + 1, int(DateFromTime(t)), int(HourFromTime(t)), int(MinFromTime(t)),
-                  int(SecFromTime(t)), int(ms_from_time(t)));
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", int(js_date::YearFromTime(t)),
+                  js_date::MonthFromTime(t) + 1, int(js_date::DateFromTime(t)), int(js_date::HourFromTime(t)),
+                  int(js_date::MinFromTime(t)), int(js_date::SecFromTime(t)), int(js_date::ms_from_time(t)));
     result = text;
 }
 
@@ -354,7 +352,7 @@ void JS_SetupDate() {
     for (const char* name : kMembers) {
         const TRoutine routine =
             std::strcmp(name, "toISOString") == 0 ? JS_Date_toISOString : JS_UnimplementedFunction;
-        JS_AddMethod(prototype, name, routine, 0, kMethod);
+        JS_AddMethod(prototype, name, routine, 0, kJsDateMethod);
     }
     ScriptValue constructor;
     JS_NewNativeFunction(&constructor, JS_Date_Call, 7);
@@ -363,6 +361,6 @@ void JS_SetupDate() {
     JS_AddMethod(constructor.object, "UTC", JS_Date_UTC, 7, 0);
     JS_AddMethod(constructor.object, "parse", JS_Date_parse, 0, 0);
     JS_SetOwnValue(prototype, "constructor", &constructor, 0);
-    JS_SetSlot(constructor.object, 0, &made, kMethod);
+    JS_SetSlot(constructor.object, 0, &made, kJsDateMethod);
     JS_SetGlobal("Date", &constructor, 0);
 }

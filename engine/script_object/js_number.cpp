@@ -17,7 +17,7 @@ constexpr uint32_t kMethod = JS_WRITABLE | JS_CONFIGURABLE;
 // Room for "%.20f" of the largest double with its sign (about 330 characters).
 constexpr size_t kFormatSize = 400;
 
-double real_from_bits(uint64_t bits) {
+double js_number_real_from_bits(uint64_t bits) {
     double number = 0;
     std::memcpy(&number, &bits, sizeof number);
     return number;
@@ -233,7 +233,7 @@ void JS_Number_Init() {
         {"POSITIVE_INFINITY", 0x7FF0000000000000ull},
     };
     for (const auto& constant : constants) {
-        ScriptValue value(real_from_bits(constant.bits));
+        ScriptValue value(js_number_real_from_bits(constant.bits));
         JS_SetOwnValue(constructor.object, constant.name, &value, 0);
     }
     constructor.object->prototype = js_realm().object_prototype;

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr uint32_t kMethod = JS_WRITABLE | JS_CONFIGURABLE;
+constexpr uint32_t kJsStringMethod = JS_WRITABLE | JS_CONFIGURABLE;
 
 // The text of a value through ToString; false with a TypeError "NoMessage" or the pending exception.
 bool text_of(const ScriptValue& value, std::string* out) {
@@ -467,7 +467,7 @@ void JS_String_Init() {
         {"trim", JS_String_prototype_trim, 0},
     };
     for (const auto& member : members)
-        JS_AddMethod(prototype, member.name, member.routine, member.length, kMethod);
+        JS_AddMethod(prototype, member.name, member.routine, member.length, kJsStringMethod);
     JS_SetOwnInt(prototype, "length", 0, 0);
     ScriptValue empty("");
     JS_SetOwnValue(prototype, "[[PrimitiveValue]]", &empty, 0);

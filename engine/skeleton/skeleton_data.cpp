@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
+constexpr float kSkeletonDataPi = 3.1415927f;
 constexpr size_t kMaxItems = 1 << 16;  // bones, slots, vertices, keys: far above any real skeleton
 
 // Reading state: the first failure is kept and stops further work.
@@ -295,7 +295,7 @@ const AtlasRegion* SkeletonAtlas::find_region(const std::string& name) const {
 void SkeletonAttachment::update_region_offset() {
     const float local_x = -width / 2 * scale_x, local_y = -height / 2 * scale_y;
     const float local_x2 = width / 2 * scale_x, local_y2 = height / 2 * scale_y;
-    const float radians = rotation * kPi / 180;
+    const float radians = rotation * kSkeletonDataPi / 180;
     const float c = std::cos(radians), s = std::sin(radians);
     const float xc = local_x * c + x, xs = local_x * s;
     const float yc = local_y * c + y, ys = local_y * s;

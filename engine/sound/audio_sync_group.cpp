@@ -144,7 +144,7 @@ void start_group(CSyncGroup& group) {
     alSourcePlay(group.source);
 }
 
-void refill(CSyncGroup& group, bool ranDry) {
+void refill_group(CSyncGroup& group, bool ranDry) {
     ALint processed = 0;
     alGetSourcei(group.source, AL_BUFFERS_PROCESSED, &processed);
     int64_t block = samples_per_block(group);
@@ -201,7 +201,7 @@ void sync_thread_loop(CSyncGroup* group) {
             unqueue_source(group->source);
             group->decoding_members = 0;
         } else if (state == AL_PLAYING || (group->decoding_members > 0 && state == AL_STOPPED)) {
-            refill(*group, state == AL_STOPPED);
+            refill_group(*group, state == AL_STOPPED);
         }
         if (pause && state == AL_PLAYING) alSourcePause(group->source);
         if (resume && state == AL_PAUSED) alSourcePlay(group->source);

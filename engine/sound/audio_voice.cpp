@@ -17,10 +17,10 @@
 
 namespace {
 
-AudioState& S() {
+AudioState& AudioVoiceS() {
     return Audio_State();
 }
-bool active_new() {
+bool audio_voice_active_new() {
     return Audio_NewSystemSelected();
 }
 
@@ -46,7 +46,7 @@ CSoundAsset* voice_sound(const CAudioVoice* voice) {
 }
 
 void common_set_up(CAudioVoice* voice, int soundId, bool loop, float priority) {
-    voice->voice_id = S().next_voice_id++;
+    voice->voice_id = AudioVoiceS().next_voice_id++;
     voice->sound_id = uint32_t(soundId);
     voice->loop = loop;
     voice->priority = priority;
@@ -65,8 +65,8 @@ bool log_pending_error(const char* format, int value) {
 bool group_check(CSoundAsset* sound) {
     if (AudioGroup_IsLoaded(sound->audio_group)) return true;
     int index = -1;
-    for (size_t i = 0; i < S().assets.size(); ++i) {
-        if (S().assets[i] == sound) index = int(i);
+    for (size_t i = 0; i < AudioVoiceS().assets.size(); ++i) {
+        if (AudioVoiceS().assets[i] == sound) index = int(i);
     }
     const char* name = index >= 0 ? audio_asset_name(index) : nullptr;
     DebugConsole.Output("%s: Audio Group %d is not loaded\n", name ? name : "<undefined>",
@@ -84,19 +84,20 @@ float effective_gain(const CAudioVoice* voice) {
 }  // namespace
 
 uint32_t Audio_VoiceSource(const CAudioVoice* voice) {
-    if (!voice || voice->source_index < 0 || size_t(voice->source_index) >= S().sources.size()) return 0;
-    return S().sources[size_t(voice->source_index)];
+    if (!voice || voice->source_index < 0 || size_t(voice->source_index) >= AudioVoiceS().sources.size())
+        return 0;
+    return AudioVoiceS().sources[size_t(voice->source_index)];
 }
 
 CAudioVoice* Audio_GetVoice(int voiceId) {
-    for (CAudioVoice* voice : S().voices) {
+    for (CAudioVoice* voice : AudioVoiceS().voices) {
         if (voice->active && voice->stop_countdown == 0 && voice->voice_id == uint32_t(voiceId)) return voice;
     }
     return nullptr;
 }
 
 CAudioVoice* Audio_GetQueueVoice(int queueId) {
-    for (CAudioVoice* voice : S().voices) {
+    for (CAudioVoice* voice : AudioVoiceS().voices) {
         if (voice->stop_countdown == 0 && voice->sound_id == uint32_t(queueId)) return voice;
     }
     return nullptr;
@@ -108,7 +109,7 @@ CAudioVoice* Audio_AllocVoice(int soundId, float priority) {
     if (is_queue_id(uint32_t(soundId))) {
         if (CAudioVoice* voice = Audio_GetQueueVoice(soundId)) return voice;
     }
-    for (CAudioVoice* voice : S().voices) {
+    for (CAudioVoice* voice : AudioVoiceS().voices) {
         ALuint source = Audio_VoiceSource(voice);
         if (is_queue_id(voice->sound_id) && queued_buffers(source) > 0) continue;
         if (!voice->active) return voice;
@@ -123,15 +124,15 @@ CAudioVoice* Audio_AllocVoice(int soundId, float priority) {
             return voice;
         }
     }
-    if (int(S().voices.size()) < S().max_voices) {
+    if (int(AudioVoiceS().voices.size()) < AudioVoiceS().max_voices) {
         auto voice = new CAudioVoice();
-        voice->source_index = int32_t(S().voices.size());
-        voice->listener_mask = S().default_listener_mask;
-        S().voices.push_back(voice);
+        voice->source_index = int32_t(AudioVoiceS().voices.size());
+        voice->listener_mask = AudioVoiceS().default_listener_mask;
+        AudioVoiceS().voices.push_back(voice);
         return voice;
     }
     CAudioVoice* chosen = nullptr;
-    for (CAudioVoice* voice : S().voices) {
+    for (CAudioVoice* voice : AudioVoiceS().voices) {
         if (voice->priority >= priority) continue;
         if (voice->compressed_audio && !newCompressed) continue;
         if (!chosen || voice->priority < chosen->priority) chosen = voice;
@@ -229,7 +230,7 @@ void Audio_ApplyVoiceGain(CAudioVoice* voice) {
 }
 
 void Audio_ApplySoundGain(int soundId) {
-    for (CAudioVoice* voice : S().voices) {
+    for (CAudioVoice* voice : AudioVoiceS().voices) {
         if (voice->active && voice->stop_countdown == 0 && voice->sound_id == uint32_t(soundId) &&
             Audio_VoiceSource(voice) != 0) {
             Audio_ApplyVoiceGain(voice);
@@ -252,7 +253,7 @@ void Audio_SetVoiceGain(CAudioVoice* voice, float gain, int milliseconds) {
 }
 
 int audio_play_sound_direct(int soundId, double priority, bool loop) {
-    if (!active_new()) return -1;
+    if (!audio_voice_active_new()) return -1;
     CSoundAsset* sound = Audio_GetSound(soundId);
     if (!sound) {
         DebugConsole.Output("Error: no sound exists for soundid %d\n", soundId);
@@ -265,7 +266,7 @@ int audio_play_sound_direct(int soundId, double priority, bool loop) {
     if (sound->is_queue && source_state(source) == AL_PLAYING) return -1;
     log_pending_error("Error before playing sample %d\n", soundId);
     common_set_up(voice, soundId, loop, float(priority));
-    voice->listener_mask = S().default_listener_mask;
+    voice->listener_mask = AudioVoiceS().default_listener_mask;
     alSourcef(source, AL_MAX_DISTANCE, 100000.0f);
     alSourcef(source, AL_GAIN, sound->gain);
     alSourcef(source, AL_PITCH, sound->pitch);
@@ -279,7 +280,7 @@ int audio_play_sound_direct(int soundId, double priority, bool loop) {
 
 int audio_play_sound_at_direct(int soundId, float x, float y, float z, float falloffReference,
                                float falloffMaximum, float falloffFactor, bool loop, double priority) {
-    if (!active_new()) return -1;
+    if (!audio_voice_active_new()) return -1;
     CSoundAsset* sound = Audio_GetSound(soundId);
     if (!sound) {
         DebugConsole.Output("Error: no sound exists for soundid %d\n", soundId);
@@ -290,7 +291,7 @@ int audio_play_sound_at_direct(int soundId, float x, float y, float z, float fal
     if (!voice) return -1;
     ALuint source = Audio_VoiceSource(voice);
     common_set_up(voice, soundId, loop, float(priority));
-    voice->listener_mask = S().default_listener_mask;
+    voice->listener_mask = AudioVoiceS().default_listener_mask;
     if (alGetError() != AL_NO_ERROR) DebugConsole.Output("Error prior to playing sample\n");
     alSourcei(source, AL_SOURCE_RELATIVE, AL_FALSE);
     alSourcef(source, AL_GAIN, sound->gain);
@@ -308,7 +309,7 @@ int audio_play_sound_at_direct(int soundId, float x, float y, float z, float fal
 }
 
 int audio_play_sound_on_direct(int emitterIndex, int soundId, bool loop, double priority) {
-    if (!active_new()) return -1;
+    if (!audio_voice_active_new()) return -1;
     log_pending_error("Error prior to playing sample 2 %d\n", soundId);
     if (emitterIndex < 0 || size_t(emitterIndex) >= Audio_Emitters().size()) return -1;
     CAudioEmitter* emitter = Audio_Emitters()[size_t(emitterIndex)];
@@ -343,19 +344,19 @@ int audio_play_sound_on_direct(int emitterIndex, int soundId, bool loop, double 
 }
 
 void audio_stop_sound_direct(int id) {
-    if (!active_new()) return;
+    if (!audio_voice_active_new()) return;
     if (id >= kSoundIdVoiceBase) {
         Audio_StopVoice(Audio_GetVoice(id), false);
         return;
     }
-    for (CAudioVoice* voice : S().voices) {
+    for (CAudioVoice* voice : AudioVoiceS().voices) {
         if (voice->sound_id == uint32_t(id) && !voice->hard_stop_requested) Audio_StopVoice(voice, false);
     }
 }
 
 void audio_stop_all_direct(bool atOnce) {
-    if (!active_new()) return;
-    for (CAudioVoice* voice : S().voices) Audio_StopVoice(voice, atOnce);
+    if (!audio_voice_active_new()) return;
+    for (CAudioVoice* voice : AudioVoiceS().voices) Audio_StopVoice(voice, atOnce);
 }
 
 void audio_voice_pause(CAudioVoice* voice) {
@@ -388,61 +389,61 @@ void audio_voice_resume(CAudioVoice* voice) {
 }
 
 void audio_pause_all() {
-    if (!active_new()) return;
-    for (CAudioVoice* voice : S().voices) {
+    if (!audio_voice_active_new()) return;
+    for (CAudioVoice* voice : AudioVoiceS().voices) {
         if (voice->active) audio_voice_pause(voice);
     }
 }
 
 void audio_resume_all() {
-    if (!active_new()) return;
-    for (CAudioVoice* voice : S().voices) {
+    if (!audio_voice_active_new()) return;
+    for (CAudioVoice* voice : AudioVoiceS().voices) {
         if (voice->active) audio_voice_resume(voice);
     }
 }
 
 void audio_pause_sound_direct(int id) {
-    if (!active_new()) return;
+    if (!audio_voice_active_new()) return;
     if (id >= kSoundIdVoiceBase) {
         audio_voice_pause(Audio_GetVoice(id));
         return;
     }
-    for (CAudioVoice* voice : S().voices) {
+    for (CAudioVoice* voice : AudioVoiceS().voices) {
         if (voice->sound_id == uint32_t(id)) audio_voice_pause(voice);
     }
 }
 
 void audio_resume_sound_direct(int id) {
-    if (!active_new()) return;
+    if (!audio_voice_active_new()) return;
     if (id >= kSoundIdVoiceBase) {
         audio_voice_resume(Audio_GetVoice(id));
         return;
     }
-    for (CAudioVoice* voice : S().voices) {
+    for (CAudioVoice* voice : AudioVoiceS().voices) {
         if (voice->sound_id == uint32_t(id)) audio_voice_resume(voice);
     }
 }
 
 bool audio_is_playing_direct(int id) {
-    if (!active_new()) return false;
+    if (!audio_voice_active_new()) return false;
     if (id >= kSoundIdVoiceBase) return Audio_IsVoicePlaying(Audio_GetVoice(id));
-    for (CAudioVoice* voice : S().voices) {
+    for (CAudioVoice* voice : AudioVoiceS().voices) {
         if (voice->sound_id == uint32_t(id) && Audio_IsVoicePlaying(voice)) return true;
     }
     return false;
 }
 
 bool audio_is_paused_direct(int id) {
-    if (!active_new()) return false;
+    if (!audio_voice_active_new()) return false;
     if (id >= kSoundIdVoiceBase) return Audio_IsVoicePaused(Audio_GetVoice(id));
-    for (CAudioVoice* voice : S().voices) {
+    for (CAudioVoice* voice : AudioVoiceS().voices) {
         if (voice->sound_id == uint32_t(id) && Audio_IsVoicePaused(voice)) return true;
     }
     return false;
 }
 
 void audio_sound_gain_direct(int id, float gain, int milliseconds) {
-    if (!active_new()) return;
+    if (!audio_voice_active_new()) return;
     if (gain < 0) gain = 0;
     if (id >= kSoundIdVoiceBase) {
         Audio_SetVoiceGain(Audio_GetVoice(id), gain, milliseconds);
@@ -464,7 +465,7 @@ void audio_sound_gain_direct(int id, float gain, int milliseconds) {
 }
 
 double audio_sound_get_gain_direct(int id) {
-    if (!active_new()) return 0;
+    if (!audio_voice_active_new()) return 0;
     if (id >= kSoundIdVoiceBase) {
         CAudioVoice* voice = Audio_GetVoice(id);
         return voice ? voice->gain : 0;
@@ -474,7 +475,7 @@ double audio_sound_get_gain_direct(int id) {
 }
 
 void audio_sound_pitch_direct(int id, float pitch) {
-    if (!active_new()) return;
+    if (!audio_voice_active_new()) return;
     pitch = std::clamp(pitch, 0.0039f, 256.0f);
     if (id >= kSoundIdVoiceBase) {
         CAudioVoice* voice = Audio_GetVoice(id);
@@ -485,7 +486,7 @@ void audio_sound_pitch_direct(int id, float pitch) {
     }
     CSoundAsset* sound = Audio_GetSound(id);
     if (sound) sound->pitch = pitch;
-    for (CAudioVoice* voice : S().voices) {
+    for (CAudioVoice* voice : AudioVoiceS().voices) {
         if (!voice->active || voice->stop_countdown != 0 || voice->sound_id != uint32_t(id)) continue;
         ALuint source = Audio_VoiceSource(voice);
         if (source == 0) continue;
@@ -494,7 +495,7 @@ void audio_sound_pitch_direct(int id, float pitch) {
 }
 
 double audio_sound_get_pitch_direct(int id) {
-    if (!active_new()) return 1;
+    if (!audio_voice_active_new()) return 1;
     if (id >= kSoundIdVoiceBase) {
         CAudioVoice* voice = Audio_GetVoice(id);
         return voice ? voice->pitch : 1;
@@ -504,20 +505,20 @@ double audio_sound_get_pitch_direct(int id) {
 }
 
 void audio_master_gain_direct(int listener, float gain) {
-    if (!active_new() || listener != 0) return;
+    if (!audio_voice_active_new() || listener != 0) return;
     if (gain < 0) gain = 0;
     if (CAudioListener* record = Audio_Listener()) record->gain = gain;
     alListenerf(AL_GAIN, gain);
 }
 
 double audio_listener_get_gain_direct(int listener) {
-    if (!active_new() || listener != 0) return 0;
+    if (!audio_voice_active_new() || listener != 0) return 0;
     CAudioListener* record = Audio_Listener();
     return record ? record->gain : 0;
 }
 
 void audio_sound_set_track_position_direct(int id, float seconds) {
-    if (!active_new()) return;
+    if (!audio_voice_active_new()) return;
     if (seconds < 0) seconds = 0;
     if (id >= kSoundIdQueueBase && id <= kSoundIdQueueEnd) {
         DebugConsole.Output("Error: audio_sound_set_track_position not supported on sound queues.\n");
@@ -541,7 +542,7 @@ void audio_sound_set_track_position_direct(int id, float seconds) {
 }
 
 double audio_sound_get_track_position_direct(int id) {
-    if (!active_new()) return 0;
+    if (!audio_voice_active_new()) return 0;
     CAudioVoice* voice = nullptr;
     if (id >= kSoundIdVoiceBase) {
         voice = Audio_GetVoice(id);
@@ -586,10 +587,10 @@ void audio_sound_set_listener_mask_direct(int voiceId, uint32_t mask) {
 }
 
 void audio_channel_num_direct(int count) {
-    if (!active_new()) return;
+    if (!audio_voice_active_new()) return;
     if (count < 2) count = 2;
     count = (count + 3) / 4 * 4;
-    if (size_t(count) == S().sources.size()) return;
+    if (size_t(count) == AudioVoiceS().sources.size()) return;
     DebugConsole.Output("Audio setting channel count to %d\n", count);
     audio_stop_all_direct(true);
     Audio_OggPlayer().Shutdown();

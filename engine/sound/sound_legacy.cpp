@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr size_t kSondEntrySize = 36;
+constexpr size_t kSoundLegacySondEntrySize = 36;
 
 int new_slot(int kind) {
     size_t index = g_sound.legacy.slots.size();
@@ -115,7 +115,7 @@ bool Sound_Init(const uint8_t* chunk, size_t length, const uint8_t* base, size_t
         uint32_t offset = 0;
         table.U32(4 + size_t(i) * 4, offset);
         if (offset == 0) continue;
-        if (offset > baseSize || baseSize - offset < kSondEntrySize) {
+        if (offset > baseSize || baseSize - offset < kSoundLegacySondEntrySize) {
             DebugConsole.Output("Sound_Init() - bad SOND chunk\n");
             sound_free_all();
             return false;

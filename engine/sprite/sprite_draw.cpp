@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
+constexpr float kSpriteDrawPi = 3.1415927f;
 
 float Radians(float degrees) {
-    return float(double(degrees) * double(kPi) / 180.0);
+    return float(double(degrees) * double(kSpriteDrawPi) / 180.0);
 }
 
 void report_failure(const CSprite& sprite) {

@@ -19,7 +19,7 @@ namespace {
 // The largest cloud file read whole into a text.
 constexpr int32_t kMaxCloudFileSize = 64 * 1024 * 1024;
 
-const SteamClientFunctions& api() {
+const SteamClientFunctions& steam_remotestorage_api() {
     return steam_client();
 }
 
@@ -88,7 +88,7 @@ private:
             if (g_steam.publish.share_failed || remote == nullptr || g_steam.publish.answer == nullptr) {
                 g_steam.publish.in_progress = false;
             } else {
-                g_steam.publish.answer->set_call(api().storage_publish_workshop_file(
+                g_steam.publish.answer->set_call(steam_remotestorage_api().storage_publish_workshop_file(
                     remote, g_steam.publish.file.c_str(), g_steam.publish.preview.c_str(),
                     steam_running_app_id(), g_steam.publish.title.c_str(),
                     g_steam.publish.description.c_str(), 0, 0));
@@ -102,9 +102,9 @@ private:
 
 bool cloud_write(const char* name, const void* bytes, int32_t count) {
     void* remote = storage();
-    api().storage_file_forget(remote, name);
-    if (api().storage_file_write(remote, name, bytes, count) == 0) return false;
-    api().storage_set_sync_platforms(remote, name, 0xFFFFFFFFu);
+    steam_remotestorage_api().storage_file_forget(remote, name);
+    if (steam_remotestorage_api().storage_file_write(remote, name, bytes, count) == 0) return false;
+    steam_remotestorage_api().storage_set_sync_platforms(remote, name, 0xFFFFFFFFu);
     return true;
 }
 
@@ -131,23 +131,26 @@ void steam_remotestorage_stop() {
 namespace steam_cloud {
 
 void enabled_for_app(ScriptValue& result, int, ScriptValue*) {
-    if (have_storage(result)) set_bool(result, api().storage_cloud_enabled_for_app(storage()) != 0);
+    if (have_storage(result))
+        set_bool(result, steam_remotestorage_api().storage_cloud_enabled_for_app(storage()) != 0);
 }
 
 void enabled_for_account(ScriptValue& result, int, ScriptValue*) {
-    if (have_storage(result)) set_bool(result, api().storage_cloud_enabled_for_account(storage()) != 0);
+    if (have_storage(result))
+        set_bool(result, steam_remotestorage_api().storage_cloud_enabled_for_account(storage()) != 0);
 }
 
 void file_persisted(ScriptValue& result, int, ScriptValue* args) {
     const char* name = arg_string(args, 0);
-    if (have_storage(result)) set_bool(result, api().storage_file_persisted(storage(), name) != 0);
+    if (have_storage(result))
+        set_bool(result, steam_remotestorage_api().storage_file_persisted(storage(), name) != 0);
 }
 
 void quota_total(ScriptValue& result, int, ScriptValue*) {
     if (!have_storage(result)) return;
     int32_t total = 0;
     int32_t available = 0;
-    api().storage_quota(storage(), &total, &available);
+    steam_remotestorage_api().storage_quota(storage(), &total, &available);
     value_set_real(&result, total);
 }
 
@@ -155,7 +158,7 @@ void quota_free(ScriptValue& result, int, ScriptValue*) {
     if (!have_storage(result)) return;
     int32_t total = 0;
     int32_t available = 0;
-    api().storage_quota(storage(), &total, &available);
+    steam_remotestorage_api().storage_quota(storage(), &total, &available);
     value_set_real(&result, available);
 }
 
@@ -197,31 +200,34 @@ void file_read(ScriptValue& result, int, ScriptValue* args) {
     void* remote = storage();
     value_set_text(&result, "");
     if (remote == nullptr) return;
-    if (api().storage_file_exists(remote, name) == 0) {
+    if (steam_remotestorage_api().storage_file_exists(remote, name) == 0) {
         DebugConsole.Output("File read failed: file does not exist\n");
         return;
     }
-    const int32_t size = api().storage_file_size(remote, name);
+    const int32_t size = steam_remotestorage_api().storage_file_size(remote, name);
     if (size <= 0 || size > kMaxCloudFileSize) return;
     std::vector<char> bytes(size_t(size) + 1, '\0');
-    if (api().storage_file_read(remote, name, bytes.data(), size) != size) return;
+    if (steam_remotestorage_api().storage_file_read(remote, name, bytes.data(), size) != size) return;
     bytes[size_t(size)] = '\0';
     value_set_text(&result, bytes.data());
 }
 
 void file_delete(ScriptValue& result, int, ScriptValue* args) {
     const char* name = arg_string(args, 0);
-    if (have_storage(result)) set_bool(result, api().storage_file_delete(storage(), name) != 0);
+    if (have_storage(result))
+        set_bool(result, steam_remotestorage_api().storage_file_delete(storage(), name) != 0);
 }
 
 void file_exists(ScriptValue& result, int, ScriptValue* args) {
     const char* name = arg_string(args, 0);
-    if (have_storage(result)) set_bool(result, api().storage_file_exists(storage(), name) != 0);
+    if (have_storage(result))
+        set_bool(result, steam_remotestorage_api().storage_file_exists(storage(), name) != 0);
 }
 
 void file_size(ScriptValue& result, int, ScriptValue* args) {
     const char* name = arg_string(args, 0);
-    if (have_storage(result)) value_set_real(&result, api().storage_file_size(storage(), name));
+    if (have_storage(result))
+        value_set_real(&result, steam_remotestorage_api().storage_file_size(storage(), name));
 }
 
 void file_share(ScriptValue& result, int, ScriptValue* args) {
@@ -232,14 +238,14 @@ void file_share(ScriptValue& result, int, ScriptValue* args) {
         set_bool(result, false);
         return;
     }
-    if (api().storage_file_exists(storage(), name) == 0) {
+    if (steam_remotestorage_api().storage_file_exists(storage(), name) == 0) {
         DebugConsole.Output("File share failed: \"%s\" does not exist, must write first\n", name);
         set_bool(result, false);
         return;
     }
     DebugConsole.Output("Uploading %s to cloud...\n", name);
     auto* answer = new share_answer(false);
-    answer->set_call(api().storage_file_share(storage(), name));
+    answer->set_call(steam_remotestorage_api().storage_file_share(storage(), name));
     set_bool(result, true);
 }
 
@@ -257,7 +263,7 @@ void publish_workshop_file(ScriptValue& result, int, ScriptValue* args) {
     }
     const bool with_preview = preview != nullptr && preview[0] != '\0';
     for (const char* name : {file, with_preview ? preview : nullptr}) {
-        if (name != nullptr && api().storage_file_exists(remote, name) == 0) {
+        if (name != nullptr && steam_remotestorage_api().storage_file_exists(remote, name) == 0) {
             DebugConsole.Output("Write file \"%s\" to remote storage first\n", name);
             set_bool(result, false);
             return;
@@ -277,10 +283,10 @@ void publish_workshop_file(ScriptValue& result, int, ScriptValue* args) {
     g_steam.publish.title = title != nullptr ? title : "";
     g_steam.publish.description = description != nullptr ? description : "";
     auto* share = new share_answer(true);
-    share->set_call(api().storage_file_share(remote, file));
+    share->set_call(steam_remotestorage_api().storage_file_share(remote, file));
     if (with_preview) {
         auto* preview_share = new share_answer(true);
-        preview_share->set_call(api().storage_file_share(remote, preview));
+        preview_share->set_call(steam_remotestorage_api().storage_file_share(remote, preview));
     }
     set_bool(result, true);
 }

@@ -1,5 +1,6 @@
 #include "engine/steam/steam_reset.h"
 
+#include "engine/steam/steam_binding.h"
 #include "engine/steam/steam_layers.h"
 #include "engine/steam/steam_state.h"
 

@@ -18,7 +18,7 @@ namespace {
 
 constexpr size_t kNameCap = 1024;
 
-const SteamClientFunctions& api() {
+const SteamClientFunctions& steam_user_layers_api() {
     return steam_client();
 }
 
@@ -110,7 +110,7 @@ namespace {
 constexpr const char* kOverlayDialogs[] = {"Friends",  "Community",         "Players",
                                            "Settings", "OfficialGameGroup", "Achievements"};
 
-void set_bool(ScriptValue& result, bool value) {
+void steam_user_layers_set_bool(ScriptValue& result, bool value) {
     value_set_real(&result, value ? 1.0 : 0.0);
 }
 
@@ -122,7 +122,7 @@ void* received_stats() {
 // An accepted change marks the statistics for the next frame's store.
 void set_changed_result(ScriptValue& result, bool accepted) {
     if (accepted) steam_sublayer_state().stats_changed = true;
-    set_bool(result, accepted);
+    steam_user_layers_set_bool(result, accepted);
 }
 
 }  // namespace
@@ -134,7 +134,7 @@ void steam_userstats_start() {
     steam_leaderboards_start();
     steam_sublayer_state().stats_received = false;
     steam_sublayer_state().stats_changed = false;
-    if (void* stats = steam_interface(kSteamUserStats)) api().stats_request_current(stats);
+    if (void* stats = steam_interface(kSteamUserStats)) steam_user_layers_api().stats_request_current(stats);
 }
 
 void steam_userstats_stop() {
@@ -160,7 +160,8 @@ void steam_screenshots_start() {
     ScreenshotCallback* fresh = new ScreenshotCallback();
     delete g_steam.screenshots;
     g_steam.screenshots = fresh;
-    if (void* screenshots = steam_interface(kSteamScreenshots)) api().screenshots_hook(screenshots, 1);
+    if (void* screenshots = steam_interface(kSteamScreenshots))
+        steam_user_layers_api().screenshots_hook(screenshots, 1);
 }
 
 void steam_screenshots_stop() {
@@ -178,20 +179,21 @@ void activate_overlay(ScriptValue& result, int, ScriptValue* args) {
     const int32_t index = arg_int32(args, 0);
     void* friends = steam_interface(kSteamFriends);
     if (index < 0 || index > 5 || friends == nullptr) {
-        set_bool(result, false);
+        steam_user_layers_set_bool(result, false);
         return;
     }
-    api().friends_activate_overlay(friends, kOverlayDialogs[index]);
-    set_bool(result, true);
+    steam_user_layers_api().friends_activate_overlay(friends, kOverlayDialogs[index]);
+    steam_user_layers_set_bool(result, true);
 }
 
 void overlay_enabled(ScriptValue& result, int, ScriptValue*) {
     void* utils = steam_interface(kSteamUtils);
-    set_bool(result, utils != nullptr && api().utils_overlay_enabled(utils) != 0);
+    steam_user_layers_set_bool(result,
+                               utils != nullptr && steam_user_layers_api().utils_overlay_enabled(utils) != 0);
 }
 
 void overlay_activated(ScriptValue& result, int, ScriptValue*) {
-    set_bool(result, steam_sublayer_state().overlay_active);
+    steam_user_layers_set_bool(result, steam_sublayer_state().overlay_active);
 }
 
 void persona_name(ScriptValue& result, int, ScriptValue*) {
@@ -200,16 +202,17 @@ void persona_name(ScriptValue& result, int, ScriptValue*) {
         value_set_text(&result, "Unknown");
         return;
     }
-    value_set_text(&result, steam_client_text(api().friends_persona_name(friends), kNameCap).c_str());
+    value_set_text(
+        &result, steam_client_text(steam_user_layers_api().friends_persona_name(friends), kNameCap).c_str());
 }
 
 void initialised(ScriptValue& result, int, ScriptValue*) {
-    set_bool(result, true);
+    steam_user_layers_set_bool(result, true);
 }
 
 void screenshot_requested(ScriptValue& result, int, ScriptValue*) {
     bool& requested = steam_sublayer_state().screenshot_requested;
-    set_bool(result, requested);
+    steam_user_layers_set_bool(result, requested);
     requested = false;
 }
 
@@ -224,13 +227,14 @@ void send_screenshot(ScriptValue& result, int, ScriptValue* args) {
         return;
     }
     void* screenshots = steam_interface(kSteamScreenshots);
-    const uint32_t handle =
-        screenshots != nullptr ? api().screenshots_add(screenshots, path.c_str(), nullptr, width, height) : 0;
+    const uint32_t handle = screenshots != nullptr ? steam_user_layers_api().screenshots_add(
+                                                         screenshots, path.c_str(), nullptr, width, height)
+                                                   : 0;
     value_set_real(&result, double(handle));
 }
 
 void logged_on(ScriptValue& result, int, ScriptValue*) {
-    set_bool(result, steam_logged_on());
+    steam_user_layers_set_bool(result, steam_logged_on());
 }
 
 void user_steam_id(ScriptValue& result, int, ScriptValue*) {
@@ -247,47 +251,55 @@ void app_id(ScriptValue& result, int, ScriptValue*) {
 
 void current_language(ScriptValue& result, int, ScriptValue*) {
     void* apps = steam_interface(kSteamApps);
-    value_set_text(&result, apps != nullptr
-                                ? steam_client_text(api().apps_current_language(apps), kNameCap).c_str()
-                                : "");
+    value_set_text(
+        &result,
+        apps != nullptr
+            ? steam_client_text(steam_user_layers_api().apps_current_language(apps), kNameCap).c_str()
+            : "");
 }
 
 void available_languages(ScriptValue& result, int, ScriptValue*) {
     void* apps = steam_interface(kSteamApps);
-    value_set_text(&result, apps != nullptr
-                                ? steam_client_text(api().apps_available_languages(apps), kNameCap).c_str()
-                                : "");
+    value_set_text(
+        &result,
+        apps != nullptr
+            ? steam_client_text(steam_user_layers_api().apps_available_languages(apps), kNameCap).c_str()
+            : "");
 }
 
 void overlay_browser(ScriptValue& result, int, ScriptValue* args) {
     const char* url = arg_string(args, 0);
-    if (void* friends = steam_interface(kSteamFriends)) api().friends_activate_overlay_web_page(friends, url);
-    set_bool(result, true);
+    if (void* friends = steam_interface(kSteamFriends))
+        steam_user_layers_api().friends_activate_overlay_web_page(friends, url);
+    steam_user_layers_set_bool(result, true);
 }
 
 void overlay_user(ScriptValue& result, int, ScriptValue* args) {
     const char* dialog = arg_string(args, 0);
     const int64_t user = arg_int64(args, 1);
     if (void* friends = steam_interface(kSteamFriends))
-        api().friends_activate_overlay_user(friends, dialog, uint64_t(user));
-    set_bool(result, true);
+        steam_user_layers_api().friends_activate_overlay_user(friends, dialog, uint64_t(user));
+    steam_user_layers_set_bool(result, true);
 }
 
 void overlay_store(ScriptValue& result, int, ScriptValue* args) {
     const uint32_t app = uint32_t(arg_int32(args, 0));
-    if (void* friends = steam_interface(kSteamFriends)) api().friends_activate_overlay_store(friends, app, 0);
-    set_bool(result, true);
+    if (void* friends = steam_interface(kSteamFriends))
+        steam_user_layers_api().friends_activate_overlay_store(friends, app, 0);
+    steam_user_layers_set_bool(result, true);
 }
 
 void user_persona_name(ScriptValue& result, int, ScriptValue* args) {
     const uint64_t user = uint64_t(arg_int64(args, 0));
     void* friends = steam_interface(kSteamFriends);
-    if (friends == nullptr || api().friends_request_user_information(friends, user, 1) != 0) {
+    if (friends == nullptr ||
+        steam_user_layers_api().friends_request_user_information(friends, user, 1) != 0) {
         // The client still has to fetch the name: no event follows for this id.
         value_set_real(&result, double(async_request_next_id()));
         return;
     }
-    const std::string name = steam_client_text(api().friends_user_persona_name(friends, user), kNameCap);
+    const std::string name =
+        steam_client_text(steam_user_layers_api().friends_user_persona_name(friends, user), kNameCap);
     const int32_t id = async_request_next_id();
     const int32_t map = call_ds_map_create();
     call_ds_map_add_real(map, "id", id);
@@ -301,28 +313,33 @@ void user_persona_name(ScriptValue& result, int, ScriptValue* args) {
 void set_achievement(ScriptValue& result, int, ScriptValue* args) {
     const char* name = arg_string(args, 0);
     void* stats = received_stats();
-    set_changed_result(result, stats != nullptr && api().stats_set_achievement(stats, name) != 0);
+    set_changed_result(result,
+                       stats != nullptr && steam_user_layers_api().stats_set_achievement(stats, name) != 0);
 }
 
 void get_achievement(ScriptValue& result, int, ScriptValue* args) {
     const char* name = arg_string(args, 0);
     void* stats = received_stats();
     uint8_t achieved = 0;
-    set_bool(result,
-             stats != nullptr && api().stats_get_achievement(stats, name, &achieved) != 0 && achieved != 0);
+    steam_user_layers_set_bool(
+        result, stats != nullptr &&
+                    steam_user_layers_api().stats_get_achievement(stats, name, &achieved) != 0 &&
+                    achieved != 0);
 }
 
 void clear_achievement(ScriptValue& result, int, ScriptValue* args) {
     const char* name = arg_string(args, 0);
     void* stats = received_stats();
-    set_changed_result(result, stats != nullptr && api().stats_clear_achievement(stats, name) != 0);
+    set_changed_result(result,
+                       stats != nullptr && steam_user_layers_api().stats_clear_achievement(stats, name) != 0);
 }
 
 void set_stat_int(ScriptValue& result, int, ScriptValue* args) {
     const char* name = arg_string(args, 0);
     const int32_t value = arg_int32(args, 1);
     void* stats = received_stats();
-    set_changed_result(result, stats != nullptr && api().stats_set_int(stats, name, value) != 0);
+    set_changed_result(result,
+                       stats != nullptr && steam_user_layers_api().stats_set_int(stats, name, value) != 0);
 }
 
 void set_stat_float(ScriptValue& result, int, ScriptValue* args) {
@@ -330,7 +347,8 @@ void set_stat_float(ScriptValue& result, int, ScriptValue* args) {
     // Read as a whole number: a fraction is dropped.
     const float value = float(arg_int32(args, 1));
     void* stats = received_stats();
-    set_changed_result(result, stats != nullptr && api().stats_set_float(stats, name, value) != 0);
+    set_changed_result(result,
+                       stats != nullptr && steam_user_layers_api().stats_set_float(stats, name, value) != 0);
 }
 
 void set_stat_avg_rate(ScriptValue& result, int, ScriptValue* args) {
@@ -338,15 +356,15 @@ void set_stat_avg_rate(ScriptValue& result, int, ScriptValue* args) {
     const float count = float(arg_real(args, 1));
     const double seconds = arg_real(args, 2);
     void* stats = received_stats();
-    set_changed_result(result,
-                       stats != nullptr && api().stats_update_avg_rate(stats, name, count, seconds) != 0);
+    set_changed_result(result, stats != nullptr && steam_user_layers_api().stats_update_avg_rate(
+                                                       stats, name, count, seconds) != 0);
 }
 
 void get_stat_int(ScriptValue& result, int, ScriptValue* args) {
     const char* name = arg_string(args, 0);
     void* stats = received_stats();
     int32_t value = 0;
-    if (stats == nullptr || api().stats_get_int(stats, name, &value) == 0) value = 0;
+    if (stats == nullptr || steam_user_layers_api().stats_get_int(stats, name, &value) == 0) value = 0;
     value_set_real(&result, value);
 }
 
@@ -354,26 +372,26 @@ void get_stat_float(ScriptValue& result, int, ScriptValue* args) {
     const char* name = arg_string(args, 0);
     void* stats = received_stats();
     float value = 0;
-    if (stats == nullptr || api().stats_get_float(stats, name, &value) == 0) value = 0;
+    if (stats == nullptr || steam_user_layers_api().stats_get_float(stats, name, &value) == 0) value = 0;
     value_set_real(&result, double(value));
 }
 
 void reset_all_stats(ScriptValue&, int, ScriptValue*) {
     if (void* stats = received_stats()) {
-        api().stats_reset_all(stats, 0);
+        steam_user_layers_api().stats_reset_all(stats, 0);
         steam_sublayer_state().stats_changed = true;
     }
 }
 
 void reset_all_stats_achievements(ScriptValue&, int, ScriptValue*) {
     if (void* stats = received_stats()) {
-        api().stats_reset_all(stats, 1);
+        steam_user_layers_api().stats_reset_all(stats, 1);
         steam_sublayer_state().stats_changed = true;
     }
 }
 
 void stats_ready(ScriptValue& result, int, ScriptValue*) {
-    set_bool(result, steam_sublayer_state().stats_received);
+    steam_user_layers_set_bool(result, steam_sublayer_state().stats_received);
 }
 
 }  // namespace steam_user

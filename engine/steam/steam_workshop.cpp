@@ -32,7 +32,7 @@ constexpr uint32_t kNeedsUpdate = 8;
 constexpr uint32_t kDownloading = 16;
 constexpr uint32_t kDownloadPending = 32;
 
-const SteamClientFunctions& api() {
+const SteamClientFunctions& steam_workshop_api() {
     return steam_client();
 }
 
@@ -44,7 +44,7 @@ double flag(uint32_t state, uint32_t bit) {
     return (state & bit) != 0 ? 1 : 0;
 }
 
-void set_bool(ScriptValue& result, bool value) {
+void steam_workshop_set_bool(ScriptValue& result, bool value) {
     value_set_real(&result, value ? 1.0 : 0.0);
 }
 
@@ -65,14 +65,15 @@ void ugc_whitelist_folder(const std::string& installed, uint32_t state) {
 bool install_info(uint64_t item, uint32_t size, uint64_t* size_on_disk, std::string* folder) {
     std::vector<char> text(size, '\0');
     uint32_t stamp = 0;
-    const bool ok = api().ugc_item_install_info(ugc(), item, size_on_disk, text.data(), size, &stamp) != 0;
+    const bool ok =
+        steam_workshop_api().ugc_item_install_info(ugc(), item, size_on_disk, text.data(), size, &stamp) != 0;
     text[size - 1] = '\0';
     *folder = steam_client_text(text.data(), size);
     return ok;
 }
 
 void ugc_allow_item_folder(uint64_t item) {
-    const uint32_t state = api().ugc_item_state(ugc(), item);
+    const uint32_t state = steam_workshop_api().ugc_item_state(ugc(), item);
     uint64_t size = 0;
     std::string folder;
     if (install_info(item, 1024, &size, &folder)) ugc_whitelist_folder(folder, state);
@@ -244,20 +245,20 @@ int32_t query_event(int32_t id, const SteamQueryCompleted& a, bool io, const std
         auto details = std::make_unique<SteamItemDetails>();
         for (uint32_t i = 0; i < count; ++i) {
             *details = SteamItemDetails{};
-            if (api().ugc_query_result(workshop, a.query, i, details.get()) == 0) continue;
+            if (steam_workshop_api().ugc_query_result(workshop, a.query, i, details.get()) == 0) continue;
             const int32_t item = call_ds_map_create();
             add_item_details(item, *details);
             call_ds_list_add_map(list, item);
         }
     }
-    api().ugc_release_query(workshop, a.query);
+    steam_workshop_api().ugc_release_query(workshop, a.query);
     return map;
 }
 
 // Every built-in below runs only with the workshop entry filled; without it the answer is 0.
 bool have_ugc(ScriptValue& result) {
     if (ugc() != nullptr) return true;
-    set_bool(result, false);
+    steam_workshop_set_bool(result, false);
     return false;
 }
 
@@ -302,12 +303,13 @@ void steam_ugc_start() {
         DebugConsole.Output("SteamUGC is NULL, stopping init\n");
         return;
     }
-    const uint32_t count = api().ugc_num_subscribed_items(workshop);
+    const uint32_t count = steam_workshop_api().ugc_num_subscribed_items(workshop);
     DebugConsole.Output("Found %d subscribed items\n", int32_t(count));
     if (count == 0) return;
     std::vector<uint64_t> items(std::min(count, kMaxSubscribedItems));
-    const uint32_t got = std::min(api().ugc_subscribed_items(workshop, items.data(), uint32_t(items.size())),
-                                  uint32_t(items.size()));
+    const uint32_t got =
+        std::min(steam_workshop_api().ugc_subscribed_items(workshop, items.data(), uint32_t(items.size())),
+                 uint32_t(items.size()));
     for (uint32_t i = 0; i < got; ++i) ugc_allow_item_folder(items[i]);
 }
 
@@ -323,7 +325,7 @@ void download(ScriptValue& result, int, ScriptValue* args) {
     const std::string name = steam_client_text(arg_string(args, 1), 1023);
     void* storage = steam_interface(kSteamRemoteStorage);
     if (storage == nullptr) {
-        set_bool(result, false);
+        steam_workshop_set_bool(result, false);
         return;
     }
     if (!destination_stays_inside(name)) {
@@ -332,42 +334,49 @@ void download(ScriptValue& result, int, ScriptValue* args) {
         return;
     }
     const std::string path = (std::string(SavePrefix_Get()) + name).substr(0, 2047);
-    value_set_real(&result, start_request<SteamContentDownloaded>(
-                                kSteamContentDownloaded, download_event,
-                                api().storage_download_content(storage, content, path.c_str(), 0), name));
+    value_set_real(
+        &result, start_request<SteamContentDownloaded>(
+                     kSteamContentDownloaded, download_event,
+                     steam_workshop_api().storage_download_content(storage, content, path.c_str(), 0), name));
 }
 
 void create_item(ScriptValue& result, int, ScriptValue* args) {
     const uint32_t app = uint32_t(arg_int32(args, 0));
     const int32_t type = arg_int32(args, 1);
     if (!have_ugc(result)) return;
-    value_set_real(&result, start_request<SteamItemCreated>(kSteamItemCreated, create_event,
-                                                            api().ugc_create_item(ugc(), app, type)));
+    value_set_real(&result,
+                   start_request<SteamItemCreated>(kSteamItemCreated, create_event,
+                                                   steam_workshop_api().ugc_create_item(ugc(), app, type)));
 }
 
 void start_item_update(ScriptValue& result, int, ScriptValue* args) {
     const uint32_t app = uint32_t(arg_int32(args, 0));
     const uint64_t item = uint64_t(arg_int64(args, 1));
     if (!have_ugc(result)) return;
-    set_handle(result, api().ugc_start_item_update(ugc(), app, item));
+    set_handle(result, steam_workshop_api().ugc_start_item_update(ugc(), app, item));
 }
 
 void set_item_title(ScriptValue& result, int, ScriptValue* args) {
     const uint64_t update = uint64_t(arg_int64(args, 0));
     const char* text = arg_string(args, 1);
-    if (have_ugc(result)) set_bool(result, api().ugc_set_item_title(ugc(), update, text) != 0);
+    if (have_ugc(result))
+        steam_workshop_set_bool(result, steam_workshop_api().ugc_set_item_title(ugc(), update, text) != 0);
 }
 
 void set_item_description(ScriptValue& result, int, ScriptValue* args) {
     const uint64_t update = uint64_t(arg_int64(args, 0));
     const char* text = arg_string(args, 1);
-    if (have_ugc(result)) set_bool(result, api().ugc_set_item_description(ugc(), update, text) != 0);
+    if (have_ugc(result))
+        steam_workshop_set_bool(result,
+                                steam_workshop_api().ugc_set_item_description(ugc(), update, text) != 0);
 }
 
 void set_item_visibility(ScriptValue& result, int, ScriptValue* args) {
     const uint64_t update = uint64_t(arg_int64(args, 0));
     const int32_t visibility = arg_int32(args, 1);
-    if (have_ugc(result)) set_bool(result, api().ugc_set_item_visibility(ugc(), update, visibility) != 0);
+    if (have_ugc(result))
+        steam_workshop_set_bool(result,
+                                steam_workshop_api().ugc_set_item_visibility(ugc(), update, visibility) != 0);
 }
 
 // The texts of the array's first row; anything else than an array sends nothing.
@@ -381,8 +390,9 @@ void set_item_tags(ScriptValue& result, int, ScriptValue* args) {
         for (int32_t i = 0; i < row.length; ++i)
             if (row.items[i].kind == VALUE_STRING) tags.push_back(value_get_text(&row.items[i]));
     }
-    set_bool(result,
-             !tags.empty() && api().ugc_set_item_tags(ugc(), update, tags.data(), int32_t(tags.size())) != 0);
+    steam_workshop_set_bool(
+        result, !tags.empty() && steam_workshop_api().ugc_set_item_tags(ugc(), update, tags.data(),
+                                                                        int32_t(tags.size())) != 0);
 }
 
 void set_item_content(ScriptValue& result, int, ScriptValue* args) {
@@ -392,13 +402,13 @@ void set_item_content(ScriptValue& result, int, ScriptValue* args) {
     const std::string path = resolve_local(name, true);
     if (path.empty()) {
         DebugConsole.Output("ERROR:failed to find content directory %s\n", name);
-        set_bool(result, false);
+        steam_workshop_set_bool(result, false);
         return;
     }
     DebugConsole.Output("Found content directory: %s\n", path.c_str());
-    const bool ok = api().ugc_set_item_content(ugc(), update, path.c_str()) != 0;
+    const bool ok = steam_workshop_api().ugc_set_item_content(ugc(), update, path.c_str()) != 0;
     DebugConsole.Output("SetItemContent result=%d\n", ok ? 1 : 0);
-    set_bool(result, ok);
+    steam_workshop_set_bool(result, ok);
 }
 
 void set_item_preview(ScriptValue& result, int, ScriptValue* args) {
@@ -408,22 +418,22 @@ void set_item_preview(ScriptValue& result, int, ScriptValue* args) {
     const std::string path = resolve_local(name, false);
     if (path.empty()) {
         DebugConsole.Output("ERROR:failed to find preview file %s\n", name);
-        set_bool(result, false);
+        steam_workshop_set_bool(result, false);
         return;
     }
     DebugConsole.Output("found preview file: %s\n", path.c_str());
-    const bool ok = api().ugc_set_item_preview(ugc(), update, path.c_str()) != 0;
+    const bool ok = steam_workshop_api().ugc_set_item_preview(ugc(), update, path.c_str()) != 0;
     DebugConsole.Output("SetItemPreview result=%d\n", ok ? 1 : 0);
-    set_bool(result, ok);
+    steam_workshop_set_bool(result, ok);
 }
 
 void submit_item_update(ScriptValue& result, int, ScriptValue* args) {
     const uint64_t update = uint64_t(arg_int64(args, 0));
     const char* note = arg_string(args, 1);
     if (!have_ugc(result)) return;
-    value_set_real(&result,
-                   start_request<SteamItemSubmitted>(kSteamItemSubmitted, submit_event,
-                                                     api().ugc_submit_item_update(ugc(), update, note)));
+    value_set_real(&result, start_request<SteamItemSubmitted>(
+                                kSteamItemSubmitted, submit_event,
+                                steam_workshop_api().ugc_submit_item_update(ugc(), update, note)));
 }
 
 void item_update_progress(ScriptValue& result, int, ScriptValue* args) {
@@ -432,7 +442,7 @@ void item_update_progress(ScriptValue& result, int, ScriptValue* args) {
     if (!have_ugc(result)) return;
     uint64_t processed = 0;
     uint64_t total = 0;
-    const int32_t status = api().ugc_item_update_progress(ugc(), update, &processed, &total);
+    const int32_t status = steam_workshop_api().ugc_item_update_progress(ugc(), update, &processed, &total);
     if (map >= 0) {
         static constexpr const char* kNames[] = {
             "Invalid",          "PreparingConfig",      "PreparingContent",
@@ -443,44 +453,48 @@ void item_update_progress(ScriptValue& result, int, ScriptValue* args) {
         call_ds_map_add_real(map, "bytes_processed", double(processed));
         call_ds_map_add_real(map, "bytes_total", double(total));
     }
-    set_bool(result, true);
+    steam_workshop_set_bool(result, true);
 }
 
 void subscribe_item(ScriptValue& result, int, ScriptValue* args) {
     const uint64_t item = uint64_t(arg_int64(args, 0));
     if (!have_ugc(result)) return;
-    value_set_real(&result, start_request<SteamItemSubscription>(kSteamItemSubscribeAnswer, subscribe_event,
-                                                                 api().ugc_subscribe_item(ugc(), item),
-                                                                 "ugc_subscribe_item"));
+    value_set_real(&result, start_request<SteamItemSubscription>(
+                                kSteamItemSubscribeAnswer, subscribe_event,
+                                steam_workshop_api().ugc_subscribe_item(ugc(), item), "ugc_subscribe_item"));
 }
 
 void unsubscribe_item(ScriptValue& result, int, ScriptValue* args) {
     const uint64_t item = uint64_t(arg_int64(args, 0));
     if (!have_ugc(result)) return;
-    value_set_real(&result, start_request<SteamItemSubscription>(kSteamItemUnsubscribeAnswer, subscribe_event,
-                                                                 api().ugc_unsubscribe_item(ugc(), item),
-                                                                 "ugc_unsubscribe_item"));
+    value_set_real(
+        &result, start_request<SteamItemSubscription>(kSteamItemUnsubscribeAnswer, subscribe_event,
+                                                      steam_workshop_api().ugc_unsubscribe_item(ugc(), item),
+                                                      "ugc_unsubscribe_item"));
 }
 
 void num_subscribed_items(ScriptValue& result, int, ScriptValue*) {
-    if (have_ugc(result)) value_set_real(&result, double(api().ugc_num_subscribed_items(ugc())));
+    if (have_ugc(result))
+        value_set_real(&result, double(steam_workshop_api().ugc_num_subscribed_items(ugc())));
 }
 
 void subscribed_items(ScriptValue& result, int, ScriptValue* args) {
     const int32_t list = arg_int32(args, 0);
     if (!have_ugc(result)) return;
-    const uint32_t count = std::min(api().ugc_num_subscribed_items(ugc()), kMaxSubscribedItems);
+    const uint32_t count =
+        std::min(steam_workshop_api().ugc_num_subscribed_items(ugc()), kMaxSubscribedItems);
     if (list < 0) {
-        set_bool(result, false);
+        steam_workshop_set_bool(result, false);
         return;
     }
     call_ds_list_clear(list);
     if (count == 0) {
-        set_bool(result, false);
+        steam_workshop_set_bool(result, false);
         return;
     }
     std::vector<uint64_t> items(count);
-    const uint32_t got = std::min(api().ugc_subscribed_items(ugc(), items.data(), count), count);
+    const uint32_t got =
+        std::min(steam_workshop_api().ugc_subscribed_items(ugc(), items.data(), count), count);
     for (uint32_t i = 0; i < got; ++i) call_ds_list_add_int64(list, int64_t(items[i]));
     value_set_real(&result, got);
 }
@@ -489,7 +503,7 @@ void item_install_info(ScriptValue& result, int, ScriptValue* args) {
     const uint64_t item = uint64_t(arg_int64(args, 0));
     const int32_t map = arg_int32(args, 1);
     if (!have_ugc(result)) return;
-    const uint32_t state = api().ugc_item_state(ugc(), item);
+    const uint32_t state = steam_workshop_api().ugc_item_state(ugc(), item);
     uint64_t size = 0;
     std::string folder;
     const bool ok = install_info(item, 512, &size, &folder);
@@ -502,7 +516,7 @@ void item_install_info(ScriptValue& result, int, ScriptValue* args) {
         }
     }
     if (ok) ugc_whitelist_folder(folder, state);
-    set_bool(result, ok);
+    steam_workshop_set_bool(result, ok);
 }
 
 void item_update_info(ScriptValue& result, int, ScriptValue* args) {
@@ -511,8 +525,8 @@ void item_update_info(ScriptValue& result, int, ScriptValue* args) {
     if (!have_ugc(result)) return;
     uint64_t downloaded = 0;
     uint64_t total = 0;
-    const bool ok = api().ugc_item_download_info(ugc(), item, &downloaded, &total) != 0;
-    const uint32_t state = api().ugc_item_state(ugc(), item);
+    const bool ok = steam_workshop_api().ugc_item_download_info(ugc(), item, &downloaded, &total) != 0;
+    const uint32_t state = steam_workshop_api().ugc_item_state(ugc(), item);
     if (map >= 0) {
         call_ds_map_clear(map);
         if (ok) {
@@ -525,16 +539,16 @@ void item_update_info(ScriptValue& result, int, ScriptValue* args) {
             call_ds_map_add_real(map, "is_installed", flag(state, kInstalled));
         }
     }
-    set_bool(result, ok);
+    steam_workshop_set_bool(result, ok);
 }
 
 void request_item_details(ScriptValue& result, int, ScriptValue* args) {
     const uint64_t item = uint64_t(arg_int64(args, 0));
     const uint32_t max_age = uint32_t(arg_int32(args, 1));
     if (!have_ugc(result)) return;
-    value_set_real(&result,
-                   start_request<SteamItemDetailsAnswer>(kSteamItemDetailsAnswer, details_event,
-                                                         api().ugc_request_details(ugc(), item, max_age)));
+    value_set_real(&result, start_request<SteamItemDetailsAnswer>(
+                                kSteamItemDetailsAnswer, details_event,
+                                steam_workshop_api().ugc_request_details(ugc(), item, max_age)));
 }
 
 void create_query_user(ScriptValue& result, int, ScriptValue* args) {
@@ -543,8 +557,9 @@ void create_query_user(ScriptValue& result, int, ScriptValue* args) {
     const int32_t sort = arg_int32(args, 2);
     const uint32_t page = uint32_t(arg_int32(args, 3));
     if (!have_ugc(result)) return;
-    set_handle(result, api().ugc_create_query_user(ugc(), uint32_t(steam_user_id()), list, matching, sort, 0,
-                                                   steam_running_app_id(), page));
+    set_handle(result,
+               steam_workshop_api().ugc_create_query_user(ugc(), uint32_t(steam_user_id()), list, matching,
+                                                          sort, 0, steam_running_app_id(), page));
 }
 
 void create_query_user_ex(ScriptValue& result, int, ScriptValue* args) {
@@ -556,8 +571,8 @@ void create_query_user_ex(ScriptValue& result, int, ScriptValue* args) {
     const uint32_t creator = uint32_t(arg_int32(args, 5));
     const uint32_t consumer = uint32_t(arg_int32(args, 6));
     if (!have_ugc(result)) return;
-    set_handle(result,
-               api().ugc_create_query_user(ugc(), account, list, matching, sort, creator, consumer, page));
+    set_handle(result, steam_workshop_api().ugc_create_query_user(ugc(), account, list, matching, sort,
+                                                                  creator, consumer, page));
 }
 
 void create_query_all(ScriptValue& result, int, ScriptValue* args) {
@@ -565,7 +580,8 @@ void create_query_all(ScriptValue& result, int, ScriptValue* args) {
     const int32_t matching = arg_int32(args, 1);
     const uint32_t page = uint32_t(arg_int32(args, 2));
     if (!have_ugc(result)) return;
-    set_handle(result, api().ugc_create_query_all(ugc(), query, matching, 0, steam_running_app_id(), page));
+    set_handle(result, steam_workshop_api().ugc_create_query_all(ugc(), query, matching, 0,
+                                                                 steam_running_app_id(), page));
 }
 
 void create_query_all_ex(ScriptValue& result, int, ScriptValue* args) {
@@ -575,20 +591,23 @@ void create_query_all_ex(ScriptValue& result, int, ScriptValue* args) {
     const uint32_t creator = uint32_t(arg_int32(args, 3));
     const uint32_t consumer = uint32_t(arg_int32(args, 4));
     if (!have_ugc(result)) return;
-    set_handle(result, api().ugc_create_query_all(ugc(), query, matching, creator, consumer, page));
+    set_handle(result,
+               steam_workshop_api().ugc_create_query_all(ugc(), query, matching, creator, consumer, page));
 }
 
-#define QUERY_TEXT_SETTER(builtin, operation)                                             \
-    void builtin(ScriptValue& result, int, ScriptValue* args) {                           \
-        const uint64_t query = uint64_t(arg_int64(args, 0));                              \
-        const char* text = arg_string(args, 1);                                           \
-        if (have_ugc(result)) set_bool(result, api().operation(ugc(), query, text) != 0); \
+#define QUERY_TEXT_SETTER(builtin, operation)                                                         \
+    void builtin(ScriptValue& result, int, ScriptValue* args) {                                       \
+        const uint64_t query = uint64_t(arg_int64(args, 0));                                          \
+        const char* text = arg_string(args, 1);                                                       \
+        if (have_ugc(result))                                                                         \
+            steam_workshop_set_bool(result, steam_workshop_api().operation(ugc(), query, text) != 0); \
     }
-#define QUERY_NUMBER_SETTER(builtin, operation, type)                                     \
-    void builtin(ScriptValue& result, int, ScriptValue* args) {                           \
-        const uint64_t query = uint64_t(arg_int64(args, 0));                              \
-        const int32_t number = arg_int32(args, 1);                                        \
-        if (have_ugc(result)) set_bool(result, api().operation(ugc(), query, type) != 0); \
+#define QUERY_NUMBER_SETTER(builtin, operation, type)                                                 \
+    void builtin(ScriptValue& result, int, ScriptValue* args) {                                       \
+        const uint64_t query = uint64_t(arg_int64(args, 0));                                          \
+        const int32_t number = arg_int32(args, 1);                                                    \
+        if (have_ugc(result))                                                                         \
+            steam_workshop_set_bool(result, steam_workshop_api().operation(ugc(), query, type) != 0); \
     }
 QUERY_TEXT_SETTER(query_set_cloud_filename_filter, ugc_query_set_cloud_filename_filter)
 QUERY_TEXT_SETTER(query_set_search_text, ugc_query_set_search_text)
@@ -606,8 +625,9 @@ QUERY_NUMBER_SETTER(query_set_allow_cached_response, ugc_query_set_allow_cached_
 void send_query(ScriptValue& result, int, ScriptValue* args) {
     const uint64_t query = uint64_t(arg_int64(args, 0));
     if (!have_ugc(result)) return;
-    value_set_real(&result, start_request<SteamQueryCompleted>(kSteamQueryCompleted, query_event,
-                                                               api().ugc_send_query(ugc(), query)));
+    value_set_real(&result,
+                   start_request<SteamQueryCompleted>(kSteamQueryCompleted, query_event,
+                                                      steam_workshop_api().ugc_send_query(ugc(), query)));
 }
 
 }  // namespace steam_workshop

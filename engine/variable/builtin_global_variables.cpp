@@ -18,6 +18,7 @@
 #include "engine/variable/variable_access.h"
 
 namespace {
+namespace global_variables {
 
 using I = CInstance;
 using V = ScriptValue;
@@ -208,8 +209,9 @@ const BuiltinVariableDef kDefs[] = {
 };
 #undef ARG
 
+}  // namespace global_variables
 }  // namespace
 
 std::span<const BuiltinVariableDef> global_variable_defs() {
-    return kDefs;
+    return global_variables::kDefs;
 }

@@ -16,6 +16,7 @@
 #include "engine/variable/instance_float_fields.h"
 
 namespace {
+namespace instance_variables {
 
 using I = CInstance;
 using V = ScriptValue;
@@ -320,6 +321,7 @@ const BuiltinVariableDef kDefs[] = {
     BUILTIN_VARIABLE_RW(layer),
 };
 
+}  // namespace instance_variables
 }  // namespace
 
 InstanceFloatField builtin_float_field(int32_t builtin_id) {
@@ -328,7 +330,7 @@ InstanceFloatField builtin_float_field(int32_t builtin_id) {
     if (entry == nullptr || name == nullptr || !entry->settable) return {};
     const InstanceField field = instance_field_named(name);
     if (field == InstanceField::none) return {};
-    for (const BuiltinVariableDef& def : kDefs)
+    for (const BuiltinVariableDef& def : instance_variables::kDefs)
         if (std::string_view(def.name) == name)
             return entry->getter == def.getter && entry->setter == def.setter ? instance_float_field(field)
                                                                               : InstanceFloatField{};
@@ -336,7 +338,7 @@ InstanceFloatField builtin_float_field(int32_t builtin_id) {
 }
 
 std::span<const BuiltinVariableDef> instance_variable_defs() {
-    return kDefs;
+    return instance_variables::kDefs;
 }
 
 double instance_alarm(const CInstance& instance, int32_t index) {

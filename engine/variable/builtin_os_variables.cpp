@@ -9,6 +9,7 @@
 #include "engine/variable/builtin_variable_families.h"
 
 namespace {
+namespace os_variables {
 
 using I = CInstance;
 using V = ScriptValue;
@@ -46,8 +47,9 @@ const BuiltinVariableDef kDefs[] = {
     BUILTIN_VARIABLE_RO(os_browser), BUILTIN_VARIABLE_RO(browser_width), BUILTIN_VARIABLE_RO(browser_height),
 };
 
+}  // namespace os_variables
 }  // namespace
 
 std::span<const BuiltinVariableDef> os_variable_defs() {
-    return kDefs;
+    return os_variables::kDefs;
 }

@@ -10,6 +10,7 @@
 #include "engine/variable/builtin_variable_families.h"
 
 namespace {
+namespace physics_variables {
 
 using I = CInstance;
 using V = ScriptValue;
@@ -278,8 +279,9 @@ const BuiltinVariableDef kDefs[] = {
     BUILTIN_VARIABLE_RO(phy_col_normal_y),
 };
 
+}  // namespace physics_variables
 }  // namespace
 
 std::span<const BuiltinVariableDef> physics_variable_defs() {
-    return kDefs;
+    return physics_variables::kDefs;
 }

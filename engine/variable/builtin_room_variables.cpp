@@ -15,6 +15,7 @@
 #include "engine/variable/builtin_variable_families.h"
 
 namespace {
+namespace room_variables {
 
 using I = CInstance;
 using V = ScriptValue;
@@ -216,8 +217,9 @@ const BuiltinVariableDef kDefs[] = {
     BUILTIN_VARIABLE_RW(view_object),
 };
 
+}  // namespace room_variables
 }  // namespace
 
 std::span<const BuiltinVariableDef> room_variable_defs() {
-    return kDefs;
+    return room_variables::kDefs;
 }

@@ -13,9 +13,11 @@
 #include "tests/game_code/game_fixture.h"
 
 namespace {
-
+namespace boss_dialogue_test {
 using namespace game_test;
 using namespace res;
+
+namespace {
 
 class BossDialogue : public GameTest {
 protected:
@@ -265,4 +267,7 @@ TEST_F(BossDialogue, TheClearBannerFadesOutInTheNextRoom) {
     EXPECT_EQ(steps, 22);
 }
 
+}  // namespace
+
+}  // namespace boss_dialogue_test
 }  // namespace

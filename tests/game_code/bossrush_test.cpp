@@ -19,8 +19,12 @@ void pvl_Object_obj_ctrl_bossrushEX_Create_0(CInstance* self, CInstance* other);
 void pvl_Object_obj_ctrl_bossrushEX_Step_0(CInstance* self, CInstance* other);
 
 namespace {
-
+namespace bossrush_test {
 using namespace game_test;
+// The fixture's Global, not the code::Global that the game's headers bring in.
+using game_test::Global;
+
+namespace {
 
 struct Boss {
     int time;
@@ -249,4 +253,7 @@ TEST_F(BossRush, OnlyTheExRushSetsTheThreatLevel) {
     }
 }
 
+}  // namespace
+
+}  // namespace bossrush_test
 }  // namespace

@@ -7,8 +7,12 @@
 #include "tests/game_code/game_fixture.h"
 
 namespace {
-
+namespace combat_test {
 using namespace game_test;
+// The fixture's Global, not the code::Global that the game's headers bring in.
+using game_test::Global;
+
+namespace {
 
 class Combat : public GameTest {
 protected:
@@ -512,4 +516,7 @@ TEST_F(Combat, AnEnemyLowOnHitPointsFlashesAndAHitBlinksForFourSteps) {
     EXPECT_EQ(Real(enemy, "blink_timer"), 0);
 }
 
+}  // namespace
+
+}  // namespace combat_test
 }  // namespace

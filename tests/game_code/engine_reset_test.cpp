@@ -25,8 +25,10 @@
 #include "tests/game_code/game_fixture.h"
 
 namespace {
-
+namespace engine_reset_test {
 using namespace game_test;
+
+namespace {
 
 // What the game has loaded and made, by name: tables' sizes, then the device objects alive.
 struct Tally {
@@ -101,4 +103,7 @@ TEST_F(EngineReset, AfterSomeStepsEveryTableIsEmptyAndEveryDeviceObjectReleased)
     EXPECT_NE(Run_Room, nullptr);
 }
 
+}  // namespace
+
+}  // namespace engine_reset_test
 }  // namespace

@@ -12,8 +12,12 @@
 #include "tests/game_code/final_boss_cases.h"
 
 namespace {
-
+namespace final_boss_test {
 using namespace game_test;
+// The fixture's Global, not the code::Global that the game's headers bring in.
+using game_test::Global;
+
+namespace {
 
 const char *b2 = "obj_bullet2", *b3 = "obj_bullet3", *b4 = "obj_bullet4";
 constexpr From L = From::kLeft, R = From::kRight, O = From::kForm;
@@ -501,4 +505,7 @@ TEST_F(FinalBoss, AWreckSinksSmokesAndBlinksOutAtItsHundredAndFiftiethStep) {
     }
 }
 
+}  // namespace
+
+}  // namespace final_boss_test
 }  // namespace

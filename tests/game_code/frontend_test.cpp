@@ -20,8 +20,13 @@
 void pvl_Object_obj_shipselect_Other_5(CInstance* self, CInstance* other);
 
 namespace {
-
+namespace frontend_test {
 using namespace game_test;
+// The fixture's Global, not the code::Global that the game's headers bring in.
+using game_test::Global;
+
+namespace {
+
 namespace fs = std::filesystem;
 
 std::string Bytes(const fs::path& path) {
@@ -801,4 +806,7 @@ TEST_F(Ending, ShotOnTheCreditsOpensTheInitialsEntryWithoutTheMusicController) {
     DestroyAll("obj_ctrl_gameover");
 }
 
+}  // namespace
+
+}  // namespace frontend_test
 }  // namespace

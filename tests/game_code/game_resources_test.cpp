@@ -49,7 +49,7 @@ double IndexOf(const char* name) {
     return result.kind_of() == VALUE_REAL ? result.real : -999;
 }
 
-int32_t ObjectIndex(const char* name) {
+int32_t ObjectByName(const char* name) {
     return Object_FindByName(name);
 }
 
@@ -59,14 +59,14 @@ bool DescendsFrom(int32_t object, int32_t ancestor) {
     return false;
 }
 
-struct Named {
+struct GameResourcesNamed {
     const char* name;
     int index;
 };
 
 TEST_F(GameResourcesTest, ObjectsTheGameCodeNamesAsNumbersSitAtTheirIndices) {
     // clang-format off
-    const Named table[] = {
+    const GameResourcesNamed table[] = {
         {"obj_en_parent", 0}, {"obj_en_air", 1}, {"obj_en_ground", 2}, {"obj_en_boss_air", 4},
         {"obj_en_boss_gr", 5}, {"obj_en_dead", 6}, {"obj_enpowerup", 9}, {"obj_enbomb", 10},
         {"obj_groundcrater", 11}, {"obj_en1", 12}, {"obj_en1noshot", 13}, {"obj_en1b", 14},
@@ -109,7 +109,7 @@ TEST_F(GameResourcesTest, ObjectsTheGameCodeNamesAsNumbersSitAtTheirIndices) {
     };
     // clang-format on
     EXPECT_EQ(Object_Count(), 249);
-    for (const Named& n : table) EXPECT_EQ(IndexOf(n.name), n.index) << n.name;
+    for (const GameResourcesNamed& n : table) EXPECT_EQ(IndexOf(n.name), n.index) << n.name;
 }
 
 TEST_F(GameResourcesTest, RoomsSitAtTheirIndicesInTheRoomOrder) {
@@ -129,8 +129,8 @@ TEST_F(GameResourcesTest, RoomsSitAtTheirIndicesInTheRoomOrder) {
 // Collision and step passes run in ascending object index: every enemy meets a player shot before
 // the shot does, and the boss health bar hands over only to objects below it.
 TEST_F(GameResourcesTest, ObjectOrderKeepsEnemiesBeforeShotsAndBossesBelowTheHealthBar) {
-    const int32_t enemy = ObjectIndex("obj_en_parent"), shot = ObjectIndex("obj_player_shot");
-    const int32_t boss = ObjectIndex("obj_en_boss_air"), health_bar = ObjectIndex("obj_ctrl_healthbar");
+    const int32_t enemy = ObjectByName("obj_en_parent"), shot = ObjectByName("obj_player_shot");
+    const int32_t boss = ObjectByName("obj_en_boss_air"), health_bar = ObjectByName("obj_ctrl_healthbar");
     int32_t last_enemy = -1, first_shot = 1 << 30, bosses = 0, shots = 0;
     for (int32_t i = 0; i < Object_Count(); ++i) {
         if (i != enemy && DescendsFrom(i, enemy)) last_enemy = i;
@@ -182,13 +182,13 @@ TEST_F(GameResourcesTest, ObjectRecordsCarryTheirParentsDepthsAndPersistence) {
         {"obj_fish", nullptr, 9999, false},
     };
     for (const Row& r : rows) {
-        const CObject* o = Object_Get(ObjectIndex(r.name));
+        const CObject* o = Object_Get(ObjectByName(r.name));
         ASSERT_NE(o, nullptr) << r.name;
         EXPECT_EQ(o->parent == nullptr ? std::string() : o->parent->name, r.parent ? r.parent : "") << r.name;
         EXPECT_EQ(o->depth, r.depth) << r.name;
         EXPECT_EQ(o->persistent, r.persistent) << r.name;
     }
-    EXPECT_FALSE(Object_Get(ObjectIndex("obj_medalgen"))->visible);
+    EXPECT_FALSE(Object_Get(ObjectByName("obj_medalgen"))->visible);
 }
 
 TEST_F(GameResourcesTest, TheFirstRoomHoldsOnlyTheBootObject) {
@@ -199,7 +199,7 @@ TEST_F(GameResourcesTest, TheFirstRoomHoldsOnlyTheBootObject) {
     EXPECT_EQ(room->height, 320);
     EXPECT_EQ(room->speed, 60);
     ASSERT_EQ(room->instances.size(), 1u);
-    EXPECT_EQ(room->instances[0].object, ObjectIndex("obj_init"));
+    EXPECT_EQ(room->instances[0].object, ObjectByName("obj_init"));
     EXPECT_EQ(room->instances[0].x, 0);
     EXPECT_EQ(room->instances[0].y, 0);
 }
@@ -309,13 +309,13 @@ TEST_F(GameResourcesTest, StageRoomsHaveTheirHeightsControllersAndPlacedKinds) {
         EXPECT_EQ(room->height, s.height);
         ASSERT_GE(room->instances.size(), 2u);
         // The two controllers come first, in either order.
-        const int first = room->instances[0].object == ObjectIndex(s.controller) ? 0 : 1;
+        const int first = room->instances[0].object == ObjectByName(s.controller) ? 0 : 1;
         const RoomInstanceRecord& controller = room->instances[first];
         const RoomInstanceRecord& game = room->instances[1 - first];
-        EXPECT_EQ(controller.object, ObjectIndex(s.controller));
+        EXPECT_EQ(controller.object, ObjectByName(s.controller));
         EXPECT_EQ(controller.x, s.cx);
         EXPECT_EQ(controller.y, s.cy);
-        EXPECT_EQ(game.object, ObjectIndex("obj_ctrl_game"));
+        EXPECT_EQ(game.object, ObjectByName("obj_ctrl_game"));
         EXPECT_EQ(game.x, s.gx);
         EXPECT_EQ(game.y, s.gy);
         std::map<std::string, int> placed = PlacedKinds(room);
@@ -401,7 +401,7 @@ TEST_F(GameResourcesTest, StageThreeGroundObjectsStandInMirrorPairs) {
     const CRoom* room = Room_Get(Room_FindByName("rm_stage3"));
     ASSERT_NE(room, nullptr);
     std::map<std::tuple<int32_t, int32_t, int32_t>, int> spots;
-    const int32_t ship = ObjectIndex("obj_battleshipfake");
+    const int32_t ship = ObjectByName("obj_battleshipfake");
     for (size_t k = 2; k < room->instances.size(); ++k) {
         const RoomInstanceRecord& i = room->instances[k];
         if (i.object == ship) continue;
@@ -416,7 +416,7 @@ TEST_F(GameResourcesTest, StageThreeGroundObjectsStandInMirrorPairs) {
         const auto& [object, x, y] = spot;
         if (spots.count({object, 240 - x, y}) == 0) {
             ++unpaired;
-            EXPECT_EQ(object, ObjectIndex("obj_box1"));
+            EXPECT_EQ(object, ObjectByName("obj_box1"));
         }
     }
     EXPECT_EQ(unpaired, 1);

@@ -10,8 +10,12 @@
 #include "tests/game_code/game_fixture.h"
 
 namespace {
-
+namespace hud_test {
 using namespace game_test;
+// The fixture's Global, not the code::Global that the game's headers bring in.
+using game_test::Global;
+
+namespace {
 
 class Hud : public GameTest {
 protected:
@@ -142,4 +146,7 @@ TEST_F(ScoreBoard, TheRingGaugeStepsTenDegreesAndPutsTheStateBack) {
     RemoveInstance(thing);
 }
 
+}  // namespace
+
+}  // namespace hud_test
 }  // namespace

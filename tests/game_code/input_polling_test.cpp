@@ -14,8 +14,10 @@
 #include "tests/game_code/game_fixture.h"
 
 namespace {
-
+namespace input_polling_test {
 using namespace game_test;
+
+namespace {
 
 const char* const kFlags[8] = {"jup", "jdown", "jleft", "jright", "button1", "button2", "button3", "button4"};
 
@@ -207,4 +209,7 @@ TEST_F(HotKeys, LosingFocusOpensThePauseMenuWhereThePlayMayPause) {
     EXPECT_EQ(Global("paused").real, 0);
 }
 
+}  // namespace
+
+}  // namespace input_polling_test
 }  // namespace

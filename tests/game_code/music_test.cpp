@@ -21,8 +21,10 @@
 #include "tests/game_code/game_fixture.h"
 
 namespace {
-
+namespace music_test {
 using namespace game_test;
+
+namespace {
 
 // The library the game bound, for its call log.
 class MusicLog {
@@ -559,4 +561,7 @@ TEST_F(Music, ReleasedLibraryAnswersZeroUntilBoundAgain) {
     EXPECT_TRUE(Truth(RunScript(pvl_Script_AStreamIsPlaying, {Global("music")})));
 }
 
+}  // namespace
+
+}  // namespace music_test
 }  // namespace

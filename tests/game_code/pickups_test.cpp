@@ -9,8 +9,10 @@
 #include "tests/game_code/game_fixture.h"
 
 namespace {
-
+namespace pickups_test {
 using namespace game_test;
+
+namespace {
 
 class Pickups : public GameTest {
 protected:
@@ -220,4 +222,7 @@ TEST_F(Pickups, AGeneratorInTheAuraReleasesAMedalEveryTenSteps) {
     EXPECT_EQ(Count("obj_medal2"), 3);
 }
 
+}  // namespace
+
+}  // namespace pickups_test
 }  // namespace

@@ -11,8 +11,10 @@
 #include "tests/game_code/game_fixture.h"
 
 namespace {
-
+namespace presentation_display_test {
 using namespace game_test;
+
+namespace {
 
 class Presentation : public GameTest {
 protected:
@@ -277,4 +279,7 @@ TEST_F(Presentation, CameraScrollsTheViewAndCarriesThePlayer) {
     SetGlobal("spd_y", 0.0);
 }
 
+}  // namespace
+
+}  // namespace presentation_display_test
 }  // namespace

@@ -16,8 +16,10 @@
 void pvl_Object_obj_ctrl_steam_Other_10(CInstance* self, CInstance* other);
 
 namespace {
-
+namespace presentation_flow_test {
 using namespace game_test;
+
+namespace {
 
 class PresentationFlow : public GameTest {
 protected:
@@ -324,4 +326,7 @@ TEST_F(PresentationFlow, WithoutSteamClearsAreStillRecorded) {
     RemoveInstance(steam);
 }
 
+}  // namespace
+
+}  // namespace presentation_flow_test
 }  // namespace

@@ -12,8 +12,10 @@
 #include "tests/game_code/game_fixture.h"
 
 namespace {
-
+namespace run_flow_test {
 using namespace game_test;
+
+namespace {
 
 class RunFlow : public GameTest {
 protected:
@@ -558,4 +560,7 @@ TEST_F(RunFlow, AGameOverWhoseSaveFilesCannotBeWrittenSaysSo) {
     SetGlobal("coins", 0.0);
 }
 
+}  // namespace
+
+}  // namespace run_flow_test
 }  // namespace

@@ -16,8 +16,12 @@
 #include "tests/game_code/game_fixture.h"
 
 namespace {
-
+namespace save_files_test {
 using namespace game_test;
+using namespace game_test;
+
+namespace {
+
 namespace fs = std::filesystem;
 
 std::vector<std::string> Lines(const fs::path& path) {
@@ -352,7 +356,6 @@ TEST_F(SaveFiles, TheTestRoomLabelIsAQuestionMarkElsewhere) {
 
 namespace {
 
-using namespace game_test;
 namespace fs = std::filesystem;
 
 fs::path Beside(const char* name) {
@@ -455,4 +458,7 @@ TEST_F(MirroredSaves, FileAccessStatusTexts) {
     fs::remove(Beside("probe.txt"));
 }
 
+}  // namespace
+
+}  // namespace save_files_test
 }  // namespace

@@ -17,8 +17,10 @@
 #include "tests/game_code/screenshot_files.h"
 
 namespace {
-
+namespace screenshots_test {
 using namespace game_test;
+
+namespace {
 
 void Shot(const char* name) {
     SaveScreenshot(name);
@@ -254,4 +256,7 @@ TEST(Screenshots, DISABLED_WallpapersIslandsAndTheBossesSpeaking) {
     }
 }
 
+}  // namespace
+
+}  // namespace screenshots_test
 }  // namespace

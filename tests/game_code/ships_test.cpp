@@ -11,8 +11,10 @@
 #include "tests/game_code/game_fixture.h"
 
 namespace {
-
+namespace ships_test {
 using namespace game_test;
+
+namespace {
 
 class Ships : public GameTest {
 protected:
@@ -297,4 +299,7 @@ TEST_F(Ships, AShotFliesThroughAnEnemyOffTheShootableLayer) {
     EXPECT_EQ(Real(enemy, "enemyHP"), 45);
 }
 
+}  // namespace
+
+}  // namespace ships_test
 }  // namespace

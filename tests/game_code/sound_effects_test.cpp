@@ -6,8 +6,10 @@
 #include "tests/game_code/game_fixture.h"
 
 namespace {
-
+namespace sound_effects_test {
 using namespace game_test;
+
+namespace {
 
 class SoundEffects : public GameTest {};
 
@@ -26,4 +28,7 @@ TEST_F(SoundEffects, SoundsResolveByNameAndPlay) {
     RunScript(pvl_Script_scr_stopallsnd);
 }
 
+}  // namespace
+
+}  // namespace sound_effects_test
 }  // namespace

@@ -11,8 +11,10 @@
 #include "tests/game_code/boss_fixture.h"
 
 namespace {
-
+namespace stage1_boss_test {
 using namespace game_test;
+
+namespace {
 
 class StageOneBoss : public BossTest {
 protected:
@@ -408,4 +410,7 @@ TEST_F(StageOneBoss, TheFallingHullPuffsSmokeAndThrowsACoinEveryThirtySteps) {
     EXPECT_NEAR(Real(hull, "vspeed"), 0.61, 1e-4);
 }
 
+}  // namespace
+
+}  // namespace stage1_boss_test
 }  // namespace

@@ -13,8 +13,10 @@
 #include "tests/game_code/instance_trace.h"
 
 namespace {
-
+namespace stage1_enemies_test {
 using namespace game_test;
+
+namespace {
 
 class StageOneEnemies : public FieldTest {
 protected:
@@ -416,4 +418,7 @@ TEST_F(StageOneEnemies, TheBuildingDropsACoinPerHitSpellAndFallsToTheBoss) {
     EXPECT_EQ(Global("myscore").real, 1000);
 }
 
+}  // namespace
+
+}  // namespace stage1_enemies_test
 }  // namespace

@@ -13,8 +13,10 @@
 #include "tests/game_code/boss_fixture.h"
 
 namespace {
-
+namespace stage2_boss_test {
 using namespace game_test;
+
+namespace {
 
 class StageTwoBoss : public BossTest {
 protected:
@@ -511,4 +513,7 @@ TEST_F(StageTwoBoss, AFormThatLeavesTheViewLeavesItsHeadWhereItLastStood) {
     }
 }
 
+}  // namespace
+
+}  // namespace stage2_boss_test
 }  // namespace

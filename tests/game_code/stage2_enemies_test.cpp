@@ -13,8 +13,10 @@
 #include "tests/game_code/boss_fixture.h"
 
 namespace {
-
+namespace stage2_enemies_test {
 using namespace game_test;
+
+namespace {
 
 class StageTwoEnemies : public BossTest {
 protected:
@@ -394,4 +396,7 @@ TEST_F(StageTwoEnemies, TheWrecksSmokeShrinkAndBlinkOutPayingCoinsAfterAKill) {
     }
 }
 
+}  // namespace
+
+}  // namespace stage2_enemies_test
 }  // namespace

@@ -12,8 +12,10 @@
 #include "tests/game_code/surface_pixels.h"
 
 namespace {
-
+namespace stage2_sea_test {
 using namespace game_test;
+
+namespace {
 
 int Brightness(uint32_t pixel) {
     return int(pixel & 0xFF) + int(pixel >> 8 & 0xFF) + int(pixel >> 16 & 0xFF);
@@ -60,4 +62,7 @@ TEST(Stage2Sea, NoRowOfTheSeaIsDarkerThanTheRowsBesideIt) {
     EXPECT_EQ(lined, 0) << "steps with a dark row across the sea";
 }
 
+}  // namespace
+
+}  // namespace stage2_sea_test
 }  // namespace

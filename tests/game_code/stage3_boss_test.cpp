@@ -17,8 +17,10 @@ class CInstance;
 void pvl_Object_obj_battleshipbody_Draw_0(CInstance* self, CInstance* other);
 
 namespace {
-
+namespace stage3_boss_test {
 using namespace game_test;
+
+namespace {
 
 // The heading from an offset of the form to the far target (7000 right and below the form).
 double Toward(double dx, double dy) {
@@ -423,4 +425,7 @@ TEST_F(StageThreeBoss, TheThirdFormsFiringFrameCountsBackThroughTheWrapAfterAVol
     EXPECT_EQ(Real(form, "image_index"), 0);
 }
 
+}  // namespace
+
+}  // namespace stage3_boss_test
 }  // namespace

@@ -13,8 +13,10 @@ class CInstance;
 void pvl_Object_obj_draw_cloud_Draw_0(CInstance* self, CInstance* other);
 
 namespace {
-
+namespace stage3_cloud_test {
 using namespace game_test;
+
+namespace {
 
 class StageThreeClouds : public FieldTest {
 protected:
@@ -85,4 +87,7 @@ TEST_F(StageThreeClouds, TheCloudsAreTiledIntoTheSurfaceWithTheWorldAndTheWaveMo
     EXPECT_LT(MeanDifference(at0, round), 0.05);
 }
 
+}  // namespace
+
+}  // namespace stage3_cloud_test
 }  // namespace

@@ -15,8 +15,10 @@
 #include "tests/game_code/instance_trace.h"
 
 namespace {
-
+namespace stage3_enemies_test {
 using namespace game_test;
+
+namespace {
 
 struct Bullet {
     std::string object;
@@ -462,4 +464,7 @@ TEST_F(StageThreeEnemies, TheSceneryBattleshipLeavesUpwardOnceTheViewHasPassedEi
     DestroyAll("obj_battleshipfake");
 }
 
+}  // namespace
+
+}  // namespace stage3_enemies_test
 }  // namespace

@@ -13,8 +13,10 @@
 #include "tests/game_code/screenshot_files.h"
 
 namespace {
-
+namespace stage3_screenshots_test {
 using namespace game_test;
+
+namespace {
 
 void Shot(const std::string& name) {
     SaveScreenshot("screenshot_" + name + ".png");
@@ -63,4 +65,7 @@ TEST(Screenshots, DISABLED_StageThreeAndItsBossForms) {
     FormDown(nullptr, "stage3_dialogue_4");
 }
 
+}  // namespace
+
+}  // namespace stage3_screenshots_test
 }  // namespace

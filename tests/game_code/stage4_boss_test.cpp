@@ -13,8 +13,10 @@
 #include "tests/game_code/stage4_boss_cases.h"
 
 namespace {
-
+namespace stage4_boss_test {
 using namespace game_test;
+
+namespace {
 
 const char *b1 = "obj_bullet1", *b2 = "obj_bullet2", *b3 = "obj_bullet3", *b4 = "obj_bullet4";
 
@@ -588,4 +590,7 @@ TEST_F(StageFourBoss, TimedOutTheChainHandsOverFormToFormAtItsStepCounts) {
     EXPECT_EQ(Count("obj_en_boss_air"), 0);
 }
 
+}  // namespace
+
+}  // namespace stage4_boss_test
 }  // namespace

@@ -16,8 +16,10 @@
 #include "tests/game_code/instance_trace.h"
 
 namespace {
-
+namespace stage4_enemies_test {
 using namespace game_test;
+
+namespace {
 
 struct Bullet {
     std::string object;
@@ -667,4 +669,7 @@ TEST_F(StageFourEnemies, AShotDownHeavyTankLeavesSevenCoinsAndACoinLaunchingCrat
     }
 }
 
+}  // namespace
+
+}  // namespace stage4_enemies_test
 }  // namespace

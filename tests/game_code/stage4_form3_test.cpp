@@ -9,8 +9,10 @@
 #include "tests/game_code/stage4_boss_cases.h"
 
 namespace {
-
+namespace stage4_form3_test {
 using namespace game_test;
+
+namespace {
 
 const char *b2 = "obj_bullet2", *b3 = "obj_bullet3", *b4 = "obj_bullet4";
 constexpr double kGunX = -9;
@@ -218,4 +220,7 @@ TEST_F(StageFourBoss, TheThirdFormsClockJumpsTo119AndStartsPatternSevenAt120) {
     EXPECT_EQ(Real(form, "atk_timer"), 0);
 }
 
+}  // namespace
+
+}  // namespace stage4_form3_test
 }  // namespace

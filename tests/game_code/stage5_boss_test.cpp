@@ -13,9 +13,11 @@
 #include "tests/game_code/stage5_boss_cases.h"
 
 namespace {
-
+namespace stage5_boss_test {
 using namespace game_test;
 using namespace game_test::stage5;
+
+namespace {
 
 using StageFiveBoss = StageFourBoss;
 
@@ -424,4 +426,7 @@ TEST_F(StageFiveBoss, EachWreckFallsShrinksAndSmokesFor150StepsThenBlinksOut) {
     }
 }
 
+}  // namespace
+
+}  // namespace stage5_boss_test
 }  // namespace

@@ -13,8 +13,10 @@
 #include "tests/game_code/screenshot_files.h"
 
 namespace {
-
+namespace stage5_screenshots_test {
 using namespace game_test;
+
+namespace {
 
 void Shot(const std::string& name) {
     SaveScreenshot("screenshot_" + name + ".png");
@@ -60,4 +62,7 @@ TEST(Screenshots, DISABLED_StageFiveAndItsBossForms) {
     FormDown(nullptr, "stage5_dialogue_4");
 }
 
+}  // namespace
+
+}  // namespace stage5_screenshots_test
 }  // namespace

@@ -14,8 +14,10 @@
 #include "tests/game_code/screenshot_files.h"
 
 namespace {
-
+namespace stage6_screenshots_test {
 using namespace game_test;
+
+namespace {
 
 void Shot(const std::string& name) {
     SaveScreenshot("screenshot_" + name + ".png");
@@ -71,4 +73,7 @@ TEST(Screenshots, DISABLED_StageSixAndItsBosses) {
     Shot("stage6_clear");
 }
 
+}  // namespace
+
+}  // namespace stage6_screenshots_test
 }  // namespace

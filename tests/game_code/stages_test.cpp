@@ -26,8 +26,10 @@ void pvl_Object_obj_ctrl_st6_Step_0(CInstance* self, CInstance* other);
 void pvl_Object_obj_ctrl_st7_Step_0(CInstance* self, CInstance* other);
 
 namespace {
-
+namespace stages_test {
 using namespace game_test;
+
+namespace {
 
 class Stages : public GameTest {};
 
@@ -390,4 +392,7 @@ TEST_F(Stages, SleepingGroundObjectsWakeNearTheViewAndAPauseWakesNoMore) {
     Call("instance_deactivate_object", {double(res::obj_box1)});
 }
 
+}  // namespace
+
+}  // namespace stages_test
 }  // namespace

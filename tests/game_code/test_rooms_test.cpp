@@ -17,8 +17,10 @@ void pvl_Object_obj_ctrl_test1_Step_0(CInstance* self, CInstance* other);
 void pvl_Object_obj_ctrl_test2_Step_0(CInstance* self, CInstance* other);
 
 namespace {
-
+namespace test_rooms_test {
 using namespace game_test;
+
+namespace {
 
 using Made = std::map<int, std::vector<std::tuple<std::string, double, double>>>;
 
@@ -123,4 +125,7 @@ TEST_F(TestRooms, TheSecondRoomsCameraKeysStepAndPresetTheSpeed) {
     SetGlobal("gamebegin", 1.0);
 }
 
+}  // namespace
+
+}  // namespace test_rooms_test
 }  // namespace

@@ -6,8 +6,10 @@
 #include "tests/game_code/game_fixture.h"
 
 namespace {
-
+namespace text_helpers_test {
 using namespace game_test;
+
+namespace {
 
 class TextHelpers : public GameTest {};
 
@@ -39,4 +41,7 @@ TEST_F(TextHelpers, WrappingBreaksBeforeTheNearestSpaceWithinTheLookBack) {
             << c.text << " " << c.limit << " " << c.look_back;
 }
 
+}  // namespace
+
+}  // namespace text_helpers_test
 }  // namespace

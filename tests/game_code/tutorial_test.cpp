@@ -15,8 +15,10 @@
 #include "tests/game_code/instance_trace.h"
 
 namespace {
-
+namespace tutorial_test {
 using namespace game_test;
+
+namespace {
 
 constexpr const char* kShot = "keycode_button1";
 constexpr const char* kBomb = "keycode_button2";
@@ -432,4 +434,7 @@ TEST_F(Tutorial, ADroneThatLeavesTheViewIsGoneWithoutScoreCoinsOrKill) {
     EXPECT_TRUE(wrecks.Take().empty());
 }
 
+}  // namespace
+
+}  // namespace tutorial_test
 }  // namespace

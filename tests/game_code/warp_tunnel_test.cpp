@@ -10,8 +10,10 @@
 #include "tests/game_code/instance_trace.h"
 
 namespace {
-
+namespace warp_tunnel_test {
 using namespace game_test;
+
+namespace {
 
 class WarpTunnel : public FieldTest {
 protected:
@@ -84,4 +86,7 @@ TEST_F(WarpTunnel, LeavingTheRoomEndsTheGeneratorAndTheBackdropFadesOutInTheNext
     EnterRoom(here);
 }
 
+}  // namespace
+
+}  // namespace warp_tunnel_test
 }  // namespace

@@ -52,7 +52,7 @@ std::string Script() {
     return script + at(kContinue + 230) + " end\n";
 }
 
-harness::RunResult Play(bool drawn) {
+harness::RunResult FirstSessionPlay(bool drawn) {
     harness::RunOptions options;
     options.script = Script();
     options.drawn = drawn;
@@ -84,8 +84,8 @@ std::string Watched(const std::string& trace, long long step, const std::string&
 }
 
 TEST(FirstSession, FromTheTitleThroughTheTutorialAndStageOneToTheInitialsAndBackHeadlessAsDrawn) {
-    auto headless = std::async(std::launch::async, Play, false);
-    auto drawn = std::async(std::launch::async, Play, true);
+    auto headless = std::async(std::launch::async, FirstSessionPlay, false);
+    auto drawn = std::async(std::launch::async, FirstSessionPlay, true);
     const harness::RunResult run = headless.get();
     const harness::RunResult shown = drawn.get();
     const std::string& trace = run.trace;

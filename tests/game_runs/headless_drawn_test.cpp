@@ -28,7 +28,7 @@ constexpr const char* kKeys =
 
 constexpr long long kSteps = 1950;
 
-std::string Script() {
+std::string HeadlessDrawnScript() {
     std::ostringstream script;
     script << kKeys;
     for (long long step = 50; step <= kSteps; step += 50)
@@ -37,8 +37,8 @@ std::string Script() {
     return script.str();
 }
 
-harness::RunResult Play(bool drawn) {
-    return game_runs::PlaySmall(Script(), kSteps, drawn);
+harness::RunResult HeadlessDrawnPlay(bool drawn) {
+    return game_runs::PlaySmall(HeadlessDrawnScript(), kSteps, drawn);
 }
 
 struct TraceLine {
@@ -47,7 +47,7 @@ struct TraceLine {
     std::string name, value;
 };
 
-std::vector<TraceLine> Lines(const std::string& trace) {
+std::vector<TraceLine> HeadlessDrawnLines(const std::string& trace) {
     std::vector<TraceLine> lines;
     std::istringstream in(trace);
     std::string text;
@@ -68,8 +68,8 @@ long long StepOf(const std::vector<TraceLine>& lines, const std::string& kind, c
 }
 
 TEST(HeadlessDrawn, TheFirstMinuteFromBootToTheContinueScreenGivesOneTrace) {
-    auto headless = std::async(std::launch::async, Play, false);
-    auto drawn = std::async(std::launch::async, Play, true);
+    auto headless = std::async(std::launch::async, HeadlessDrawnPlay, false);
+    auto drawn = std::async(std::launch::async, HeadlessDrawnPlay, true);
     const harness::RunResult h = headless.get();
     const harness::RunResult d = drawn.get();
     ASSERT_EQ(h.exitCode, 0) << h.output;
@@ -78,7 +78,7 @@ TEST(HeadlessDrawn, TheFirstMinuteFromBootToTheContinueScreenGivesOneTrace) {
     EXPECT_EQ(harness::FirstDifference(h.trace, d.trace), "");
 
     // The menus are left in order, and the stage is played until the lives run out.
-    const std::vector<TraceLine> lines = Lines(h.trace);
+    const std::vector<TraceLine> lines = HeadlessDrawnLines(h.trace);
     const long long menu = StepOf(lines, "room", "rm_menu");
     const long long select = StepOf(lines, "room", "rm_shipselect");
     const long long stage = StepOf(lines, "room", "rm_stage1");

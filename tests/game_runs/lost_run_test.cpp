@@ -44,7 +44,7 @@ std::string LostRunScript(int extraDowns = 0) {
 }
 
 // The value a watch line of the step gives, or "(none)".
-std::string Watched(const std::string& trace, int step, const std::string& what) {
+std::string LostRunWatched(const std::string& trace, int step, const std::string& what) {
     const std::string head = "watch " + std::to_string(step) + " " + what + " ";
     std::istringstream in(trace);
     std::string line;
@@ -67,13 +67,13 @@ TEST(LostRun, TheRefusedContinueLeadsToTheInitialsAndTheNextStartReadsThemBack) 
     ASSERT_NE(opened, std::string::npos) << trace;
     ASSERT_NE(trace.find(" obj_ctrl_gameover ", opened), std::string::npos) << trace;
     const int seen = int(kStart.at(kContinueOpens + 207));
-    EXPECT_EQ(Watched(trace, seen, "obj_ctrl_gameover.mode"), "4") << trace;
-    EXPECT_EQ(Watched(trace, seen, "global.coinrun"),
-              Watched(trace, int(kStart.at(kContinueOpens + 1)), "global.coinrun"))
+    EXPECT_EQ(LostRunWatched(trace, seen, "obj_ctrl_gameover.mode"), "4") << trace;
+    EXPECT_EQ(LostRunWatched(trace, seen, "global.coinrun"),
+              LostRunWatched(trace, int(kStart.at(kContinueOpens + 1)), "global.coinrun"))
         << "a refused continue costs nothing";
-    EXPECT_EQ(Watched(trace, seen, "global.hiscore[1,0]"), "\"BAA\"") << trace;
-    const std::string score = Watched(trace, seen, "global.hiscore[1,3]");
-    EXPECT_EQ(score, Watched(trace, int(kStart.at(kContinueOpens + 1)), "global.myscore")) << trace;
+    EXPECT_EQ(LostRunWatched(trace, seen, "global.hiscore[1,0]"), "\"BAA\"") << trace;
+    const std::string score = LostRunWatched(trace, seen, "global.hiscore[1,3]");
+    EXPECT_EQ(score, LostRunWatched(trace, int(kStart.at(kContinueOpens + 1)), "global.myscore")) << trace;
     EXPECT_GT(std::stod(score == "(none)" ? "0" : score), 5000) << trace;
     EXPECT_NE(trace.find("room " + std::to_string(kStart.at(kContinueOpens + 210)) + " rm_menu"),
               std::string::npos)
@@ -86,8 +86,8 @@ TEST(LostRun, TheRefusedContinueLeadsToTheInitialsAndTheNextStartReadsThemBack) 
     next.steps = 5;
     next.ownProgramFolder = true;
     const std::string again = harness::Run(next).trace;
-    EXPECT_EQ(Watched(again, 5, "global.hiscore[1,0]"), "\"BAA\"") << again;
-    EXPECT_EQ(Watched(again, 5, "global.hiscore[1,3]"), score) << again;
+    EXPECT_EQ(LostRunWatched(again, 5, "global.hiscore[1,0]"), "\"BAA\"") << again;
+    EXPECT_EQ(LostRunWatched(again, 5, "global.hiscore[1,3]"), score) << again;
 }
 
 // Two copies of the game lose their runs at once, sharing one save folder and one program folder:
@@ -107,8 +107,9 @@ TEST(LostRun, TwoCopiesLosingTheirRunsAtOnceKeepBothEntriesAndBothCoins) {
     int coins = 0;
     for (const harness::RunResult& run : runs) {
         EXPECT_EQ(run.exitCode, 0) << run.output;
-        const std::string found = Watched(run.trace, 1, "global.coins"),
-                          held = Watched(run.trace, int(kStart.at(kContinueOpens + 1)), "global.coins");
+        const std::string found = LostRunWatched(run.trace, 1, "global.coins"),
+                          held =
+                              LostRunWatched(run.trace, int(kStart.at(kContinueOpens + 1)), "global.coins");
         ASSERT_NE(found, "(none)") << run.trace;
         ASSERT_NE(held, "(none)") << run.trace;
         EXPECT_GT(std::stoi(held), std::stoi(found)) << "the lost run earns coins";
@@ -122,12 +123,12 @@ TEST(LostRun, TwoCopiesLosingTheirRunsAtOnceKeepBothEntriesAndBothCoins) {
     next.steps = 5;
     next.script = "5 watch global.hiscore[1,0]\n5 watch global.hiscore[2,0]\n5 watch global.coins\n";
     const std::string again = harness::Run(next).trace;
-    const std::string top = Watched(again, 5, "global.hiscore[1,0]"),
-                      second_row = Watched(again, 5, "global.hiscore[2,0]");
+    const std::string top = LostRunWatched(again, 5, "global.hiscore[1,0]"),
+                      second_row = LostRunWatched(again, 5, "global.hiscore[2,0]");
     EXPECT_TRUE((top == "\"BAA\"" && second_row == "\"CAA\"") ||
                 (top == "\"CAA\"" && second_row == "\"BAA\""))
         << again;
-    EXPECT_EQ(Watched(again, 5, "global.coins"), std::to_string(coins)) << again;
+    EXPECT_EQ(LostRunWatched(again, 5, "global.coins"), std::to_string(coins)) << again;
 }
 
 }  // namespace

@@ -18,20 +18,20 @@ namespace {
 
 // From boot with the first ship, its lives raised so that it lasts; stage 3 begins 25,154 steps
 // into stage 1, and its first step is the run's last.
-const game_runs::RunScript kStart = game_runs::StartRun({.lives = 99});
-const long long kSteps = kStart.at(25155);
+const game_runs::RunScript kStage2PlayStart = game_runs::StartRun({.lives = 99});
+const long long kStage2PlaySteps = kStage2PlayStart.at(25155);
 
-std::string Script() {
-    return kStart.script + std::to_string(kStart.at(20)) + " press z\n";
+std::string Stage2PlayScript() {
+    return kStage2PlayStart.script + std::to_string(kStage2PlayStart.at(20)) + " press z\n";
 }
 
-harness::RunResult Play(bool drawn) {
-    return game_runs::PlaySmall(Script(), kSteps, drawn);
+harness::RunResult Stage2PlayPlay(bool drawn) {
+    return game_runs::PlaySmall(Stage2PlayScript(), kStage2PlaySteps, drawn);
 }
 
 TEST(Stage2Play, HoldingTheShotFromTheSpawnClearsStageTwoIntoStageThreeHeadlessAsDrawn) {
-    auto first = std::async(std::launch::async, Play, false);
-    auto second = std::async(std::launch::async, Play, true);
+    auto first = std::async(std::launch::async, Stage2PlayPlay, false);
+    auto second = std::async(std::launch::async, Stage2PlayPlay, true);
     const harness::RunResult headless = first.get();
     const harness::RunResult drawn = second.get();
     EXPECT_EQ(headless.exitCode, 0) << headless.output;

@@ -21,13 +21,13 @@ namespace {
 
 // The stage clear comes 18,761 steps into the stage and the run's end 161 steps later; the shot is
 // let go, then SHOT goes back to the title, whose room begins 19,006 steps into the stage.
-const game_runs::RunScript kStart = game_runs::StartRun({.stage = 3, .lives = 99});
-const long long kSteps = kStart.at(19007);
+const game_runs::RunScript kStage3PlayStart = game_runs::StartRun({.stage = 3, .lives = 99});
+const long long kStage3PlaySteps = kStage3PlayStart.at(19007);
 
-std::string Script() {
-    std::string script = kStart.script + std::to_string(kStart.at(20)) + " press z\n";
-    script += std::to_string(kStart.at(18944)) + " release z\n";
-    game_runs::Taps({"z"}, int(kStart.at(18964)), &script);
+std::string Stage3PlayScript() {
+    std::string script = kStage3PlayStart.script + std::to_string(kStage3PlayStart.at(20)) + " press z\n";
+    script += std::to_string(kStage3PlayStart.at(18944)) + " release z\n";
+    game_runs::Taps({"z"}, int(kStage3PlayStart.at(18964)), &script);
     return script;
 }
 
@@ -41,13 +41,13 @@ std::string StageObjects(const std::string& trace) {
                 "obj_batfried", "obj_beefried", "obj_yamfried", "obj_draw_cloud", "obj_player_dead"});
 }
 
-harness::RunResult Play(bool drawn) {
-    return game_runs::PlaySmall(Script(), kSteps, drawn);
+harness::RunResult Stage3PlayPlay(bool drawn) {
+    return game_runs::PlaySmall(Stage3PlayScript(), kStage3PlaySteps, drawn);
 }
 
 TEST(Stage3Play, HoldingTheShotFromTheSpawnClearsTheStageThroughEveryBossFormHeadlessAsDrawn) {
-    auto first = std::async(std::launch::async, Play, false);
-    auto second = std::async(std::launch::async, Play, true);
+    auto first = std::async(std::launch::async, Stage3PlayPlay, false);
+    auto second = std::async(std::launch::async, Stage3PlayPlay, true);
     const harness::RunResult headless = first.get();
     const harness::RunResult drawn = second.get();
     EXPECT_EQ(headless.exitCode, 0);

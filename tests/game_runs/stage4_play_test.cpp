@@ -22,18 +22,19 @@ namespace {
 // From boot to stage 4 with the first ship, its lives raised so that it lasts. The stage clear comes
 // 15,900 steps into the stage and the game over 161 steps later; the shot let go and tapped again
 // there returns to the title, whose room begins 16,302 steps into the stage.
-const game_runs::RunScript kStart = game_runs::StartRun({.stage = 4, .lives = 99});
-const long long kSteps = kStart.at(16303);
+const game_runs::RunScript kStage4PlayStart = game_runs::StartRun({.stage = 4, .lives = 99});
+const long long kStage4PlaySteps = kStage4PlayStart.at(16303);
 
-std::string Script() {
-    return kStart.script + std::to_string(kStart.at(20)) + " press z\n" + std::to_string(kStart.at(16200)) +
-           " release z\n" + std::to_string(kStart.at(16260)) + " press z\n" +
-           std::to_string(kStart.at(16263)) + " release z\n";
+std::string Stage4PlayScript() {
+    return kStage4PlayStart.script + std::to_string(kStage4PlayStart.at(20)) + " press z\n" +
+           std::to_string(kStage4PlayStart.at(16200)) + " release z\n" +
+           std::to_string(kStage4PlayStart.at(16260)) + " press z\n" +
+           std::to_string(kStage4PlayStart.at(16263)) + " release z\n";
 }
 
 // The rooms, the comings and goings of the controllers, the enemies, the boss forms with their
 // wrecks, the item carriers and the ship's deaths; shots, bullets, coins and effects are left out.
-std::string StageObjects(const std::string& trace) {
+std::string Stage4PlayStageObjects(const std::string& trace) {
     std::istringstream in(trace);
     std::string line, kept;
     while (std::getline(in, line)) {
@@ -58,24 +59,25 @@ std::vector<std::string> Chain(const std::string& trace) {
         trace, {"obj_musashi", "obj_bossufofried", "obj_bfo2", "obj_ctrl_clear", "obj_ctrl_gameover"});
 }
 
-harness::RunResult Play(bool drawn) {
-    return game_runs::PlaySmall(Script(), kSteps, drawn);
+harness::RunResult Stage4PlayPlay(bool drawn) {
+    return game_runs::PlaySmall(Stage4PlayScript(), kStage4PlaySteps, drawn);
 }
 
 TEST(Stage4Play, FromStageSelectTheHeldShotClearsTheStageThroughTheBossFormsHeadlessAsDrawn) {
-    auto first = std::async(std::launch::async, Play, false);
-    auto second = std::async(std::launch::async, Play, true);
+    auto first = std::async(std::launch::async, Stage4PlayPlay, false);
+    auto second = std::async(std::launch::async, Stage4PlayPlay, true);
     const harness::RunResult run = first.get();
     const harness::RunResult shown = second.get();
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(shown.exitCode, 0) << shown.output;
     EXPECT_TRUE(game_runs::LinesStartingWith(run.trace, "error ").empty()) << run.trace;
-    const std::string kept = StageObjects(run.trace);
+    const std::string kept = Stage4PlayStageObjects(run.trace);
 
     const std::vector<std::string> rooms = game_runs::LinesStartingWith(run.trace, "room ");
-    const std::vector<std::string> expected = {"room 0 rm_init", "room 0 rm_menu", "room 161 rm_shipselect",
-                                               "room " + std::to_string(kStart.begins) + " rm_stage4",
-                                               "room " + std::to_string(kSteps - 1) + " rm_menu"};
+    const std::vector<std::string> expected = {
+        "room 0 rm_init", "room 0 rm_menu", "room 161 rm_shipselect",
+        "room " + std::to_string(kStage4PlayStart.begins) + " rm_stage4",
+        "room " + std::to_string(kStage4PlaySteps - 1) + " rm_menu"};
     EXPECT_EQ(rooms, expected);
     // Each form is shot down and hands over to the next beside its wrecks, each wreck blinks out,
     // then come the stage clear and the end of the one-stage run.

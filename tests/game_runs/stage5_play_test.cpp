@@ -23,44 +23,44 @@ namespace {
 // The boss comes 7,555 steps into the stage, the stage clear 16,910 steps in and the run's end 161
 // steps later; the shot is let go, then SHOT goes back to the title, whose room begins 17,322 steps
 // into the stage.
-const game_runs::RunScript kStart = game_runs::StartRun({.stage = 5, .lives = 99});
-const long long kSteps = kStart.at(17323);
+const game_runs::RunScript kStage5PlayStart = game_runs::StartRun({.stage = 5, .lives = 99});
+const long long kStage5PlaySteps = kStage5PlayStart.at(17323);
 
-std::string Script() {
-    std::string script = kStart.script + std::to_string(kStart.at(20)) + " press z\n";
-    script += std::to_string(kStart.at(17220)) + " release z\n";
-    game_runs::Taps({"z"}, int(kStart.at(17280)), &script);
+std::string Stage5PlayScript() {
+    std::string script = kStage5PlayStart.script + std::to_string(kStage5PlayStart.at(20)) + " press z\n";
+    script += std::to_string(kStage5PlayStart.at(17220)) + " release z\n";
+    game_runs::Taps({"z"}, int(kStage5PlayStart.at(17280)), &script);
     return script;
 }
 
 // The rooms, the watches and the comings and goings of the stage's controllers, ground enemies,
 // little mechas, carriers, boss forms, wrecks and the ship's deaths; shots, bullets, coins and
 // effects are left out.
-std::string StageObjects(const std::string& trace) {
+std::string Stage5PlayStageObjects(const std::string& trace) {
     return game_runs::StageLines(
         trace, {"obj_ctrl_", "obj_tank", "obj_bigtank", "obj_box1", "obj_littlemecha", "obj_enpowerup",
                 "obj_enbomb", "obj_st5boss", "obj_player_dead"});
 }
 
 // The boss chain's comings and goings, the dialogues, the stage clear and the run's end, in order.
-std::vector<std::string> Chain(const std::string& kept) {
+std::vector<std::string> Stage5PlayChain(const std::string& kept) {
     return game_runs::Comings(kept,
                               {"obj_st5boss", "obj_ctrl_bosstext", "obj_ctrl_clear", "obj_ctrl_gameover"});
 }
 
-harness::RunResult Play(bool drawn) {
-    return game_runs::PlaySmall(Script(), kSteps, drawn);
+harness::RunResult Stage5PlayPlay(bool drawn) {
+    return game_runs::PlaySmall(Stage5PlayScript(), kStage5PlaySteps, drawn);
 }
 
 TEST(Stage5Play, HoldingTheShotFromTheSpawnClearsTheStageThroughEveryBossFormHeadlessAsDrawn) {
-    auto first = std::async(std::launch::async, Play, false);
-    auto second = std::async(std::launch::async, Play, true);
+    auto first = std::async(std::launch::async, Stage5PlayPlay, false);
+    auto second = std::async(std::launch::async, Stage5PlayPlay, true);
     const harness::RunResult headless = first.get();
     const harness::RunResult drawn = second.get();
     EXPECT_EQ(headless.exitCode, 0);
     EXPECT_EQ(drawn.exitCode, 0);
     EXPECT_EQ(headless.trace.find("\nerror "), std::string::npos);
-    const std::string kept = StageObjects(headless.trace);
+    const std::string kept = Stage5PlayStageObjects(headless.trace);
     // The warning's page, then each form hands over beside its wreck with the next form and a
     // dialogue page; the last leaves its wreck and the closing page; then the clear and the run's end.
     const std::vector<std::string> chain = {
@@ -72,7 +72,7 @@ TEST(Stage5Play, HoldingTheShotFromTheSpawnClearsTheStageThroughEveryBossFormHea
         "create obj_st5boss3fried",  "create obj_ctrl_bosstext",  "destroy obj_st5boss3",
         "destroy obj_st5boss3fried", "destroy obj_ctrl_bosstext", "create obj_ctrl_clear",
         "create obj_ctrl_gameover"};
-    EXPECT_EQ(Chain(kept), chain) << kept;
+    EXPECT_EQ(Stage5PlayChain(kept), chain) << kept;
     EXPECT_NE(kept.find(" rm_menu\n"), std::string::npos) << kept;
     EXPECT_EQ(harness::FirstDifference(headless.trace, drawn.trace), "");
     const std::string fixture = std::string(TEST_FIXTURES_DIR) + "/stage5_play/trace.txt";

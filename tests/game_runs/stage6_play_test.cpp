@@ -23,47 +23,49 @@ namespace {
 // From boot to stage 6 with the first ship, its lives raised so that it lasts. The stage clear comes
 // 19,956 steps into the stage and the game over 161 steps later; the shot let go and tapped again
 // there returns to the title.
-const game_runs::RunScript kStart = game_runs::StartRun({.stage = 6, .lives = 99});
-const long long kSteps = kStart.at(20359);
+const game_runs::RunScript kStage6PlayStart = game_runs::StartRun({.stage = 6, .lives = 99});
+const long long kStage6PlaySteps = kStage6PlayStart.at(20359);
 
-std::string Script() {
-    return kStart.script + std::to_string(kStart.at(20)) + " press z\n" + std::to_string(kStart.at(20256)) +
-           " release z\n" + std::to_string(kStart.at(20316)) + " press z\n" +
-           std::to_string(kStart.at(20319)) + " release z\n";
+std::string Stage6PlayScript() {
+    return kStage6PlayStart.script + std::to_string(kStage6PlayStart.at(20)) + " press z\n" +
+           std::to_string(kStage6PlayStart.at(20256)) + " release z\n" +
+           std::to_string(kStage6PlayStart.at(20316)) + " press z\n" +
+           std::to_string(kStage6PlayStart.at(20319)) + " release z\n";
 }
 
 // The rooms, the comings and goings of the controllers, the enemies, the boss forms with their
 // wrecks, the item carriers and the ship's deaths; shots, bullets, coins and effects are left out.
-std::string StageObjects(const std::string& trace) {
+std::string Stage6PlayStageObjects(const std::string& trace) {
     return game_runs::StageLines(
         trace, {"obj_ctrl_", "obj_littlemecha", "obj_popufo", "obj_midufo", "obj_bigufo", "obj_brannic",
                 "obj_onishin", "obj_enpowerup", "obj_enbomb", "obj_player_dead"});
 }
 
 // The boss chain's comings and goings, the stage clear and the game over, in order.
-std::vector<std::string> Chain(const std::string& trace) {
+std::vector<std::string> Stage6PlayChain(const std::string& trace) {
     return game_runs::Comings(
         trace, {"obj_brannic", "obj_onishin", "obj_ctrl_bosstext", "obj_ctrl_clear", "obj_ctrl_gameover"});
 }
 
-harness::RunResult Play(bool drawn) {
-    return game_runs::PlaySmall(Script(), kSteps, drawn);
+harness::RunResult Stage6PlayPlay(bool drawn) {
+    return game_runs::PlaySmall(Stage6PlayScript(), kStage6PlaySteps, drawn);
 }
 
 TEST(Stage6Play, FromStageSelectTheHeldShotClearsTheStageThroughTheMidBossAndBothFormsHeadlessAsDrawn) {
-    auto first = std::async(std::launch::async, Play, false);
-    auto second = std::async(std::launch::async, Play, true);
+    auto first = std::async(std::launch::async, Stage6PlayPlay, false);
+    auto second = std::async(std::launch::async, Stage6PlayPlay, true);
     const harness::RunResult run = first.get();
     const harness::RunResult shown = second.get();
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(shown.exitCode, 0) << shown.output;
     EXPECT_TRUE(game_runs::LinesStartingWith(run.trace, "error ").empty());
-    const std::string kept = StageObjects(run.trace);
+    const std::string kept = Stage6PlayStageObjects(run.trace);
 
     const std::vector<std::string> rooms = game_runs::LinesStartingWith(run.trace, "room ");
-    const std::vector<std::string> expected = {"room 0 rm_init", "room 0 rm_menu", "room 161 rm_shipselect",
-                                               "room " + std::to_string(kStart.begins) + " rm_stage6",
-                                               "room " + std::to_string(kSteps - 1) + " rm_menu"};
+    const std::vector<std::string> expected = {
+        "room 0 rm_init", "room 0 rm_menu", "room 161 rm_shipselect",
+        "room " + std::to_string(kStage6PlayStart.begins) + " rm_stage6",
+        "room " + std::to_string(kStage6PlaySteps - 1) + " rm_menu"};
     EXPECT_EQ(rooms, expected);
     // The mid-boss is shot down and its wreck falls away; the boss comes after the warning, its
     // first form is shot down into the second under the dialogue, the second into the last page;
@@ -76,7 +78,7 @@ TEST(Stage6Play, FromStageSelectTheHeldShotClearsTheStageThroughTheMidBossAndBot
         "destroy obj_ctrl_bosstext", "create obj_onishin2fried",  "create obj_ctrl_bosstext",
         "destroy obj_onishin2",      "destroy obj_onishin2fried", "destroy obj_ctrl_bosstext",
         "create obj_ctrl_clear",     "create obj_ctrl_gameover"};
-    EXPECT_EQ(Chain(run.trace), chain) << kept;
+    EXPECT_EQ(Stage6PlayChain(run.trace), chain) << kept;
     EXPECT_EQ(harness::FirstDifference(run.trace, shown.trace), "");
     const std::string fixture = std::string(TEST_FIXTURES_DIR) + "/stage6_play/trace.txt";
     if (std::getenv("STAGE6_PLAY_WRITE") != nullptr) std::ofstream(fixture, std::ios::binary) << kept;

@@ -24,17 +24,19 @@ namespace {
 // lasts. The first form comes 400 steps into the stage; the stage clear comes 14,175 steps in and
 // the completed game's screen 161 steps later; the shot let go and tapped again there returns to
 // the title, whose room begins 14,502 steps into the stage.
-const game_runs::RunScript kStart = game_runs::StartRun({.ship = 1, .expert = true, .stage = 7, .lives = 99});
-const long long kSteps = kStart.at(14503);
+const game_runs::RunScript kStage7PlayStart =
+    game_runs::StartRun({.ship = 1, .expert = true, .stage = 7, .lives = 99});
+const long long kStage7PlaySteps = kStage7PlayStart.at(14503);
 
 // The dialogue after each form: its page, read the step after the form ends.
-const long long kPages[] = {kStart.at(3327), kStart.at(8072), kStart.at(13876)};
+const long long kPages[] = {kStage7PlayStart.at(3327), kStage7PlayStart.at(8072), kStage7PlayStart.at(13876)};
 
-std::string Script() {
-    std::string script = kStart.script + std::to_string(kStart.at(20)) + " press z\n";
+std::string Stage7PlayScript() {
+    std::string script = kStage7PlayStart.script + std::to_string(kStage7PlayStart.at(20)) + " press z\n";
     for (const long long step : kPages) script += std::to_string(step) + " watch obj_ctrl_bosstext.phase\n";
-    return script + std::to_string(kStart.at(14400)) + " release z\n" + std::to_string(kStart.at(14460)) +
-           " press z\n" + std::to_string(kStart.at(14463)) + " release z\n";
+    return script + std::to_string(kStage7PlayStart.at(14400)) + " release z\n" +
+           std::to_string(kStage7PlayStart.at(14460)) + " press z\n" +
+           std::to_string(kStage7PlayStart.at(14463)) + " release z\n";
 }
 
 // The progress file of a player who has the final stage in the stage list.
@@ -48,13 +50,14 @@ std::string FinalStageUnlocked() {
     return file;
 }
 
-harness::RunResult Play(bool drawn) {
-    return game_runs::PlaySmall(Script(), kSteps, drawn, {{game_runs::kUnlockFile, FinalStageUnlocked()}});
+harness::RunResult Stage7PlayPlay(bool drawn) {
+    return game_runs::PlaySmall(Stage7PlayScript(), kStage7PlaySteps, drawn,
+                                {{game_runs::kUnlockFile, FinalStageUnlocked()}});
 }
 
 TEST(Stage7Play, FromStageSelectTheHeldShotBeatsTheThreeFormsAndEndsTheGameHeadlessAsDrawn) {
-    auto first = std::async(std::launch::async, Play, false);
-    auto second = std::async(std::launch::async, Play, true);
+    auto first = std::async(std::launch::async, Stage7PlayPlay, false);
+    auto second = std::async(std::launch::async, Stage7PlayPlay, true);
     const harness::RunResult run = first.get();
     const harness::RunResult shown = second.get();
     EXPECT_EQ(run.exitCode, 0) << run.output;
@@ -68,9 +71,10 @@ TEST(Stage7Play, FromStageSelectTheHeldShotBeatsTheThreeFormsAndEndsTheGameHeadl
     std::istringstream in(run.trace);
     for (std::string line; std::getline(in, line);)
         if (line.rfind("room ", 0) == 0) rooms.push_back(line);
-    const std::vector<std::string> expected = {"room 0 rm_init", "room 0 rm_menu", "room 161 rm_shipselect",
-                                               "room " + std::to_string(kStart.begins) + " rm_stage7",
-                                               "room " + std::to_string(kSteps - 1) + " rm_menu"};
+    const std::vector<std::string> expected = {
+        "room 0 rm_init", "room 0 rm_menu", "room 161 rm_shipselect",
+        "room " + std::to_string(kStage7PlayStart.begins) + " rm_stage7",
+        "room " + std::to_string(kStage7PlaySteps - 1) + " rm_menu"};
     EXPECT_EQ(rooms, expected);
     // Each form is shot down: the first leaves its wreck and the second, the second the last, which
     // opens the warp when its dialogue lets it go; then the clear, the completed game and the title.

@@ -53,7 +53,7 @@ Line Parse(const std::string& text) {
     return line;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> WholeGameReplayLines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -236,8 +236,8 @@ std::string Steer(const KeptReplay& replay, std::string* error, std::string* sto
         for (const long long horizon : {kNear, kFar}) {
             moments.clear();
             reason.clear();
-            for (const std::string& text :
-                 Lines(harness::Run(Options(steering.Script(), last + horizon, false)).trace)) {
+            for (const std::string& text : WholeGameReplayLines(
+                     harness::Run(Options(steering.Script(), last + horizon, false)).trace)) {
                 const Line line = Parse(text);
                 if (Player::IsMoment(line)) moments.push_back(line);
                 if ((line.what == "error" || line.what == "end") && reason.rfind("error", 0) != 0)
@@ -292,7 +292,7 @@ std::string SaveFileLines(const std::string& name, const std::string& bytes) {
                             : name == game_runs::kUnlockFile ? "Pf3JwZ8nKa5QrTy0BvEc2LhXs7D"
                                                              : "";
     std::vector<std::string> fields;
-    for (std::string line : Lines(bytes)) {
+    for (std::string line : WholeGameReplayLines(bytes)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         fields.push_back(key.empty() ? line : Decipher(line, key));
     }
@@ -316,7 +316,7 @@ std::string SaveFileLines(const std::string& name, const std::string& bytes) {
 // goings, then the save files after the run, read back.
 std::string Kept(const harness::RunResult& run) {
     std::string kept;
-    for (const std::string& text : Lines(run.trace)) {
+    for (const std::string& text : WholeGameReplayLines(run.trace)) {
         const Line line = Parse(text);
         if (line.what == "room" || line.what == "watch" || line.what == "error" || line.what == "end" ||
             ((line.what == "create" || line.what == "destroy") && kKeptObjects.count(line.name) > 0))
@@ -395,7 +395,7 @@ TEST(WholeGameReplay, TwoHeadlessStandardRunsToTheEndingGiveTheKeptTraceToTheByt
 std::map<std::string, std::pair<int, int>> ThreatTwoDigests(const std::string& trace) {
     std::map<std::string, std::pair<int, int>> counts;
     std::string stage;
-    for (const std::string& text : Lines(trace)) {
+    for (const std::string& text : WholeGameReplayLines(trace)) {
         std::istringstream words(text);
         std::string what, step, third, score, medal, threat;
         words >> what >> step >> third;

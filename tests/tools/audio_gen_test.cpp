@@ -29,9 +29,9 @@ const fs::path kBuildDir = fs::path(GAME_FORM_PATH).parent_path().parent_path();
 const fs::path kSourceDir = fs::path(TEST_FIXTURES_DIR).parent_path().parent_path();
 const fs::path kAudioGen = kBuildDir / "tools" / "audio_gen";
 // A run takes seconds; one that goes on is stopped.
-constexpr std::chrono::seconds kToolTimeLimit{300};
+constexpr std::chrono::seconds kAudioGenToolTimeLimit{300};
 
-std::string ReadFile(const fs::path& path) {
+std::string AudioGenReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -49,9 +49,9 @@ struct RunResult {
 RunResult RunAudioGen(const fs::path& work, const std::string& arguments) {
     const fs::path errors = work / "stderr.txt";
     const std::string command = "'" + kAudioGen.string() + "' " + arguments + " 2> '" + errors.string() + "'";
-    const int status = std::system(harness::WithTimeLimit(command, kToolTimeLimit).c_str());
-    harness::StoppedAtTimeLimit(status, "audio_gen", kToolTimeLimit);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(errors)};
+    const int status = std::system(harness::WithTimeLimit(command, kAudioGenToolTimeLimit).c_str());
+    harness::StoppedAtTimeLimit(status, "audio_gen", kAudioGenToolTimeLimit);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, AudioGenReadFile(errors)};
 }
 
 class TempDir {
@@ -139,7 +139,7 @@ void ExpectAudible(const Pcm& pcm, const std::string& what) {
 }
 
 void ExpectEffectFile(const fs::path& path, bool audible) {
-    const std::string bytes = ReadFile(path);
+    const std::string bytes = AudioGenReadFile(path);
     ASSERT_FALSE(bytes.empty()) << path << " is missing";
     Pcm pcm;
     if (path.extension() == ".ogg") {
@@ -212,7 +212,7 @@ TEST(AudioGenSounds, WritesEveryNamedFileAsAudibleMonoAudioAndNamesDiffer) {
         const fs::path path = work.Path() / "out" / "sounds" / file;
         SCOPED_TRACE(file);
         ExpectEffectFile(path, name != "snd_reserved_3");
-        const auto [at, fresh] = seen.emplace(ReadFile(path), file);
+        const auto [at, fresh] = seen.emplace(AudioGenReadFile(path), file);
         EXPECT_TRUE(fresh) << file << " has the same bytes as " << at->second;
     }
 }
@@ -226,8 +226,8 @@ TEST(AudioGenSounds, TwoRunsWriteTheSameBytes) {
         ASSERT_EQ(run.exitCode, 0) << run.errors;
     }
     for (const auto& [name, file] : kSampleSounds)
-        EXPECT_EQ(ReadFile(work.Path() / "a" / "sounds" / file),
-                  ReadFile(work.Path() / "b" / "sounds" / file))
+        EXPECT_EQ(AudioGenReadFile(work.Path() / "a" / "sounds" / file),
+                  AudioGenReadFile(work.Path() / "b" / "sounds" / file))
             << file;
 }
 
@@ -293,7 +293,7 @@ protected:
     }
     void SetUp() override { ASSERT_EQ(run_->exitCode, 0) << run_->errors; }
 
-    static std::string List() { return ReadFile(work_->Path() / "music.ini"); }
+    static std::string List() { return AudioGenReadFile(work_->Path() / "music.ini"); }
 
     static TempDir* work_;
     static RunResult* run_;
@@ -322,7 +322,7 @@ TEST_F(AudioGenMusic, TracksDecodeAndTheirLoopsLieInsideThem) {
         Pcm pcm;
         int64_t length = 0;
         ASSERT_NO_FATAL_FAILURE(
-            DecodeOgg(ReadFile(work_->Path() / list.ReadString(section, "Path", "")), pcm, length));
+            DecodeOgg(AudioGenReadFile(work_->Path() / list.ReadString(section, "Path", "")), pcm, length));
         EXPECT_EQ(int64_t(pcm.samples.size()), length);
         EXPECT_LE(pcm.channels, 2);
         EXPECT_GE(pcm.rate, 22050);
@@ -362,8 +362,8 @@ TEST_F(AudioGenMusic, TracksAreCentredOnSilenceAndPeakBelowFullScale) {
         SCOPED_TRACE(section);
         Pcm pcm;
         int64_t length = 0;
-        ASSERT_NO_FATAL_FAILURE(
-            DecodeOgg(ReadFile(work_->Path() / "music" / (std::string(section) + ".ogg")), pcm, length));
+        ASSERT_NO_FATAL_FAILURE(DecodeOgg(
+            AudioGenReadFile(work_->Path() / "music" / (std::string(section) + ".ogg")), pcm, length));
         ASSERT_EQ(pcm.channels, 1);
         const size_t window = std::min(size_t(pcm.rate) * 5, pcm.samples.size());
         ASSERT_GT(window, 0u);
@@ -387,10 +387,12 @@ TEST_F(AudioGenMusic, TracksAreCentredOnSilenceAndPeakBelowFullScale) {
 }
 
 TEST_F(AudioGenMusic, ASecondRunGivesTheBuildsBytes) {
-    EXPECT_EQ(List(), ReadFile(kBuildDir / "music.ini"));
+    EXPECT_EQ(List(), AudioGenReadFile(kBuildDir / "music.ini"));
     for (const char* section : kSections) {
         const std::string file = std::string(section) + ".ogg";
-        EXPECT_EQ(ReadFile(work_->Path() / "music" / file), ReadFile(kBuildDir / "music" / file)) << file;
+        EXPECT_EQ(AudioGenReadFile(work_->Path() / "music" / file),
+                  AudioGenReadFile(kBuildDir / "music" / file))
+            << file;
     }
 }
 

@@ -39,7 +39,7 @@ void note_baseline() {
 // read or write: the counts moved by as much, the flags it set as it set them. The file's values
 // are then the ones last read: a write that fails after the merge leaves this copy's changes
 // counted once, on top of them, for the next save.
-void merge_with_file(const ScriptValue& name) {
+void progress_file_merge_with_file(const ScriptValue& name) {
     const double file = game::save_file_open_whole(name, kProgressFile);
     if (file < 0) return;
     for (int i = 0; i < 28; ++i) {
@@ -57,7 +57,7 @@ void merge_with_file(const ScriptValue& name) {
 }
 
 // The save folder's file as read back holds every value just written.
-bool reads_back(const ScriptValue& name) {
+bool progress_file_reads_back(const ScriptValue& name) {
     const double file = game::save_file_open_saved(name);
     if (file < 0) return false;
     bool same = game::save_file_read_line(file, kProgressFile) == ScriptValue(kProgressFile.check_phrase);
@@ -82,13 +82,13 @@ GAME_SCRIPT(scr_unlock_save) {
     const ScriptValue name = argument[0];
     const game::SaveFolderLock lock;
     lock.tell_if_without();
-    merge_with_file(name);
+    progress_file_merge_with_file(name);
     const double file = game::save_file_create(name, kProgressFile);
     if (file < 0) return -1;
     for (const int32_t value : kProgress)
         game::save_file_write_line(file, game::save_file_number_text(global[value]), kProgressFile);
     game::save_file_finish(file, name);
-    if (!reads_back(name)) return -1;
+    if (!progress_file_reads_back(name)) return -1;
     note_baseline();
     return 0;
 }

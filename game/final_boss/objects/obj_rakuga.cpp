@@ -6,10 +6,10 @@
 
 #include "game/final_boss/final_boss.h"
 
+namespace {
+namespace obj_rakuga_parts {
 using namespace boss_kit;
 using namespace final_boss;
-
-namespace {
 
 constexpr Station kOwnStations[] = {{1, 120, 80}, {2, 80, 80}, {3, 160, 80}, {4, 120, 90}};
 constexpr Rest kOwnRest{.line = 120, .reach = 6};
@@ -121,9 +121,11 @@ void wide_fans(Inst self, double centre_speed) {
     if (self[var::atk_timer] == 30) self[var::atk_timer] = 0;
 }
 
+}  // namespace obj_rakuga_parts
 }  // namespace
 
 GAME_EVENT(obj_rakuga, Create, 0) {
+    using namespace obj_rakuga_parts;
     self[var::enemyHP] = 8000;
     self[var::rep] = 0;
     image_speed(self) = 0.25;
@@ -143,6 +145,7 @@ GAME_EVENT(obj_rakuga, Create, 0) {
 }
 
 GAME_EVENT(obj_rakuga, Step, 0) {
+    using namespace obj_rakuga_parts;
     count_attacks(self, {slot1});
     if (self[var::timer] > 240) go_to_station(self, kOwnStations, 1);
     take_aims(self);
@@ -155,6 +158,7 @@ GAME_EVENT(obj_rakuga, Step, 0) {
 }
 
 GAME_EVENT(obj_rakuga, Other, 13) {
+    using namespace obj_rakuga_parts;
     choose_loop(self);
     for (int p = 1; p <= 5; ++p)
         if (self[var::atk_phase] == p) cross(self, kCrosses[p - 1]);
@@ -166,6 +170,7 @@ GAME_EVENT(obj_rakuga, Other, 13) {
 }
 
 GAME_EVENT(obj_rakuga, Other, 24) {
+    using namespace obj_rakuga_parts;
     death_sound();
     bullets_to_coins();
     place(self, obj_rakugafried);
@@ -175,6 +180,7 @@ GAME_EVENT(obj_rakuga, Other, 24) {
 }
 
 GAME_EVENT(obj_rakuga, Other, 25) {
+    using namespace obj_rakuga_parts;
     death_sound();
     bullets_to_coins();
     make_form(self, obj_rakuga2);

@@ -6,10 +6,10 @@
 
 #include "game/final_boss/final_boss.h"
 
+namespace {
+namespace obj_rakuga2_parts {
 using namespace boss_kit;
 using namespace final_boss;
-
-namespace {
 
 constexpr Loops kLoops{.idle_last = 3, .attack_first = 5, .attack_last = 10};
 constexpr Muzzle kMuzzle{var::x1, var::y1};
@@ -163,9 +163,11 @@ void aimed(Inst self, const Aimed& v) {
     self[var::atk_timer] = 0;
 }
 
+}  // namespace obj_rakuga2_parts
 }  // namespace
 
 GAME_EVENT(obj_rakuga2, Create, 0) {
+    using namespace obj_rakuga2_parts;
     self[var::enemyHP] = 7000;
     image_speed(self) = 0.25;
     self[var::animstate] = 0;
@@ -179,6 +181,7 @@ GAME_EVENT(obj_rakuga2, Create, 0) {
 }
 
 GAME_EVENT(obj_rakuga2, Step, 0) {
+    using namespace obj_rakuga2_parts;
     count_attacks(self, {slot1});
     go_to_station(self, kStations, 1);
     take_aim_and_muzzle(self);
@@ -190,6 +193,7 @@ GAME_EVENT(obj_rakuga2, Step, 0) {
 }
 
 GAME_EVENT(obj_rakuga2, Other, 13) {
+    using namespace obj_rakuga2_parts;
     choose_loop(self);
     for (int p = 1; p <= 3; ++p)
         if (self[var::atk_phase] == p) spread(self, kSpreads[p - 1]);
@@ -202,12 +206,15 @@ GAME_EVENT(obj_rakuga2, Other, 13) {
 }
 
 namespace {
+namespace obj_rakuga2_parts {
 void drop_bomb(Inst self) {
     script(pvl_Script_scr_basicshot, x(self), y(self), obj_stock_bomb, 0, 90);
 }
+}  // namespace obj_rakuga2_parts
 }  // namespace
 
 GAME_EVENT(obj_rakuga2, Other, 24) {
+    using namespace obj_rakuga2_parts;
     death_sound();
     bullets_to_coins();
     drop_bomb(self);
@@ -217,6 +224,7 @@ GAME_EVENT(obj_rakuga2, Other, 24) {
 }
 
 GAME_EVENT(obj_rakuga2, Other, 25) {
+    using namespace obj_rakuga2_parts;
     drop_bomb(self);
     death_sound();
     bullets_to_coins();

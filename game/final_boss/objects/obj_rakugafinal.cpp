@@ -5,10 +5,10 @@
 
 #include "game/final_boss/final_boss.h"
 
+namespace {
+namespace obj_rakugafinal_parts {
 using namespace boss_kit;
 using namespace final_boss;
-
-namespace {
 
 constexpr Loops kLoops{.idle_last = 3, .attack_first = 4, .attack_last = 5};
 
@@ -129,9 +129,11 @@ void end_of_fight(Inst self) {
     instance_destroy();
 }
 
+}  // namespace obj_rakugafinal_parts
 }  // namespace
 
 GAME_EVENT(obj_rakugafinal, Create, 0) {
+    using namespace obj_rakugafinal_parts;
     self[var::enemyHP] = 9999;
     self[var::rep] = 0;
     image_speed(self) = 0.25;
@@ -147,6 +149,7 @@ GAME_EVENT(obj_rakugafinal, Create, 0) {
 }
 
 GAME_EVENT(obj_rakugafinal, Step, 0) {
+    using namespace obj_rakugafinal_parts;
     count_attacks(self, {slot1});
     go_to_station(self, kStations, 1);
     on_release(self);
@@ -158,17 +161,20 @@ GAME_EVENT(obj_rakugafinal, Step, 0) {
 }
 
 GAME_EVENT(obj_rakugafinal, Other, 13) {
+    using namespace obj_rakugafinal_parts;
     choose_loop(self);
     for (int p = 1; p <= 8; ++p)
         if (self[var::atk_phase] == p) volley_of(self, kPatterns[p - 1]);
 }
 
 GAME_EVENT(obj_rakugafinal, Other, 24) {
+    using namespace obj_rakugafinal_parts;
     end_of_fight(self);
 }
 
 // Killed: the same, on the instance the event names as other (the form itself).
 GAME_EVENT(obj_rakugafinal, Other, 25) {
+    using namespace obj_rakugafinal_parts;
     WITH(-2 /* other */) {
         end_of_fight(self);
     }

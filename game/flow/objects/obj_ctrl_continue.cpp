@@ -15,7 +15,7 @@ double price(const ScriptValue& continues) {
     return used >= 0 && used <= 12 ? kPrices[int(used)] : 9999;
 }
 
-bool held(const ScriptValue& input) {
+bool value_held(const ScriptValue& input) {
     return input == 1;
 }
 
@@ -59,15 +59,15 @@ GAME_EVENT(obj_ctrl_continue, Other, 10) {
         self[var::alpha] += 0.05;
         return;
     }
-    if (held(global[var::jup]) && self[var::hook] == 0) {
+    if (value_held(global[var::jup]) && self[var::hook] == 0) {
         if (self[var::selection] > 1) self[var::selection] -= 1;
         self[var::hook] = 1;
     }
-    if (held(global[var::jdown]) && self[var::hook] == 0) {
+    if (value_held(global[var::jdown]) && self[var::hook] == 0) {
         if (self[var::selection] < 2) self[var::selection] += 1;
         self[var::hook] = 1;
     }
-    if (held(global[var::button1]) && self[var::hook] == 0) {
+    if (value_held(global[var::button1]) && self[var::hook] == 0) {
         if (self[var::selection] == 1) {
             if (self[var::contvalue] == 0 || global[var::coinrun] > self[var::contvalue]) {
                 self[var::has_chosen] = 1;

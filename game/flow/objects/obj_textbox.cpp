@@ -20,7 +20,7 @@ bool page_is(Inst self, double page) {
     return self[var::mode] == page;
 }
 
-bool held(int32_t input) {
+bool global_held(int32_t input) {
     return global[input] == 1;
 }
 
@@ -66,7 +66,7 @@ void end_tutorial(Inst self) {
 void page_tasks(Inst self) {
     if (page_is(self, 2)) {
         for (int d = 0; d < 4; ++d)
-            if (held(kDirections[d])) self[kDirectionCounters[d]] += 1;
+            if (global_held(kDirections[d])) self[kDirectionCounters[d]] += 1;
         bool all = true;
         for (const int32_t counter : kDirectionCounters) all = all && self[counter] >= 20;
         if (all) {
@@ -75,7 +75,7 @@ void page_tasks(Inst self) {
         }
     }
     if (page_is(self, 4)) {
-        if (held(var::button1)) self[var::j1_p] += 1;
+        if (global_held(var::button1)) self[var::j1_p] += 1;
         if (self[var::j1_p] > 60) {
             next_page(self);
             self[var::chr1] = 0;
@@ -91,7 +91,7 @@ void page_tasks(Inst self) {
     }
     if (page_is(self, 7)) {
         global[var::bombs] = 2;
-        if (held(var::button2)) self[var::j2_p] += 1;
+        if (global_held(var::button2)) self[var::j2_p] += 1;
         if (self[var::j2_p] > 1) {
             next_page(self);
             self[var::chr1] = 0;
@@ -134,7 +134,7 @@ GAME_EVENT(obj_textbox, Step, 0) {
     self[var::chr1] += 1;
     self[var::text] = call(builtin_fn::string_copy, self[var::msg], 1, self[var::chr1]);
     if (room() != rm_tutorial) return;
-    const bool shot = held(var::button1);
+    const bool shot = global_held(var::button1);
     if (!shot) self[var::hook] = 0;
     if (shot && self[var::hook] == 0 && complete(self) && turns_by_shot(self)) {
         self[var::hook] = 1;

@@ -9,9 +9,9 @@ using frontend::whole;
 
 constexpr const char* kModes[4] = {"START GAME", "STAGE SELECT", "BOSS RUSH", "EX BOSS RUSH"};
 constexpr const char* kEntries[5] = {"", "Options", "Show Scores", "Shop", "Exit Game"};
-constexpr double kGrey = 8421504, kWhite = 16777215, kSilver = 12632256;
+constexpr double kGrey = 8421504, kCtrlMenuWhite = 16777215, kSilver = 12632256;
 
-bool latched(code::Inst self) {
+bool ctrl_menu_latched(code::Inst self) {
     return frontend::set(self[var::hook]);
 }
 
@@ -44,13 +44,13 @@ GAME_EVENT(obj_ctrl_menu, Step, 0) {
     if (self[var::postintro] != 1) return;
     background_alpha(self)[4] -= 0.01;
     if (!frontend::set(self[var::enabled])) return;
-    if (pressed(var::jup) && !latched(self)) {
+    if (pressed(var::jup) && !ctrl_menu_latched(self)) {
         self[var::hook] = 1;
         frontend::click(0);
         self[var::selection] -= 1;
         if (self[var::selection] < 1) self[var::selection] = self[var::max_selections];
     }
-    if (pressed(var::jdown) && !latched(self)) {
+    if (pressed(var::jdown) && !ctrl_menu_latched(self)) {
         self[var::hook] = 1;
         frontend::click(0);
         self[var::selection] += 1;
@@ -64,17 +64,17 @@ GAME_EVENT(obj_ctrl_menu, Step, 0) {
 GAME_EVENT(obj_ctrl_menu, Other, 11) {
     self[var::max_selections] = 5;
     self[var::max_choices] = 4;
-    if (pressed(var::jleft) && !latched(self)) {
+    if (pressed(var::jleft) && !ctrl_menu_latched(self)) {
         self[var::hook] = 1;
         frontend::click(0);
         if (self[var::selection] == 1 && self[var::choice] > 1) self[var::choice] -= 1;
     }
-    if (pressed(var::jright) && !latched(self)) {
+    if (pressed(var::jright) && !ctrl_menu_latched(self)) {
         self[var::hook] = 1;
         frontend::click(0);
         if (self[var::selection] == 1 && self[var::choice] < self[var::max_choices]) self[var::choice] += 1;
     }
-    if (!pressed(var::button1) || frontend::set(global[var::levelend]) || latched(self)) return;
+    if (!pressed(var::button1) || frontend::set(global[var::levelend]) || ctrl_menu_latched(self)) return;
     self[var::hook] = 1;
     frontend::click(1);
     // A screen opened over the menu takes its input until it closes.
@@ -137,7 +137,7 @@ GAME_EVENT(obj_ctrl_menu, Draw, 0) {
     for (int k = 1; k <= 5; ++k)
         draw_sprite(spr_menugraphic, self[var::selection] == k ? 1 : 0, xv + 120.0, yv + (148.0 + 30.0 * k));
     for (int k = 1; k <= 5; ++k) {
-        draw_set_colour(self[var::selection] == k ? kWhite : kGrey);
+        draw_set_colour(self[var::selection] == k ? kCtrlMenuWhite : kGrey);
         draw_text(xv + 120.0, yv + (140.0 + 30.0 * k), k == 1 ? label : ScriptValue(kEntries[k - 1]));
     }
 }

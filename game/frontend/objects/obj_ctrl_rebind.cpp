@@ -17,7 +17,7 @@ constexpr int32_t kKeyCodes[8] = {var::keycode_up,      var::keycode_down,    va
 constexpr const char* kButtonPrompts[4] = {"Press a button for SHOT", "Press a button for BOMB",
                                            "Press a button for FOCUS", "Press a button for PAUSE"};
 constexpr int32_t kButtons[4] = {var::joy1, var::joy2, var::joy3, var::joy4};
-constexpr double kWhite = 16777215;
+constexpr double kCtrlRebindWhite = 16777215;
 
 constexpr double kEscape = 27;
 // The box's height with the prompt alone and with the refusal under it.
@@ -236,9 +236,9 @@ GAME_EVENT(obj_ctrl_rebind, Draw, 0) {
         id = string(self[var::select]);
         const ScriptValue frame = image_index(self);
         if (self[var::select] > self[var::min_s])
-            draw_sprite_ext(spr_shipselect, frame, xv + 50.0, yv + 265.0, -1, 1, 0, kWhite, 1);
+            draw_sprite_ext(spr_shipselect, frame, xv + 50.0, yv + 265.0, -1, 1, 0, kCtrlRebindWhite, 1);
         if (self[var::select] < self[var::max_s])
-            draw_sprite_ext(spr_shipselect, frame, xv + 190.0, yv + 265.0, 1, 1, 0, kWhite, 1);
+            draw_sprite_ext(spr_shipselect, frame, xv + 190.0, yv + 265.0, 1, 1, 0, kCtrlRebindWhite, 1);
     } else {
         id = string(global[var::joy_id]);
     }

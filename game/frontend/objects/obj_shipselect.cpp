@@ -16,7 +16,7 @@ constexpr int32_t kPortraits[5] = {spr_makotochar, spr_axelchar, spr_arashichar,
                                    spr_ameliachar};
 constexpr int32_t kUnlocks[5] = {-1, var::axelunlocked, var::raijinunlocked, var::karinunlocked,
                                  var::ameliaunlocked};
-constexpr double kGreen = 8454016, kYellow = 65535, kWhite = 16777215, kGrey = 8421504;
+constexpr double kGreen = 8454016, kYellow = 65535, kShipselectWhite = 16777215, kShipselectGrey = 8421504;
 
 bool available(int ship) {
     if (ship == 1) return true;
@@ -190,7 +190,7 @@ void draw_panel_rows(const ScriptValue& xv, const ScriptValue& yv, const ScriptV
     k = 0;
     for (const ScriptValue& row : rows) {
         ++k;
-        draw_set_colour(chosen == k ? kWhite : kGrey);
+        draw_set_colour(chosen == k ? kShipselectWhite : kShipselectGrey);
         draw_text(xv + 120.0, yv + (90.0 + 30.0 * (k - 1)), row);
     }
 }
@@ -233,7 +233,7 @@ GAME_EVENT(obj_shipselect, Draw, 0) {
                         : v >= 6 && v <= 8 ? spr_bar3
                                            : -1;
         if (bar < 0) continue;
-        draw_sprite_ext(bar, 0, xv + bar_x[r], yv + 226.0, rating * 4.0, 1, 0, kWhite, 1);
+        draw_sprite_ext(bar, 0, xv + bar_x[r], yv + 226.0, rating * 4.0, 1, 0, kShipselectWhite, 1);
     }
     if (self[var::choice] > 1) draw_sprite(spr_shipselect2, image_index(self), xv + 20.0, yv + 200.0);
     if (self[var::choice] < global[var::max_ships])

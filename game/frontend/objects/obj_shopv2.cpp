@@ -45,7 +45,7 @@ constexpr Item kItems[8] = {
      var::secretwallpaper, spr_medal10, 0},
 };
 
-constexpr double kWhite = 16777215;
+constexpr double kShopv2White = 16777215;
 
 int32_t cell(int column, int row) {
     return column * 32000 + row;
@@ -55,7 +55,7 @@ bool owned(const Item& item) {
     return global[item.flag] == 1;
 }
 
-bool latched(code::Inst self) {
+bool shopv2_latched(code::Inst self) {
     return frontend::set(self[var::hook]);
 }
 
@@ -109,27 +109,27 @@ GAME_EVENT(obj_shopv2, Other, 11) {
 
 GAME_EVENT(obj_shopv2, Step, 0) {
     if (!frontend::set(self[var::enabled])) return;
-    if (pressed(var::jleft) && !latched(self)) {
+    if (pressed(var::jleft) && !shopv2_latched(self)) {
         frontend::click(0);
         self[var::hook] = 1;
         if (self[var::selectionH] > 0) self[var::selectionH] = 0;
     }
-    if (pressed(var::jright) && !latched(self)) {
+    if (pressed(var::jright) && !shopv2_latched(self)) {
         frontend::click(0);
         self[var::hook] = 1;
         if (self[var::selectionH] < 1) self[var::selectionH] = 1;
     }
-    if (pressed(var::jup) && !latched(self)) {
+    if (pressed(var::jup) && !shopv2_latched(self)) {
         frontend::click(0);
         self[var::hook] = 1;
         if (self[var::selectionV] > 0) self[var::selectionV] -= 1;
     }
-    if (pressed(var::jdown) && !latched(self)) {
+    if (pressed(var::jdown) && !shopv2_latched(self)) {
         frontend::click(0);
         self[var::hook] = 1;
         if (self[var::selectionV] < 4) self[var::selectionV] += 1;
     }
-    if (pressed(var::button1) && !latched(self)) {
+    if (pressed(var::button1) && !shopv2_latched(self)) {
         self[var::hook] = 1;
         if (self[var::selectionV] < 4) {
             frontend::click(1);
@@ -147,13 +147,13 @@ GAME_EVENT(obj_shopv2, Step, 0) {
 GAME_EVENT(obj_shopv2, Draw, 0) {
     if (!frontend::set(self[var::enabled])) return;
     const ScriptValue xv = global[var::xview], yv = global[var::yview];
-    script(pvl_Script_scr_draw_vars, global[var::fnt_little], 0, kWhite);
+    script(pvl_Script_scr_draw_vars, global[var::fnt_little], 0, kShopv2White);
     draw_set_alpha(1);
     draw_sprite(spr_shop, 0, xv, yv);
     draw_sprite(spr_shopkeeper, 0, xv + 180.0, yv + 200.0);
     draw_sprite(spr_messagebox, 0, xv, yv + 240.0);
     draw_sprite(spr_medal5, 0, xv + 212.0, yv + 270.0);
-    script(pvl_Script_scr_draw_vars, global[var::fnt_little], 1, kWhite);
+    script(pvl_Script_scr_draw_vars, global[var::fnt_little], 1, kShopv2White);
     draw_text(xv + 212.0, yv + 300.0, global[var::medaltotal]);
     for (const Item& item : kItems) {
         if (owned(item))
@@ -162,10 +162,10 @@ GAME_EVENT(obj_shopv2, Draw, 0) {
             draw_sprite(item.sprite, item.frame, xv + (40.0 + 48 * item.column), yv + (40.0 + 48 * item.row));
     }
     const int h = whole(self[var::selectionH]), v = whole(self[var::selectionV]);
-    script(pvl_Script_scr_draw_vars, global[var::fnt_little], 0, kWhite);
+    script(pvl_Script_scr_draw_vars, global[var::fnt_little], 0, kShopv2White);
     draw_text(xv + 16.0, yv + 250.0, self[var::datacubes][cell(h, v)]);
     if (self[var::selectionV] != 4) draw_text(xv + 160.0, yv + 250.0, string(self[var::price][cell(h, v)]));
-    script(pvl_Script_scr_draw_vars, global[var::fnt_little], 0, kWhite);
+    script(pvl_Script_scr_draw_vars, global[var::fnt_little], 0, kShopv2White);
     draw_text(xv + 64.0, yv + 4.0, self[var::header]);
     draw_text(xv + 16.0, yv + 270.0, self[var::desc][cell(h, v)]);
     if (self[var::selectionV] == 4)

@@ -31,8 +31,8 @@ constexpr Shot kWalls[4][5] = {{{.turn = 90, .from = {.dx = -8, .dy = 15}},
                                 {.turn = 90, .from = {.dx = 6, .dy = 10}},
                                 {.turn = 90, .from = {.dx = 11, .dy = 15}}}};
 constexpr double kWallInterval[4] = {5, 4, 3, 3};
-constexpr double kFlashes[3][2] = {{-8, 6}, {0, -7}, {8, 6}};
-constexpr double kFlames[3][2] = {{-4, 13}, {0, 13}, {4, 13}};
+constexpr double kFashipFlashes[3][2] = {{-8, 6}, {0, -7}, {8, 6}};
+constexpr double kFashipFlames[3][2] = {{-4, 13}, {0, 13}, {4, 13}};
 
 }  // namespace
 
@@ -77,6 +77,6 @@ GAME_EVENT(obj_faship, Step, 0) {
 
 // The flashes and flames under the hull.
 GAME_EVENT(obj_faship, Draw, 0) {
-    extra_ship::draw_lights(self, kFlashes, kFlames, 3);
+    extra_ship::draw_lights(self, kFashipFlashes, kFashipFlames, 3);
     draw_self();
 }

@@ -42,8 +42,8 @@ constexpr Shot kShots[4][5] = {
      {.turn = 106, .from = {.dx = 8, .dy = -6}}}};
 constexpr size_t kShotCount[4] = {2, 3, 4, 5};
 constexpr double kShotInterval[4] = {3, 4, 4, 4};
-constexpr double kFlashes[3][2] = {{-9, -6}, {0, -12}, {9, -6}};
-constexpr double kFlames[2][2] = {{-3, 10}, {3, 10}};
+constexpr double kG85Flashes[3][2] = {{-9, -6}, {0, -12}, {9, -6}};
+constexpr double kG85Flames[2][2] = {{-3, 10}, {3, 10}};
 
 }  // namespace
 
@@ -80,5 +80,5 @@ GAME_EVENT(obj_g85, Step, 0) {
 
 GAME_EVENT(obj_g85, Draw, 0) {
     draw_self();
-    extra_ship::draw_lights(self, kFlashes, kFlames, 2);
+    extra_ship::draw_lights(self, kG85Flashes, kG85Flames, 2);
 }

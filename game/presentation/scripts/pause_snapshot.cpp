@@ -8,7 +8,7 @@
 namespace {
 
 constexpr int kSavedSlots = 7;  // slot 7 is the screen filter and stays as it is
-constexpr double kWhite = 16777215;
+constexpr double kPauseSnapshotWhite = 16777215;
 
 }  // namespace
 
@@ -91,21 +91,22 @@ GAME_SCRIPT(scr_pause_draw) {
     script(pvl_Script_scr_view_vars);
     const ScriptValue xv = global[var::xview], yv = global[var::yview];
     if (global[var::use_new_renderer] > 0.5) {
-        draw_sprite_ext(global[var::pause_img], 0, xv, yv, 1, 1, 0, kWhite, 1);
+        draw_sprite_ext(global[var::pause_img], 0, xv, yv, 1, 1, 0, kPauseSnapshotWhite, 1);
         return 0;
     }
     switch (int(std::trunc(game::real_of(self[var::tate_first])))) {
         case 0:
-            draw_sprite_ext(global[var::pause_img], 0, xv, yv, 1, 1, 0, kWhite, 1);
+            draw_sprite_ext(global[var::pause_img], 0, xv, yv, 1, 1, 0, kPauseSnapshotWhite, 1);
             break;
         case 90:
-            draw_sprite_ext(global[var::pause_img], 0, xv + 240.0, yv, 1, 1, 270, kWhite, 1);
+            draw_sprite_ext(global[var::pause_img], 0, xv + 240.0, yv, 1, 1, 270, kPauseSnapshotWhite, 1);
             break;
         case 180:
-            draw_sprite_ext(global[var::pause_img], 0, xv + 240.0, yv + 320.0, 1, 1, 180, kWhite, 1);
+            draw_sprite_ext(global[var::pause_img], 0, xv + 240.0, yv + 320.0, 1, 1, 180, kPauseSnapshotWhite,
+                            1);
             break;
         case 270:
-            draw_sprite_ext(global[var::pause_img], 0, xv, yv + 320.0, 1, 1, 90, kWhite, 1);
+            draw_sprite_ext(global[var::pause_img], 0, xv, yv + 320.0, 1, 1, 90, kPauseSnapshotWhite, 1);
             break;
         default:
             break;

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr double kWhite = 16777215;
+constexpr double kTitleAnimationWhite = 16777215;
 constexpr double kDarkGrey = 4210752;
 
 // Mode 0: the state of a new instance.
@@ -93,7 +93,7 @@ void logo(code::Inst self) {
         draw_set_colour(0);
         draw_set_alpha(self[var::brfalph]);
         draw_rectangle(xv, yv, xv + self[var::abs_scrwid], yv + self[var::abs_scrhi], 0);
-        draw_set_colour(kWhite);
+        draw_set_colour(kTitleAnimationWhite);
         draw_set_alpha(1);
         if (self[var::brfalph] < 1 && self[var::phase] == 1) {
             self[var::brfalph] += 0.02;
@@ -107,10 +107,12 @@ void logo(code::Inst self) {
     for (int c = 0; c < columns; ++c) {
         ScriptValue tile_y = yv - self[var::bghi] + self[var::bgyadd];
         for (int r = 0; r < rows; ++r) {
-            draw_sprite_ext(ttmech2_img, -1, tile_x, tile_y, 1, 1, 0, kWhite, self[var::bgalpha]);
+            draw_sprite_ext(ttmech2_img, -1, tile_x, tile_y, 1, 1, 0, kTitleAnimationWhite,
+                            self[var::bgalpha]);
             draw_sprite_ext(ttmech2_img, -1, tile_x, tile_y, 1, 1, 0, kDarkGrey,
                             self[var::bgalph2] * self[var::bgalpha]);
-            draw_sprite_ext(ttmech2fl_img, frame, tile_x, tile_y, 1, 1, 0, kWhite, self[var::bgalpha]);
+            draw_sprite_ext(ttmech2fl_img, frame, tile_x, tile_y, 1, 1, 0, kTitleAnimationWhite,
+                            self[var::bgalpha]);
             tile_y = tile_y + self[var::bghi];
         }
         tile_x = tile_x + self[var::bgwid];
@@ -131,7 +133,7 @@ void logo(code::Inst self) {
         dy = random_range(4, -4);
     }
     draw_sprite_ext(self[var::img][1], 0, xv + dx + self[var::scrmidx], yv + dy + self[var::scrmidy] - 80.0,
-                    self[var::oscale], self[var::oscale], 0, kWhite, self[var::oalpha]);
+                    self[var::oscale], self[var::oscale], 0, kTitleAnimationWhite, self[var::oalpha]);
     if (self[var::oscale] < 1) self[var::oscale] += 0.0075;
     if (self[var::bg2ph] == 2) {
         self[var::bgalph2] += 0.02;
@@ -167,7 +169,8 @@ void bricks_bursting(code::Inst self) {
         if (self[var::brok][i] == 0 && self[var::brtimer] > self[var::brtm][i]) {
             ++flying;
             draw_sprite_ext(self[var::img][5], self[var::brim][i], px, py, self[var::brsc][i],
-                            self[var::brsc][i], self[var::brrot][i], kWhite, self[var::bralph][i]);
+                            self[var::brsc][i], self[var::brrot][i], kTitleAnimationWhite,
+                            self[var::bralph][i]);
             self[var::brxx][i] += lengthdir_x(self[var::brsp][i], self[var::brdr][i]);
             self[var::bryy][i] += lengthdir_y(self[var::brsp][i], self[var::brdr][i]);
             self[var::brrot][i] += self[var::brrotx][i];

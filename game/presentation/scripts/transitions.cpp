@@ -25,7 +25,7 @@ GAME_SCRIPT(scr_trans) {
 namespace {
 
 constexpr int kTiles = 100;
-constexpr double kWhite = 16777215;
+constexpr double kTransitionsWhite = 16777215;
 
 // The tiles of each picture, by tile number.
 constexpr int kPictureQZ[] = {2,  3,  4,  5,  11, 12, 16, 21, 22, 26, 31, 32, 36, 37, 38,
@@ -180,7 +180,7 @@ void wipe_frame(code::Inst self) {
         const double frames = game::real_of(sprite_get_number(sprite));
         const double shown = frames >= 1 ? std::fmod(frame.real, frames) : 0;
         draw_sprite_ext(sprite, shown, xv + self[var::txx][i], yv + self[var::tyy][i], self[var::tscx][i],
-                        self[var::tscy][i], 0, kWhite, 1);
+                        self[var::tscy][i], 0, kTransitionsWhite, 1);
         const ScriptValue state = self[var::tscok][i];
         if (state == 3 && phase == 2) ++k;
         if (state == 1 && phase == 2) self[var::tscok][i] = 2;

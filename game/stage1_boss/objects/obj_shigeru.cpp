@@ -6,10 +6,10 @@
 
 #include "game/combat/boss_kit.h"
 
+namespace {
+namespace obj_shigeru_parts {
 using namespace boss_kit;
 using namespace volley;
-
-namespace {
 
 constexpr Station kPoints[] = {{.movement = 1, .dx = 120, .dy = 80},
                                {.movement = 2, .dx = 50, .dy = 80},
@@ -167,9 +167,11 @@ void end_form(Inst self, bool shot_down) {
     instance_destroy();
 }
 
+}  // namespace obj_shigeru_parts
 }  // namespace
 
 GAME_EVENT(obj_shigeru, Create, 0) {
+    using namespace obj_shigeru_parts;
     self[var::enemyHP] = 2500;
     self[var::ready] = 0;
     self[var::dif] = difficulty();
@@ -186,6 +188,7 @@ GAME_EVENT(obj_shigeru, Create, 0) {
 }
 
 GAME_EVENT(obj_shigeru, Step, 0) {
+    using namespace obj_shigeru_parts;
     take_aim(self);
     count_attacks(self, {slot1});
     go_to_station(self, kPoints, 2);
@@ -194,12 +197,14 @@ GAME_EVENT(obj_shigeru, Step, 0) {
     leave_view(self);
 }
 
-BOSS_ATTACK_ROUTINE(obj_shigeru, attack_routine)
+BOSS_ATTACK_ROUTINE(obj_shigeru, obj_shigeru_parts::attack_routine)
 
 GAME_EVENT(obj_shigeru, Other, 24) {
+    using namespace obj_shigeru_parts;
     end_form(self, false);
 }
 
 GAME_EVENT(obj_shigeru, Other, 25) {
+    using namespace obj_shigeru_parts;
     end_form(self, true);
 }

@@ -3,10 +3,10 @@
 
 #include "game/combat/boss_kit.h"
 
+namespace {
+namespace obj_tankboss_parts {
 using namespace boss_kit;
 using namespace volley;
-
-namespace {
 
 constexpr Station kStations[] = {{.movement = 1, .dx = 120, .dy = 80}, {.movement = 4, .dx = 120, .dy = 140}};
 constexpr Rest kRest{.line = 80, .reach = 3};
@@ -203,9 +203,11 @@ void end_form(Inst self, bool shot_down) {
     instance_destroy();
 }
 
+}  // namespace obj_tankboss_parts
 }  // namespace
 
 GAME_EVENT(obj_tankboss, Create, 0) {
+    using namespace obj_tankboss_parts;
     self[var::enemyHP] = 4800;
     self[var::movement] = 0;
     self[var::dif] = difficulty();
@@ -224,6 +226,7 @@ GAME_EVENT(obj_tankboss, Create, 0) {
 }
 
 GAME_EVENT(obj_tankboss, Step, 0) {
+    using namespace obj_tankboss_parts;
     take_aim(self);
     if (y(self) >= global[var::yview] - sprite_height(self) && self[var::made] == 0) {
         self[var::tur1] = place(self, obj_tankhull);
@@ -240,6 +243,7 @@ GAME_EVENT(obj_tankboss, Step, 0) {
 
 // The hull rides 8 pixels above the body.
 GAME_EVENT(obj_tankboss, Step, 2) {
+    using namespace obj_tankboss_parts;
     event_inherited();
     if (self[var::made] == 1 && instance_exists(self[var::tur1])) {
         const Target hull = on(ScriptValue(self[var::tur1]));
@@ -250,15 +254,18 @@ GAME_EVENT(obj_tankboss, Step, 2) {
 
 // The hull goes with the body.
 GAME_EVENT(obj_tankboss, Destroy, 0) {
+    using namespace obj_tankboss_parts;
     remove_part(self, var::tur1);
 }
 
-BOSS_ATTACK_ROUTINE(obj_tankboss, attack_routine)
+BOSS_ATTACK_ROUTINE(obj_tankboss, obj_tankboss_parts::attack_routine)
 
 GAME_EVENT(obj_tankboss, Other, 24) {
+    using namespace obj_tankboss_parts;
     end_form(self, false);
 }
 
 GAME_EVENT(obj_tankboss, Other, 25) {
+    using namespace obj_tankboss_parts;
     end_form(self, true);
 }

@@ -6,10 +6,10 @@
 
 #include "game/combat/boss_kit.h"
 
+namespace {
+namespace obj_tankjet_parts {
 using namespace boss_kit;
 using namespace volley;
-
-namespace {
 
 constexpr Station kStations[] = {{.movement = 1, .dx = 120, .dy = 80},
                                  {.movement = 2, .dx = 90, .dy = 100},
@@ -205,9 +205,11 @@ void end_form(Inst self, bool shot_down) {
     instance_destroy();
 }
 
+}  // namespace obj_tankjet_parts
 }  // namespace
 
 GAME_EVENT(obj_tankjet, Create, 0) {
+    using namespace obj_tankjet_parts;
     self[var::enemyHP] = 4800;
     self[var::ready] = 0;
     self[var::dif] = difficulty();
@@ -227,6 +229,7 @@ GAME_EVENT(obj_tankjet, Create, 0) {
 }
 
 GAME_EVENT(obj_tankjet, Step, 0) {
+    using namespace obj_tankjet_parts;
     take_aim(self);
     script(pvl_Script_scr_turntoimageangle, self[var::aim], 2);
     count_attacks(self);
@@ -238,12 +241,14 @@ GAME_EVENT(obj_tankjet, Step, 0) {
     leave_view(self);
 }
 
-BOSS_ATTACK_ROUTINE(obj_tankjet, attack_routine)
+BOSS_ATTACK_ROUTINE(obj_tankjet, obj_tankjet_parts::attack_routine)
 
 GAME_EVENT(obj_tankjet, Other, 24) {
+    using namespace obj_tankjet_parts;
     end_form(self, false);
 }
 
 GAME_EVENT(obj_tankjet, Other, 25) {
+    using namespace obj_tankjet_parts;
     end_form(self, true);
 }

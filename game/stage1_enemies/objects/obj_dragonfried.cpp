@@ -3,7 +3,8 @@
 #include "game/combat/wreck.h"
 
 namespace {
-constexpr wreck::Design kDesign{.gain = 0.02, .shrink = 0.01, .smoke = obj_emitsmoke, .upright = false};
+constexpr wreck::Design kDragonfriedDesign{
+    .gain = 0.02, .shrink = 0.01, .smoke = obj_emitsmoke, .upright = false};
 }
 
 GAME_EVENT(obj_dragonfried, Create, 0) {
@@ -11,7 +12,7 @@ GAME_EVENT(obj_dragonfried, Create, 0) {
 }
 
 GAME_EVENT(obj_dragonfried, Step, 0) {
-    wreck::step(self, kDesign);
+    wreck::step(self, kDragonfriedDesign);
 }
 
 GAME_EVENT(obj_dragonfried, Other, 25) {

@@ -3,7 +3,8 @@
 #include "game/combat/wreck.h"
 
 namespace {
-constexpr wreck::Design kDesign{.gain = 0.005, .shrink = 0.01, .smoke = obj_emitsmokesmall, .upright = false};
+constexpr wreck::Design kEn1friedDesign{
+    .gain = 0.005, .shrink = 0.01, .smoke = obj_emitsmokesmall, .upright = false};
 }
 
 GAME_EVENT(obj_en1fried, Create, 0) {
@@ -11,7 +12,7 @@ GAME_EVENT(obj_en1fried, Create, 0) {
 }
 
 GAME_EVENT(obj_en1fried, Step, 0) {
-    wreck::step(self, kDesign);
+    wreck::step(self, kEn1friedDesign);
 }
 
 GAME_EVENT(obj_en1fried, Other, 25) {

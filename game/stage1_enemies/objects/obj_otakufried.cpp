@@ -3,7 +3,8 @@
 #include "game/combat/wreck.h"
 
 namespace {
-constexpr wreck::Design kDesign{.gain = 0.01, .shrink = 0.005, .smoke = obj_emitsmokesmall, .upright = false};
+constexpr wreck::Design kOtakufriedDesign{
+    .gain = 0.01, .shrink = 0.005, .smoke = obj_emitsmokesmall, .upright = false};
 }
 
 GAME_EVENT(obj_otakufried, Create, 0) {
@@ -11,7 +12,7 @@ GAME_EVENT(obj_otakufried, Create, 0) {
 }
 
 GAME_EVENT(obj_otakufried, Step, 0) {
-    wreck::step(self, kDesign);
+    wreck::step(self, kOtakufriedDesign);
 }
 
 GAME_EVENT(obj_otakufried, Other, 25) {

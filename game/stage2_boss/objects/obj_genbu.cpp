@@ -7,10 +7,10 @@
 
 #include "game/stage2_boss/genbu.h"
 
+namespace {
+namespace obj_genbu_parts {
 using namespace boss_kit;
 using namespace volley;
-
-namespace {
 
 constexpr Station kStations[] = {
     {.movement = 1, .dx = 120, .dy = 120}, {.movement = 2, .dx = 90, .dy = 100},
@@ -273,9 +273,11 @@ void show_heading(Inst self) {
     if (direction(self) == 270) sprite_index(self) = spr_genbubike;
 }
 
+}  // namespace obj_genbu_parts
 }  // namespace
 
 GAME_EVENT(obj_genbu, Create, 0) {
+    using namespace obj_genbu_parts;
     self[var::enemyHP] = 4000;
     self[var::dif] = difficulty();
     for (const int32_t v : {var::movement, var::timer, var::atk_timer, var::atk_phase, var::atk_angle})
@@ -290,6 +292,7 @@ GAME_EVENT(obj_genbu, Create, 0) {
 }
 
 GAME_EVENT(obj_genbu, Step, 0) {
+    using namespace obj_genbu_parts;
     take_aim(self);
     genbu::make_head(self, 46);
     count_attacks(self, {slot1});
@@ -303,14 +306,16 @@ GAME_EVENT(obj_genbu, Step, 0) {
 }
 
 GAME_EVENT(obj_genbu, Step, 2) {
+    using namespace obj_genbu_parts;
     event_inherited();
     genbu::carry_head(self, 46);
 }
 
-BOSS_ATTACK_ROUTINE(obj_genbu, attack_routine)
+BOSS_ATTACK_ROUTINE(obj_genbu, obj_genbu_parts::attack_routine)
 
 // Timed out: the wreck keeps its own drop of 0, and the head goes before the second form comes.
 GAME_EVENT(obj_genbu, Other, 24) {
+    using namespace obj_genbu_parts;
     death_sound();
     bullets_to_coins();
     self[var::ded] = place(self, obj_friedbike);
@@ -322,6 +327,7 @@ GAME_EVENT(obj_genbu, Other, 24) {
 
 // Shot down: the wreck rains coins, and the head goes after the dialogue opens.
 GAME_EVENT(obj_genbu, Other, 25) {
+    using namespace obj_genbu_parts;
     death_sound();
     bullets_to_coins();
     self[var::ded] = place(self, obj_friedbike);

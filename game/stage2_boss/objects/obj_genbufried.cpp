@@ -4,7 +4,8 @@
 #include "game/combat/wreck.h"
 
 namespace {
-constexpr wreck::Design kDesign{.gain = 0.05, .shrink = 0.005, .smoke = obj_emitsmokesmall, .upright = false};
+constexpr wreck::Design kGenbufriedDesign{
+    .gain = 0.05, .shrink = 0.005, .smoke = obj_emitsmokesmall, .upright = false};
 }
 
 GAME_EVENT(obj_genbufried, Create, 0) {
@@ -15,7 +16,7 @@ GAME_EVENT(obj_genbufried, Create, 0) {
 }
 
 GAME_EVENT(obj_genbufried, Step, 0) {
-    wreck::step(self, kDesign);
+    wreck::step(self, kGenbufriedDesign);
 }
 
 GAME_EVENT(obj_genbufried, Other, 25) {

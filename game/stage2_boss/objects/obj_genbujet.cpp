@@ -7,10 +7,10 @@
 
 #include "game/stage2_boss/genbu.h"
 
+namespace {
+namespace obj_genbujet_parts {
 using namespace boss_kit;
 using namespace volley;
-
-namespace {
 
 constexpr Station kStations[] = {{.movement = 1, .dx = 120, .dy = 120},
                                  {.movement = 2, .dx = 48, .dy = 100},
@@ -275,9 +275,11 @@ void end_form(Inst self, bool shot_down) {
 
 constexpr Point kAimFrom{.aim = var::aim, .dy = 4};
 
+}  // namespace obj_genbujet_parts
 }  // namespace
 
 GAME_EVENT(obj_genbujet, Create, 0) {
+    using namespace obj_genbujet_parts;
     self[var::enemyHP] = 4000;
     self[var::dif] = difficulty();
     self[var::movement] = 1;
@@ -293,6 +295,7 @@ GAME_EVENT(obj_genbujet, Create, 0) {
 }
 
 GAME_EVENT(obj_genbujet, Step, 0) {
+    using namespace obj_genbujet_parts;
     take_aim(self, {&kAimFrom, 1}, kAimFrom);
     genbu::make_head(self, 42);
     count_attacks(self, {slot1});
@@ -305,16 +308,19 @@ GAME_EVENT(obj_genbujet, Step, 0) {
 }
 
 GAME_EVENT(obj_genbujet, Step, 2) {
+    using namespace obj_genbujet_parts;
     event_inherited();
     genbu::carry_head(self, 20);
 }
 
-BOSS_ATTACK_ROUTINE(obj_genbujet, attack_routine)
+BOSS_ATTACK_ROUTINE(obj_genbujet, obj_genbujet_parts::attack_routine)
 
 GAME_EVENT(obj_genbujet, Other, 24) {
+    using namespace obj_genbujet_parts;
     end_form(self, false);
 }
 
 GAME_EVENT(obj_genbujet, Other, 25) {
+    using namespace obj_genbujet_parts;
     end_form(self, true);
 }

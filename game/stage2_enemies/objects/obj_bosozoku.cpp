@@ -7,14 +7,14 @@ namespace {
 
 using volley::Shot;
 
-constexpr Shot kLevel1[] = {{obj_bullet2, 3, 270}, {obj_bullet1, 2, 250}, {obj_bullet1, 2, 290}};
-constexpr Shot kLevel2[] = {{obj_bullet2, 4, 270}, {obj_bullet1, 3, 245}, {obj_bullet1, 3, 295}};
-constexpr Shot kLevel3[] = {{obj_bullet2, 4, 270},
-                            {obj_bullet1, 3, 240},
-                            {obj_bullet1, 3, 300},
-                            {obj_bullet1, 3, 210},
-                            {obj_bullet1, 3, 330}};
-constexpr std::span<const Shot> kLevels[3] = {kLevel1, kLevel2, kLevel3};
+constexpr Shot kBosozokuLevel1[] = {{obj_bullet2, 3, 270}, {obj_bullet1, 2, 250}, {obj_bullet1, 2, 290}};
+constexpr Shot kBosozokuLevel2[] = {{obj_bullet2, 4, 270}, {obj_bullet1, 3, 245}, {obj_bullet1, 3, 295}};
+constexpr Shot kBosozokuLevel3[] = {{obj_bullet2, 4, 270},
+                                    {obj_bullet1, 3, 240},
+                                    {obj_bullet1, 3, 300},
+                                    {obj_bullet1, 3, 210},
+                                    {obj_bullet1, 3, 330}};
+constexpr std::span<const Shot> kBosozokuLevels[3] = {kBosozokuLevel1, kBosozokuLevel2, kBosozokuLevel3};
 
 // The way off by choice: 0 down-left, 1 down-right, 2 back up through straight left.
 struct Exit {
@@ -31,7 +31,7 @@ GAME_EVENT(obj_bosozoku, Create, 0) {
 GAME_EVENT(obj_bosozoku, Step, 0) {
     biker::head(self);
     if (biker::mode_is(self, 1)) {
-        biker::count_and_fire(self, 5, kLevels);
+        biker::count_and_fire(self, 5, kBosozokuLevels);
         if (self[var::num_of_shots] == 0) {
             const ScriptValue centre = global[var::xview] + 120;
             self[var::choice] = x(self) < centre ? 1 : x(self) > centre ? 0 : 2;

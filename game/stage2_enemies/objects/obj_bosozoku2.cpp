@@ -7,21 +7,21 @@ namespace {
 using volley::aim;
 using volley::Shot;
 
-constexpr Shot kLevel1[] = {{obj_bullet4, 3, 0, aim},
-                            {obj_bullet4, 3, -40, aim},
-                            {obj_bullet4, 3, 40, aim},
-                            {obj_bullet2, 2, -15, aim},
-                            {obj_bullet2, 2, 15, aim}};
-constexpr Shot kLevel2[] = {{obj_bullet4, 4, 0, aim},
-                            {obj_bullet4, 4, -40, aim},
-                            {obj_bullet4, 4, 40, aim},
-                            {obj_bullet2, 3, -15, aim},
-                            {obj_bullet2, 3, 15, aim}};
-constexpr Shot kLevel3[] = {{obj_bullet2, 4, 0, aim},  {obj_bullet2, 4, -50, aim},
-                            {obj_bullet2, 4, 50, aim}, {obj_bullet4, 3, -15, aim},
-                            {obj_bullet4, 3, 15, aim}, {obj_bullet4, 3, -35, aim},
-                            {obj_bullet4, 3, 35, aim}};
-constexpr std::span<const Shot> kLevels[3] = {kLevel1, kLevel2, kLevel3};
+constexpr Shot kBosozoku2Level1[] = {{obj_bullet4, 3, 0, aim},
+                                     {obj_bullet4, 3, -40, aim},
+                                     {obj_bullet4, 3, 40, aim},
+                                     {obj_bullet2, 2, -15, aim},
+                                     {obj_bullet2, 2, 15, aim}};
+constexpr Shot kBosozoku2Level2[] = {{obj_bullet4, 4, 0, aim},
+                                     {obj_bullet4, 4, -40, aim},
+                                     {obj_bullet4, 4, 40, aim},
+                                     {obj_bullet2, 3, -15, aim},
+                                     {obj_bullet2, 3, 15, aim}};
+constexpr Shot kBosozoku2Level3[] = {{obj_bullet2, 4, 0, aim},  {obj_bullet2, 4, -50, aim},
+                                     {obj_bullet2, 4, 50, aim}, {obj_bullet4, 3, -15, aim},
+                                     {obj_bullet4, 3, 15, aim}, {obj_bullet4, 3, -35, aim},
+                                     {obj_bullet4, 3, 35, aim}};
+constexpr std::span<const Shot> kBosozoku2Levels[3] = {kBosozoku2Level1, kBosozoku2Level2, kBosozoku2Level3};
 
 }  // namespace
 
@@ -41,7 +41,7 @@ GAME_EVENT(obj_bosozoku2, Step, 0) {
         self[var::aim] = 270;
     }
     if (biker::mode_is(self, 1)) {
-        biker::count_and_fire(self, 2, kLevels);
+        biker::count_and_fire(self, 2, kBosozoku2Levels);
         if (self[var::num_of_shots] == 0) self[var::mode] = 2;
     } else if (biker::mode_is(self, 2)) {
         speed(self) += 0.02;

@@ -4,7 +4,7 @@
 #include "game/combat/wreck.h"
 
 namespace {
-constexpr wreck::Design kDesign{
+constexpr wreck::Design kBosozokufriedDesign{
     .gain = 0.01, .shrink = 0.005, .smoke = obj_emitsmokesmall, .upright = false, .angled = false};
 }
 
@@ -13,7 +13,7 @@ GAME_EVENT(obj_bosozokufried, Create, 0) {
 }
 
 GAME_EVENT(obj_bosozokufried, Step, 0) {
-    wreck::step(self, kDesign);
+    wreck::step(self, kBosozokufriedDesign);
 }
 
 GAME_EVENT(obj_bosozokufried, Other, 25) {

@@ -4,10 +4,10 @@
 
 #include "game/combat/boss_kit.h"
 
+namespace {
+namespace obj_st2midboss_parts {
 using namespace boss_kit;
 using namespace volley;
-
-namespace {
 
 constexpr Station kStations[] = {{.movement = 1, .dx = 120, .dy = 100},
                                  {.movement = 2, .dx = 90, .dy = 80},
@@ -145,9 +145,11 @@ void end_fight(Inst self, bool shot_down) {
     instance_destroy();
 }
 
+}  // namespace obj_st2midboss_parts
 }  // namespace
 
 GAME_EVENT(obj_st2midboss, Create, 0) {
+    using namespace obj_st2midboss_parts;
     self[var::enemyHP] = 1500;
     self[var::dif] = difficulty();
     for (const int32_t v : {var::timer, var::movement, var::atk_timer, var::atk_angle, var::atk_phase2,
@@ -161,6 +163,7 @@ GAME_EVENT(obj_st2midboss, Create, 0) {
 }
 
 GAME_EVENT(obj_st2midboss, Step, 0) {
+    using namespace obj_st2midboss_parts;
     take_aim(self);
     if (self[var::enemyHP] <= 0) event_user(15);
     count_attacks(self, {slot1, slot2});
@@ -172,12 +175,14 @@ GAME_EVENT(obj_st2midboss, Step, 0) {
     leave_view(self);
 }
 
-BOSS_ATTACK_ROUTINE(obj_st2midboss, attack_routine)
+BOSS_ATTACK_ROUTINE(obj_st2midboss, obj_st2midboss_parts::attack_routine)
 
 GAME_EVENT(obj_st2midboss, Other, 24) {
+    using namespace obj_st2midboss_parts;
     end_fight(self, false);
 }
 
 GAME_EVENT(obj_st2midboss, Other, 25) {
+    using namespace obj_st2midboss_parts;
     end_fight(self, true);
 }

@@ -14,7 +14,7 @@ constexpr Shot kTriplePair[] = {{.turn = 0, .from = kUpper},  {.turn = 0, .from 
                                 {.turn = 1, .from = kUpper},  {.turn = 1, .from = kLower},
                                 {.turn = -1, .from = kUpper}, {.turn = -1, .from = kLower}};
 
-void fire(Inst self, int level) {
+void tank2_fire(Inst self, int level) {
     if (level != 0 && self[var::num_of_shots] > 0) {
         if (level == 1) {
             volley::fire(self, kPair, obj_bullet2, 2);
@@ -29,28 +29,28 @@ void fire(Inst self, int level) {
     volley::shot_sound(snd_en_shot1);
 }
 
-constexpr double kVolleys[] = {20, 45};
-const ground_tank::Design kDesign{.hp = 25,
-                                  .shots = 9,
-                                  .wake = 24,
-                                  .volleys = kVolleys,
-                                  .rewinds_past_60 = false,
-                                  .gap_divisor = 2,
-                                  .fire = fire,
-                                  .points = 100};
+constexpr double kTank2Volleys[] = {20, 45};
+const ground_tank::Design kTank2Design{.hp = 25,
+                                       .shots = 9,
+                                       .wake = 24,
+                                       .volleys = kTank2Volleys,
+                                       .rewinds_past_60 = false,
+                                       .gap_divisor = 2,
+                                       .fire = tank2_fire,
+                                       .points = 100};
 
 }  // namespace
 
 GAME_EVENT(obj_tank2, Create, 0) {
-    ground_tank::create(self, kDesign);
+    ground_tank::create(self, kTank2Design);
 }
 
 GAME_EVENT(obj_tank2, Step, 0) {
-    ground_tank::step(self, kDesign);
+    ground_tank::step(self, kTank2Design);
 }
 
 GAME_EVENT(obj_tank2, Other, 25) {
-    ground_tank::die(kDesign);
+    ground_tank::die(kTank2Design);
     const ScriptValue at_x = x(self), at_y = y(self);
     for (const double drift : {0.1, -0.1}) hspeed(on(instance_create(at_x, at_y, obj_coin))) = drift;
     self[var::dead] = instance_create(at_x, at_y, obj_groundcrater);

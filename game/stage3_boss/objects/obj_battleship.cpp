@@ -5,10 +5,10 @@
 
 #include "game/stage3_boss/chain.h"
 
+namespace {
+namespace obj_battleship_parts {
 using namespace boss_kit;
 using namespace volley;
-
-namespace {
 
 constexpr Station kStations[] = {{.movement = 1, .dx = 120, .dy = 60}, {.movement = 2, .dx = 90, .dy = 60},
                                  {.movement = 3, .dx = 150, .dy = 60}, {.movement = 4, .dx = 120, .dy = 40},
@@ -215,9 +215,11 @@ void end_form(Inst self, bool shot_down) {
     instance_destroy();
 }
 
+}  // namespace obj_battleship_parts
 }  // namespace
 
 GAME_EVENT(obj_battleship, Create, 0) {
+    using namespace obj_battleship_parts;
     self[var::enemyHP] = 6000;
     self[var::rep] = 0;
     self[var::movement] = 0;
@@ -236,6 +238,7 @@ GAME_EVENT(obj_battleship, Create, 0) {
 }
 
 GAME_EVENT(obj_battleship, Step, 0) {
+    using namespace obj_battleship_parts;
     count_attacks(self, {slot1, slot2});
     if (self[var::timer] > 240) go_to_station(self, kStations, 1);
     if (y(self) >= global[var::yview] - sprite_height(self) && self[var::made] == 0) {
@@ -253,6 +256,7 @@ GAME_EVENT(obj_battleship, Step, 0) {
 
 // The health bar, flash and death test first; then the hull takes the boss's place.
 GAME_EVENT(obj_battleship, Step, 2) {
+    using namespace obj_battleship_parts;
     event_inherited();
     if (self[var::made] == 1 && instance_exists(self[var::head])) {
         const Target hull = on(ScriptValue(self[var::head]));
@@ -261,12 +265,14 @@ GAME_EVENT(obj_battleship, Step, 2) {
     }
 }
 
-BOSS_ATTACK_ROUTINE(obj_battleship, attack_routine)
+BOSS_ATTACK_ROUTINE(obj_battleship, obj_battleship_parts::attack_routine)
 
 GAME_EVENT(obj_battleship, Other, 24) {
+    using namespace obj_battleship_parts;
     end_form(self, false);
 }
 
 GAME_EVENT(obj_battleship, Other, 25) {
+    using namespace obj_battleship_parts;
     end_form(self, true);
 }

@@ -4,10 +4,10 @@
 
 #include "game/stage3_boss/chain.h"
 
+namespace {
+namespace obj_notthebees_parts {
 using namespace boss_kit;
 using namespace volley;
-
-namespace {
 
 constexpr Station kStations[] = {{.movement = 1, .dx = 120, .dy = 60}, {.movement = 2, .dx = 90, .dy = 60},
                                  {.movement = 3, .dx = 150, .dy = 60}, {.movement = 4, .dx = 120, .dy = 100},
@@ -172,9 +172,11 @@ void end_form(Inst self, bool shot_down) {
     instance_destroy();
 }
 
+}  // namespace obj_notthebees_parts
 }  // namespace
 
 GAME_EVENT(obj_notthebees, Create, 0) {
+    using namespace obj_notthebees_parts;
     self[var::enemyHP] = 6000;
     self[var::rep] = 0;
     self[var::movement] = 1;
@@ -192,6 +194,7 @@ GAME_EVENT(obj_notthebees, Create, 0) {
 }
 
 GAME_EVENT(obj_notthebees, Step, 0) {
+    using namespace obj_notthebees_parts;
     count_attacks(self, {slot1, slot2});
     go_to_station(self, kStations, 2);
     take_aim(self, kAimPoints);
@@ -202,12 +205,14 @@ GAME_EVENT(obj_notthebees, Step, 0) {
     leave_view(self);
 }
 
-BOSS_ATTACK_ROUTINE(obj_notthebees, attack_routine)
+BOSS_ATTACK_ROUTINE(obj_notthebees, obj_notthebees_parts::attack_routine)
 
 GAME_EVENT(obj_notthebees, Other, 24) {
+    using namespace obj_notthebees_parts;
     end_form(self, false);
 }
 
 GAME_EVENT(obj_notthebees, Other, 25) {
+    using namespace obj_notthebees_parts;
     end_form(self, true);
 }

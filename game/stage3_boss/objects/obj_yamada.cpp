@@ -7,10 +7,10 @@
 
 #include "game/stage3_boss/chain.h"
 
+namespace {
+namespace obj_yamada_parts {
 using namespace boss_kit;
 using namespace volley;
-
-namespace {
 
 constexpr Station kStations[] = {{.movement = 1, .dx = 120, .dy = 120}, {.movement = 2, .dx = 48, .dy = 80},
                                  {.movement = 3, .dx = 192, .dy = 80},  {.movement = 4, .dx = 120, .dy = 80},
@@ -214,9 +214,11 @@ void end_form(Inst self, bool shot_down) {
     instance_destroy();
 }
 
+}  // namespace obj_yamada_parts
 }  // namespace
 
 GAME_EVENT(obj_yamada, Create, 0) {
+    using namespace obj_yamada_parts;
     self[var::enemyHP] = 5000;
     self[var::rep] = 0;
     self[var::movement] = 1;
@@ -234,6 +236,7 @@ GAME_EVENT(obj_yamada, Create, 0) {
 }
 
 GAME_EVENT(obj_yamada, Step, 0) {
+    using namespace obj_yamada_parts;
     count_attacks(self, {slot1});
     go_to_station(self, kStations, 3);
     follow_player(self);
@@ -244,12 +247,14 @@ GAME_EVENT(obj_yamada, Step, 0) {
     leave_view(self);
 }
 
-BOSS_ATTACK_ROUTINE(obj_yamada, attack_routine)
+BOSS_ATTACK_ROUTINE(obj_yamada, obj_yamada_parts::attack_routine)
 
 GAME_EVENT(obj_yamada, Other, 24) {
+    using namespace obj_yamada_parts;
     end_form(self, false);
 }
 
 GAME_EVENT(obj_yamada, Other, 25) {
+    using namespace obj_yamada_parts;
     end_form(self, true);
 }

@@ -4,12 +4,12 @@
 #include "game/combat/wreck.h"
 
 namespace {
-constexpr wreck::Design kDesign{.gain = 0.01,
-                                .shrink = 0.005,
-                                .smoke = obj_emitsmokesmall,
-                                .upright = false,
-                                .pull = wreck::Pull::kHeading,
-                                .angled = false};
+constexpr wreck::Design kYamfriedDesign{.gain = 0.01,
+                                        .shrink = 0.005,
+                                        .smoke = obj_emitsmokesmall,
+                                        .upright = false,
+                                        .pull = wreck::Pull::kHeading,
+                                        .angled = false};
 }
 
-WRECK_OBJECT(obj_yamfried, kDesign)
+WRECK_OBJECT(obj_yamfried, kYamfriedDesign)

@@ -31,7 +31,7 @@ constexpr Shot kRings[] = {
 // The rings' speeds (obj_bullet2, obj_bullet1) by threat level.
 constexpr double kSpeeds[3][2] = {{2, 1}, {4, 2}, {5, 3}};
 
-void rings(Inst self) {
+void hovertank_rings(Inst self) {
     const int row = regular::threat_row();
     if (row < 0) return;
     for (const Shot& shot : kRings) {
@@ -63,7 +63,7 @@ GAME_EVENT(obj_hovertank, Step, 0) {
     if (!regular::mode_is(self, 1)) return;
     if (regular::on_screen() && regular::below_line(self, 1)) self[var::shot_timer] += 1;
     regular::take_target(self);
-    regular::volley_clock(self, rings);
+    regular::volley_clock(self, hovertank_rings);
 }
 
 GAME_EVENT(obj_hovertank, Other, 25) {

@@ -10,12 +10,12 @@ using volley::aim;
 using volley::Shot;
 
 // Centre, inner pair, outer pair; the speeds by threat level.
-constexpr double kSpeeds[3][3] = {{3, 2, 1}, {4, 3, 2}, {5, 4, 3}};
+constexpr double kHoverturretSpeeds[3][3] = {{3, 2, 1}, {4, 3, 2}, {5, 4, 3}};
 
 void spread(Inst self) {
     const int row = regular::threat_row();
     if (row < 0) return;
-    const double* speed = kSpeeds[row];
+    const double* speed = kHoverturretSpeeds[row];
     const Shot shots[] = {{.object = obj_bullet3, .speed = speed[0], .turn = 0, .from = aim},
                           {.object = obj_bullet1, .speed = speed[1], .turn = -22, .from = aim},
                           {.object = obj_bullet1, .speed = speed[1], .turn = 22, .from = aim},

@@ -11,16 +11,16 @@ using volley::Shot;
 
 constexpr Shot kFan[] = {{.turn = 270}, {.turn = 271}, {.turn = 269}, {.turn = 273}, {.turn = 267}};
 constexpr Shot kPair[] = {{.turn = 270, .plus = -atk_angle}, {.turn = 270, .plus = atk_angle}};
-struct Level {
+struct SailorLevel {
     int fan;  // the first bullets of kFan
     double pair_speed, turn;
 };
-constexpr Level kLevels[] = {{1, 2, 22}, {3, 2, 18}, {5, 3, 15}};
+constexpr SailorLevel kSailorLevels[] = {{1, 2, 22}, {3, 2, 18}, {5, 3, 15}};
 
 void volley_down(Inst self) {
     const int row = regular::threat_row();
     if (row < 0) return;
-    const Level& level = kLevels[row];
+    const SailorLevel& level = kSailorLevels[row];
     volley::fire(self, std::span<const Shot>(kFan, size_t(level.fan)), obj_bullet2, 4);
     volley::fire(self, kPair, obj_bullet1, level.pair_speed);
     self[var::atk_angle] += level.turn;

@@ -9,13 +9,13 @@ using volley::aim;
 using volley::Shot;
 
 // Two obj_bullet4 along aim, the faster first; the speeds by threat level.
-constexpr double kSpeeds[3][2] = {{2, 1}, {3, 2}, {4, 3}};
+constexpr double kTurretSpeeds[3][2] = {{2, 1}, {3, 2}, {4, 3}};
 
 void pair(Inst self) {
     const int row = regular::threat_row();
     if (row < 0) return;
-    const Shot shots[] = {{.object = obj_bullet4, .speed = kSpeeds[row][0], .from = aim},
-                          {.object = obj_bullet4, .speed = kSpeeds[row][1], .from = aim}};
+    const Shot shots[] = {{.object = obj_bullet4, .speed = kTurretSpeeds[row][0], .from = aim},
+                          {.object = obj_bullet4, .speed = kTurretSpeeds[row][1], .from = aim}};
     regular::fire_from_muzzle(self, shots);
 }
 

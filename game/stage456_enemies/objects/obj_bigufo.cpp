@@ -23,7 +23,7 @@ void fan_and_spray(Inst self, int level) {
     self[var::atk_angle] += kTurn[level - 1];
 }
 
-constexpr large_saucer::Design kDesign{
+constexpr large_saucer::Design kBigufoDesign{
     .fire_volley = fan_and_spray, .wreck = obj_largeufofried, .coin_passes = 2};
 
 }  // namespace
@@ -37,9 +37,9 @@ GAME_EVENT(obj_bigufo, Create, 0) {
 }
 
 GAME_EVENT(obj_bigufo, Step, 0) {
-    large_saucer::step(self, kDesign);
+    large_saucer::step(self, kBigufoDesign);
 }
 
 GAME_EVENT(obj_bigufo, Other, 25) {
-    large_saucer::die(self, kDesign);
+    large_saucer::die(self, kBigufoDesign);
 }

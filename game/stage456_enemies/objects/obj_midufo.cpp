@@ -7,20 +7,20 @@ namespace {
 struct Pair {
     double speed, turn;
 };
-constexpr Pair kFans[3][7] = {{{4, 0}, {3.5, -2}, {3.5, 2}, {3, -4}, {3, 4}},
-                              {{4, 0}, {3.5, -3}, {3.5, 3}, {3, -6}, {3, 6}},
-                              {{4, 0}, {3.5, -3}, {3.5, 3}, {3, -6}, {3, 6}, {3, -24}, {3, 24}}};
+constexpr Pair kMidufoFans[3][7] = {{{4, 0}, {3.5, -2}, {3.5, 2}, {3, -4}, {3, 4}},
+                                    {{4, 0}, {3.5, -3}, {3.5, 3}, {3, -6}, {3, 6}},
+                                    {{4, 0}, {3.5, -3}, {3.5, 3}, {3, -6}, {3, 6}, {3, -24}, {3, 24}}};
 constexpr int kCounts[3] = {5, 5, 7};
 
 void fan(Inst self, int level) {
     for (int k = 0; k < kCounts[level - 1]; ++k) {
-        const Pair& p = kFans[level - 1][k];
+        const Pair& p = kMidufoFans[level - 1][k];
         volley::fire_one(
             self, {.object = obj_bullet2, .speed = p.speed, .turn = p.turn, .from = {.aim = var::made}});
     }
 }
 
-constexpr large_saucer::Design kDesign{.fire_volley = fan, .wreck = obj_midufofried, .coin_passes = 1};
+constexpr large_saucer::Design kMidufoDesign{.fire_volley = fan, .wreck = obj_midufofried, .coin_passes = 1};
 
 }  // namespace
 
@@ -33,9 +33,9 @@ GAME_EVENT(obj_midufo, Create, 0) {
 }
 
 GAME_EVENT(obj_midufo, Step, 0) {
-    large_saucer::step(self, kDesign);
+    large_saucer::step(self, kMidufoDesign);
 }
 
 GAME_EVENT(obj_midufo, Other, 25) {
-    large_saucer::die(self, kDesign);
+    large_saucer::die(self, kMidufoDesign);
 }

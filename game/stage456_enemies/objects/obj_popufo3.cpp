@@ -4,12 +4,13 @@
 
 namespace {
 
-constexpr double kFan1[] = {0, 33, -33}, kFan2[] = {0, 22, -22}, kFan3[] = {0, 22, -22, 45, -45};
-constexpr saucer::Group kFans1[] = {{obj_bullet3, 5, kFan1}};
-constexpr saucer::Group kFans2[] = {{obj_bullet3, 5, kFan2}};
-constexpr saucer::Group kFans3[] = {{obj_bullet3, 5, kFan3}};
+constexpr double kPopufo3Fan1[] = {0, 33, -33}, kPopufo3Fan2[] = {0, 22, -22},
+                 kPopufo3Fan3[] = {0, 22, -22, 45, -45};
+constexpr saucer::Group kFans1[] = {{obj_bullet3, 5, kPopufo3Fan1}};
+constexpr saucer::Group kFans2[] = {{obj_bullet3, 5, kPopufo3Fan2}};
+constexpr saucer::Group kFans3[] = {{obj_bullet3, 5, kPopufo3Fan3}};
 
-void fan(Inst self) {
+void aimed_fan(Inst self) {
     saucer::lock_aim(self);
     constexpr volley::Point kMade{.aim = var::made};
     if (global[var::threatlevel] == 1) saucer::fire(self, kFans1, kMade);
@@ -28,7 +29,7 @@ GAME_EVENT(obj_popufo3, Create, 0) {
 }
 
 GAME_EVENT(obj_popufo3, Step, 0) {
-    saucer::small_step(self, fan);
+    saucer::small_step(self, aimed_fan);
 }
 
 GAME_EVENT(obj_popufo3, Other, 25) {

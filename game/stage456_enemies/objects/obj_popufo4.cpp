@@ -4,10 +4,10 @@
 
 namespace {
 
-constexpr double kTurns1[] = {0}, kTurns2[] = {-1, 1}, kTurns3[] = {-2, 0, 2};
-constexpr saucer::Group kVolley1[] = {{obj_bullet3, 4, kTurns1}};
-constexpr saucer::Group kVolley2[] = {{obj_bullet3, 4, kTurns2}};
-constexpr saucer::Group kVolley3[] = {{obj_bullet3, 4, kTurns3}};
+constexpr double kPopufo4Turns1[] = {0}, kPopufo4Turns2[] = {-1, 1}, kPopufo4Turns3[] = {-2, 0, 2};
+constexpr saucer::Group kVolley1[] = {{obj_bullet3, 4, kPopufo4Turns1}};
+constexpr saucer::Group kVolley2[] = {{obj_bullet3, 4, kPopufo4Turns2}};
+constexpr saucer::Group kVolley3[] = {{obj_bullet3, 4, kPopufo4Turns3}};
 
 void aimed(Inst self) {
     if (global[var::threatlevel] == 1) saucer::fire(self, kVolley1, volley::aim);

@@ -6,10 +6,10 @@
 
 #include "game/combat/boss_kit.h"
 
+namespace {
+namespace obj_musashi1_parts {
 using namespace boss_kit;
 using namespace volley;
-
-namespace {
 
 constexpr Point kOrb1{var::orb1, -40, 0}, kOrb2{var::orb2, 40, 0}, kOrb3{var::orb3, -58, 16},
     kOrb4{var::orb4, 58, 16}, kEngine1{var::engine1, -48, 70}, kEngine2{var::engine2, 48, 70};
@@ -193,9 +193,11 @@ void attack_routine(Inst self) {
     }
 }
 
+}  // namespace obj_musashi1_parts
 }  // namespace
 
 GAME_EVENT(obj_musashi1, Create, 0) {
+    using namespace obj_musashi1_parts;
     self[var::enemyHP] = 4800;
     for (const int32_t v : {var::rep, var::timer, var::atk_phase, var::atk_timer, var::atk_angle,
                             var::atk_phase2, var::atk_timer2, var::aim})
@@ -213,6 +215,7 @@ GAME_EVENT(obj_musashi1, Create, 0) {
 }
 
 GAME_EVENT(obj_musashi1, Step, 0) {
+    using namespace obj_musashi1_parts;
     count_attacks(self, {slot1, slot2});
     if (self[var::timer] > 240) go_to_station(self, kStations, 3);
     take_aim(self, kAimPoints);
@@ -223,10 +226,11 @@ GAME_EVENT(obj_musashi1, Step, 0) {
     leave_view(self);
 }
 
-BOSS_ATTACK_ROUTINE(obj_musashi1, attack_routine)
+BOSS_ATTACK_ROUTINE(obj_musashi1, obj_musashi1_parts::attack_routine)
 
 // Timed out: the dialogue comes before the second form, so it does not hold it.
 GAME_EVENT(obj_musashi1, Other, 24) {
+    using namespace obj_musashi1_parts;
     death_sound();
     bullets_to_coins();
     place(self, obj_bossufofried);
@@ -236,6 +240,7 @@ GAME_EVENT(obj_musashi1, Other, 24) {
 }
 
 GAME_EVENT(obj_musashi1, Other, 25) {
+    using namespace obj_musashi1_parts;
     death_sound();
     bullets_to_coins();
     place(self, obj_bossufofried);

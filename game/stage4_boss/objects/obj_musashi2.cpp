@@ -7,10 +7,10 @@
 
 #include "game/combat/boss_kit.h"
 
+namespace {
+namespace obj_musashi2_parts {
 using namespace boss_kit;
 using namespace volley;
-
-namespace {
 
 constexpr Point kCentreGun{.dx = 0, .dy = 36}, kLeftGun{.dx = -20, .dy = 36}, kRightGun{.dx = 20, .dy = 36};
 constexpr Point kLeftAimed{var::left, -20, 36}, kRightAimed{var::right, 20, 36};
@@ -200,9 +200,11 @@ void attack_routine(Inst self) {
     if (self[var::atk_phase2] == 1) second_channel(self, c);
 }
 
+}  // namespace obj_musashi2_parts
 }  // namespace
 
 GAME_EVENT(obj_musashi2, Create, 0) {
+    using namespace obj_musashi2_parts;
     self[var::enemyHP] = 4000;
     self[var::rep] = 0;
     self[var::movement] = 1;
@@ -219,6 +221,7 @@ GAME_EVENT(obj_musashi2, Create, 0) {
 }
 
 GAME_EVENT(obj_musashi2, Step, 0) {
+    using namespace obj_musashi2_parts;
     if (y(self) >= global[var::yview] - sprite_height(self) && !game::truth(self[var::made])) {
         self[var::tur1] = instance_create(x(self), y(self), obj_musashi2body);
         self[var::made] = 1;
@@ -234,6 +237,7 @@ GAME_EVENT(obj_musashi2, Step, 0) {
 
 // The lower half is put on the boss after the boss's move of the frame.
 GAME_EVENT(obj_musashi2, Step, 2) {
+    using namespace obj_musashi2_parts;
     event_inherited();
     if (self[var::made] == 1 && instance_exists(self[var::tur1])) {
         const Target body = on(ScriptValue(self[var::tur1]));
@@ -244,12 +248,14 @@ GAME_EVENT(obj_musashi2, Step, 2) {
 
 // However the form ends, the lower half goes with it.
 GAME_EVENT(obj_musashi2, Destroy, 0) {
+    using namespace obj_musashi2_parts;
     remove_part(self, var::tur1);
 }
 
-BOSS_ATTACK_ROUTINE(obj_musashi2, attack_routine)
+BOSS_ATTACK_ROUTINE(obj_musashi2, obj_musashi2_parts::attack_routine)
 
 GAME_EVENT(obj_musashi2, Other, 24) {
+    using namespace obj_musashi2_parts;
     death_sound();
     bullets_to_coins();
     place(self, obj_bfo2topfried);
@@ -260,6 +266,7 @@ GAME_EVENT(obj_musashi2, Other, 24) {
 }
 
 GAME_EVENT(obj_musashi2, Other, 25) {
+    using namespace obj_musashi2_parts;
     death_sound();
     bullets_to_coins();
     place(self, obj_bfo2topfried);

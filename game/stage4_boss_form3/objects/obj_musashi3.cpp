@@ -7,10 +7,10 @@
 
 #include "game/combat/boss_kit.h"
 
+namespace {
+namespace obj_musashi3_parts {
 using namespace boss_kit;
 using namespace volley;
-
-namespace {
 
 constexpr Point kGun{var::aim, -9, 0};
 constexpr Point kAimPoints[] = {kGun};
@@ -209,9 +209,11 @@ void guard(Inst self) {
     self[var::atk_timer3] = 0;
 }
 
+}  // namespace obj_musashi3_parts
 }  // namespace
 
 GAME_EVENT(obj_musashi3, Create, 0) {
+    using namespace obj_musashi3_parts;
     self[var::enemyHP] = 4000;
     self[var::rep] = 0;
     self[var::movement] = 1;
@@ -226,6 +228,7 @@ GAME_EVENT(obj_musashi3, Create, 0) {
 }
 
 GAME_EVENT(obj_musashi3, Step, 0) {
+    using namespace obj_musashi3_parts;
     count_attacks(self, {slot1});
     go_to_station(self, kStations, 2);
     take_aim(self, kAimPoints);
@@ -236,10 +239,11 @@ GAME_EVENT(obj_musashi3, Step, 0) {
     leave_view(self);
 }
 
-BOSS_ATTACK_ROUTINE(obj_musashi3, attack_routine)
+BOSS_ATTACK_ROUTINE(obj_musashi3, obj_musashi3_parts::attack_routine)
 
 // Timed out: a second wreck beside the first.
 GAME_EVENT(obj_musashi3, Other, 24) {
+    using namespace obj_musashi3_parts;
     death_sound();
     bullets_to_coins();
     place(self, obj_musashifried);
@@ -249,6 +253,7 @@ GAME_EVENT(obj_musashi3, Other, 24) {
 }
 
 GAME_EVENT(obj_musashi3, Other, 25) {
+    using namespace obj_musashi3_parts;
     death_sound();
     bullets_to_coins();
     place(self, obj_musashifried);

@@ -8,10 +8,10 @@
 #include "game/combat/boss_kit.h"
 #include "game/stage5_boss/attack_slots.h"
 
+namespace {
+namespace obj_st5boss1_parts {
 using namespace boss_kit;
 using namespace volley;
-
-namespace {
 
 constexpr Point kCentre{var::center, 0, 0}, kHead{var::head, 0, -24}, kLeftGun{var::left, -44, 4},
     kRightGun{var::right, 44, 4};
@@ -59,8 +59,6 @@ constexpr Row kTimeline[] = {
      .set = {{var::atk_phase2, 0}, {var::atk_timer2, 0}, SLOT1(0), {var::movement, 1}},
      .then = second_pass_or_time_out},
 };
-
-#undef SLOT1
 
 // Pattern 2: from each gun a row of five, a row of three and one more, each row at its speed.
 struct Wheel {
@@ -213,9 +211,11 @@ void end_form(Inst self) {
     instance_destroy();
 }
 
+}  // namespace obj_st5boss1_parts
 }  // namespace
 
 GAME_EVENT(obj_st5boss1, Create, 0) {
+    using namespace obj_st5boss1_parts;
     self[var::enemyHP] = 6000;
     self[var::rep] = 0;
     self[var::movement] = 1;
@@ -235,6 +235,7 @@ GAME_EVENT(obj_st5boss1, Create, 0) {
 // While a dialogue holds the form (ready 0) its clock stands, and the row it stands on applies
 // again in every step; it still counts, moves, fires and keeps its shield rule.
 GAME_EVENT(obj_st5boss1, Step, 0) {
+    using namespace obj_st5boss1_parts;
     count_attacks(self, {slot1, slot2});
     if (self[var::timer] > 240) go_to_station(self, kStations, 2);
     take_aim(self, kAimPoints);
@@ -248,12 +249,14 @@ GAME_EVENT(obj_st5boss1, Step, 0) {
     leave_view(self);
 }
 
-BOSS_ATTACK_ROUTINE(obj_st5boss1, attack_routine)
+BOSS_ATTACK_ROUTINE(obj_st5boss1, obj_st5boss1_parts::attack_routine)
 
 GAME_EVENT(obj_st5boss1, Other, 24) {
+    using namespace obj_st5boss1_parts;
     end_form(self);
 }
 
 GAME_EVENT(obj_st5boss1, Other, 25) {
+    using namespace obj_st5boss1_parts;
     end_form(self);
 }

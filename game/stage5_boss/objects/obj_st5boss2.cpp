@@ -8,10 +8,10 @@
 #include "game/combat/boss_kit.h"
 #include "game/stage5_boss/attack_slots.h"
 
+namespace {
+namespace obj_st5boss2_parts {
 using namespace boss_kit;
 using namespace volley;
-
-namespace {
 
 constexpr Point kHead{var::head, 0, -36}, kLeftGun{var::left, -42, 8}, kRightGun{var::right, 42, 8},
     kLeftOrb{var::orbleft, -30, 50}, kRightOrb{var::orbright, 30, 50};
@@ -62,9 +62,6 @@ constexpr Row kTimeline[] = {
      .set = {{var::movement, 1}, SLOT1(0), {var::atk_phase2, 0}, {var::atk_timer2, 0}},
      .then = second_pass_or_time_out},
 };
-
-#undef SLOT1
-#undef SLOT2
 
 struct Column {
     double cross_speeds[2], cross_steps[2];  // left orb then right orb
@@ -241,9 +238,11 @@ void end_form(Inst self) {
     instance_destroy();
 }
 
+}  // namespace obj_st5boss2_parts
 }  // namespace
 
 GAME_EVENT(obj_st5boss2, Create, 0) {
+    using namespace obj_st5boss2_parts;
     self[var::enemyHP] = 6000;
     self[var::rep] = 0;
     self[var::movement] = 1;
@@ -261,6 +260,7 @@ GAME_EVENT(obj_st5boss2, Create, 0) {
 
 // While a dialogue holds the form (ready 0) it neither counts, fires nor keeps time.
 GAME_EVENT(obj_st5boss2, Step, 0) {
+    using namespace obj_st5boss2_parts;
     const bool released = self[var::ready] == 1;
     if (released) count_attacks(self);
     go_to_station(self, kStations, 2, true);
@@ -271,12 +271,14 @@ GAME_EVENT(obj_st5boss2, Step, 0) {
     leave_view(self);
 }
 
-BOSS_ATTACK_ROUTINE(obj_st5boss2, attack_routine)
+BOSS_ATTACK_ROUTINE(obj_st5boss2, obj_st5boss2_parts::attack_routine)
 
 GAME_EVENT(obj_st5boss2, Other, 24) {
+    using namespace obj_st5boss2_parts;
     end_form(self);
 }
 
 GAME_EVENT(obj_st5boss2, Other, 25) {
+    using namespace obj_st5boss2_parts;
     end_form(self);
 }

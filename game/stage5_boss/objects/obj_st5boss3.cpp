@@ -8,10 +8,10 @@
 #include "game/combat/boss_kit.h"
 #include "game/stage5_boss/attack_slots.h"
 
+namespace {
+namespace obj_st5boss3_parts {
 using namespace boss_kit;
 using namespace volley;
-
-namespace {
 
 constexpr Point kLeftGun{var::left, -67, 65}, kRightGun{var::right, 67, 65}, kLeftOrb{var::leftorb, -55, 0},
     kRightOrb{var::rightorb, 55, 0};
@@ -87,9 +87,6 @@ constexpr Row kTimeline[] = {
      .set = {SLOT1(0), {var::movement, 1}, {var::atk_phase2, 0}, {var::atk_timer2, 0}},
      .then = second_pass_or_time_out},
 };
-
-#undef SLOT1
-#undef SLOT2
 
 struct Column {
     double chevron_at, chevron_speed;  // the middle bullet's; the others 0.1 and 0.2 slower
@@ -315,9 +312,11 @@ void end_form(Inst self) {
     instance_destroy();
 }
 
+}  // namespace obj_st5boss3_parts
 }  // namespace
 
 GAME_EVENT(obj_st5boss3, Create, 0) {
+    using namespace obj_st5boss3_parts;
     self[var::enemyHP] = 7500;
     self[var::rep] = 0;
     self[var::movement] = 1;
@@ -335,6 +334,7 @@ GAME_EVENT(obj_st5boss3, Create, 0) {
 
 // While a dialogue holds the form (ready 0) it neither counts, fires nor keeps time.
 GAME_EVENT(obj_st5boss3, Step, 0) {
+    using namespace obj_st5boss3_parts;
     const bool released = self[var::ready] == 1;
     if (released) count_attacks(self);
     go_to_station(self, kStations, 3);
@@ -345,12 +345,14 @@ GAME_EVENT(obj_st5boss3, Step, 0) {
     leave_view(self);
 }
 
-BOSS_ATTACK_ROUTINE(obj_st5boss3, attack_routine)
+BOSS_ATTACK_ROUTINE(obj_st5boss3, obj_st5boss3_parts::attack_routine)
 
 GAME_EVENT(obj_st5boss3, Other, 24) {
+    using namespace obj_st5boss3_parts;
     end_form(self);
 }
 
 GAME_EVENT(obj_st5boss3, Other, 25) {
+    using namespace obj_st5boss3_parts;
     end_form(self);
 }

@@ -4,10 +4,10 @@
 
 #include "game/stage6_boss/stage6.h"
 
+namespace {
+namespace obj_brannic_parts {
 using namespace boss_kit;
 using namespace volley;
-
-namespace {
 
 constexpr Point kGun{var::gun, -7, 12};
 constexpr Point kAimPoints[] = {kGun};
@@ -171,9 +171,11 @@ void animate(Inst self) {
     }
 }
 
+}  // namespace obj_brannic_parts
 }  // namespace
 
 GAME_EVENT(obj_brannic, Create, 0) {
+    using namespace obj_brannic_parts;
     self[var::enemyHP] = 1500;
     image_speed(self) = 0.25;
     self[var::animstate] = 0;
@@ -195,6 +197,7 @@ GAME_EVENT(obj_brannic, Create, 0) {
 }
 
 GAME_EVENT(obj_brannic, Step, 0) {
+    using namespace obj_brannic_parts;
     count_attacks(self, {slot1});
     if (self[var::timer] > 240) go_to_station(self, kStations, 1);
     take_aim(self, kAimPoints);
@@ -206,9 +209,10 @@ GAME_EVENT(obj_brannic, Step, 0) {
     leave_view(self);
 }
 
-BOSS_ATTACK_ROUTINE(obj_brannic, attack_routine)
+BOSS_ATTACK_ROUTINE(obj_brannic, obj_brannic_parts::attack_routine)
 
 GAME_EVENT(obj_brannic, Other, 24) {
+    using namespace obj_brannic_parts;
     death_sound();
     bullets_to_coins();
     place(self, obj_brannicfried);
@@ -216,6 +220,7 @@ GAME_EVENT(obj_brannic, Other, 24) {
 }
 
 GAME_EVENT(obj_brannic, Other, 25) {
+    using namespace obj_brannic_parts;
     death_sound();
     bullets_to_coins();
     self[var::ded] = place(self, obj_brannicfried);

@@ -5,10 +5,10 @@
 
 #include "game/stage6_boss/stage6.h"
 
+namespace {
+namespace obj_onishin_parts {
 using namespace boss_kit;
 using namespace volley;
-
-namespace {
 
 constexpr Station kStations[] = {{1, 120, 80}, {2, 80, 100}, {3, 160, 100}, {4, 120, 120}};
 constexpr Rest kRest{.line = 120, .reach = 6};
@@ -298,9 +298,11 @@ void attack_routine(Inst self) {
         if (phase == p && timer == c.twin_at[p - 10]) twin_ring(self, kTwinRings[p - 10], c.twin_speed);
 }
 
+}  // namespace obj_onishin_parts
 }  // namespace
 
 GAME_EVENT(obj_onishin, Create, 0) {
+    using namespace obj_onishin_parts;
     self[var::enemyHP] = 8000;
     self[var::rep] = 0;
     image_speed(self) = 0.25;
@@ -323,6 +325,7 @@ GAME_EVENT(obj_onishin, Create, 0) {
 }
 
 GAME_EVENT(obj_onishin, Step, 0) {
+    using namespace obj_onishin_parts;
     count_attacks(self, {slot1});
     if (self[var::timer] > 240) go_to_station(self, kStations, 1);
     const Guns g = guns_of(image_index(self));
@@ -348,9 +351,10 @@ GAME_EVENT(obj_onishin, Step, 0) {
     leave_view(self);
 }
 
-BOSS_ATTACK_ROUTINE(obj_onishin, attack_routine)
+BOSS_ATTACK_ROUTINE(obj_onishin, obj_onishin_parts::attack_routine)
 
 GAME_EVENT(obj_onishin, Other, 24) {
+    using namespace obj_onishin_parts;
     death_sound();
     bullets_to_coins();
     place(self, obj_onishinfried);
@@ -360,6 +364,7 @@ GAME_EVENT(obj_onishin, Other, 24) {
 }
 
 GAME_EVENT(obj_onishin, Other, 25) {
+    using namespace obj_onishin_parts;
     death_sound();
     bullets_to_coins();
     self[var::ded] = place(self, obj_onishinfried);

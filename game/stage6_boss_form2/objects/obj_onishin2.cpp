@@ -5,10 +5,10 @@
 
 #include "game/stage6_boss/stage6.h"
 
+namespace {
+namespace obj_onishin2_parts {
 using namespace boss_kit;
 using namespace volley;
-
-namespace {
 
 constexpr Point kGun{var::core, -2, -10};
 constexpr Point kAimPoints[] = {kGun};
@@ -214,9 +214,11 @@ void attack_routine(Inst self) {
     if (phase == 16 && timer == c.burst_at) burst(self, c, -10, 8);
 }
 
+}  // namespace obj_onishin2_parts
 }  // namespace
 
 GAME_EVENT(obj_onishin2, Create, 0) {
+    using namespace obj_onishin2_parts;
     self[var::enemyHP] = 9999;
     self[var::rep] = 0;
     image_speed(self) = 0.25;
@@ -233,6 +235,7 @@ GAME_EVENT(obj_onishin2, Create, 0) {
 }
 
 GAME_EVENT(obj_onishin2, Step, 0) {
+    using namespace obj_onishin2_parts;
     count_attacks(self, {slot1});
     go_to_station(self, kStations, 1);
     take_aim(self, kAimPoints);
@@ -258,9 +261,10 @@ GAME_EVENT(obj_onishin2, Step, 0) {
     leave_view(self);
 }
 
-BOSS_ATTACK_ROUTINE(obj_onishin2, attack_routine)
+BOSS_ATTACK_ROUTINE(obj_onishin2, obj_onishin2_parts::attack_routine)
 
 GAME_EVENT(obj_onishin2, Other, 24) {
+    using namespace obj_onishin2_parts;
     death_sound();
     bullets_to_coins();
     place(self, obj_onishin2fried);
@@ -269,6 +273,7 @@ GAME_EVENT(obj_onishin2, Other, 24) {
 }
 
 GAME_EVENT(obj_onishin2, Other, 25) {
+    using namespace obj_onishin2_parts;
     death_sound();
     bullets_to_coins();
     self[var::ded] = place(self, obj_onishin2fried);

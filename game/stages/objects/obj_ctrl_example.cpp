@@ -5,7 +5,7 @@
 #include "game/stages/stage_schedule.h"
 
 namespace {
-
+namespace obj_ctrl_example_parts {
 using namespace stage;
 
 const Schedule kSchedule = {
@@ -15,9 +15,11 @@ const Schedule kSchedule = {
     at({6550}, {boss_music()}),
 };
 
+}  // namespace obj_ctrl_example_parts
 }  // namespace
 
 GAME_EVENT(obj_ctrl_example, Create, 0) {
+    using namespace obj_ctrl_example_parts;
     self[var::stage_time] = 0;
     self[var::completedelay] = 0;
     global[var::level] = 1;
@@ -26,6 +28,7 @@ GAME_EVENT(obj_ctrl_example, Create, 0) {
 
 // A running music fade holds the end count as a boss does; there is no game-over test.
 GAME_EVENT(obj_ctrl_example, Step, 0) {
+    using namespace obj_ctrl_example_parts;
     if (self[var::stage_time] > 8500 && !instance_exists(obj_en_boss_air) && !instance_exists(obj_fade))
         self[var::completedelay] += 1;
     if (game::is_number(self[var::completedelay]) && self[var::completedelay] == 120)

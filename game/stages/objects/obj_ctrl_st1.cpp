@@ -5,13 +5,13 @@
 #include "game/stages/stage_schedule.h"
 
 namespace {
+namespace obj_ctrl_st1_parts {
+using namespace stage;
 
 void call_boss(Inst self) {
     background_visible(self)[6] = 1;
     self[var::bosstransit] = 1;
 }
-
-using namespace stage;
 
 const Schedule kSchedule = {
     at({30}, {camera(-0.1)}),
@@ -56,13 +56,16 @@ const Schedule kSchedule = {
     at({6460}, {boss_music(), custom(call_boss), spawn(obj_tankboss, 120, -270)}),
 };
 
+}  // namespace obj_ctrl_st1_parts
 }  // namespace
 
 GAME_EVENT(obj_ctrl_st1, Create, 0) {
+    using namespace obj_ctrl_st1_parts;
     stage::begin(self, 1, 0, true);
 }
 
 GAME_EVENT(obj_ctrl_st1, Step, 0) {
+    using namespace obj_ctrl_st1_parts;
     if (stage::count_to_clear(self, 7000)) stage::create_clear(self);
     stage::wake_near_view();
     // The boss backdrop: a white flash comes up while the transit is asked for; at full white the

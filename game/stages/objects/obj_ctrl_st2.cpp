@@ -5,7 +5,7 @@
 #include "game/stages/stage_schedule.h"
 
 namespace {
-
+namespace obj_ctrl_st2_parts {
 using namespace stage;
 
 void tile_boss_backdrop(Inst self) {
@@ -94,9 +94,11 @@ const Schedule kSchedule = {
     at({7935, 7945, 7955, 7965, 7975, 7985}, {custom(speed_up_boss_backdrop)}),
 };
 
+}  // namespace obj_ctrl_st2_parts
 }  // namespace
 
 GAME_EVENT(obj_ctrl_st2, Create, 0) {
+    using namespace obj_ctrl_st2_parts;
     stage::begin(self, 2, 0, false);
     background_alpha(self)[1] = 0.5;
     background_hspeed(self)[1] = -0.4;
@@ -107,6 +109,7 @@ GAME_EVENT(obj_ctrl_st2, Create, 0) {
 }
 
 GAME_EVENT(obj_ctrl_st2, Step, 0) {
+    using namespace obj_ctrl_st2_parts;
     if (stage::count_to_clear(self, 9000)) stage::create_clear(self);
     stage::wake_near_view();
     const int time = stage::tick(self);

@@ -5,7 +5,7 @@
 #include "game/stages/stage_schedule.h"
 
 namespace {
-
+namespace obj_ctrl_st3_parts {
 using namespace stage;
 
 Action hover(double dx, int32_t variable, double movement) {
@@ -89,9 +89,11 @@ const Schedule kSchedule = {
     at({9350}, {spawn(obj_battleship, 120, -334), camera(-2)}),
 };
 
+}  // namespace obj_ctrl_st3_parts
 }  // namespace
 
 GAME_EVENT(obj_ctrl_st3, Create, 0) {
+    using namespace obj_ctrl_st3_parts;
     stage::begin(self, 3, -1, false);
     background_alpha(self)[1] = 0.25;
     background_visible(self)[1] = 1;
@@ -102,5 +104,6 @@ GAME_EVENT(obj_ctrl_st3, Create, 0) {
 }
 
 GAME_EVENT(obj_ctrl_st3, Step, 0) {
+    using namespace obj_ctrl_st3_parts;
     stage::step_with_sleepers(self, kSchedule);
 }

@@ -5,7 +5,7 @@
 #include "game/stages/stage_schedule.h"
 
 namespace {
-
+namespace obj_ctrl_st4_parts {
 using namespace stage;
 
 Action u2(double dx, double m = 0) {
@@ -118,9 +118,11 @@ const Schedule kSchedule = {
     at({7530}, {spawn(obj_musashi1, 120, -334)}),
 };
 
+}  // namespace obj_ctrl_st4_parts
 }  // namespace
 
 GAME_EVENT(obj_ctrl_st4, Create, 0) {
+    using namespace obj_ctrl_st4_parts;
     stage::begin(self, 4, -0.3, true);
     self[var::iteration] = 0;
     background_alpha(self)[1] = 0.5;
@@ -137,5 +139,6 @@ GAME_EVENT(obj_ctrl_st4, Create, 0) {
 }
 
 GAME_EVENT(obj_ctrl_st4, Step, 0) {
+    using namespace obj_ctrl_st4_parts;
     stage::step_with_sleepers(self, kSchedule, stage::Saucers::kWrap);
 }

@@ -5,7 +5,7 @@
 #include "game/stages/stage_schedule.h"
 
 namespace {
-
+namespace obj_ctrl_st5_parts {
 using namespace stage;
 
 void show_boss_layer(Inst self) {
@@ -50,9 +50,11 @@ const Schedule kSchedule = {
     at({7615}, {camera(-3)}),
 };
 
+}  // namespace obj_ctrl_st5_parts
 }  // namespace
 
 GAME_EVENT(obj_ctrl_st5, Create, 0) {
+    using namespace obj_ctrl_st5_parts;
     stage::begin(self, 5, -0.5, true);
     background_alpha(self)[2] = 0.5;
     background_vspeed(self)[0] = 0.3;
@@ -62,5 +64,6 @@ GAME_EVENT(obj_ctrl_st5, Create, 0) {
 }
 
 GAME_EVENT(obj_ctrl_st5, Step, 0) {
+    using namespace obj_ctrl_st5_parts;
     stage::step_with_sleepers(self, kSchedule);
 }

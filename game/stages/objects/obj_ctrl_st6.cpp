@@ -5,7 +5,7 @@
 #include "game/stages/stage_schedule.h"
 
 namespace {
-
+namespace obj_ctrl_st6_parts {
 using namespace stage;
 
 Action mecha(double dx) {
@@ -77,9 +77,11 @@ const Schedule kSchedule = {
     at({8925}, {spawn(obj_onishin, 120, -150), camera(-4)}),
 };
 
+}  // namespace obj_ctrl_st6_parts
 }  // namespace
 
 GAME_EVENT(obj_ctrl_st6, Create, 0) {
+    using namespace obj_ctrl_st6_parts;
     stage::begin(self, 6, -0.5, true);
     self[var::iteration] = 0;
     background_alpha(self)[1] = 0.5;
@@ -95,5 +97,6 @@ GAME_EVENT(obj_ctrl_st6, Create, 0) {
 }
 
 GAME_EVENT(obj_ctrl_st6, Step, 0) {
+    using namespace obj_ctrl_st6_parts;
     stage::step_with_sleepers(self, kSchedule, stage::Saucers::kWrap);
 }

@@ -4,7 +4,7 @@
 #include "game/stages/stage_schedule.h"
 
 namespace {
-
+namespace obj_ctrl_st7_parts {
 using namespace stage;
 
 const Schedule kSchedule = {
@@ -12,9 +12,11 @@ const Schedule kSchedule = {
     at({400}, {spawn(obj_rakuga, 120, -133)}),
 };
 
+}  // namespace obj_ctrl_st7_parts
 }  // namespace
 
 GAME_EVENT(obj_ctrl_st7, Create, 0) {
+    using namespace obj_ctrl_st7_parts;
     global[var::level] = 7;
     self[var::stage_time] = 0;
     self[var::completedelay] = 0;
@@ -25,6 +27,7 @@ GAME_EVENT(obj_ctrl_st7, Create, 0) {
 }
 
 GAME_EVENT(obj_ctrl_st7, Step, 0) {
+    using namespace obj_ctrl_st7_parts;
     if (stage::count_to_clear(self, 400)) {
         global[var::level] = 9;
         stage::create_clear(self);

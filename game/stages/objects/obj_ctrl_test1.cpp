@@ -5,7 +5,7 @@
 #include "game/stages/stage_schedule.h"
 
 namespace {
-
+namespace obj_ctrl_test1_parts {
 using namespace stage;
 
 void dialogue_here(Inst self) {
@@ -23,9 +23,11 @@ const Schedule kSchedule = {
     at({550, 580, 610}, {custom(faster_backdrop)}),
 };
 
+}  // namespace obj_ctrl_test1_parts
 }  // namespace
 
 GAME_EVENT(obj_ctrl_test1, Create, 0) {
+    using namespace obj_ctrl_test1_parts;
     global[var::level] = 1;
     self[var::stage_time] = 0;
     self[var::completedelay] = 0;
@@ -37,6 +39,7 @@ GAME_EVENT(obj_ctrl_test1, Create, 0) {
 }
 
 GAME_EVENT(obj_ctrl_test1, Step, 0) {
+    using namespace obj_ctrl_test1_parts;
     if (stage::count_to_clear(self, 600, 120)) stage::create_clear(self);
     stage::wake_near_view();
     const int time = stage::tick(self, false);

@@ -5,7 +5,7 @@
 #include "game/stages/stage_schedule.h"
 
 namespace {
-
+namespace obj_ctrl_test2_parts {
 using namespace stage;
 
 void dialogue_at_origin(Inst) {
@@ -26,9 +26,11 @@ struct CameraKey {
 constexpr CameraKey kKeys[6] = {{87, -0.1, 0},  {83, 0.1, 0},   {81, 0, -0.33},
                                 {69, 0, -0.25}, {82, 0, -0.05}, {84, 0, -0.5}};
 
+}  // namespace obj_ctrl_test2_parts
 }  // namespace
 
 GAME_EVENT(obj_ctrl_test2, Create, 0) {
+    using namespace obj_ctrl_test2_parts;
     global[var::level] = 1;
     self[var::stage_time] = 0;
     self[var::completedelay] = 0;
@@ -40,6 +42,7 @@ GAME_EVENT(obj_ctrl_test2, Create, 0) {
 }
 
 GAME_EVENT(obj_ctrl_test2, Step, 0) {
+    using namespace obj_ctrl_test2_parts;
     stage::wake_near_view();
     const int time = stage::tick(self, false);
     if (time < 0) return;
@@ -55,6 +58,7 @@ GAME_EVENT(obj_ctrl_test2, Step, 0) {
 }
 
 GAME_EVENT(obj_ctrl_test2, Draw, 0) {
+    using namespace obj_ctrl_test2_parts;
     script(pvl_Script_scr_draw_vars, global[var::fnt_default], 0, 255);
     draw_text(global[var::xview], global[var::yview] + 70, "W = UP, S = DOWN, Q/E/R/T = PRESETS");
     draw_set_colour(65280);

@@ -25,7 +25,7 @@ protected:
     }
 };
 
-ScriptValue with_kind(uint32_t kind, int64_t payload = 0) {
+ScriptValue argument_getters_with_kind(uint32_t kind, int64_t payload = 0) {
     ScriptValue v;
     v.i64 = payload;
     v.kind = kind;
@@ -38,7 +38,7 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 TEST_F(ArgumentGettersTest, NumbersByKind) {
     ScriptValue args[] = {ScriptValue(kInf),    ScriptValue(kNaN),
                           ScriptValue(-2.9),    ScriptValue(" 0x1F "),
-                          ScriptValue("12abc"), with_kind(VALUE_INT64, (1LL << 32) + 7),
+                          ScriptValue("12abc"), argument_getters_with_kind(VALUE_INT64, (1LL << 32) + 7),
                           ScriptValue(1e10)};
     EXPECT_EQ(arg_real(args, 0), 0.0);
     EXPECT_EQ(arg_int32(args, 1), 0);
@@ -66,7 +66,8 @@ TEST_F(ArgumentGettersTest, InfinityTexts) {
 }
 
 TEST_F(ArgumentGettersTest, Bool) {
-    ScriptValue args[] = {ScriptValue(0.5), ScriptValue(0.51), with_kind(VALUE_BOOL), with_kind(VALUE_INT32)};
+    ScriptValue args[] = {ScriptValue(0.5), ScriptValue(0.51), argument_getters_with_kind(VALUE_BOOL),
+                          argument_getters_with_kind(VALUE_INT32)};
     args[2].real = 0.25;
     args[3].i32 = 1;
     EXPECT_FALSE(arg_bool(args, 0));
@@ -76,7 +77,7 @@ TEST_F(ArgumentGettersTest, Bool) {
 }
 
 TEST_F(ArgumentGettersTest, StringArgument) {
-    ScriptValue args[] = {ScriptValue("text"), with_kind(VALUE_OBJECT), ScriptValue(1.0)};
+    ScriptValue args[] = {ScriptValue("text"), argument_getters_with_kind(VALUE_OBJECT), ScriptValue(1.0)};
     EXPECT_STREQ(arg_string(args, 0), "text");
     EXPECT_EQ(arg_string(args, 1), nullptr);
     EXPECT_TRUE(errors().empty());
@@ -86,8 +87,9 @@ TEST_F(ArgumentGettersTest, StringArgument) {
 }
 
 TEST_F(ArgumentGettersTest, WrongKindMessagesAndResults) {
-    ScriptValue args[] = {with_kind(VALUE_UNDEFINED), ScriptValue("s"), with_kind(VALUE_BOOL),
-                          with_kind(VALUE_ARRAY), with_kind(VALUE_UNSET)};
+    ScriptValue args[] = {argument_getters_with_kind(VALUE_UNDEFINED), ScriptValue("s"),
+                          argument_getters_with_kind(VALUE_BOOL), argument_getters_with_kind(VALUE_ARRAY),
+                          argument_getters_with_kind(VALUE_UNSET)};
     const struct {
         double result;
         double expected;

@@ -13,8 +13,10 @@
 #include "tests/engine/code/bytecode_fixture.h"
 
 namespace {
-
+namespace bytecode_parity_test {
 using namespace code;
+
+namespace {
 
 constexpr int hits = 0, visits = 1, builtin_max = 0;
 
@@ -167,4 +169,7 @@ TEST_F(BytecodeParity, CompiledAndBytecodeAgree) {
     }
 }
 
+}  // namespace
+
+}  // namespace bytecode_parity_test
 }  // namespace

@@ -11,6 +11,8 @@
 #include "engine/interpreter/compiled_code.h"
 #include "tests/engine/code/exec_fixture.h"
 
+namespace {
+namespace compiled_code_fields_test {
 using namespace code;
 
 namespace {
@@ -150,4 +152,7 @@ TEST_F(CompiledCodeFields, ReadsGiveTheFieldAsTheTableDoes) {
     }
 }
 
+}  // namespace
+
+}  // namespace compiled_code_fields_test
 }  // namespace

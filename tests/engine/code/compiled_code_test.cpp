@@ -21,6 +21,10 @@
 #include "tests/engine/code/compiled_code_helpers.h"
 #include "tests/engine/code/exec_fixture.h"
 
+namespace {
+namespace compiled_code_test {
+using namespace code;
+
 // The names a generated variables header would give this small game.
 namespace var {
 constexpr UserVariableRecord timer{0};
@@ -47,8 +51,6 @@ constexpr int32_t obj_bullet = 1;
 constexpr int32_t scr_aim = 0;
 constexpr int32_t scr_fail = 1;
 }  // namespace
-
-using namespace code;
 
 // ---- the game code under test ----
 
@@ -719,4 +721,7 @@ INSTANTIATE_TEST_SUITE_P(
                        std::to_string(kHalveLine) + "\n"}),
     [](const ::testing::TestParamInfo<ErrorPlace>& info) { return "Case" + std::to_string(info.index); });
 
+}  // namespace
+
+}  // namespace compiled_code_test
 }  // namespace

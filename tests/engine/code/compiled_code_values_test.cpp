@@ -16,6 +16,8 @@
 #include "engine/variable/variable_access.h"
 #include "tests/engine/code/exec_fixture.h"
 
+namespace {
+namespace compiled_code_values_test {
 using namespace code;
 
 namespace {
@@ -410,4 +412,7 @@ TEST_F(CompiledCodeValues, WritesOfARealLeaveTheVariableAsTheEnginesWriteDoes) {
         }
 }
 
+}  // namespace
+
+}  // namespace compiled_code_values_test
 }  // namespace

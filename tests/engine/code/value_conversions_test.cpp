@@ -12,7 +12,7 @@ namespace {
 
 using ValueConversionsTest = ErrorCaptureTest;
 
-ScriptValue with_kind(uint32_t kind, int64_t payload = 0) {
+ScriptValue value_conversions_with_kind(uint32_t kind, int64_t payload = 0) {
     ScriptValue v;
     v.i64 = payload;
     v.kind = kind;
@@ -23,9 +23,9 @@ TEST_F(ValueConversionsTest, PlainConversions) {
     ScriptValue t12("12abc"), abc("abc"), ff("ff"), big("99999999999"),
         none(static_cast<const char*>(nullptr));
     ScriptValue p29(2.9), m29(-2.9), undef;
-    ScriptValue i = with_kind(VALUE_INT32);
+    ScriptValue i = value_conversions_with_kind(VALUE_INT32);
     i.i32 = -4;
-    ScriptValue l = with_kind(VALUE_INT64, (5LL << 32) | 3);
+    ScriptValue l = value_conversions_with_kind(VALUE_INT64, (5LL << 32) | 3);
     EXPECT_EQ(value_to_real(&t12), 12.0);
     EXPECT_EQ(value_to_real(&abc), 0.0);
     EXPECT_EQ(value_to_real(&none), 0.0);
@@ -46,9 +46,10 @@ TEST_F(ValueConversionsTest, PlainConversions) {
 }
 
 TEST_F(ValueConversionsTest, WrongKindsReport) {
-    ScriptValue ptr = with_kind(VALUE_PTR, 0x1234567890LL), obj = with_kind(VALUE_OBJECT, 0x10),
-                vec = with_kind(VALUE_VEC3);
-    ScriptValue unset = with_kind(VALUE_UNSET);
+    ScriptValue ptr = value_conversions_with_kind(VALUE_PTR, 0x1234567890LL),
+                obj = value_conversions_with_kind(VALUE_OBJECT, 0x10),
+                vec = value_conversions_with_kind(VALUE_VEC3);
+    ScriptValue unset = value_conversions_with_kind(VALUE_UNSET);
     EXPECT_EQ(value_to_real(&ptr), 0.0);
     EXPECT_EQ(errors().back(), "REAL argument incorrect type 3");
     EXPECT_EQ(value_to_int32(&ptr), 0x34567890);
@@ -103,15 +104,16 @@ TEST_F(ValueConversionsTest, OutOfRangeTruncation) {
 }
 
 TEST_F(ValueConversionsTest, Hash) {
-    ScriptValue r(42.7), s("abc"), none(static_cast<const char*>(nullptr)), u, n = with_kind(VALUE_INT64, -1);
-    ScriptValue nostr = with_kind(VALUE_STRING);
+    ScriptValue r(42.7), s("abc"), none(static_cast<const char*>(nullptr)), u,
+        n = value_conversions_with_kind(VALUE_INT64, -1);
+    ScriptValue nostr = value_conversions_with_kind(VALUE_STRING);
     EXPECT_EQ(value_hash(&r), 42u);
     EXPECT_EQ(value_hash(&s), 0xCADBBE3Du);
     EXPECT_EQ(value_hash(&none), 0xFFFFFFFFu);
     EXPECT_EQ(value_hash(&nostr), 0u);
     EXPECT_EQ(value_hash(&u), 0u);
     EXPECT_EQ(value_hash(&n), 0xFFFFFFFFu);
-    ScriptValue unset = with_kind(VALUE_UNSET);
+    ScriptValue unset = value_conversions_with_kind(VALUE_UNSET);
     value_hash(&unset);
     EXPECT_EQ(errors().back(), "HASH argument is unset");
 }

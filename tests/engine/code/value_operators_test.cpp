@@ -13,7 +13,7 @@ namespace {
 
 using ValueOperatorsTest = ErrorCaptureTest;
 
-ScriptValue i32(int32_t n) {
+ScriptValue value_operators_i32(int32_t n) {
     ScriptValue v;
     v.kind = VALUE_INT32;
     v.i64 = 0;
@@ -73,7 +73,7 @@ TEST_F(ValueOperatorsTest, InPlaceKeepsKindAndFlags) {
     EXPECT_EQ(b.kind, VALUE_BOOL);
     EXPECT_EQ(b.flags, 0x2u);
     EXPECT_EQ(b.real, 3.0);
-    ScriptValue n = i32(5);
+    ScriptValue n = value_operators_i32(5);
     value_add_assign(&n, &two);
     EXPECT_EQ(n.kind, VALUE_INT32);
     EXPECT_EQ(n.i32, 7);
@@ -85,7 +85,7 @@ TEST_F(ValueOperatorsTest, InPlaceKeepsKindAndFlags) {
 
 TEST_F(ValueOperatorsTest, MultiplyIntegers) {
     ScriptValue r;
-    const ScriptValue three = i32(3), four = i32(4), half(2.5);
+    const ScriptValue three = value_operators_i32(3), four = value_operators_i32(4), half(2.5);
     value_mul(&r, &three, &four);
     EXPECT_EQ(r.kind, VALUE_INT32);
     EXPECT_EQ(r.i32, 12);
@@ -104,7 +104,8 @@ TEST_F(ValueOperatorsTest, MultiplyIntegers) {
 
 TEST_F(ValueOperatorsTest, Division) {
     ScriptValue r;
-    const ScriptValue seven = i32(7), two = i32(2), zero = i32(0);
+    const ScriptValue seven = value_operators_i32(7), two = value_operators_i32(2),
+                      zero = value_operators_i32(0);
     value_div(&r, &seven, &two);
     EXPECT_EQ(r.kind, VALUE_INT32);
     EXPECT_EQ(r.i32, 3);
@@ -116,7 +117,7 @@ TEST_F(ValueOperatorsTest, Division) {
     value_div(&r, &one, &rzero);
     EXPECT_TRUE(std::isinf(r.real));
     EXPECT_EQ(errors().size(), before);
-    const ScriptValue minus7 = i32(-7);
+    const ScriptValue minus7 = value_operators_i32(-7);
     value_div_real(&r, &minus7, 2.9);
     EXPECT_EQ(r.i32, -3);
     value_div_real(&r, &minus7, 0.5);  // divisor truncates to 0
@@ -128,7 +129,7 @@ TEST_F(ValueOperatorsTest, Division) {
 
 TEST_F(ValueOperatorsTest, OverflowingQuotientWrapsInsteadOfTrapping) {
     ScriptValue r;
-    const ScriptValue min32 = i32(INT32_MIN), minus1 = i32(-1);
+    const ScriptValue min32 = value_operators_i32(INT32_MIN), minus1 = value_operators_i32(-1);
     value_div(&r, &min32, &minus1);
     EXPECT_EQ(r.i32, INT32_MIN);
     const ScriptValue min64 = i64(INT64_MIN), minus1_64 = i64(-1);
@@ -138,7 +139,7 @@ TEST_F(ValueOperatorsTest, OverflowingQuotientWrapsInsteadOfTrapping) {
 
 TEST_F(ValueOperatorsTest, PlainNumberOnTheRight) {
     ScriptValue r;
-    const ScriptValue s("s"), n = i32(10), big = i64(-3), real(1.5), undef;
+    const ScriptValue s("s"), n = value_operators_i32(10), big = i64(-3), real(1.5), undef;
     value_add_int(&r, &s, 1);
     EXPECT_EQ(errors().back(), "unable to add a number to string");
     EXPECT_EQ(text(r), "s");
@@ -174,7 +175,7 @@ TEST_F(ValueOperatorsTest, MarkedRealsAddLikeReals) {
 
 TEST_F(ValueOperatorsTest, PlainNumberOnTheLeft) {
     ScriptValue r;
-    const ScriptValue three("3"), two(2.0), n = i32(4);
+    const ScriptValue three("3"), two(2.0), n = value_operators_i32(4);
     int_sub_value(&r, 10, &three);
     EXPECT_EQ(r.kind, VALUE_REAL);
     EXPECT_EQ(r.real, 7.0);
@@ -250,8 +251,9 @@ TEST_F(ValueOperatorsTest, TheOperatorsGiveWhatTheValueFunctionsGiveForEveryPair
     ScriptValue marked(2.5);
     marked.kind = VALUE_REAL | VALUE_MARK_LIST;
     marked.flags = 0x5 | VALUE_FLAG_OWNED;
-    const ScriptValue operands[] = {ScriptValue(6.0), ScriptValue(-0.0), marked,           boolean(1),
-                                    i32(7),           i64(-9),           ScriptValue("3"), ScriptValue()};
+    const ScriptValue operands[] = {ScriptValue(6.0), ScriptValue(-0.0),      marked,
+                                    boolean(1),       value_operators_i32(7), i64(-9),
+                                    ScriptValue("3"), ScriptValue()};
     const double numbers[] = {4.0, 0.0, -1.5};
     const auto same = [&](const ScriptValue& got, const ScriptValue& want, const std::string& what) {
         EXPECT_EQ(got.kind, want.kind) << what;

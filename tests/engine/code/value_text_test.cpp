@@ -23,7 +23,7 @@ std::string text_of(const ScriptValue& v) {
     return s;
 }
 
-ScriptValue with_kind(uint32_t kind, int64_t payload) {
+ScriptValue value_text_with_kind(uint32_t kind, int64_t payload) {
     ScriptValue v;
     v.i64 = payload;
     v.kind = kind;
@@ -35,10 +35,10 @@ void set(ScriptValue* a, int32_t index, const ScriptValue& v) {
 }
 
 TEST_F(ValueTextTest, ScalarForms) {
-    ScriptValue b = with_kind(VALUE_BOOL, 0);
+    ScriptValue b = value_text_with_kind(VALUE_BOOL, 0);
     b.real = 2.0;
-    ScriptValue b0 = with_kind(VALUE_BOOL, 0);
-    ScriptValue i32 = with_kind(VALUE_INT32, 0);
+    ScriptValue b0 = value_text_with_kind(VALUE_BOOL, 0);
+    ScriptValue i32 = value_text_with_kind(VALUE_INT32, 0);
     i32.i32 = -12;
     const struct {
         ScriptValue value;
@@ -56,18 +56,18 @@ TEST_F(ValueTextTest, ScalarForms) {
         {b, "1"},
         {b0, "0"},
         {i32, "-12"},
-        {with_kind(VALUE_INT64, -5), "-5"},
-        {with_kind(VALUE_OBJECT, 0), "null"},
-        {with_kind(VALUE_NULL, 0), ""},
-        {with_kind(VALUE_VEC3, 0), ""},
-        {with_kind(VALUE_MARK_MAP | VALUE_REAL, 0), "0"},
+        {value_text_with_kind(VALUE_INT64, -5), "-5"},
+        {value_text_with_kind(VALUE_OBJECT, 0), "null"},
+        {value_text_with_kind(VALUE_NULL, 0), ""},
+        {value_text_with_kind(VALUE_VEC3, 0), ""},
+        {value_text_with_kind(VALUE_MARK_MAP | VALUE_REAL, 0), "0"},
     };
     for (const auto& c : cases) EXPECT_EQ(text_of(c.value), c.text) << c.text;
     EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(ValueTextTest, UnsetReports) {
-    EXPECT_EQ(text_of(with_kind(VALUE_UNSET, 0)), "");
+    EXPECT_EQ(text_of(value_text_with_kind(VALUE_UNSET, 0)), "");
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_EQ(errors()[0], "STRING argument is unset");
 }

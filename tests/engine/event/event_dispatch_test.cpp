@@ -21,6 +21,10 @@
 #include "tests/engine/run/room_flow_fixture.h"
 
 namespace {
+namespace event_dispatch_test {
+using namespace code;
+
+namespace {
 
 using Log = std::vector<std::string>;
 
@@ -114,8 +118,6 @@ INSTANTIATE_TEST_SUITE_P(Passes, EventPassTest, ::testing::Values(Through::EachI
                          [](const ::testing::TestParamInfo<Through>& info) {
                              return info.param == Through::RunEntry ? "RunEntry" : "EachInstance";
                          });
-
-using namespace code;
 
 GAME_EVENT(obj_observed, Step, 0) {
     Observe(self.get(), other.get());
@@ -512,4 +514,7 @@ TEST_F(EventDispatchTest, AFoundHandlerFollowsParentsThatChangeAndSearchesSharin
     EXPECT_EQ(number, 2);
 }
 
+}  // namespace
+
+}  // namespace event_dispatch_test
 }  // namespace

@@ -98,7 +98,7 @@ TEST_F(ColourBuiltinsTest, DrawPathReportsAMissingPath) {
 
 using DrawStateBuiltinsTest = DrawBuiltinTest;
 
-constexpr double kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kWhite = 0xFFFFFF;
+constexpr double kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kFunctionDrawStateWhite = 0xFFFFFF;
 
 struct Probe {
     int x, y;
@@ -298,7 +298,7 @@ TEST_F(DrawStateBuiltinsTest, AlphaTestDropsFragmentsAtOrBelowTheReference) {
     EXPECT_EQ(call_real(F_draw_get_alpha_test, {}), 1);
     call_builtin(F_draw_set_alpha_test_ref_value, {200});
     EXPECT_EQ(call_real(F_draw_get_alpha_test_ref_value, {}), 200);
-    call_builtin(F_draw_set_colour, {kWhite});
+    call_builtin(F_draw_set_colour, {kFunctionDrawStateWhite});
     call_builtin(F_draw_set_alpha, {0.5});
     call_builtin(F_draw_rectangle, {10, 10, 20, 20, 0});
     call_builtin(F_draw_set_alpha, {1.0});
@@ -313,7 +313,7 @@ TEST_F(DrawStateBuiltinsTest, AlphaTestDropsFragmentsAtOrBelowTheReference) {
 }
 
 TEST_F(DrawStateBuiltinsTest, ColourWriteMaskKeepsDisabledChannels) {
-    call_builtin(F_draw_set_colour, {kWhite});
+    call_builtin(F_draw_set_colour, {kFunctionDrawStateWhite});
     call_builtin(F_draw_set_colour_write_enable, {1, 0, 1, 1});
     call_builtin(F_draw_rectangle, {10, 10, 20, 20, 0});
     call_builtin(F_draw_set_colour_write_enable, {1, 1, 1, 1});
@@ -381,7 +381,7 @@ TEST_F(DrawStateBuiltinsTest, TexturedPrimitiveSamplesTheGivenTexture) {
     p.sprites = {s};
     LoadPacked(p);
     const ScriptValue handle = call_builtin(F_sprite_get_texture, {0, 0});
-    call_builtin(F_draw_set_colour, {kWhite});  // textured vertices take the drawing colour
+    call_builtin(F_draw_set_colour, {kFunctionDrawStateWhite});  // textured vertices take the drawing colour
     ASSERT_EQ(handle.kind_of(), uint32_t(VALUE_PTR));
     call_builtin(F_draw_primitive_begin_texture, {5, handle});
     const double quad[4][4] = {{100, 100, 0, 0}, {120, 100, 1, 0}, {100, 120, 0, 1}, {120, 120, 1, 1}};

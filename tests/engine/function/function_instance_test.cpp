@@ -8,7 +8,7 @@
 
 namespace {
 
-using Texts = std::vector<std::string>;
+using FunctionInstanceTexts = std::vector<std::string>;
 
 class InstanceBuiltinsTest : public ResourceGameTest {
 protected:
@@ -37,12 +37,12 @@ protected:
 TEST_F(InstanceBuiltinsTest, CreateRunsPreCreateAndCreateAndRefusesMissingObjects) {
     Build();
     EXPECT_EQ(real(F_instance_create, {5, 6, 2}), 100003);
-    EXPECT_EQ(event_log(), (Texts{"14.0@obj_other:100003", "0.0@obj_other:100003"}));
+    EXPECT_EQ(event_log(), (FunctionInstanceTexts{"14.0@obj_other:100003", "0.0@obj_other:100003"}));
     EXPECT_EQ(by_id(100003)->x(), 5);
     EXPECT_EQ(real(F_instance_create, {5, 6, 9}), -1);
     EXPECT_EQ(instance_create_direct(1, 2, 9), -1);
-    EXPECT_EQ(errors(), (Texts{"Creating instance for non-existing object: 9",
-                               "Creating instance for non-existing object: 9"}));
+    EXPECT_EQ(errors(), (FunctionInstanceTexts{"Creating instance for non-existing object: 9",
+                                               "Creating instance for non-existing object: 9"}));
     EXPECT_EQ(instance_create_direct(1, 2, 0), 100004);
 }
 
@@ -50,13 +50,13 @@ TEST_F(InstanceBuiltinsTest, DestroyDefaultsToSelfAndWithoutEventsRunsOnlyCleanU
     Build();
     CInstance* a = by_id(100000);
     call(F_instance_destroy, {}, a);
-    EXPECT_EQ(event_log(), (Texts{"1.0@obj_base:100000", "12.0@obj_base:100000"}));
+    EXPECT_EQ(event_log(), (FunctionInstanceTexts{"1.0@obj_base:100000", "12.0@obj_base:100000"}));
     EXPECT_TRUE(a->marked);
     event_log().clear();
     call(F_instance_destroy, {}, a);  // already deleted: nothing
     call(F_instance_destroy, {2, 0});
     call(F_instance_destroy, {2, 0});
-    EXPECT_EQ(event_log(), (Texts{"12.0@obj_other:100002"}));
+    EXPECT_EQ(event_log(), (FunctionInstanceTexts{"12.0@obj_other:100002"}));
     EXPECT_FALSE(by_id(100002)->destroyed);
     EXPECT_EQ(real(F_instance_exists, {2}), 0);
     ScriptValue target(1), flag(1);
@@ -94,14 +94,14 @@ TEST_F(InstanceBuiltinsTest, ChangeWithEventsRunsDestroyThenCreateAndReportsMiss
     Build();
     CInstance* c = by_id(100002);
     call(F_instance_change, {0, 1}, c);
-    EXPECT_EQ(event_log(), (Texts{"1.0@obj_other:100002", "12.0@obj_other:100002", "14.0@obj_base:100002",
-                                  "0.0@obj_base:100002"}));
+    EXPECT_EQ(event_log(), (FunctionInstanceTexts{"1.0@obj_other:100002", "12.0@obj_other:100002",
+                                                  "14.0@obj_base:100002", "0.0@obj_base:100002"}));
     EXPECT_EQ(c->object_index, 0);
     event_log().clear();
     call(F_instance_change, {0, 1}, c);  // its own object: nothing
     call(F_instance_change, {42, 1}, c);
     EXPECT_TRUE(event_log().empty());
-    EXPECT_EQ(errors(), Texts{"Asking to change into non-existing object: 42"});
+    EXPECT_EQ(errors(), FunctionInstanceTexts{"Asking to change into non-existing object: 42"});
 }
 
 TEST_F(InstanceBuiltinsTest, FindSkipsDeletedAndDeactivatedButIdGetDoesNot) {
@@ -235,7 +235,7 @@ TEST_F(InstanceBuiltinsTest, CopyWithoutEventsGivesAFreshIdAndRunsNothing) {
     EXPECT_EQ(copy->object_index, 0);
     EXPECT_EQ(real(F_instance_number, {0}), 3);
     EXPECT_EQ(real(F_instance_copy, {1}, a), 100004);
-    EXPECT_EQ(event_log(), (Texts{"14.0@obj_base:100004", "0.0@obj_base:100004"}));
+    EXPECT_EQ(event_log(), (FunctionInstanceTexts{"14.0@obj_base:100004", "0.0@obj_base:100004"}));
 }
 
 }  // namespace
@@ -253,10 +253,11 @@ TEST_F(InstanceBuiltinsTest, DepthAndLayerFormsAndSpriteChecks) {
     EXPECT_EQ(real(F_instance_create_layer, {1, 2, "Instances", 0}), -4);
     EXPECT_EQ(real(F_instance_create_layer, {1, 2, 5, 9}), -4);
     call(F_instance_sprite, {12}, by_id(100000));
-    EXPECT_EQ(errors(), (Texts{"Creating instance for non-existing object: 9",
-                               "instance_create_layer :: specified layer \"Instances\" does not exist",
-                               "Creating instance for non-existing object: 9",
-                               "Setting instance to non-existing sprite: 12"}));
+    EXPECT_EQ(errors(),
+              (FunctionInstanceTexts{"Creating instance for non-existing object: 9",
+                                     "instance_create_layer :: specified layer \"Instances\" does not exist",
+                                     "Creating instance for non-existing object: 9",
+                                     "Setting instance to non-existing sprite: 12"}));
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ int32_t AddOrReplace(const char* name, TRoutine routine, int32_t argc, uint8_t f
     return Function_Add(name, routine, argc, flag);
 }
 
-ScriptValue Call(const char* name, std::vector<ScriptValue> args = {}) {
+ScriptValue FunctionInteractionCall(const char* name, std::vector<ScriptValue> args = {}) {
     int32_t number = -1;
     EXPECT_TRUE(Function_Find(name, &number)) << name;
     const RFunction* entry = Function_Entry(number);
@@ -44,11 +44,11 @@ ScriptValue Call(const char* name, std::vector<ScriptValue> args = {}) {
 }
 
 double Real(const char* name, std::vector<ScriptValue> args = {}) {
-    return Call(name, std::move(args)).real;
+    return FunctionInteractionCall(name, std::move(args)).real;
 }
 
 std::string Text(const char* name, std::vector<ScriptValue> args = {}) {
-    ScriptValue r = Call(name, std::move(args));
+    ScriptValue r = FunctionInteractionCall(name, std::move(args));
     const char* text = value_get_text(&r);
     return r.kind_of() == VALUE_STRING && text != nullptr ? text : "<not a string>";
 }
@@ -241,10 +241,10 @@ TEST_F(InteractionTest, KeyMouseAndControllerEventsOfAFrameFireInOrder) {
 }
 
 TEST_F(InteractionTest, KeyMapAndClears) {
-    Call("keyboard_set_map", {65.0, 66.0});
+    FunctionInteractionCall("keyboard_set_map", {65.0, 66.0});
     EXPECT_EQ(Real("keyboard_get_map", {65.0}), 66.0);
     EXPECT_EQ(Real("keyboard_get_map", {300.0}), 300.0);
-    Call("keyboard_unset_map");
+    FunctionInteractionCall("keyboard_unset_map");
     EXPECT_EQ(Real("keyboard_get_map", {65.0}), 65.0);
     on_key_down(70, 0, false);
     on_mouse_button_down(1, 0, 0);
@@ -253,21 +253,21 @@ TEST_F(InteractionTest, KeyMapAndClears) {
     IO_Step();
     EXPECT_EQ(Real("mouse_wheel_down"), 1.0);
     EXPECT_EQ(Real("mouse_wheel_up"), 0.0);
-    Call("keyboard_clear", {70.0});
+    FunctionInteractionCall("keyboard_clear", {70.0});
     EXPECT_EQ(Real("keyboard_check", {70.0}), 0.0);
-    Call("mouse_clear", {-1.0});
+    FunctionInteractionCall("mouse_clear", {-1.0});
     EXPECT_EQ(Real("mouse_check_button", {0.0}), 1.0);
     IO_Step();
     EXPECT_EQ(Real("mouse_check_button", {-1.0}), 0.0);
 }
 
 TEST_F(InteractionTest, HighscoreFace) {
-    Call("highscore_set_strings", {"a", "---", "b"});
-    Call("highscore_clear");
+    FunctionInteractionCall("highscore_set_strings", {"a", "---", "b"});
+    FunctionInteractionCall("highscore_clear");
     EXPECT_EQ(Text("highscore_name", {4.0}), "---");
-    Call("highscore_add", {"AAA", 50.0});
+    FunctionInteractionCall("highscore_add", {"AAA", 50.0});
     game_values().score = 70;
-    Call("highscore_add_current");
+    FunctionInteractionCall("highscore_add_current");
     EXPECT_EQ(Text("highscore_name", {1.0}), "DEFAULT");
     EXPECT_EQ(Real("highscore_value", {1.0}), 70.0);
     EXPECT_EQ(Text("highscore_name", {2.0}), "AAA");
@@ -278,7 +278,7 @@ TEST_F(InteractionTest, DialogsWithoutADisplay) {
     CommandLine_Options().headless = true;
     // A refused input query is a cancel: the empty string, and no value for the number form.
     EXPECT_EQ(Text("get_string", {"Name?", "a#b"}), "");
-    EXPECT_EQ(Call("get_integer", {"Number?", 5.0}).kind_of(), VALUE_UNDEFINED);
+    EXPECT_EQ(FunctionInteractionCall("get_integer", {"Number?", 5.0}).kind_of(), VALUE_UNDEFINED);
     EXPECT_EQ(Real("show_question", {"Sure?"}), 0.0);
     EXPECT_EQ(Text("get_open_filename", {"Text|*.txt", ""}), "");
     EXPECT_EQ(Real("show_message_ext", {"x", "a", "b", "c"}), 1.0);

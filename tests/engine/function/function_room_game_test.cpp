@@ -10,7 +10,7 @@
 
 namespace {
 
-using Texts = std::vector<std::string>;
+using FunctionRoomGameTexts = std::vector<std::string>;
 
 class RoomGameBuiltinsTest : public ResourceGameTest {
 protected:
@@ -61,7 +61,7 @@ TEST_F(RoomGameBuiltinsTest, RequestsOnlySetThePendingCodeAndTheLastOneWins) {
     EXPECT_EQ(pending_room(), 1);
     call(F_room_goto_previous, {});
     EXPECT_EQ(pending_room(), ROOM_ABORT);  // before the first room
-    EXPECT_EQ(errors(), Texts{"FATAL Moving to previous room before the first room."});
+    EXPECT_EQ(errors(), FunctionRoomGameTexts{"FATAL Moving to previous room before the first room."});
     game_end_direct();
     EXPECT_EQ(pending_room(), ROOM_GAME_END);
     game_restart_direct();
@@ -77,8 +77,8 @@ TEST_F(RoomGameBuiltinsTest, MissingRoomsAndTheEndOfTheOrderAreFatal) {
     pending_room_set(ROOM_NONE);
     call(F_room_goto_next, {});
     EXPECT_EQ(pending_room(), ROOM_ABORT);
-    EXPECT_EQ(errors(),
-              (Texts{"FATAL Unexisting room number: 7", "FATAL Moving to next room after the last room."}));
+    EXPECT_EQ(errors(), (FunctionRoomGameTexts{"FATAL Unexisting room number: 7",
+                                               "FATAL Moving to next room after the last room."}));
     pending_room_set(ROOM_NONE);
 }
 
@@ -89,7 +89,7 @@ TEST_F(RoomGameBuiltinsTest, TheMainLoopActsOnTheRequestAfterTheFrame) {
     call(F_room_goto, {0});  // the current room: restarted like room_restart
     run_main_tick();
     EXPECT_EQ(room_current_index(), 0);
-    EXPECT_EQ(event_log(), Texts{"7.4@obj_a:" + std::to_string(active().front()->id)});
+    EXPECT_EQ(event_log(), FunctionRoomGameTexts{"7.4@obj_a:" + std::to_string(active().front()->id)});
     call(F_room_goto_next, {});
     run_main_tick();
     EXPECT_EQ(room_current_index(), 1);

@@ -6,7 +6,7 @@
 
 namespace {
 
-using Texts = std::vector<std::string>;
+using FunctionRoomResourceTexts = std::vector<std::string>;
 
 class RoomResourceBuiltinsTest : public ResourceGameTest {
 protected:
@@ -84,7 +84,7 @@ TEST_F(RoomResourceBuiltinsTest, ViewAndBackgroundSlotsOutsideZeroToSevenAreIgno
 TEST_F(RoomResourceBuiltinsTest, TilesCheckTheBackgroundFirstAndBuildTheAlphaWord) {
     Build();
     EXPECT_EQ(real(F_room_tile_add, {0, 4, 0, 0, 16, 16, 10, 20, 100}), -1);
-    EXPECT_EQ(errors(), Texts{"Background does not exist."});
+    EXPECT_EQ(errors(), FunctionRoomResourceTexts{"Background does not exist."});
     EXPECT_EQ(real(F_room_tile_add, {9, 0, 0, 0, 16, 16, 10, 20, 100}), -1);
     const double id = real(F_room_tile_add, {0, 0, 1, 2, 16, 8, 10, 20, 100});
     EXPECT_GT(id, 0);
@@ -122,7 +122,7 @@ TEST_F(RoomResourceBuiltinsTest, AddDuplicateAssignAndInstanceRecords) {
     EXPECT_EQ(text(F_room_get_name, {1}), "rm_b");
     EXPECT_TRUE(errors().empty());
     call(F_room_assign, {1, 40});
-    EXPECT_EQ(errors(), Texts{"Error assigning a room."});
+    EXPECT_EQ(errors(), FunctionRoomResourceTexts{"Error assigning a room."});
     const size_t placed = Room_Get(0)->instances.size();
     const double id = real(F_room_instance_add, {0, 12.5, 7, 0});
     EXPECT_GE(id, 100000);

@@ -19,9 +19,9 @@
 
 namespace {
 
-std::string g_reports;
+std::string g_draw_primitive_reports;
 void Record(const char* text, bool fatal) {
-    g_reports += std::string(fatal ? "fatal: " : "") + text + "\n";
+    g_draw_primitive_reports += std::string(fatal ? "fatal: " : "") + text + "\n";
 }
 
 class DrawPrimitiveTest : public GraphicsFrameTest {
@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         GraphicsFrameTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        g_reports.clear();
+        g_draw_primitive_reports.clear();
         previous_ = error_set_report_handler(Record);
     }
     void TearDown() override {
@@ -53,7 +53,7 @@ TEST_F(DrawPrimitiveTest, TriangleListUsesWholeTrianglesOfTheHeldVertices) {
     EXPECT_TRUE(Near(At(15, 15), 0xFF0000));
     EXPECT_TRUE(Near(At(105, 15), 0xFF0000));
     EXPECT_TRUE(Near(At(55, 55), 0));
-    EXPECT_TRUE(g_reports.empty());
+    EXPECT_TRUE(g_draw_primitive_reports.empty());
 }
 
 TEST_F(DrawPrimitiveTest, VertexColoursCarryTheirOwnAlpha) {
@@ -95,9 +95,9 @@ TEST_F(DrawPrimitiveTest, VerticesBeyondTheLimitAreDropped) {
 
 TEST_F(DrawPrimitiveTest, IllegalTextureValuesAreFatal) {
     for (intptr_t value : {intptr_t(-2), intptr_t(9999), intptr_t(16384)}) {
-        g_reports.clear();
+        g_draw_primitive_reports.clear();
         draw_primitive_begin_direct(4, value);
-        EXPECT_EQ(g_reports, "fatal: Illegal texture supplied.\n") << value;
+        EXPECT_EQ(g_draw_primitive_reports, "fatal: Illegal texture supplied.\n") << value;
     }
 }
 
@@ -128,7 +128,7 @@ TEST_F(DrawPrimitiveTest, PageEntryMapsUvsIntoItsRectangle) {
     EXPECT_TRUE(Near(At(115, 240), 0xFF0000));
     EXPECT_TRUE(Near(At(185, 240), 0x00FF00));
     GR_Texture_Free(id);
-    EXPECT_TRUE(g_reports.empty());
+    EXPECT_TRUE(g_draw_primitive_reports.empty());
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "engine/base/memory_manager.h"
 #include "tests/engine/graphics/image_encode_fixture.h"
 
+namespace {
+namespace image_decode_test {
 using namespace image_fixture;
 
 namespace {
@@ -134,3 +136,6 @@ TEST(GifDecode, ImageWithoutAnyColourMapIsRefused) {
     EXPECT_EQ(d.pixels, nullptr);
     EXPECT_STRNE(image_decode_error(), "");
 }
+
+}  // namespace image_decode_test
+}  // namespace

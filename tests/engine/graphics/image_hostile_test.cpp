@@ -14,6 +14,8 @@
 #include "engine/graphics/png_decode.h"
 #include "tests/engine/graphics/image_encode_fixture.h"
 
+namespace {
+namespace image_hostile_test {
 using namespace image_fixture;
 
 namespace {
@@ -218,3 +220,6 @@ TEST(ImageHostileInput, BitmapFilesWithBadHeadersLeaveTheBitmapEmpty) {
     bitmap.load(file.data(), 30);  // cut inside the header
     EXPECT_FALSE(bitmap.has_block());
 }
+
+}  // namespace image_hostile_test
+}  // namespace

@@ -18,7 +18,7 @@ struct Report {
     std::string text;
     bool fatal;
 };
-std::vector<Report> g_reports;
+std::vector<Report> g_matrix_builtins_reports;
 
 class MatrixBuiltinsTest : public ::testing::Test {
 protected:
@@ -28,9 +28,9 @@ protected:
             register_matrix_stack_functions(builtins);
         });
         matrix_stack_clear_direct();
-        g_reports.clear();
+        g_matrix_builtins_reports.clear();
         previous_ = error_set_report_handler([](const char* text, bool fatal) {
-            g_reports.push_back({text, fatal});
+            g_matrix_builtins_reports.push_back({text, fatal});
         });
     }
     void TearDown() override { error_set_report_handler(previous_); }
@@ -78,9 +78,9 @@ TEST_F(MatrixBuiltinsTest, BuildTurnsAboutYThenXThenZThenScalesThenMoves) {
     EXPECT_NEAR(q[1], 0.0, 1e-6);
     EXPECT_FLOAT_EQ(float(q[2]), -3.0f);
     call_recorded_builtin("matrix_build", {1, 2, 3});
-    ASSERT_EQ(g_reports.size(), 1u);
-    EXPECT_EQ(g_reports[0].text, "Illegal argument count or type");
-    EXPECT_TRUE(g_reports[0].fatal);
+    ASSERT_EQ(g_matrix_builtins_reports.size(), 1u);
+    EXPECT_EQ(g_matrix_builtins_reports[0].text, "Illegal argument count or type");
+    EXPECT_TRUE(g_matrix_builtins_reports[0].fatal);
 }
 
 TEST_F(MatrixBuiltinsTest, MultiplyAppliesTheFirstMatrixFirst) {
@@ -91,7 +91,7 @@ TEST_F(MatrixBuiltinsTest, MultiplyAppliesTheFirstMatrixFirst) {
     };
     EXPECT_EQ(origin_through(move, scale), Values({2, 0, 0}));
     EXPECT_EQ(origin_through(scale, move), Values({1, 0, 0}));
-    EXPECT_TRUE(g_reports.empty());
+    EXPECT_TRUE(g_matrix_builtins_reports.empty());
 }
 
 TEST_F(MatrixBuiltinsTest, BadMatricesAndArgumentsAreFatalWithTheirTexts) {
@@ -118,11 +118,11 @@ TEST_F(MatrixBuiltinsTest, BadMatricesAndArgumentsAreFatalWithTheirTexts) {
          "matrix_build_projection_perspective_fov() - can't have fov or aspect of zero"},
     };
     for (const auto& c : cases) {
-        g_reports.clear();
+        g_matrix_builtins_reports.clear();
         const ScriptValue result = call_recorded_builtin(c.name, c.args);
-        ASSERT_EQ(g_reports.size(), 1u) << c.name;
-        EXPECT_EQ(g_reports[0].text, c.text) << c.name;
-        EXPECT_TRUE(g_reports[0].fatal) << c.name;
+        ASSERT_EQ(g_matrix_builtins_reports.size(), 1u) << c.name;
+        EXPECT_EQ(g_matrix_builtins_reports[0].text, c.text) << c.name;
+        EXPECT_TRUE(g_matrix_builtins_reports[0].fatal) << c.name;
         EXPECT_EQ(result.kind_of(), uint32_t(VALUE_UNDEFINED)) << c.name;
     }
 }
@@ -160,7 +160,7 @@ TEST_F(MatrixBuiltinsTest, StackPushesCombineAndPopsReadBackExactly) {
     call_recorded_builtin("matrix_stack_pop");
     EXPECT_EQ(array_values(call_recorded_builtin("matrix_stack_top")), Translation(0, 0, 0));
     EXPECT_EQ(call_recorded_builtin("matrix_stack_is_empty").real, 1.0);
-    EXPECT_TRUE(g_reports.empty());
+    EXPECT_TRUE(g_matrix_builtins_reports.empty());
 }
 
 TEST_F(MatrixBuiltinsTest, PopOnTheBaseResetsItToIdentity) {
@@ -172,12 +172,12 @@ TEST_F(MatrixBuiltinsTest, PopOnTheBaseResetsItToIdentity) {
 
 TEST_F(MatrixBuiltinsTest, FiftyPushesFitAndTheNextIsFatal) {
     for (int i = 0; i < 50; ++i) call_recorded_builtin("matrix_stack_push", {Matrix(Translation(1, 0, 0))});
-    EXPECT_TRUE(g_reports.empty());
+    EXPECT_TRUE(g_matrix_builtins_reports.empty());
     EXPECT_EQ(array_values(call_recorded_builtin("matrix_stack_top"))[12], 50.0);
     call_recorded_builtin("matrix_stack_push");
-    ASSERT_EQ(g_reports.size(), 1u);
-    EXPECT_EQ(g_reports[0].text, "matrix_stack_push() - stack is full");
-    EXPECT_TRUE(g_reports[0].fatal);
+    ASSERT_EQ(g_matrix_builtins_reports.size(), 1u);
+    EXPECT_EQ(g_matrix_builtins_reports[0].text, "matrix_stack_push() - stack is full");
+    EXPECT_TRUE(g_matrix_builtins_reports[0].fatal);
     EXPECT_EQ(array_values(call_recorded_builtin("matrix_stack_top"))[12], 50.0);
 }
 
@@ -196,11 +196,11 @@ TEST_F(MatrixBuiltinsTest, RefusedPushesAndSetsLeaveTheStackAsItWas) {
         {"matrix_stack_set", {real_array({1, 2})}, "matrix_stack_set() - Illegal matrix", true},
     };
     for (const auto& c : cases) {
-        g_reports.clear();
+        g_matrix_builtins_reports.clear();
         call_recorded_builtin(c.name, c.args);
-        ASSERT_EQ(g_reports.size(), 1u) << c.text;
-        EXPECT_EQ(g_reports[0].text, c.text);
-        EXPECT_EQ(g_reports[0].fatal, c.fatal) << c.text;
+        ASSERT_EQ(g_matrix_builtins_reports.size(), 1u) << c.text;
+        EXPECT_EQ(g_matrix_builtins_reports[0].text, c.text);
+        EXPECT_EQ(g_matrix_builtins_reports[0].fatal, c.fatal) << c.text;
         EXPECT_EQ(array_values(call_recorded_builtin("matrix_stack_top")), Translation(3, 0, 0)) << c.text;
     }
     call_recorded_builtin("matrix_stack_pop");
@@ -234,7 +234,7 @@ TEST_F(MatrixSlotsTest, SetAndGetRoundTripTheSlotsWithTheHalfPixelOnTheProjectio
     const std::vector<double> projection = array_values(call_recorded_builtin("matrix_get", {1}));
     EXPECT_EQ(float(projection[12]), -0.0015625f);
     EXPECT_EQ(float(projection[13]), 0.0020833334f);
-    EXPECT_TRUE(g_reports.empty());
+    EXPECT_TRUE(g_matrix_builtins_reports.empty());
 }
 
 TEST_F(MatrixSlotsTest, FrustumKeepsSpheresInsideTheViewAndRejectsOnesBehind) {

@@ -6,6 +6,8 @@
 #include "engine/graphics/texture_global_scale.h"
 #include "tests/engine/graphics/image_encode_fixture.h"
 
+namespace {
+namespace png_decode_test {
 using namespace image_fixture;
 
 namespace {
@@ -93,4 +95,7 @@ TEST_F(PngDecode, FailureGivesMinusOneSizes) {
     EXPECT_EQ(w, -1);
 }
 
+}  // namespace
+
+}  // namespace png_decode_test
 }  // namespace

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/buffer/buffer_manager.h"
-#include "engine/graphics/buffer_graphics.h"
 #include "engine/code/function_table.h"
+#include "engine/graphics/buffer_graphics.h"
 #include "engine/graphics/vertex_format.h"
 #include "engine/interpreter/calls.h"
 #include "engine/runner/release_mode.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-using Args = std::vector<ScriptValue>;
+using VertexBufferArgs = std::vector<ScriptValue>;
 
 class VertexFormatTest : public ErrorCaptureTest {
 protected:
@@ -131,7 +131,7 @@ TEST_F(VertexFormatTest, WritersRefuseWhatTheFormatOrTheBufferCannotTake) {
     const double b = NewBuffer(fmt);
     const struct {
         TRoutine routine;
-        Args args;
+        VertexBufferArgs args;
         const char* text;
     } cases[] = {
         {F_vertex_position,
@@ -276,7 +276,7 @@ TEST_F(VertexFormatTest, ByteBuffersBecomeVertexBuffersAndBack) {
 
     const struct {
         TRoutine routine;
-        Args args;
+        VertexBufferArgs args;
         const char* text;
     } refusals[] = {
         {buffer_create_from_vertex_buffer, {77.0, 0.0, 1.0}, "Specified vertex buffer doesn't exist."},

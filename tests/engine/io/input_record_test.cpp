@@ -16,7 +16,7 @@
 
 namespace {
 
-using Record = std::array<uint8_t, kInputRecordSize>;
+using InputRecordRecord = std::array<uint8_t, kInputRecordSize>;
 
 class InputRecordTest : public ::testing::Test {
 protected:
@@ -31,8 +31,8 @@ protected:
         std::filesystem::remove(path_);
     }
 
-    Record Snapshot() {
-        Record r;
+    InputRecordRecord Snapshot() {
+        InputRecordRecord r;
         Input_EncodeRecord(g_io.input.state, r.data());
         return r;
     }
@@ -59,8 +59,8 @@ std::vector<uint8_t> StepBytes() {
 }
 
 // Drives a few steps of varied input and returns each step's record.
-std::vector<Record> DriveSteps(const std::function<Record()>& snapshot) {
-    std::vector<Record> steps;
+std::vector<InputRecordRecord> DriveSteps(const std::function<InputRecordRecord()>& snapshot) {
+    std::vector<InputRecordRecord> steps;
     on_key_down(37, 0, false);
     on_char_input('x');
     on_mouse_move(100, 50);
@@ -84,7 +84,7 @@ std::vector<Record> DriveSteps(const std::function<Record()>& snapshot) {
 TEST_F(InputRecordTest, RecordThenPlaybackReproducesEveryStepByteForByte) {
     ResetInput(true, false, path_.string());
     ASSERT_TRUE(IO_IsRecording());
-    const std::vector<Record> recorded = DriveSteps([this] { return Snapshot(); });
+    const std::vector<InputRecordRecord> recorded = DriveSteps([this] { return Snapshot(); });
     IO_End();
 
     const std::vector<uint8_t> bytes = FileBytes();
@@ -192,7 +192,7 @@ TEST_F(InputRecordTest, RecordLayoutPlacesFieldsAtTheirOffsets) {
     state.key_pressed[66] = 1;
     state.button_released[29] = 1;
     state.mouse_y = -2;
-    Record r;
+    InputRecordRecord r;
     Input_EncodeRecord(state, r.data());
     EXPECT_EQ(r[0], 0x34);
     EXPECT_EQ(r[1], 0x12);
@@ -209,11 +209,11 @@ TEST_F(InputRecordTest, RecordLayoutPlacesFieldsAtTheirOffsets) {
 TEST_F(InputRecordTest, ShortLastRecordEndsPlaybackWithHeldKeysKept) {
     InputState state{};
     state.key_down[65] = state.key_pressed[65] = 1;
-    Record full;
+    InputRecordRecord full;
     Input_EncodeRecord(state, full.data());
     state.key_down[65] = 0;
     state.key_released[65] = 1;
-    Record second;
+    InputRecordRecord second;
     Input_EncodeRecord(state, second.data());
     {
         std::ofstream out(path_, std::ios::binary);

@@ -14,11 +14,11 @@
 
 namespace {
 
-std::vector<std::pair<int, int>> g_raised;
+std::vector<std::pair<int, int>> g_joystick_legacy_raised;
 bool g_hasObjects = true;
 
 void RecordRaise(int type, int subtype) {
-    g_raised.emplace_back(type, subtype);
+    g_joystick_legacy_raised.emplace_back(type, subtype);
 }
 bool HasObjects(int, int subtype) {
     return g_hasObjects && subtype == 23;
@@ -33,7 +33,7 @@ protected:
         ASSERT_EQ(index_, 0) << SDL_GetError();
         joystick_ = SDL_JoystickOpen(index_);
         ASSERT_NE(joystick_, nullptr);
-        g_raised.clear();
+        g_joystick_legacy_raised.clear();
         g_hasObjects = true;
         joystick_events_set_hooks({RecordRaise, HasObjects});
         joystick_events_reset();
@@ -124,14 +124,14 @@ TEST_F(LegacyJoystick, HeldButtonRaisesOnlyItsEventEachFrame) {
     dispatch_joystick_events();
     dispatch_joystick_events();
     const std::vector<std::pair<int, int>> expected = {{6, 23}, {6, 23}};
-    EXPECT_EQ(g_raised, expected);
+    EXPECT_EQ(g_joystick_legacy_raised, expected);
 }
 
 TEST_F(LegacyJoystick, StickEventsInOrder) {
     Set(-32768, 32767);
     dispatch_joystick_events();
     const std::vector<std::pair<int, int>> expected = {{6, 16}, {6, 19}};
-    EXPECT_EQ(g_raised, expected);
+    EXPECT_EQ(g_joystick_legacy_raised, expected);
 }
 
 TEST_F(LegacyJoystick, NoEventsWithoutObjectsOrWithDirectInputOff) {
@@ -140,12 +140,12 @@ TEST_F(LegacyJoystick, NoEventsWithoutObjectsOrWithDirectInputOff) {
     dispatch_joystick_events();
     g_hasObjects = true;
     dispatch_joystick_events();  // the flag is kept from the first pass
-    EXPECT_TRUE(g_raised.empty());
+    EXPECT_TRUE(g_joystick_legacy_raised.empty());
     joystick_events_reset();
     CommandLine_Options().no_direct_input = true;
     dispatch_joystick_events();
     CommandLine_Options().no_direct_input = false;
-    EXPECT_TRUE(g_raised.empty());
+    EXPECT_TRUE(g_joystick_legacy_raised.empty());
     EXPECT_EQ(joystick_exists(1), 1.0);
 }
 

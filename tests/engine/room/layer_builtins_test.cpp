@@ -22,7 +22,7 @@
 
 namespace {
 
-std::vector<double> Row(const ScriptValue& v) {
+std::vector<double> LayerBuiltinsRow(const ScriptValue& v) {
     std::vector<double> out;
     if (v.kind_of() != VALUE_ARRAY) return out;
     for (int32_t i = 0; i < v.array->rows[0].length; ++i) out.push_back(v.array->rows[0].items[i].real);
@@ -114,10 +114,12 @@ TEST_F(LayerBuiltinsTest, LayersAnswerAsTheTablesSay) {
     const double unnamed = call_real(F_layer_create, {5.0});
     EXPECT_EQ(call_text(F_layer_get_name, {unnamed}), "");
     EXPECT_EQ(call_real(F_layer_get_id, {"main"}), named);
-    EXPECT_EQ(Row(call_builtin(F_layer_get_id_at_depth, {5.0})), (std::vector<double>{named, unnamed}));
-    EXPECT_EQ(Row(call_builtin(F_layer_get_id_at_depth, {6.0})), (std::vector<double>{-1}));
+    EXPECT_EQ(LayerBuiltinsRow(call_builtin(F_layer_get_id_at_depth, {5.0})),
+              (std::vector<double>{named, unnamed}));
+    EXPECT_EQ(LayerBuiltinsRow(call_builtin(F_layer_get_id_at_depth, {6.0})), (std::vector<double>{-1}));
     room_create_dynamic_layer(&room_, 1);
-    EXPECT_EQ(Row(call_builtin(F_layer_get_all, {})).size(), 2u) << "dynamic layers are left out";
+    EXPECT_EQ(LayerBuiltinsRow(call_builtin(F_layer_get_all, {})).size(), 2u)
+        << "dynamic layers are left out";
     EXPECT_EQ(call_real(F_layer_has_instance, {named, 100000.0}), -1);
 
     call_builtin(F_layer_x, {"main", 12.5});
@@ -127,7 +129,8 @@ TEST_F(LayerBuiltinsTest, LayersAnswerAsTheTablesSay) {
     EXPECT_EQ(room_.layers.first->id, int32_t(named));
 
     const double tile = call_real(F_layer_tile_create, {named, 0.0, 0.0, 2.0, 4.0, 8.0, 16.0, 32.0});
-    EXPECT_EQ(Row(call_builtin(F_layer_tile_get_region, {tile})), (std::vector<double>{4, 8, 16, 32}));
+    EXPECT_EQ(LayerBuiltinsRow(call_builtin(F_layer_tile_get_region, {tile})),
+              (std::vector<double>{4, 8, 16, 32}));
     EXPECT_EQ(call_real(F_layer_tile_get_visible, {tile}), 1);
     call_builtin(F_layer_element_move, {tile, "Main"});  // by id only: no layer of that name as an id
     EXPECT_EQ(call_real(F_layer_get_element_layer, {tile}), named);

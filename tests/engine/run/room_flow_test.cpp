@@ -23,6 +23,10 @@
 #include "tests/engine/run/room_flow_fixture.h"
 
 namespace {
+namespace room_flow_test {
+using namespace code;
+
+namespace {
 
 using Log = std::vector<std::string>;
 
@@ -396,8 +400,6 @@ TEST_F(RoomFlowTest, ARoomChangeInBeginStepStopsTheStep) {
     EXPECT_EQ(frame_step_counters().frame_counter, 0);
     EXPECT_EQ(pending_room(), 1);
 }
-
-using namespace code;
 
 GAME_EVENT(obj_base, Step, 0) {
     WITH(0) {
@@ -998,4 +1000,7 @@ TEST_F(RoomFlowTest, AFourFrameSpriteEndsItsAnimationEveryFourthStep) {
     EXPECT_FLOAT_EQ(a->image_index(), 3.9f);
 }
 
+}  // namespace
+
+}  // namespace room_flow_test
 }  // namespace

@@ -12,16 +12,17 @@
 
 namespace {
 
-void Put32(std::vector<uint8_t>& bytes, uint32_t value) {
+void GameLoaderHostilePut32(std::vector<uint8_t>& bytes, uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(value >> (8 * i)));
 }
 
 // A container of the given chunks with a correct length word.
-std::vector<uint8_t> Container(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& chunks) {
+std::vector<uint8_t> GameLoaderHostileContainer(
+    const std::vector<std::pair<std::string, std::vector<uint8_t>>>& chunks) {
     std::vector<uint8_t> bytes = {'F', 'O', 'R', 'M', 0, 0, 0, 0};
     for (const auto& [tag, data] : chunks) {
         bytes.insert(bytes.end(), tag.begin(), tag.end());
-        Put32(bytes, uint32_t(data.size()));
+        GameLoaderHostilePut32(bytes, uint32_t(data.size()));
         bytes.insert(bytes.end(), data.begin(), data.end());
     }
     const uint32_t length = uint32_t(bytes.size() - 8);
@@ -31,7 +32,7 @@ std::vector<uint8_t> Container(const std::vector<std::pair<std::string, std::vec
 
 std::vector<uint8_t> Words(std::initializer_list<uint32_t> words) {
     std::vector<uint8_t> bytes;
-    for (uint32_t word : words) Put32(bytes, word);
+    for (uint32_t word : words) GameLoaderHostilePut32(bytes, word);
     return bytes;
 }
 
@@ -47,7 +48,8 @@ Result Dispatch(const std::vector<uint8_t>& bytes) {
 }
 
 TEST(GameLoaderHostile, UnknownChunkWithDataFailsAfterLoadingTheRest) {
-    const auto bytes = Container({{"PATH", Words({0})}, {"ZZZZ", {1, 2, 3, 4}}, {"SPRT", Words({0})}});
+    const auto bytes =
+        GameLoaderHostileContainer({{"PATH", Words({0})}, {"ZZZZ", {1, 2, 3, 4}}, {"SPRT", Words({0})}});
     const Result result = Dispatch(bytes);
     EXPECT_FALSE(result.loaded);
     EXPECT_NE(result.log.find("unknown Chunk ZZZZ:"), std::string::npos);
@@ -55,13 +57,13 @@ TEST(GameLoaderHostile, UnknownChunkWithDataFailsAfterLoadingTheRest) {
 }
 
 TEST(GameLoaderHostile, UnknownChunkWithoutDataIsSkippedSilently) {
-    const Result result = Dispatch(Container({{"ZZZZ", {}}, {"PATH", Words({0})}}));
+    const Result result = Dispatch(GameLoaderHostileContainer({{"ZZZZ", {}}, {"PATH", Words({0})}}));
     EXPECT_TRUE(result.loaded);
     EXPECT_EQ(result.log.find("unknown Chunk"), std::string::npos);
 }
 
 TEST(GameLoaderHostile, ContainerWithAWrongLengthWordIsRefused) {
-    auto bytes = Container({{"PATH", Words({0})}});
+    auto bytes = GameLoaderHostileContainer({{"PATH", Words({0})}});
     bytes[4] += 1;
     const Result result = Dispatch(bytes);
     EXPECT_FALSE(result.loaded);
@@ -94,7 +96,7 @@ TEST(GameLoaderHostile, OffsetsAndCountsPastTheChunkAreRefusedWithAMessage) {
         {"function count past the chunk", "FUNC", Words({0x7FFFFFFF, 0, 0})},
     };
     for (const auto& c : cases) {
-        const Result result = Dispatch(Container({{c.tag, c.data}}));
+        const Result result = Dispatch(GameLoaderHostileContainer({{c.tag, c.data}}));
         EXPECT_FALSE(result.loaded) << c.name;
         EXPECT_NE(result.log.find("Error on load: " + c.tag), std::string::npos) << c.name << "\n"
                                                                                  << result.log;
@@ -104,7 +106,7 @@ TEST(GameLoaderHostile, OffsetsAndCountsPastTheChunkAreRefusedWithAMessage) {
 // A version-0 header (no physics fields, no window values) whose room order starts at word 9.
 std::vector<uint8_t> Header(std::initializer_list<uint32_t> order) {
     std::vector<uint8_t> bytes = Words({0, 0, 0, 0, 0, 0, 0, 0, 0, uint32_t(order.size())});
-    for (uint32_t room : order) Put32(bytes, room);
+    for (uint32_t room : order) GameLoaderHostilePut32(bytes, room);
     return bytes;
 }
 
@@ -168,7 +170,7 @@ TEST(GameLoaderHostile, IdsAndIndicesBeyondTheirTablesAreRefusedWithAMessage) {
         {"empty room order", {{"GEN8", Header({})}, {"ROOM", Words({1, 0})}}, true, ""},
     };
     for (const auto& c : cases) {
-        const Result result = Dispatch(Container(c.chunks));
+        const Result result = Dispatch(GameLoaderHostileContainer(c.chunks));
         EXPECT_EQ(result.loaded, c.loads) << c.name << "\n" << result.log;
         if (!c.loads) {
             EXPECT_NE(result.log.find("Error on load: " + c.error), std::string::npos) << c.name << "\n"
@@ -180,7 +182,7 @@ TEST(GameLoaderHostile, IdsAndIndicesBeyondTheirTablesAreRefusedWithAMessage) {
 }
 
 TEST(GameLoaderHostile, FirstPassOnABrokenContainerReadsNothing) {
-    auto bytes = Container({{"GEN8", Words({0x1001})}});
+    auto bytes = GameLoaderHostileContainer({{"GEN8", Words({0x1001})}});
     bytes[4] += 4;
     testing::internal::CaptureStdout();
     VerboseConsole.SetEnabled(true);

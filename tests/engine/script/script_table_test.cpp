@@ -51,12 +51,12 @@ struct ScriptChunk {
 };
 
 std::vector<std::string> captured_errors_;
-int g_runs = 0;
+int g_script_table_runs = 0;
 int g_seen_count = -1;
 double g_seen_second = 0;
 
 ScriptValue& counting_script(CInstance*, CInstance*, ScriptValue& result, int count, ScriptValue** args) {
-    ++g_runs;
+    ++g_script_table_runs;
     g_seen_count = count;
     g_seen_second = count > 1 ? args[1]->real : 0;
     EXPECT_EQ(g_script.current_arguments.count, count);
@@ -109,9 +109,9 @@ TEST_F(ScriptTableTest, RunConsumesItsArgumentsAndRestoresTheCallersState) {
     g_script.current_arguments = CurrentArguments{outer, 1};
     ScriptValue args[2] = {ScriptValue("a"), ScriptValue(2.0)};
     ScriptValue result;
-    g_runs = 0;
+    g_script_table_runs = 0;
     ASSERT_TRUE(Script_Run(0, nullptr, nullptr, 2, &result, args));
-    EXPECT_EQ(g_runs, 1);
+    EXPECT_EQ(g_script_table_runs, 1);
     EXPECT_EQ(g_seen_count, 2);
     EXPECT_EQ(g_seen_second, 2.0);
     EXPECT_EQ(result.real, 42.0);

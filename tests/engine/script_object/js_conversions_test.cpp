@@ -13,8 +13,8 @@ namespace {
 
 class JsConversionsTest : public JsRuntimeTest {};
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
+const double kJsConversionsNaN = std::numeric_limits<double>::quiet_NaN();
+const double kJsConversionsInf = std::numeric_limits<double>::infinity();
 
 TEST_F(JsConversionsTest, TextToNumber) {
     struct Case {
@@ -25,34 +25,34 @@ TEST_F(JsConversionsTest, TextToNumber) {
         {"", 0.0},
         {" \t\n ", 0.0},
         {" 12 ", 12.0},
-        {"12abc", kNaN},
+        {"12abc", kJsConversionsNaN},
         {"0x1A", 26.0},
         {"0X1a", 26.0},
-        {"0x", kNaN},
-        {"0xg", kNaN},
+        {"0x", kJsConversionsNaN},
+        {"0xg", kJsConversionsNaN},
         {"0x100000000", 0.0},
         {"0xFFFFFFFF", -1.0},
         {"0x7FFFFFFF", 2147483647.0},
         {" 0x10 ", 16.0},
-        {"0x10z", kNaN},
-        {"Infinity", kInf},
-        {"+Infinity", kInf},
-        {"-Infinity", -kInf},
-        {"Infinityx", kNaN},
-        {"infinity", kNaN},
+        {"0x10z", kJsConversionsNaN},
+        {"Infinity", kJsConversionsInf},
+        {"+Infinity", kJsConversionsInf},
+        {"-Infinity", -kJsConversionsInf},
+        {"Infinityx", kJsConversionsNaN},
+        {"infinity", kJsConversionsNaN},
         {"-5", -5.0},
         {".5", 0.5},
         {"5.", 5.0},
-        {"+", kNaN},
-        {"-", kNaN},
-        {".", kNaN},
+        {"+", kJsConversionsNaN},
+        {"-", kJsConversionsNaN},
+        {".", kJsConversionsNaN},
         {"1e3", 1000.0},
         {"1E-2", 0.01},
-        {"1e", kNaN},
-        {"1e+", kNaN},
-        {"-0x10", kNaN},
-        {"1e400", kInf},
-        {"-1e400", -kInf},
+        {"1e", kJsConversionsNaN},
+        {"1e+", kJsConversionsNaN},
+        {"-0x10", kJsConversionsNaN},
+        {"1e400", kJsConversionsInf},
+        {"-1e400", -kJsConversionsInf},
         {"1e-400", 0.0},
         {"0.1", 0.1},
         {"123456789012345678901234567890", 1.2345678901234568e29},
@@ -65,9 +65,9 @@ TEST_F(JsConversionsTest, TextToNumber) {
         {"\xE3\x80\x80"
          "9",
          9.0},  // ideographic space
-        {"\xC3\xA9", kNaN},
-        {"1 2", kNaN},
-        {"abc", kNaN},
+        {"\xC3\xA9", kJsConversionsNaN},
+        {"1 2", kJsConversionsNaN},
+        {"abc", kJsConversionsNaN},
         {"\xE2", 0.0},  // a lead byte cut short ends the text
     };
     for (const Case& c : cases) {
@@ -122,9 +122,9 @@ TEST_F(JsConversionsTest, NumberToText) {
         {1.5e-7, "1.5e-7"},
         {-0.0, "0"},
         {-1.5, "-1.5"},
-        {kNaN, "NaN"},
-        {kInf, "Infinity"},
-        {-kInf, "-Infinity"},
+        {kJsConversionsNaN, "NaN"},
+        {kJsConversionsInf, "Infinity"},
+        {-kJsConversionsInf, "-Infinity"},
         {123.456, "123.456"},
         {1e20, "100000000000000000000"},
         {12345678901234567890.0, "12345678901234567000"},
@@ -177,8 +177,8 @@ TEST_F(JsConversionsTest, Int32AndUint32) {
         {4294967295.0, -1.0, 4294967295.0},
         {-1.5, -1.0, 4294967295.0},
         {-1.0, -1.0, 4294967295.0},
-        {kNaN, 0.0, 0.0},
-        {kInf, 0.0, 0.0},
+        {kJsConversionsNaN, 0.0, 0.0},
+        {kJsConversionsInf, 0.0, 0.0},
         {4294967296.0 * 3 + 5, 5.0, 5.0},
         {1e19, 0.0, 0.0},  // at and above 2^63 the 64-bit step gives 0
         {-0.0, 0.0, 0.0},
@@ -194,7 +194,7 @@ TEST_F(JsConversionsTest, Int32AndUint32) {
     }
     ScriptValue fraction(-2.7);
     EXPECT_EQ(JS_ToInteger(&fraction), -2.0);
-    ScriptValue nan(kNaN);
+    ScriptValue nan(kJsConversionsNaN);
     EXPECT_EQ(JS_ToInteger(&nan), 0.0);
 }
 
@@ -212,7 +212,7 @@ TEST_F(JsConversionsTest, ToBoolean) {
         {int64, true},
         {ScriptValue(0.0), false},
         {ScriptValue(-0.0), false},
-        {ScriptValue(kNaN), false},
+        {ScriptValue(kJsConversionsNaN), false},
         {Int32(0), false},
         {Null(), false},
         {ScriptValue(), false},
@@ -221,7 +221,7 @@ TEST_F(JsConversionsTest, ToBoolean) {
     };
     for (const Case& c : cases) EXPECT_EQ(JS_ToBoolean(&c.value), c.expected) << AsText(c.value);
     ScriptValue nan_flag;
-    nan_flag.real = kNaN;
+    nan_flag.real = kJsConversionsNaN;
     nan_flag.kind = VALUE_BOOL;
     EXPECT_TRUE(JS_ToBoolean(&nan_flag));
     const ScriptValue unset = Unset();

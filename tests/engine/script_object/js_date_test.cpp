@@ -13,7 +13,7 @@
 
 namespace {
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kJsDateNaN = std::numeric_limits<double>::quiet_NaN();
 
 class JsDateTest : public JsLibraryTest {
 protected:
@@ -112,7 +112,8 @@ TEST_F(JsDateTest, ConstructFromParts) {
     EXPECT_TRUE(std::isnan(TimeOf(Numbers({275760, 8, 13, 0, 0, 0, 1}, &args))));
     args.clear();
     // A NaN or infinite part reads as 0.
-    EXPECT_EQ(TimeOf(Numbers({2000, kNaN, std::numeric_limits<double>::infinity()}, &args)), 946598400000);
+    EXPECT_EQ(TimeOf(Numbers({2000, kJsDateNaN, std::numeric_limits<double>::infinity()}, &args)),
+              946598400000);
     EXPECT_TRUE(errors().empty());
 }
 
@@ -130,8 +131,8 @@ TEST_F(JsDateTest, ConstructFromATimeValueOrText) {
         {68169600000, 68169600000, "1972-02-29T00:00:00.000Z"},  // the first leap day after the epoch
         {951782400000 - 1, 951782400000 - 1, "2000-02-28T23:59:59.999Z"},
         {-2203977600001, -2203977600001, "1900-02-27T23:59:59.999Z"},
-        {1.5, 1.5, "1970-01-01T00:00:00.001Z"},  // held unclipped
-        {kNaN, 0, "1970-01-01T00:00:00.000Z"},   // the number getter reads NaN as 0
+        {1.5, 1.5, "1970-01-01T00:00:00.001Z"},       // held unclipped
+        {kJsDateNaN, 0, "1970-01-01T00:00:00.000Z"},  // the number getter reads NaN as 0
         {8.64e15, 8.64e15, "275760-09-13T00:00:00.000Z"},
     };
     for (const Case& c : cases) {
@@ -199,7 +200,7 @@ TEST_F(JsDateTest, UtcTable) {
         {{2000, 1, 29, 12}, 951825600000},
         {{2000, 0, 1, 0, 0, 0, -1}, 946684799999},
         {{70}, 0},
-        {{kNaN}, -2208988800000},  // the number getter reads NaN as 0
+        {{kJsDateNaN}, -2208988800000},  // the number getter reads NaN as 0
         {{275760, 8, 13}, 8.64e15},
     };
     for (const Case& c : cases) {
@@ -376,11 +377,11 @@ TEST_F(JsDateTest, YearBoundariesOfTheArithmetic) {
     EXPECT_EQ(DaysInYear(1900), 365);
     EXPECT_EQ(DaysInYear(2016), 366);
     EXPECT_EQ(DaysInYear(-4), 366);
-    EXPECT_TRUE(std::isnan(YearFromTime(kNaN)));
-    EXPECT_EQ(MonthFromTime(kNaN), -1);
-    EXPECT_TRUE(std::isnan(MakeTime(1, kNaN, 0, 0)));
+    EXPECT_TRUE(std::isnan(YearFromTime(kJsDateNaN)));
+    EXPECT_EQ(MonthFromTime(kJsDateNaN), -1);
+    EXPECT_TRUE(std::isnan(MakeTime(1, kJsDateNaN, 0, 0)));
     EXPECT_TRUE(std::isnan(MakeDay(2000, std::numeric_limits<double>::infinity(), 1)));
-    EXPECT_TRUE(std::isnan(MakeDate(kNaN, 0)));
+    EXPECT_TRUE(std::isnan(MakeDate(kJsDateNaN, 0)));
     EXPECT_TRUE(std::isnan(TimeClip(8.64e15 + 1)));
     EXPECT_EQ(TimeClip(-1.5), -2);  // floors
     EXPECT_EQ(MakeTime(-0.5, 0, 0, 0), -3600000);

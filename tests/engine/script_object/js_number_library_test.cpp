@@ -37,7 +37,7 @@ protected:
     }
 };
 
-const double kInf = std::numeric_limits<double>::infinity();
+const double kJsNumberLibraryInf = std::numeric_limits<double>::infinity();
 
 }  // namespace
 
@@ -83,7 +83,7 @@ TEST_F(JsNumberLibraryTest, NumberCallConstructAndConstants) {
     ScriptValue number = Global("Number");
     EXPECT_EQ(Member(number, "MIN_VALUE").real, 5e-324);
     EXPECT_EQ(Member(number, "MAX_VALUE").real, 1.7976931348623157e308);
-    EXPECT_EQ(Member(number, "NEGATIVE_INFINITY").real, -kInf);
+    EXPECT_EQ(Member(number, "NEGATIVE_INFINITY").real, -kJsNumberLibraryInf);
     uint64_t bits = 0;
     const double nan = Member(number, "NaN").real;
     std::memcpy(&bits, &nan, sizeof bits);
@@ -130,7 +130,7 @@ TEST_F(JsNumberLibraryTest, NumberFormatsAgainstTheirTable) {
         {-2.5, "toString", {ScriptValue(2.0)}, "-10.1"},
         {0.5, "toString", {ScriptValue(2.0)}, "0.1"},
         {0, "toString", {ScriptValue(36.0)}, "0"},
-        {-kInf, "toString", {ScriptValue(2.0)}, "-Infinity"},
+        {-kJsNumberLibraryInf, "toString", {ScriptValue(2.0)}, "-Infinity"},
         {std::nan(""), "toString", {ScriptValue(2.0)}, "NaN"},
         {1.005, "toFixed", {ScriptValue(2.0)}, "1.00"},
         {1e21, "toFixed", {ScriptValue(2.0)}, "1e+21"},
@@ -139,12 +139,12 @@ TEST_F(JsNumberLibraryTest, NumberFormatsAgainstTheirTable) {
         {2.5, "toFixed", {ScriptValue(21.0)}, fixed_error},
         {2.5, "toFixed", {ScriptValue(-1.0)}, fixed_error},
         {2.5, "toFixed", {ScriptValue(std::nan(""))}, "2"},
-        {-kInf, "toFixed", {ScriptValue(2.0)}, "-Infinity"},
+        {-kJsNumberLibraryInf, "toFixed", {ScriptValue(2.0)}, "-Infinity"},
         {std::nan(""), "toFixed", {ScriptValue(2.0)}, "NaN"},
         {123.456, "toExponential", {}, "1.23456e+02"},
         {123.456, "toExponential", {ScriptValue(1.0)}, "1.2e+02"},
         {123.456, "toExponential", {ScriptValue(21.0)}, exp_error},
-        {kInf, "toExponential", {}, "Infinity"},
+        {kJsNumberLibraryInf, "toExponential", {}, "Infinity"},
         {5, "toPrecision", {ScriptValue(3.0)}, "5.00"},
         {-5, "toPrecision", {ScriptValue(3.0)}, "-5.0"},
         {0.5, "toPrecision", {ScriptValue(3.0)}, "0.5"},
@@ -153,7 +153,7 @@ TEST_F(JsNumberLibraryTest, NumberFormatsAgainstTheirTable) {
         {123.456, "toPrecision", {ScriptValue(0.0)}, precision_error},
         {123.456, "toPrecision", {ScriptValue(21.0)}, precision_error},
         {123.456, "toPrecision", {ScriptValue(std::nan(""))}, precision_error},
-        {-kInf, "toPrecision", {ScriptValue(3.0)}, "-Infinity"},
+        {-kJsNumberLibraryInf, "toPrecision", {ScriptValue(3.0)}, "-Infinity"},
     };
     for (auto& c : cases) {
         JS_ExceptionReset();

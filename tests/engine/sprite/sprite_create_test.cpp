@@ -12,7 +12,7 @@
 namespace {
 
 std::string g_errors;
-void Record(const char* text, bool) {
+void SpriteCreateRecord(const char* text, bool) {
     g_errors += text;
     g_errors += '\n';
 }
@@ -21,7 +21,7 @@ class SpriteCreateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_errors.clear();
-        previous_ = error_set_report_handler(Record);
+        previous_ = error_set_report_handler(SpriteCreateRecord);
     }
     void TearDown() override { error_set_report_handler(previous_); }
     ErrorReportHandler previous_ = nullptr;

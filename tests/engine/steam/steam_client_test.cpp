@@ -15,7 +15,7 @@
 
 namespace {
 
-size_t Count(const std::string& text, const std::string& piece) {
+size_t SteamClientCount(const std::string& text, const std::string& piece) {
     size_t count = 0;
     for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++count;
     return count;
@@ -26,7 +26,7 @@ TEST_F(SteamClientTest, StartUpFillsTheInterfacesAndTheStepDeliversNotifications
     collect_builtins(register_steam_functions);
     ASSERT_TRUE(steam_is_ready());
     const std::string calls = Calls();
-    EXPECT_EQ(Count(calls, "interface "), 20u);
+    EXPECT_EQ(SteamClientCount(calls, "interface "), 20u);
     EXPECT_NE(calls.find("interface SteamUser018\ninterface SteamFriends015\n"), std::string::npos);
     EXPECT_NE(calls.find("interface STEAMVIDEO_INTERFACE_V001\n"), std::string::npos);
     // The sub-layers' notification callbacks, the statistics request and the screenshot hook.

@@ -12,7 +12,7 @@ namespace {
 using RoomVariables = BuiltinVariablesTest;
 
 // One write and the value read back, through the instance-less form (no instance given).
-struct WriteRead {
+struct BuiltinRoomVariablesWriteRead {
     const char* name;
     int32_t index;
     ScriptValue written;
@@ -20,7 +20,7 @@ struct WriteRead {
 };
 
 TEST_F(RoomVariables, ReadBackWhatIsWrittenAfterConversion) {
-    const WriteRead kRows[] = {
+    const BuiltinRoomVariablesWriteRead kRows[] = {
         {"room_width", ARRAY_INDEX_NONE, 2.5, 2},  // ties to even
         {"room_height", ARRAY_INDEX_NONE, 3.5, 4},
         {"room_persistent", ARRAY_INDEX_NONE, 0.5, 0},
@@ -60,7 +60,7 @@ TEST_F(RoomVariables, ReadBackWhatIsWrittenAfterConversion) {
         {"view_surface_id", 6, 2.5, 2},
         {"view_camera", 6, 7, 7},
     };
-    for (const WriteRead& row : kRows) {
+    for (const BuiltinRoomVariablesWriteRead& row : kRows) {
         SCOPED_TRACE(std::string(row.name) + "[" + std::to_string(row.index) + "]");
         EXPECT_TRUE(set(nullptr, row.name, row.written, row.index));
         EXPECT_EQ(real(nullptr, row.name, row.index), row.read);

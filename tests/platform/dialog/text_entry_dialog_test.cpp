@@ -19,14 +19,14 @@
 
 namespace {
 
-void Type(const char* text) {
+void TextEntryDialogType(const char* text) {
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;
     std::strncpy(e.text.text, text, sizeof e.text.text - 1);
     SDL_PushEvent(&e);
 }
 
-void Press(SDL_Keycode key, Uint16 mod = 0) {
+void TextEntryDialogPress(SDL_Keycode key, Uint16 mod = 0) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = key;
@@ -70,11 +70,11 @@ protected:
 TEST_F(TextEntryDialogTest, TypingEditsTheFieldAndReturnAnswersOk) {
     std::vector<TextEntryField> fields(1);
     fields[0].text = "x";
-    Type("12");
-    Type("ab\xC3\xA9");  // é
-    Press(SDLK_BACKSPACE);
-    Type("c");
-    Press(SDLK_RETURN);
+    TextEntryDialogType("12");
+    TextEntryDialogType("ab\xC3\xA9");  // é
+    TextEntryDialogPress(SDLK_BACKSPACE);
+    TextEntryDialogType("c");
+    TextEntryDialogPress(SDLK_RETURN);
     EXPECT_EQ(text_entry_dialog_run("Caption", "Line one\nLine two", fields), kTextEntryOk);
     EXPECT_EQ(fields[0].text, "x12abc");
 }
@@ -82,8 +82,8 @@ TEST_F(TextEntryDialogTest, TypingEditsTheFieldAndReturnAnswersOk) {
 TEST_F(TextEntryDialogTest, EscapeCancelsAndKeepsTheTexts) {
     std::vector<TextEntryField> fields(1);
     fields[0].text = "keep";
-    Type("more");
-    Press(SDLK_ESCAPE);
+    TextEntryDialogType("more");
+    TextEntryDialogPress(SDLK_ESCAPE);
     EXPECT_EQ(text_entry_dialog_run("Caption", "Prompt", fields), kTextEntryCancel);
     EXPECT_EQ(fields[0].text, "keep");
 }
@@ -92,12 +92,12 @@ TEST_F(TextEntryDialogTest, TabMovesBetweenFields) {
     std::vector<TextEntryField> fields(2);
     fields[0].label = "Username";
     fields[1] = {"Password", "", true};
-    Type("al");
-    Press(SDLK_TAB);
-    Type("pw");
-    Press(SDLK_TAB, KMOD_LSHIFT);
-    Type("x");
-    Press(SDLK_KP_ENTER);
+    TextEntryDialogType("al");
+    TextEntryDialogPress(SDLK_TAB);
+    TextEntryDialogType("pw");
+    TextEntryDialogPress(SDLK_TAB, KMOD_LSHIFT);
+    TextEntryDialogType("x");
+    TextEntryDialogPress(SDLK_KP_ENTER);
     EXPECT_EQ(text_entry_dialog_run("Login", nullptr, fields), kTextEntryOk);
     EXPECT_EQ(fields[0].text, "alx");
     EXPECT_EQ(fields[1].text, "pw");
@@ -127,8 +127,8 @@ TEST_F(TextEntryDialogTest, WithoutADisplayTheDialogIsRefused) {
 
 TEST_F(TextEntryDialogTest, TheInputQueryAnswersWithTheEnteredText) {
     std::string answer;
-    Type("12abc");
-    Press(SDLK_RETURN);
+    TextEntryDialogType("12abc");
+    TextEntryDialogPress(SDLK_RETURN);
     ASSERT_TRUE(get_string_direct("Caption", "Number?", "", &answer));
     EXPECT_EQ(answer, "12abc");
     // Headless, no dialog is shown: a cancel.
@@ -176,7 +176,7 @@ TEST_F(TextEntryDialogTest, TheLoginAnswersUserNameAndPasswordWhileTheGameGoesOn
     EXPECT_EQ(record->id, id);
     EXPECT_EQ(dialog_windows_open_count(), 1);
     const uint32_t window = NewestWindow();
-    Type("not for the dialog");  // keyboard input without a window stays the game's
+    TextEntryDialogType("not for the dialog");  // keyboard input without a window stays the game's
     window_pump_events();
     EXPECT_NE(record->status, ASYNC_STATUS_DONE);
     TypeInto(window, "al");
@@ -195,12 +195,12 @@ TEST_F(TextEntryDialogTest, TheLoginAnswersUserNameAndPasswordWhileTheGameGoesOn
 // A question that the system cannot show (here: no display of its own) is asked in a dialog of
 // our own, never answered unseen.
 TEST_F(TextEntryDialogTest, AQuestionTheSystemCannotShowIsAskedInADialogOfOurOwn) {
-    Press(SDLK_RETURN);
+    TextEntryDialogPress(SDLK_RETURN);
     EXPECT_TRUE(show_question_direct("Caption", "Sure?"));
-    Press(SDLK_ESCAPE);
+    TextEntryDialogPress(SDLK_ESCAPE);
     EXPECT_FALSE(show_question_direct("Caption", "Sure?"));
-    Press(SDLK_RIGHT);
-    Press(SDLK_SPACE);
+    TextEntryDialogPress(SDLK_RIGHT);
+    TextEntryDialogPress(SDLK_SPACE);
     EXPECT_FALSE(show_question_direct("Caption", "Sure?"));
 }
 

@@ -35,7 +35,7 @@ private:
     void Add(std::string s) { calls.push_back(std::move(s)); }
 };
 
-SDL_Event Key(Uint32 type, SDL_Scancode scancode, Uint16 mod = 0, Uint8 repeat = 0) {
+SDL_Event KeyEvent(Uint32 type, SDL_Scancode scancode, Uint16 mod = 0, Uint8 repeat = 0) {
     SDL_Event e{};
     e.type = type;
     e.key.keysym.scancode = scancode;
@@ -53,20 +53,21 @@ std::vector<std::string> Dispatch(std::initializer_list<SDL_Event> events) {
 using Calls = std::vector<std::string>;
 
 TEST(InputEvents, SidedModifiersArriveAsGenericThenSided) {
-    EXPECT_EQ(
-        Dispatch({Key(SDL_KEYDOWN, SDL_SCANCODE_RSHIFT, KMOD_RSHIFT), Key(SDL_KEYUP, SDL_SCANCODE_RSHIFT)}),
-        (Calls{"down 16 1", "down 161 1", "up 16", "up 161"}));
-    EXPECT_EQ(Dispatch({Key(SDL_KEYDOWN, SDL_SCANCODE_LCTRL, KMOD_LCTRL),
-                        Key(SDL_KEYDOWN, SDL_SCANCODE_RALT, KMOD_RALT)}),
+    EXPECT_EQ(Dispatch({KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_RSHIFT, KMOD_RSHIFT),
+                        KeyEvent(SDL_KEYUP, SDL_SCANCODE_RSHIFT)}),
+              (Calls{"down 16 1", "down 161 1", "up 16", "up 161"}));
+    EXPECT_EQ(Dispatch({KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_LCTRL, KMOD_LCTRL),
+                        KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_RALT, KMOD_RALT)}),
               (Calls{"down 17 4", "down 162 4", "down 18 2", "down 165 2"}));
 }
 
 TEST(InputEvents, RepeatFlagAndControlCharacters) {
-    EXPECT_EQ(Dispatch({Key(SDL_KEYDOWN, SDL_SCANCODE_A), Key(SDL_KEYDOWN, SDL_SCANCODE_A, 0, 1)}),
+    EXPECT_EQ(Dispatch({KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_A), KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_A, 0, 1)}),
               (Calls{"down 65 0", "down 65 0 repeat"}));
-    EXPECT_EQ(Dispatch({Key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE), Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN)}),
-              (Calls{"down 8 0", "char 8", "down 13 0", "char 13"}));
-    EXPECT_EQ(Dispatch({Key(SDL_KEYDOWN, SDL_SCANCODE_AUDIOMUTE)}), Calls{});
+    EXPECT_EQ(
+        Dispatch({KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE), KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN)}),
+        (Calls{"down 8 0", "char 8", "down 13 0", "char 13"}));
+    EXPECT_EQ(Dispatch({KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_AUDIOMUTE)}), Calls{});
 }
 
 TEST(InputEvents, TextBecomesUtf16Units) {
@@ -110,7 +111,7 @@ TEST(InputEvents, FocusAndDeviceChanges) {
 TEST(InputEvents, AltEnterComesFirstOnceAKeyGoesDown) {
     const auto enter = [](Uint32 type, SDL_Keycode sym, Uint16 mod, Uint8 repeat = 0) {
         SDL_Event e =
-            Key(type, sym == SDLK_KP_ENTER ? SDL_SCANCODE_KP_ENTER : SDL_SCANCODE_RETURN, mod, repeat);
+            KeyEvent(type, sym == SDLK_KP_ENTER ? SDL_SCANCODE_KP_ENTER : SDL_SCANCODE_RETURN, mod, repeat);
         e.key.keysym.sym = sym;
         return e;
     };
