@@ -4,8 +4,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "engine/io/load_save.h"
 #include "engine/io/save_area_lock.h"
 #include "engine/io/save_area_paths.h"
 
@@ -95,6 +97,13 @@ SaveFolderLock::SaveFolderLock() {
     const SaveLockTake take =
         save_lock_take(folder ? native_path(in_save_folder("save.lock")) : "", kLockPatience);
     without_ = take.without;
+    if (take.first_unlocked) {
+        const std::string said = "The save folder cannot be locked (" +
+                                 native_path(in_save_folder("save.lock")) + ": " +
+                                 std::strerror(take.reason) + "); saving without a lock";
+        std::fprintf(stderr, "%s\n", said.c_str());
+        call(builtin_fn::show_debug_message, said.c_str());
+    }
     if (take.first_without) {
         const char* said =
             "The save folder stayed locked by another copy of the game; saving without the lock";
@@ -206,6 +215,32 @@ double save_file_open_whole(const ScriptValue& name, const SaveFileKind& kind) {
         call(builtin_fn::file_text_readln, handle);
     }
     return handle;
+}
+
+bool save_file_read_saved(const ScriptValue& name, std::string* bytes) {
+    return read_regular_file(in_save_folder(name), bytes);
+}
+
+double save_file_open_bytes(const std::string& bytes, const SaveFileKind& kind) {
+    if (!save_file_bytes_whole(bytes, kind)) return -1;
+    const double handle = real_of(call(builtin_fn::file_text_open_from_string, bytes.c_str()));
+    if (handle >= 0) {
+        call(builtin_fn::file_text_read_string, handle);
+        call(builtin_fn::file_text_readln, handle);
+    }
+    return handle;
+}
+
+void save_file_expect(const ScriptValue& name, bool none, const std::string& merged) {
+    SaveFile_ExpectBefore(value_get_text(&name), none, merged);
+}
+
+bool save_file_displaced(std::string* displaced, std::string* written) {
+    return SaveFile_TakeDisplaced(displaced, written);
+}
+
+bool save_file_replaced_since(const ScriptValue& name) {
+    return SaveFile_ReplacedSince(value_get_text(&name));
 }
 
 ScriptValue save_file_read_line(double handle, const SaveFileKind& kind) {
