@@ -18,8 +18,8 @@ namespace {
 
 // A descriptor to lock the save area by: the lock file; read-only where it cannot be written (another
 // account's) or is a folder; the folder it lies in where the lock file cannot be opened at all (a
-// symbolic link). Every copy facing the same save folder takes the same one. -1 with the reason
-// when there is none.
+// symbolic link). Every copy facing the same save folder takes the same one. -1, with the reason the
+// lock file could not be opened, when there is none.
 int open_lock(const std::string& native, int* reason) {
     int fd = ::open(native.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) fd = ::open(native.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -27,9 +27,7 @@ int open_lock(const std::string& native, int* reason) {
     *reason = errno;
     const size_t slash = native.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash);
-    fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) *reason = errno;
-    return fd;
+    return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 }  // namespace

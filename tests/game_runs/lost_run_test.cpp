@@ -155,6 +155,10 @@ struct StoppedSave {
     bool slowDisk;
 };
 
+void PrintTo(const StoppedSave& param, std::ostream* out) {
+    *out << param.name;
+}
+
 namespace fs = std::filesystem;
 
 // The game's temporary file of a save of the progress or hiscore file by the process, in the save
