@@ -135,10 +135,16 @@ void save_file_bring_in(const ScriptValue& name, const SaveFileKind& kind, Whole
     const ScriptValue beside = self_var(builtin_var::working_directory) + name;
     if (!(call(builtin_fn::file_exists_ns, beside) > 0.5)) return;
     if (call(builtin_fn::string_length, global[var::main_dir]) == 0) return;  // no save folder
-    if (written_by_another_account(beside) && call(builtin_fn::file_exists, in_save_folder(name)) > 0.5) {
-        call(builtin_fn::show_debug_message, "The copy of " + name +
-                                                 " beside the game was written by another account and "
-                                                 "was not loaded; the save folder's own is");
+    if (written_by_another_account(beside)) {
+        // Another player's progress, also at a first start with nothing of this player's to load.
+        if (call(builtin_fn::file_exists, in_save_folder(name)) > 0.5)
+            call(builtin_fn::show_debug_message, "The copy of " + name +
+                                                     " beside the game was written by another account and "
+                                                     "was not loaded; the save folder's own is");
+        else
+            call(
+                builtin_fn::show_debug_message,
+                "The copy of " + name + " beside the game was written by another account and was not loaded");
         return;
     }
     std::string bytes;
@@ -183,9 +189,11 @@ bool read_regular_file(const ScriptValue& path, std::string* bytes) {
 bool save_file_present(const ScriptValue& name, const SaveFileKind& kind) {
     SaveFolderLock lock;
     save_file_bring_in(name, kind, save_file_bytes_whole);
-    if (global[var::USE_EXT] > 0.5 &&
-        call(builtin_fn::file_exists_ns, self_var(builtin_var::working_directory) + name) > 0.5)
-        return true;
+    const ScriptValue beside = self_var(builtin_var::working_directory) + name;
+    const bool theirs = call(builtin_fn::file_exists_ns, beside) > 0.5 && written_by_another_account(beside);
+    if (global[var::USE_EXT] > 0.5 && call(builtin_fn::file_exists_ns, beside) > 0.5 && !theirs) return true;
+    // Another account's copy beside the game is not this player's file, as a file of the game's own.
+    if (theirs) return call(builtin_fn::file_exists, in_save_folder(name)) > 0.5;
     return call(builtin_fn::file_exists, name) > 0.5;
 }
 

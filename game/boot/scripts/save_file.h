@@ -57,7 +57,7 @@ bool save_file_bytes_whole(const std::string& bytes, const SaveFileKind& kind);
 // With mirroring on, brings the copy beside the executable into the save folder when it is there.
 // A copy that fails the check replaces nothing the save folder has: it is kept there under a
 // "broke_" name instead, once for the same bytes however many starts find it. A copy that another
-// account wrote replaces nothing the save folder has either.
+// account wrote is never brought in, even when the save folder has no file of the name.
 void save_file_bring_in(const ScriptValue& name, const SaveFileKind& kind, WholeCheck whole);
 
 // True when the file exists; with mirroring on, the copy beside the executable is brought into the
