@@ -245,6 +245,10 @@ bool swap_in(const std::string& part, const std::string& path) {
     bool had = false;
     if (::renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
         if (errno != EEXIST) return false;
+        // Only a file is swapped out; anything else is renamed over as ever (a folder refuses it).
+        struct stat there = {};
+        if (::lstat(path.c_str(), &there) != 0 || !S_ISREG(there.st_mode))
+            return std::rename(part.c_str(), path.c_str()) == 0;
         if (::renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) != 0) return false;
         had = true;
         File_ReadRegular(part, &old, size_t(1) << 20);
@@ -302,15 +306,17 @@ bool SaveFile_Write(const char* name, const void* bytes, size_t count) {
     const bool written = (count == 0 || std::fwrite(bytes, 1, count, file) == count) &&
                          std::fflush(file) == 0 && fsync(fileno(file)) == 0;
     const bool guarded = !g_io.load_save.guarded_path.empty() && g_io.load_save.guarded_path == path;
+    unsigned long long inode = 0;
     if (guarded) {
         struct stat made = {};
-        g_io.load_save.written_inode = fstat(fileno(file), &made) == 0 ? (unsigned long long)made.st_ino : 0;
+        inode = fstat(fileno(file), &made) == 0 ? (unsigned long long)made.st_ino : 0;
         g_io.load_save.written.assign(static_cast<const char*>(bytes), count);
     }
     const bool closed = std::fclose(file) == 0;
     const bool stored =
         closed && written && (guarded ? swap_in(part, path) : std::rename(part.c_str(), path.c_str()) == 0);
     if (!stored) unlink(part.c_str());
+    if (guarded) g_io.load_save.written_inode = stored ? inode : 0;
     g_partOpen = 0;
     if (!stored) return false;
     part_files_remove_leftovers(folder.c_str(), path.substr(path.rfind('/') + 1));
