@@ -156,7 +156,8 @@ GAME_SCRIPT(scr_hiscore_save) {
         game::save_file_expect(name, none, merged);
         const double file = game::save_file_create(name, kHiscoreFile);
         if (file < 0) {
-            game::save_file_displaced(&merged, &merged);  // ends the expectation
+            std::string displaced, written;
+            game::save_file_displaced(&displaced, &written);  // ends the expectation
             return -1;
         }
         for (const int32_t table : kTables)
