@@ -196,6 +196,16 @@ struct LoadSaveFields {
     std::string working_directory;
     // The temporary file a write has open, which a signal handler removes.
     char part_path[4096]{};
+    // A write of this path (mapped) that must not replace a file written since its bytes were read:
+    // the file it replaces is handed back when it is not the one expected.
+    std::string guarded_path;
+    bool expect_none = false;
+    std::string expected;
+    bool displaced = false;
+    std::string displaced_bytes;
+    // What that write put there, and its file's inode.
+    std::string written;
+    unsigned long long written_inode = 0;
 };
 
 // The save area's lock file while a take holds it; the record going away lets it go.
@@ -215,6 +225,8 @@ struct SaveLockFields {
     bool given_up = false;
     // A save without the lock has been told.
     bool loss_told = false;
+    // Nothing could be opened to lock the save folder by, and that has been told.
+    bool unlocked_told = false;
 };
 
 // What this process last read or wrote of its save files, merged into the next save.

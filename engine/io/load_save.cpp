@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/memory_manager.h"
@@ -237,6 +238,61 @@ bool File_ReadRegular(const std::string& path, std::string* bytes, size_t limit)
     return read;
 }
 
+namespace {
+
+// Renames the part over the path so that no file there is lost: exchanged with it (the old one
+// then at the part's name, read and removed), or renamed where there was none.
+bool swap_in(const std::string& part, const std::string& path) {
+    LoadSaveFields& io = g_io.load_save;
+    std::string old;
+    bool had = false;
+    if (::renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno != EEXIST) return false;
+        // Only a file is swapped out; anything else is renamed over as ever (a folder refuses it).
+        struct stat there = {};
+        if (::lstat(path.c_str(), &there) != 0 || !S_ISREG(there.st_mode))
+            return std::rename(part.c_str(), path.c_str()) == 0;
+        if (::renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) != 0) return false;
+        had = true;
+        File_ReadRegular(part, &old, size_t(1) << 20);
+        unlink(part.c_str());
+    }
+    io.displaced = had && (io.expect_none || old != io.expected);
+    if (io.displaced) io.displaced_bytes = std::move(old);
+    return true;
+}
+
+}  // namespace
+
+void SaveFile_ExpectBefore(const char* name, bool none, const std::string& expected) {
+    LoadSaveFields& io = g_io.load_save;
+    io.guarded_path = SavePath_Map(name);
+    io.expect_none = none;
+    io.expected = expected;
+    io.displaced = false;
+    io.displaced_bytes.clear();
+}
+
+bool SaveFile_TakeDisplaced(std::string* displaced_bytes, std::string* written) {
+    LoadSaveFields& io = g_io.load_save;
+    const bool displaced = io.displaced;
+    *displaced_bytes = std::move(io.displaced_bytes);
+    *written = std::move(io.written);
+    io.written.clear();
+    io.guarded_path.clear();
+    io.expected.clear();
+    io.displaced = false;
+    io.displaced_bytes.clear();
+    return displaced;
+}
+
+bool SaveFile_ReplacedSince(const char* name) {
+    struct stat now = {};
+    const std::string path = SavePath_Map(name);
+    return g_io.load_save.written_inode != 0 && !path.empty() && ::stat(path.c_str(), &now) == 0 &&
+           (unsigned long long)now.st_ino != g_io.load_save.written_inode;
+}
+
 bool SaveFile_Write(const char* name, const void* bytes, size_t count) {
     const std::string path = SavePath_Map(name);
     if (path.empty() || path.back() == '/') return false;
@@ -252,9 +308,18 @@ bool SaveFile_Write(const char* name, const void* bytes, size_t count) {
     g_partOpen = 1;
     const bool written = (count == 0 || std::fwrite(bytes, 1, count, file) == count) &&
                          std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    const bool guarded = !g_io.load_save.guarded_path.empty() && g_io.load_save.guarded_path == path;
+    unsigned long long inode = 0;
+    if (guarded) {
+        struct stat made = {};
+        inode = fstat(fileno(file), &made) == 0 ? (unsigned long long)made.st_ino : 0;
+        g_io.load_save.written.assign(static_cast<const char*>(bytes), count);
+    }
     const bool closed = std::fclose(file) == 0;
-    const bool stored = closed && written && std::rename(part.c_str(), path.c_str()) == 0;
+    const bool stored =
+        closed && written && (guarded ? swap_in(part, path) : std::rename(part.c_str(), path.c_str()) == 0);
     if (!stored) unlink(part.c_str());
+    if (guarded) g_io.load_save.written_inode = stored ? inode : 0;
     g_partOpen = 0;
     if (!stored) return false;
     part_files_remove_leftovers(folder.c_str(), path.substr(path.rfind('/') + 1));

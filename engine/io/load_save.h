@@ -37,6 +37,16 @@ bool File_ReadRegular(const std::string& path, std::string* bytes, size_t limit)
 // renames it over the target and flushes the folder: a crash or power loss leaves the old file or
 // the new one, never a torn or empty one. False when it cannot be written completely.
 bool SaveFile_Write(const char* name, const void* bytes, size_t count);
+// The next SaveFile_Write of the mapped path swaps its file in atomically instead of renaming over
+// the old one, and keeps the old one's bytes when they are not the expected ones (none expected:
+// no file was there): another process wrote it since the caller read it, and the caller merges it.
+void SaveFile_ExpectBefore(const char* name, bool none, const std::string& expected);
+// After that write: true and the replaced file's bytes when it was not the expected one; the bytes
+// written. Ends the expectation.
+bool SaveFile_TakeDisplaced(std::string* displaced, std::string* written);
+// True when the file of the name is no longer the one the last expected write put there: another
+// process has swapped its own in since.
+bool SaveFile_ReplacedSince(const char* name);
 // The temporary file a write has open, or ""; a signal handler ending the process removes it.
 const char* SaveFile_PartBeingWritten();
 bool SaveFile_Delete(const char* name);

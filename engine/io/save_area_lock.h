@@ -14,11 +14,17 @@ struct SaveLockTake {
     // in a debugger) holds the lock for as long as it likes, so every later take of the run tries
     // once and does not wait.
     bool first_without = false;
+    // Nothing in the save folder could be opened to lock it by: saves go without a lock. The first
+    // such take of the run, and the error that stopped it.
+    bool unlocked = false;
+    bool first_unlocked = false;
+    int reason = 0;
 };
 
 // Takes the lock file at the path (one the game built, "\" between folders; created when missing).
-// An empty path takes nothing but still nests. A file that cannot be opened is gone without, with
-// nothing to tell.
+// An empty path takes nothing but still nests. A lock file that cannot be written (another
+// account's, or a folder) is locked as it can be read; one that cannot be opened at all (a symbolic
+// link) leaves the folder it lies in to lock; where neither opens the take goes without a lock.
 SaveLockTake save_lock_take(const std::string& path, std::chrono::milliseconds patience);
 // Ends the latest take.
 void save_lock_release();

@@ -4,8 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -130,5 +138,186 @@ TEST(LostRun, TwoCopiesLosingTheirRunsAtOnceKeepBothEntriesAndBothCoins) {
         << again;
     EXPECT_EQ(LostRunWatched(again, 5, "global.coins"), std::to_string(coins)) << again;
 }
+
+// Two copies sharing one save folder and one program folder lose their runs while the first is
+// stopped (SIGSTOP, as Ctrl-Z or a debugger stops it) inside one of its game-over saves, between
+// reading the file and putting its own in place. The second starts once the first is stopped,
+// waits for the lock the first holds, goes without it after its wait, and saves. Whichever puts
+// its file in place last, and however long the first is held, both entries and both copies' coins
+// are in the files at the end.
+struct StoppedSave {
+    const char* name;
+    int holdSeconds;
+    // The second copy is also stopped inside its save, after reading the file the first has not
+    // yet replaced, and is let go on only once the first has put its file in place: the stopped
+    // copy renames first. Else the second saves while the first is held, which renames last.
+    bool secondRenamesLast;
+    // The first copy's flushes to the disk each take a third of a second (a busy disk).
+    bool slowDisk;
+};
+
+void PrintTo(const StoppedSave& param, std::ostream* out) {
+    *out << param.name;
+}
+
+namespace fs = std::filesystem;
+
+// The game's temporary file of a save of the progress or hiscore file by the process, in the save
+// folder.
+bool WritingASave(const fs::path& folder, pid_t pid) {
+    std::error_code ignored;
+    for (const char* name : {"unlock.qzr", "score.qzr"})
+        if (fs::exists(folder / (std::string(name) + ".part" + std::to_string(pid)), ignored)) return true;
+    return false;
+}
+
+// The process of a save being written now, other than the one given: the number its temporary
+// file is named after; 0 when there is none.
+pid_t WriterOfASave(const fs::path& folder, pid_t other) {
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(folder, ignored)) {
+        const std::string name = entry.path().filename().string();
+        for (const std::string file : {"unlock.qzr.part", "score.qzr.part"})
+            if (name.rfind(file, 0) == 0) {
+                const pid_t pid = pid_t(std::atoi(name.c_str() + file.size()));
+                if (pid > 0 && pid != other) return pid;
+            }
+    }
+    return 0;
+}
+
+// True once the process is in the stopped state (it may be another's child: a traced program).
+bool WaitStopped(pid_t pid) {
+    for (int tries = 0; tries < 2000; ++tries) {
+        std::istringstream stat(harness::ReadWholeFile("/proc/" + std::to_string(pid) + "/stat"));
+        std::string id, command, state;
+        stat >> id >> command >> state;
+        if (state == "T" || state == "t") return true;
+        if (state.empty() || state == "Z") return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+// Stops a process other than the one given once it is caught writing a save of the progress or
+// hiscore file after the progress file is there (a first start's own write of it left out), and
+// still inside that save when stopped: the pid stopped, or 0 when none was caught in time.
+pid_t StopInsideASave(const fs::path& folder, pid_t other) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (std::chrono::steady_clock::now() < until) {
+        std::error_code ignored;
+        if (!fs::exists(folder / "unlock.qzr", ignored)) continue;
+        const pid_t pid = WriterOfASave(folder, other);
+        if (pid == 0) continue;
+        ::kill(pid, SIGSTOP);
+        if (WaitStopped(pid) && WritingASave(folder, pid)) return pid;
+        ::kill(pid, SIGCONT);
+    }
+    return 0;
+}
+
+class StoppedSaveRun : public ::testing::TestWithParam<StoppedSave> {};
+
+TEST_P(StoppedSaveRun, BothEntriesAndBothCopiesCoinsSurvive) {
+    const StoppedSave& param = GetParam();
+    const char* strace = "/usr/bin/strace";
+    if (param.slowDisk && ::access(strace, X_OK) != 0) GTEST_SKIP() << "strace is not installed";
+    std::string pattern = (fs::temp_directory_path() / "stopped_save_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path root = pattern;
+    const fs::path saves = root / "saves" / "SkywardBarrage";
+    const std::string before = std::to_string(kStart.at(kContinueOpens + 1));
+    const int seen = int(kStart.at(kContinueOpens + 207));
+    const std::string told = std::to_string(seen) + " watch obj_ctrl_gameover.save_failed\n";
+    harness::RunOptions first;
+    first.script = "1 watch global.coins\n" + LostRunScript() + before + " watch global.coins\n" + told;
+    first.steps = kStart.at(kContinueOpens + 230);
+    first.ownProgramFolder = true;
+    first.saveFiles = {{game_runs::kHiscoreFile, game_runs::ModestHiscores()}};
+    if (param.slowDisk)
+        first.wrapper = {strace,        "-f",        "-qq",
+                         "-o",          "/dev/null", "-e",
+                         "trace=fsync", "-e",        "inject=fsync:delay_enter=330000"};
+    harness::RunOptions second = first;
+    second.wrapper.clear();
+    second.script = "1 watch global.coins\n" + LostRunScript(1) + before + " watch global.coins\n" + told;
+    const std::string program = harness::detail::PrepareFolder(first, root);
+    std::vector<harness::RunResult> results(2);
+    std::vector<harness::detail::Started> runs = {
+        harness::detail::Spawn(first, root, program, "_1", &results[0])};
+    ASSERT_GT(runs[0].pid, 0);
+    const pid_t held = StopInsideASave(saves, 0);
+    const auto stopped_at = std::chrono::steady_clock::now();
+    pid_t later = 0;
+    if (held != 0) {
+        runs.push_back(harness::detail::Spawn(second, root, program, "_2", &results[1]));
+        if (param.secondRenamesLast) later = StopInsideASave(saves, held);
+        std::this_thread::sleep_until(stopped_at + std::chrono::seconds(param.holdSeconds));
+        ::kill(held, SIGCONT);
+        if (later != 0) {
+            // The first puts its file in place before the second goes on.
+            while (WritingASave(saves, held)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ::kill(later, SIGCONT);
+        }
+        harness::detail::WaitAll({&first, &second}, &runs);
+    } else {
+        harness::detail::WaitAll({&first}, &runs);
+    }
+    for (size_t k = 0; k < runs.size(); ++k) {
+        results[k].trace = harness::ReadWholeFile(root / ("trace_" + std::to_string(k + 1) + ".txt"));
+        results[k].output = harness::ReadWholeFile(root / ("output_" + std::to_string(k + 1) + ".txt"));
+    }
+    harness::RunResult files;
+    harness::detail::Collect(first, root, &files);
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+    ASSERT_NE(held, 0) << "the first copy was never caught inside a save\n" << results[0].output;
+    if (param.secondRenamesLast) {
+        ASSERT_NE(later, 0) << "the second copy was never caught inside a save";
+    }
+
+    int coins = 0;
+    for (size_t k = 0; k < 2; ++k) {
+        const harness::RunResult& run = results[k];
+        ASSERT_TRUE(runs[k].done && WIFEXITED(runs[k].status)) << run.output;
+        EXPECT_EQ(WEXITSTATUS(runs[k].status), 0) << run.output;
+        const std::string found = Watched(run.trace, 1, "global.coins"),
+                          earned = Watched(run.trace, int(kStart.at(kContinueOpens + 1)), "global.coins");
+        ASSERT_NE(found, "(none)") << run.trace;
+        ASSERT_NE(earned, "(none)") << run.trace;
+        EXPECT_GT(std::stoi(earned), std::stoi(found)) << "the lost run earns coins";
+        coins += std::stoi(earned) - std::stoi(found);
+        // Nothing tells the player a save failed.
+        EXPECT_EQ(Watched(run.trace, seen, "obj_ctrl_gameover.save_failed"), "0") << run.trace;
+    }
+
+    harness::RunOptions next;
+    next.saveFiles = files.savedFiles;
+    next.programFiles = files.programFiles;
+    next.ownProgramFolder = true;
+    next.steps = 5;
+    next.script = "5 watch global.hiscore[1,0]\n5 watch global.hiscore[2,0]\n5 watch global.coins\n";
+    const std::string again = harness::Run(next).trace;
+    const std::string top = Watched(again, 5, "global.hiscore[1,0]"),
+                      second_row = Watched(again, 5, "global.hiscore[2,0]");
+    EXPECT_TRUE((top == "\"BAA\"" && second_row == "\"CAA\"") ||
+                (top == "\"CAA\"" && second_row == "\"BAA\""))
+        << again;
+    EXPECT_EQ(Watched(again, 5, "global.coins"), std::to_string(coins)) << again;
+}
+
+const StoppedSave kStoppedSaves[] = {
+    {"Held2sSecondSavesMeanwhile", 2, false, false},
+    {"Held6sSecondSavesMeanwhile", 6, false, false},
+    {"Held25sSecondSavesMeanwhile", 25, false, false},
+    {"Held2sSecondRenamesLast", 2, true, false},
+    {"Held6sSecondRenamesLast", 6, true, false},
+    {"Held25sSecondRenamesLast", 25, true, false},
+    {"SlowDiskHeld6sSecondSavesMeanwhile", 6, false, true},
+    {"SlowDiskHeld6sSecondRenamesLast", 6, true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Holds, StoppedSaveRun, ::testing::ValuesIn(kStoppedSaves),
+                         [](const ::testing::TestParamInfo<StoppedSave>& info) { return info.param.name; });
 
 }  // namespace

@@ -330,16 +330,22 @@ std::string MirrorRecord(const std::string& bytes) {
 // that copy with its own 61 coins. The other account's copy is not this player's progress: the
 // save folder's own file stays and loads. A copy this player's own game left there (from another
 // machine, say) is the newer one and loads, and the file it replaces is kept aside as a damaged
-// one is.
+// one is, and the player is told so once. A first start, with no save of its own, takes the copy
+// only when this player's game wrote it.
 TEST(SaveFaults, ACopyBesideTheProgramReplacesNoSaveOfAnotherPlayerAndNoneUnkept) {
     const std::string mine = ProgressWithCoins(552), theirs = ProgressWithCoins(61);
     const struct {
         bool another_account;
+        bool first_start;
         const char* coins;
-    } cases[] = {{true, "552"}, {false, "61"}};
+    } cases[] = {{true, false, "552"}, {false, false, "61"}, {true, true, "0"}, {false, true, "61"}};
+    const std::string told =
+        "Your unlock.qzr was replaced by a newer copy beside the game; the old one is kept as ";
     for (const auto& c : cases) {
         harness::RunOptions options;
-        options.saveFiles = {{kUnlockFile, mine}, {std::string(kUnlockFile) + ".mirror", MirrorRecord(mine)}};
+        if (!c.first_start)
+            options.saveFiles = {{kUnlockFile, mine},
+                                 {std::string(kUnlockFile) + ".mirror", MirrorRecord(mine)}};
         options.programFiles = {{"unlock.qzr", theirs}};
         if (c.another_account) {
             if (::geteuid() != 0) {
@@ -356,13 +362,27 @@ TEST(SaveFaults, ACopyBesideTheProgramReplacesNoSaveOfAnotherPlayerAndNoneUnkept
         const std::string* saved = Find(run.savedFiles, kUnlockFile);
         ASSERT_NE(saved, nullptr);
         const std::string* kept = Find(run.savedFiles, std::string(kFolder) + "broke_unlock.qzr");
-        if (c.another_account) {
+        const size_t shown = run.output.find(told);
+        if (c.first_start) {
+            if (!c.another_account)
+                EXPECT_EQ(*saved, theirs);
+            else
+                EXPECT_NE(*saved, theirs);
+            EXPECT_EQ(kept, nullptr);
+            EXPECT_EQ(shown, std::string::npos) << run.output;
+        } else if (c.another_account) {
             EXPECT_EQ(*saved, mine);
             EXPECT_EQ(kept, nullptr);
+            EXPECT_EQ(shown, std::string::npos) << run.output;
         } else {
             EXPECT_EQ(*saved, theirs);
             ASSERT_NE(kept, nullptr);
             EXPECT_EQ(*kept, mine);
+            // Where the old one went, once.
+            EXPECT_NE(shown, std::string::npos) << run.output;
+            EXPECT_NE(run.output.find("SkywardBarrage/broke_unlock.qzr", shown), std::string::npos)
+                << run.output;
+            EXPECT_EQ(run.output.find(told, shown + 1), std::string::npos) << run.output;
         }
     }
 }

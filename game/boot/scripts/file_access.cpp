@@ -42,14 +42,14 @@ void record(const ScriptValue& name, const std::string& digest) {
     call(builtin_fn::file_text_close, file);
 }
 
-// Bringing the copy in is worth it when the save folder has no file of the name, or when the copy
-// is not the one this save folder left there and this player's game wrote it (another account's
-// copy beside a shared program folder is that player's progress). A save folder file with no
+// Bringing the copy in is worth it when this player's game wrote it (another account's copy beside
+// a shared program folder is that player's progress, even at a first start) and the save folder has
+// no file of the name or the copy is not the one this save folder left there. A save folder file with no
 // record keeps its place.
 bool bring_in_worth_it(const ScriptValue& beside, const ScriptValue& saved, const ScriptValue& name) {
     if (!save_path_is_regular_file(value_get_text(&beside))) return false;
-    if (!save_path_exists(value_get_text(&saved))) return true;
     if (game::written_by_another_account(beside)) return false;
+    if (!save_path_exists(value_get_text(&saved))) return true;
     const std::string left = recorded(name);
     return !left.empty() && digest_of(beside) != left;
 }
@@ -97,6 +97,10 @@ GAME_SCRIPT(scr_file_trans) {
         }
         show_debug_message("The copy of " + name +
                            " beside the game was loaded; the save folder's own is kept as " + kept);
+        // Told to the player too: their own save was replaced. Once, as the record then matches.
+        show_message("Your " + name +
+                     " was replaced by a newer copy beside the game; the old one is kept as " +
+                     game::native_path(global[var::main_dir] + "\\" + kept).c_str());
     }
     result = call(builtin_fn::file_copy_ns, from, to);
     if (game::real_of(result) == 1) record(name, digest_of(beside));

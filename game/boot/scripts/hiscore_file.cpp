@@ -13,6 +13,9 @@ namespace {
 const game::SaveFileKind kHiscoreFile{"Vk7Rq2TzHs9WbLc4NpXe1MdYu6G",
                                       "Skyward Barrage hiscore tables written by this game v1.", 80};
 
+// How many times a save merges a file another copy wrote meanwhile and writes again.
+constexpr int kMergeRounds = 8;
+
 constexpr int32_t kTables[4] = {var::hiscore, var::hiscore2, var::hiscore3, var::hiscore4};
 
 using hiscore_table::field;
@@ -81,14 +84,27 @@ void insert_entry(const Entry& entry) {
     }
 }
 
-// The tables as the save folder's file holds them now, with this copy's new entries entered.
-void merge_with_file(const ScriptValue& name) {
-    if (save_merge_replaces() || save_merge_rows().empty()) return;
-    const double file = game::save_file_open_whole(name, kHiscoreFile);
+// The entry is in its table already (a file another copy merged it into).
+bool held(const Entry& entry) {
+    for (int row = 1; row <= 5; ++row)
+        if (field(entry.table, row, 0) == ScriptValue(entry.initials.c_str()) &&
+            field(entry.table, row, 1) == ScriptValue(entry.stage) &&
+            field(entry.table, row, 2) == ScriptValue(entry.ship) &&
+            field(entry.table, row, 3) == ScriptValue(entry.score))
+            return true;
+    return false;
+}
+
+// The tables as the file's bytes hold them (the save folder's file as read now), with this copy's
+// new entries entered. With no new entries the file's tables are taken as they are.
+void merge_with_file(const std::string& bytes) {
+    if (save_merge_replaces()) return;
+    const double file = game::save_file_open_bytes(bytes, kHiscoreFile);
     if (file < 0) return;
     read_tables(file);
     file_text_close(file);
-    for (const SaveMergeRow& row : save_merge_rows()) insert_entry(entry_of(row));
+    for (const SaveMergeRow& row : save_merge_rows())
+        if (!held(entry_of(row))) insert_entry(entry_of(row));
 }
 
 // The save folder's file as read back holds every field just written.
@@ -131,18 +147,33 @@ GAME_SCRIPT(scr_hiscore_save) {
     const ScriptValue name = argument[0];
     const game::SaveFolderLock lock;
     lock.tell_if_without();
-    merge_with_file(name);
-    const double file = game::save_file_create(name, kHiscoreFile);
-    if (file < 0) return -1;
-    for (const int32_t table : kTables)
-        for (int column = 0; column < 4; ++column)
-            for (int row = 1; row <= 5; ++row) {
-                const ScriptValue value = field(table, row, column);
-                game::save_file_write_line(file, column == 0 ? value : game::save_file_number_text(value),
-                                           kHiscoreFile);
-            }
-    game::save_file_finish(file, name);
-    if (!reads_back(name)) return -1;
+    std::string merged;
+    bool none = !game::save_file_read_saved(name, &merged);
+    merge_with_file(merged);
+    // Another copy that wrote the file since it was read (one that went without the lock) has its
+    // file handed back: its entries are merged in and the file written again.
+    for (int round = 0;; ++round) {
+        game::save_file_expect(name, none, merged);
+        const double file = game::save_file_create(name, kHiscoreFile);
+        if (file < 0) {
+            std::string displaced, written;
+            game::save_file_displaced(&displaced, &written);  // ends the expectation
+            return -1;
+        }
+        for (const int32_t table : kTables)
+            for (int column = 0; column < 4; ++column)
+                for (int row = 1; row <= 5; ++row) {
+                    const ScriptValue value = field(table, row, column);
+                    game::save_file_write_line(file, column == 0 ? value : game::save_file_number_text(value),
+                                               kHiscoreFile);
+                }
+        game::save_file_finish(file, name);
+        std::string displaced;
+        if (!game::save_file_displaced(&displaced, &merged) || round == kMergeRounds) break;
+        none = false;
+        merge_with_file(displaced);
+    }
+    if (!reads_back(name) && !game::save_file_replaced_since(name)) return -1;
     forget_entries(false);
     return 0;
 }

@@ -3,12 +3,17 @@
 
 #include "game/boot/scripts/save_file.h"
 
+#include <string>
+
 #include "engine/io/save_merge.h"
 
 namespace {
 
 const game::SaveFileKind kProgressFile{"Pf3JwZ8nKa5QrTy0BvEc2LhXs7D",
                                        "Skyward Barrage unlock progress written by the game v1.", 28};
+
+// How many times a save merges a file another copy wrote meanwhile and writes again.
+constexpr int kMergeRounds = 8;
 
 constexpr int32_t kProgress[28] = {
     var::coins,           var::medaltotal,     var::axelunlocked,
@@ -35,12 +40,12 @@ void note_baseline() {
     for (int i = 0; i < 28; ++i) save_merge_note_value(i, game::real_of(global[kProgress[i]]));
 }
 
-// The values as the save folder's file holds them now, with what this copy changed since its last
-// read or write: the counts moved by as much, the flags it set as it set them. The file's values
-// are then the ones last read: a write that fails after the merge leaves this copy's changes
-// counted once, on top of them, for the next save.
-void progress_file_merge_with_file(const ScriptValue& name) {
-    const double file = game::save_file_open_whole(name, kProgressFile);
+// The values as the file's bytes hold them (the save folder's file as read now), with what this copy changed
+// since its last read or write: the counts moved by as much, the flags it set as it set them. The file's
+// values are then the ones last read: a write that fails after the merge leaves this copy's changes counted
+// once, on top of them, for the next save.
+void progress_file_merge_with_file(const std::string& bytes) {
+    const double file = game::save_file_open_bytes(bytes, kProgressFile);
     if (file < 0) return;
     for (int i = 0; i < 28; ++i) {
         const double saved = game::real_of(real(game::save_file_read_line(file, kProgressFile)));
@@ -82,13 +87,32 @@ GAME_SCRIPT(scr_unlock_save) {
     const ScriptValue name = argument[0];
     const game::SaveFolderLock lock;
     lock.tell_if_without();
-    progress_file_merge_with_file(name);
-    const double file = game::save_file_create(name, kProgressFile);
-    if (file < 0) return -1;
-    for (const int32_t value : kProgress)
-        game::save_file_write_line(file, game::save_file_number_text(global[value]), kProgressFile);
-    game::save_file_finish(file, name);
-    if (!progress_file_reads_back(name)) return -1;
+    std::string merged;
+    bool none = !game::save_file_read_saved(name, &merged);
+    progress_file_merge_with_file(merged);
+    // Another copy that wrote the file since it was read (one that went without the lock) has its
+    // file handed back: its changes are merged in and the file written again.
+    for (int round = 0;; ++round) {
+        game::save_file_expect(name, none, merged);
+        const double file = game::save_file_create(name, kProgressFile);
+        if (file < 0) {
+            std::string displaced, written;
+            game::save_file_displaced(&displaced, &written);  // ends the expectation
+            return -1;
+        }
+        for (const int32_t value : kProgress)
+            game::save_file_write_line(file, game::save_file_number_text(global[value]), kProgressFile);
+        game::save_file_finish(file, name);
+        std::string displaced;
+        if (!game::save_file_displaced(&displaced, &merged) || round == kMergeRounds) break;
+        none = false;
+        double written[28];
+        for (int i = 0; i < 28; ++i) written[i] = game::real_of(global[kProgress[i]]);
+        progress_file_merge_with_file(displaced);
+        // The file now holds what was just written: the next round's changes count from it.
+        for (int i = 0; i < 28; ++i) save_merge_note_value(i, written[i]);
+    }
+    if (!progress_file_reads_back(name) && !game::save_file_replaced_since(name)) return -1;
     note_baseline();
     return 0;
 }

@@ -4,8 +4,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "engine/io/load_save.h"
 #include "engine/io/save_area_lock.h"
 #include "engine/io/save_area_paths.h"
 
@@ -95,6 +97,13 @@ SaveFolderLock::SaveFolderLock() {
     const SaveLockTake take =
         save_lock_take(folder ? native_path(in_save_folder("save.lock")) : "", kLockPatience);
     without_ = take.without;
+    if (take.first_unlocked) {
+        const std::string said = "The save folder cannot be locked (" +
+                                 native_path(in_save_folder("save.lock")) + ": " +
+                                 std::strerror(take.reason) + "); saving without a lock";
+        std::fprintf(stderr, "%s\n", said.c_str());
+        call(builtin_fn::show_debug_message, said.c_str());
+    }
     if (take.first_without) {
         const char* said =
             "The save folder stayed locked by another copy of the game; saving without the lock";
@@ -126,10 +135,16 @@ void save_file_bring_in(const ScriptValue& name, const SaveFileKind& kind, Whole
     const ScriptValue beside = self_var(builtin_var::working_directory) + name;
     if (!(call(builtin_fn::file_exists_ns, beside) > 0.5)) return;
     if (call(builtin_fn::string_length, global[var::main_dir]) == 0) return;  // no save folder
-    if (written_by_another_account(beside) && call(builtin_fn::file_exists, in_save_folder(name)) > 0.5) {
-        call(builtin_fn::show_debug_message, "The copy of " + name +
-                                                 " beside the game was written by another account and "
-                                                 "was not loaded; the save folder's own is");
+    if (written_by_another_account(beside)) {
+        // Another player's progress, also at a first start with nothing of this player's to load.
+        if (call(builtin_fn::file_exists, in_save_folder(name)) > 0.5)
+            call(builtin_fn::show_debug_message, "The copy of " + name +
+                                                     " beside the game was written by another account and "
+                                                     "was not loaded; the save folder's own is");
+        else
+            call(
+                builtin_fn::show_debug_message,
+                "The copy of " + name + " beside the game was written by another account and was not loaded");
         return;
     }
     std::string bytes;
@@ -174,9 +189,11 @@ bool read_regular_file(const ScriptValue& path, std::string* bytes) {
 bool save_file_present(const ScriptValue& name, const SaveFileKind& kind) {
     SaveFolderLock lock;
     save_file_bring_in(name, kind, save_file_bytes_whole);
-    if (global[var::USE_EXT] > 0.5 &&
-        call(builtin_fn::file_exists_ns, self_var(builtin_var::working_directory) + name) > 0.5)
-        return true;
+    const ScriptValue beside = self_var(builtin_var::working_directory) + name;
+    const bool theirs = call(builtin_fn::file_exists_ns, beside) > 0.5 && written_by_another_account(beside);
+    if (global[var::USE_EXT] > 0.5 && call(builtin_fn::file_exists_ns, beside) > 0.5 && !theirs) return true;
+    // Another account's copy beside the game is not this player's file, as a file of the game's own.
+    if (theirs) return call(builtin_fn::file_exists, in_save_folder(name)) > 0.5;
     return call(builtin_fn::file_exists, name) > 0.5;
 }
 
@@ -206,6 +223,32 @@ double save_file_open_whole(const ScriptValue& name, const SaveFileKind& kind) {
         call(builtin_fn::file_text_readln, handle);
     }
     return handle;
+}
+
+bool save_file_read_saved(const ScriptValue& name, std::string* bytes) {
+    return read_regular_file(in_save_folder(name), bytes);
+}
+
+double save_file_open_bytes(const std::string& bytes, const SaveFileKind& kind) {
+    if (!save_file_bytes_whole(bytes, kind)) return -1;
+    const double handle = real_of(call(builtin_fn::file_text_open_from_string, bytes.c_str()));
+    if (handle >= 0) {
+        call(builtin_fn::file_text_read_string, handle);
+        call(builtin_fn::file_text_readln, handle);
+    }
+    return handle;
+}
+
+void save_file_expect(const ScriptValue& name, bool none, const std::string& merged) {
+    SaveFile_ExpectBefore(value_get_text(&name), none, merged);
+}
+
+bool save_file_displaced(std::string* displaced, std::string* written) {
+    return SaveFile_TakeDisplaced(displaced, written);
+}
+
+bool save_file_replaced_since(const ScriptValue& name) {
+    return SaveFile_ReplacedSince(value_get_text(&name));
 }
 
 ScriptValue save_file_read_line(double handle, const SaveFileKind& kind) {

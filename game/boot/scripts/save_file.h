@@ -57,7 +57,7 @@ bool save_file_bytes_whole(const std::string& bytes, const SaveFileKind& kind);
 // With mirroring on, brings the copy beside the executable into the save folder when it is there.
 // A copy that fails the check replaces nothing the save folder has: it is kept there under a
 // "broke_" name instead, once for the same bytes however many starts find it. A copy that another
-// account wrote replaces nothing the save folder has either.
+// account wrote is never brought in, even when the save folder has no file of the name.
 void save_file_bring_in(const ScriptValue& name, const SaveFileKind& kind, WholeCheck whole);
 
 // True when the file exists; with mirroring on, the copy beside the executable is brought into the
@@ -86,6 +86,21 @@ void save_file_write_line(double handle, const ScriptValue& text, const SaveFile
 // reads back exactly ("1e+46" for a number whose own text has 50 digits). A value that is not a
 // number: its text.
 ScriptValue save_file_number_text(const ScriptValue& value);
+// The save folder's own file of the name, whole; false when there is none that can be read.
+bool save_file_read_saved(const ScriptValue& name, std::string* bytes);
+// The bytes of a file opened past their check line when they pass it, as a save reads them to
+// merge: the handle, or -1.
+double save_file_open_bytes(const std::string& bytes, const SaveFileKind& kind);
+// A save writes the file of the name over the one it merged (its bytes, or none): should another
+// copy of the game have written the file since, the next save_file_finish hands that one back
+// through save_file_displaced instead of losing it, and the save merges it and writes again.
+void save_file_expect(const ScriptValue& name, bool none, const std::string& merged);
+// After save_file_finish: true and the file another copy wrote, when the write replaced one it did
+// not merge; the bytes written.
+bool save_file_displaced(std::string* displaced, std::string* written);
+// True when another copy has put its own file of the name in place of the one just written (it
+// merged this one's, as every save does).
+bool save_file_replaced_since(const ScriptValue& name);
 // Closes the file and, with mirroring on, copies it beside the executable.
 void save_file_finish(double handle, const ScriptValue& name);
 
