@@ -13,9 +13,6 @@ namespace {
 const game::SaveFileKind kHiscoreFile{"Vk7Rq2TzHs9WbLc4NpXe1MdYu6G",
                                       "Skyward Barrage hiscore tables written by this game v1.", 80};
 
-// How many times a save merges a file another copy wrote meanwhile and writes again.
-constexpr int kMergeRounds = 8;
-
 constexpr int32_t kTables[4] = {var::hiscore, var::hiscore2, var::hiscore3, var::hiscore4};
 
 using hiscore_table::field;
@@ -169,7 +166,7 @@ GAME_SCRIPT(scr_hiscore_save) {
                 }
         game::save_file_finish(file, name);
         std::string displaced;
-        if (!game::save_file_displaced(&displaced, &merged) || round == kMergeRounds) break;
+        if (!game::save_file_displaced(&displaced, &merged) || round == game::kSaveMergeRounds) break;
         none = false;
         merge_with_file(displaced);
     }

@@ -12,9 +12,6 @@ namespace {
 const game::SaveFileKind kProgressFile{"Pf3JwZ8nKa5QrTy0BvEc2LhXs7D",
                                        "Skyward Barrage unlock progress written by the game v1.", 28};
 
-// How many times a save merges a file another copy wrote meanwhile and writes again.
-constexpr int kMergeRounds = 8;
-
 constexpr int32_t kProgress[28] = {
     var::coins,           var::medaltotal,     var::axelunlocked,
     var::raijinunlocked,  var::karinunlocked,  var::shopkeeperunlocked,
@@ -104,7 +101,7 @@ GAME_SCRIPT(scr_unlock_save) {
             game::save_file_write_line(file, game::save_file_number_text(global[value]), kProgressFile);
         game::save_file_finish(file, name);
         std::string displaced;
-        if (!game::save_file_displaced(&displaced, &merged) || round == kMergeRounds) break;
+        if (!game::save_file_displaced(&displaced, &merged) || round == game::kSaveMergeRounds) break;
         none = false;
         double written[28];
         for (int i = 0; i < 28; ++i) written[i] = game::real_of(global[kProgress[i]]);

@@ -95,6 +95,8 @@ double save_file_open_bytes(const std::string& bytes, const SaveFileKind& kind);
 // copy of the game have written the file since, the next save_file_finish hands that one back
 // through save_file_displaced instead of losing it, and the save merges it and writes again.
 void save_file_expect(const ScriptValue& name, bool none, const std::string& merged);
+// How many times a save merges a file another copy wrote meanwhile and writes again.
+inline constexpr int kSaveMergeRounds = 8;
 // After save_file_finish: true and the file another copy wrote, when the write replaced one it did
 // not merge; the bytes written.
 bool save_file_displaced(std::string* displaced, std::string* written);
