@@ -14,6 +14,8 @@ namespace {
 
 class AudioChunkTest : public ::testing::Test {
 protected:
+    // The tables start empty, whatever an earlier case's game load left in them.
+    void SetUp() override { Audio_FreeTables(); }
     void TearDown() override { Audio_Shutdown(); }
     bool LoadSond(const ContainerBuilder::Built& b, size_t length) {
         return Audio_Load(b.bytes.data() + b.sond, length, b.bytes.data(), b.bytes.size());
