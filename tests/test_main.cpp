@@ -19,7 +19,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/sound/sound_hardware.h"
+#include "engine/runner/engine_reset.h"
 #include "tests/engine/harness/process_progress.h"
 
 // Leaks inside the system's software OpenGL driver are not ours to mend; the leak checker of the
@@ -193,9 +193,11 @@ int main(int argc, char** argv) {
     testing::UnitTest::GetInstance()->listeners().Append(new HangWatch);
     std::thread(WatchForHangs).detach();
     const int result = RUN_ALL_TESTS();
-    // Threads of the audio library and of device hot-plugging end before the process does, so the
-    // sanitizer build's leak checker does not stop the process while they are exiting.
-    sound_quit();
+    // What the last cases left loaded is released as the program releases it at its end, before
+    // the static records that hold it go. Threads of the audio library and of device hot-plugging
+    // end before the process does, so the sanitizer build's leak checker does not stop the process
+    // while they are exiting.
+    engine_reset();
     alutExit();
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK | SDL_INIT_HAPTIC);
     RemovePrivateTemp();

@@ -213,6 +213,7 @@ void camera_manager_reset() {
     t.cameras.clear();
     t.next_id = 0;
     t.active = nullptr;
+    t.default_id = -1;  // its camera is gone; the next camera made may take its id
     t.last_found = 0;
     t.script_instance.reset();
 }

@@ -19,7 +19,7 @@ CCamera* camera_manager_get(int32_t id);
 void camera_manager_set_active(int32_t id);
 CCamera* camera_manager_get_active();
 void camera_manager_destroy(int32_t id);
-// Frees every camera; the next id starts at 0 again.
+// Frees every camera, none the default or active one; the next id starts at 0 again.
 void camera_manager_reset();
 // The cameras in table order (ascending ids).
 int32_t camera_manager_count();

@@ -6,6 +6,7 @@
 #include "engine/data/chunk_reader.h"
 #include "engine/data/resource_table.h"
 #include "engine/room/room_state.h"
+#include "engine/room/room_views.h"
 
 void Room_Reset() {
     g_room.table.rooms.Clear();
@@ -42,6 +43,8 @@ bool Room_Prepare() {
 
 void Room_Finish() {
     Run_Room = nullptr;
+    // Window positions map to no room until the next draw pass names one.
+    update_views(nullptr);
     g_room.table.rooms.Clear();
     g_room.table.order.clear();
 }

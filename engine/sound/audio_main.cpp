@@ -244,12 +244,26 @@ void Audio_ReleaseSources() {
 }
 
 void Audio_Shutdown() {
-    if (!g_sound.audio.new_audio) return;
-    if (!g_sound.audio.audio_off) audio_stop_all_direct(true);
-    Audio_OggPlayer().Shutdown();
+    if (g_sound.audio.new_audio) {
+        if (!g_sound.audio.audio_off) audio_stop_all_direct(true);
+        Audio_OggPlayer().Shutdown();
+        Audio_CloseRecorders();
+        AudioGroup_Destroy();
+        Audio_ReleaseSources();
+        g_sound.audio.max_voices = 0;
+    }
+    // The chunks' sounds and groups are read whichever system is selected.
+    Audio_FreeTables();
+}
+
+void Audio_FreeTables() {
     Audio_CloseRecorders();
     AudioGroup_Destroy();
-    Audio_ReleaseSources();
+    Audio_ClearEmitterVoices();
+    for (CAudioVoice* voice : g_sound.audio.voices) delete voice;
+    g_sound.audio.voices.clear();
+    for (CAudioEmitter* emitter : g_sound.emitters.emitters) delete emitter;
+    g_sound.emitters.emitters.clear();
     auto freeTable = [](std::vector<CSoundAsset*>& table) {
         for (CSoundAsset* sound : table) SoundAsset_Free(sound);
         table.clear();
@@ -259,7 +273,6 @@ void Audio_Shutdown() {
     freeTable(g_sound.audio.play_queues);
     freeTable(g_sound.audio.streams);
     g_sound.audio.asset_names.clear();
-    g_sound.audio.max_voices = 0;
 }
 
 int audio_system_direct() {

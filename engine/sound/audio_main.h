@@ -44,6 +44,9 @@ CSoundAsset* Audio_GetSound(int id);
 // Logs a pending OpenAL error; true when there was one.
 bool Audio_CheckError(const char* text = nullptr);
 void Audio_Shutdown();
+// Frees the sounds, voices, emitters, groups and recorders that the tables hold and empties them,
+// whether or not the new system was selected or a device opened (shut-down, the area's reset).
+void Audio_FreeTables();
 
 // Detaches and deletes the source pool and empties the voice table (shared by shut-down and the
 // change of source count).

@@ -30,6 +30,15 @@ inline bool graphics_test_device_ready(int width = 240, int height = 320) {
     return !failed;
 }
 
+// The states a test's frame starts from: the defaults, over the whole 240 x 320 back buffer with
+// one unit a pixel, whatever view an earlier case drew through.
+inline void graphics_test_default_states() {
+    RenderStateCache::reset();
+    render_state_defaults_apply();
+    set_viewport(0, 0, 240, 320);
+    set_view_area(0, 0, 240, 320, 0);
+}
+
 struct RecordingConsole {
     std::string text;
 };
@@ -48,10 +57,7 @@ class GraphicsFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!graphics_test_device_ready()) GTEST_SKIP() << "no OpenGL device";
-        RenderStateCache::reset();
-        render_state_defaults_apply();
-        set_viewport(0, 0, 240, 320);
-        set_view_area(0, 0, 240, 320, 0);
+        graphics_test_default_states();
         ASSERT_TRUE(Start_Frame());
         device_clear(0xFF000000, 1.0f, 0, 7);
         draw_colour_reset();

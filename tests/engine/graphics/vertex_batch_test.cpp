@@ -20,6 +20,7 @@ protected:
         if (!graphics_test_device_ready()) GTEST_SKIP() << "no OpenGL device";
         vertex_buffer_method_set(GetParam());
         batch_end_frame();  // start from fresh buffers
+        graphics_test_default_states();
         blend_mode_set_preset(0);
         GraphicsFlush();
         start_ = batch_statistics().draw_calls;
@@ -250,6 +251,7 @@ TEST(VertexBatchRing, ACrowdOfQuadsIsOneDrawCall) {
         vertex_buffer_method_set(method);
         vertex_buffer_pool_free();
         batch_end_frame();
+        graphics_test_default_states();
         blend_mode_set_preset(0);
         ASSERT_TRUE(Start_Frame());
         device_clear(0xFF000000, 1.0f, 0, 7);

@@ -96,6 +96,15 @@ TEST_F(CameraBuiltinsTest, MatricesReadBackAsSetAndInvalidArraysAreReported) {
     EXPECT_EQ(missing.real, -1);
 }
 
+TEST_F(CameraBuiltinsTest, AResetLeavesNoDefaultForTheNextCameraOfItsId) {
+    const double id = call_real(F_camera_create, {});
+    call_builtin(F_camera_set_default, {id});
+    ASSERT_EQ(call_real(F_camera_get_default, {}), id);
+    camera_manager_reset();
+    ASSERT_EQ(call_real(F_camera_create, {}), id);
+    EXPECT_EQ(call_real(F_camera_get_default, {}), -1);
+}
+
 TEST_F(CameraBuiltinsTest, TwoDimensionalMatricesShowTheViewRectangle) {
     const double id = call_real(F_camera_create_view, {10.0, 20.0, 320.0, 240.0});
     const CCamera* c = camera_manager_get(int32_t(id));

@@ -124,4 +124,15 @@ TEST_F(RoomViewsTest, UpdateViewsFillsTheSlotsAndThePortScale) {
     application_surface_set_size(-1, -1);
 }
 
+TEST_F(RoomViewsTest, FinishingTheRoomsLeavesNoRoomToMapWindowPositionsInto) {
+    Run_Room->flags |= 1;
+    Run_Room->view_state[0] = View(100, 100, 0, -1, -1);
+    update_views(Run_Room);
+    ASSERT_TRUE(window_view_state().room_exists);
+    end_game();
+    Room_Finish();
+    EXPECT_FALSE(window_view_state().room_exists);
+    EXPECT_EQ(view_index_at_window_point(10, 10), -1);
+}
+
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/runner/engine_reset.h"
 #include "engine/sound/audio_group.h"
 #include "engine/sound/audio_voice.h"
 #include "tests/engine/sound/audio_test_support.h"
@@ -11,11 +14,9 @@ namespace {
 
 class AudioChunkTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        Audio_SetNewAudioSelected(true);
-        Audio_Shutdown();
-        Audio_SetNewAudioSelected(false);
-    }
+    // The tables start empty, whatever an earlier case's game load left in them.
+    void SetUp() override { Audio_FreeTables(); }
+    void TearDown() override { Audio_Shutdown(); }
     bool LoadSond(const ContainerBuilder::Built& b, size_t length) {
         return Audio_Load(b.bytes.data() + b.sond, length, b.bytes.data(), b.bytes.size());
     }
@@ -144,6 +145,46 @@ TEST_F(AudioChunkTest, AgrpRoundTripAndRefusal) {
         AudioGroup_Load(bad.bytes.data() + bad.agrp, bad.agrpLength, bad.bytes.data(), bad.bytes.size()));
     EXPECT_EQ(AudioGroup_Table().size(), 2u);
     AudioGroup_Destroy();
+}
+
+// A load's sounds and groups are freed once by whichever comes after it: a reset, a load after a
+// reset, the shut-down after a reset, with the new system selected or not. The sanitizer build
+// reports a table dropped unfreed as a leak and a second free as an error.
+TEST(AudioTablesAndTheReset, EachOrderFreesTheLoadedSoundsOnce) {
+    ContainerBuilder c = ThreeSounds();
+    c.groups = {"audiogroup_default", "music"};
+    const auto b = c.Build();
+    const uint8_t* base = b.bytes.data();
+    enum Step { kLoad, kReset, kShutdown };
+    const struct {
+        const char* what;
+        bool new_audio;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"a reset after a load", false, {kLoad, kReset}},
+        {"a reset after a load for the new system", true, {kLoad, kReset}},
+        {"a load after a reset", false, {kLoad, kReset, kLoad, kReset}},
+        {"the shut-down after a reset", true, {kLoad, kReset, kShutdown}},
+        {"the shut-down without the new system", false, {kLoad, kShutdown, kReset}},
+        {"a reset after the shut-down", true, {kLoad, kShutdown, kReset}},
+    };
+    for (const auto& c : cases) {
+        for (Step step : c.steps) {
+            if (step == kLoad) {
+                Audio_SetNewAudioSelected(c.new_audio);
+                ASSERT_TRUE(Audio_Load(base + b.sond, b.sondLength, base, b.bytes.size())) << c.what;
+                ASSERT_TRUE(AudioGroup_Load(base + b.agrp, b.agrpLength, base, b.bytes.size())) << c.what;
+                ASSERT_EQ(Audio_State().assets.size(), 3u) << c.what;
+                continue;
+            }
+            if (step == kReset) engine_reset();
+            if (step == kShutdown) Audio_Shutdown();
+            EXPECT_TRUE(Audio_State().assets.empty()) << c.what;
+            EXPECT_TRUE(Audio_State().asset_names.empty()) << c.what;
+            EXPECT_TRUE(AudioGroup_Table().empty()) << c.what;
+        }
+    }
+    Audio_SetNewAudioSelected(false);
 }
 
 class AudioAssetTest : public AudioSystemTest {};

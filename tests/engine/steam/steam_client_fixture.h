@@ -70,11 +70,9 @@ class SteamClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine_reset();
-        area_ = std::make_unique<ScratchSaveArea>("steam_client");
         UseLibrary(STEAM_FAKE_CLIENT_PATH);
         async_set_event_runner(record_steam_event);
         steam_events().clear();
-        DebugConsole.CaptureInto(&console_);
     }
     void TearDown() override {
         engine_reset();
@@ -83,12 +81,16 @@ protected:
         area_.reset();
     }
 
-    // Puts the library beside the executable and opens it for its controls.
+    // Puts the library beside the executable of a new scratch area and opens it for its controls.
+    // The loader knows a library by its path, and the first one it loaded stays mapped: another
+    // library at a path once loaded would not be read.
     void UseLibrary(const char* built) {
         if (fake_ != nullptr) dlclose(fake_);
+        fake_ = nullptr;
+        area_.reset();
+        area_ = std::make_unique<ScratchSaveArea>("steam_client_" + std::to_string(++libraries_));
+        DebugConsole.CaptureInto(&console_);  // the area's start took the console for itself
         const std::string path = area_->bin + "/libsteam_api.so";
-        // A new file, never written over: a library once loaded may stay mapped.
-        std::filesystem::remove(path);
         std::filesystem::copy_file(built, path);
         fake_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(fake_, nullptr) << dlerror();
@@ -154,5 +156,6 @@ protected:
 
     std::unique_ptr<ScratchSaveArea> area_;
     void* fake_ = nullptr;
+    int libraries_ = 0;
     std::string console_;
 };
