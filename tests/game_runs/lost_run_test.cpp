@@ -281,14 +281,14 @@ TEST_P(StoppedSaveRun, BothEntriesAndBothCopiesCoinsSurvive) {
         const harness::RunResult& run = results[k];
         ASSERT_TRUE(runs[k].done && WIFEXITED(runs[k].status)) << run.output;
         EXPECT_EQ(WEXITSTATUS(runs[k].status), 0) << run.output;
-        const std::string found = Watched(run.trace, 1, "global.coins"),
-                          earned = Watched(run.trace, int(kStart.at(kContinueOpens + 1)), "global.coins");
+        const std::string found = LostRunWatched(run.trace, 1, "global.coins"),
+                          earned = LostRunWatched(run.trace, int(kStart.at(kContinueOpens + 1)), "global.coins");
         ASSERT_NE(found, "(none)") << run.trace;
         ASSERT_NE(earned, "(none)") << run.trace;
         EXPECT_GT(std::stoi(earned), std::stoi(found)) << "the lost run earns coins";
         coins += std::stoi(earned) - std::stoi(found);
         // Nothing tells the player a save failed.
-        EXPECT_EQ(Watched(run.trace, seen, "obj_ctrl_gameover.save_failed"), "0") << run.trace;
+        EXPECT_EQ(LostRunWatched(run.trace, seen, "obj_ctrl_gameover.save_failed"), "0") << run.trace;
     }
 
     harness::RunOptions next;
@@ -298,12 +298,12 @@ TEST_P(StoppedSaveRun, BothEntriesAndBothCopiesCoinsSurvive) {
     next.steps = 5;
     next.script = "5 watch global.hiscore[1,0]\n5 watch global.hiscore[2,0]\n5 watch global.coins\n";
     const std::string again = harness::Run(next).trace;
-    const std::string top = Watched(again, 5, "global.hiscore[1,0]"),
-                      second_row = Watched(again, 5, "global.hiscore[2,0]");
+    const std::string top = LostRunWatched(again, 5, "global.hiscore[1,0]"),
+                      second_row = LostRunWatched(again, 5, "global.hiscore[2,0]");
     EXPECT_TRUE((top == "\"BAA\"" && second_row == "\"CAA\"") ||
                 (top == "\"CAA\"" && second_row == "\"BAA\""))
         << again;
-    EXPECT_EQ(Watched(again, 5, "global.coins"), std::to_string(coins)) << again;
+    EXPECT_EQ(LostRunWatched(again, 5, "global.coins"), std::to_string(coins)) << again;
 }
 
 const StoppedSave kStoppedSaves[] = {
