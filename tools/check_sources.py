@@ -4,8 +4,8 @@
     python3 tools/check_sources.py <build dir>
 
 Reads the build's compile_commands.json and the unity files it lists, then checks that:
-  - every source of a unity group changed since main (against origin/main, else main; every one with
-    CHECK_ALL_SOURCES=1) compiles alone, with -fsyntax-only and its group's flags, in parallel (the
+  - every source of a unity group changed since main (against origin/main, else main; with
+    CHECK_ALL_SOURCES=1 also every one outside tests/) compiles alone, with -fsyntax-only and its group's flags, in parallel (the
     build itself compiles alone the sources outside the groups);
   - no file-local name (a static function or variable, a name in an unnamed namespace, a constant,
     a type, an enumerator or a using-declaration at namespace scope) is defined in two sources of one
@@ -475,11 +475,13 @@ def main():
     # Each source outside the groups the build compiles alone.
     project = [source for members in groups.values() for source in members
                if source.startswith(ROOT + os.sep) and not source.startswith(os.path.abspath(build_dir) + os.sep)]
+    changed = changed_sources()
+    sources = project if changed is None else [source for source in project if source in changed]
     if os.environ.get("CHECK_ALL_SOURCES") == "1":
-        sources = project
-    else:
-        changed = changed_sources()
-        sources = project if changed is None else [source for source in project if source in changed]
+        # Every source of the program; of the tests', whose framework's headers make each take
+        # seconds alone, the changed ones.
+        tests = os.path.join(ROOT, "tests") + os.sep
+        sources = sorted(set(sources) | {source for source in project if not source.startswith(tests)})
     failures += check_alone(commands, sources, len(os.sched_getaffinity(0)))
     for failure in failures:
         print(failure)

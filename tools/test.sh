@@ -23,16 +23,17 @@ jobs=$(nproc)
 # The compiler cache serves every checkout on this machine: paths below the checkout are hashed as
 # relative ones, and the working folder is not hashed into objects with debug information.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
-# A test that fails is run once more: a failure that is not repeated (a timing on a loaded machine)
-# is still printed in full, and a repeated one fails the run.
-retry=(--repeat until-pass:2)
 build_dir=${BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build_dir"
+# Each changed source (with CHECK_ALL_SOURCES=1, as CI runs, every source of the program and each
+# changed one of the tests) compiles alone, and no two sources of a unity group share a file-local
+# name or leave a `using namespace` to the next. A build that fails is checked too: a source that
+# compiles only after another of its group is named.
+if ! cmake --build "$build_dir"; then
+  python3 tools/check_sources.py "$build_dir" || true
+  exit 1
+fi
 report_stage "build"
-
-# Each changed source (every one with CHECK_ALL_SOURCES=1, as CI runs) compiles alone, and no two
-# sources of a unity group share a file-local name or leave a `using namespace` to the next.
 python3 tools/check_sources.py "$build_dir"
 report_stage "source check"
 
@@ -49,7 +50,7 @@ chmod 711 "$TMPDIR"  # runs of the program as another account reach their folder
 if [ -w /dev/shm ]; then FUZZ_SCRATCH_ROOT=$(mktemp -d /dev/shm/skyward_fuzz_XXXXXX); else FUZZ_SCRATCH_ROOT=$TMPDIR; fi
 export FUZZ_SCRATCH_ROOT
 trap 'rm -rf "$TMPDIR" "$FUZZ_SCRATCH_ROOT"' EXIT
-(cd "$build_dir" && ctest --output-on-failure -j "$jobs" "${retry[@]}")
+(cd "$build_dir" && ctest --output-on-failure -j "$jobs")
 report_stage "tests"
 
 sanitize_dir=${SANITIZE_BUILD_DIR:-build-sanitize}
@@ -63,5 +64,13 @@ python3 tools/check_test_timeouts.py "$sanitize_dir"
 # of steps of the sanitized program each) are left to the run above and not built here; the sanitized
 # program plays one drawn tour of its own (sanitizer.drawn_play: the shop, a stage with a pause, an F2
 # restart, the boss rush with a pause, 4000 steps).
-(cd "$sanitize_dir" && ctest --output-on-failure -j "$jobs" "${retry[@]}" -E '^(program|xvfb)\.')
+# The test programs run their cases here in a shuffled order, a new one for each tree and the same
+# for a run of the same tree: a case that depends on one before it, or leaves state behind, fails.
+seed=${TEST_SHUFFLE_SEED:-$(( 16#$(git rev-parse HEAD^{tree} 2>/dev/null | cut -c1-7 || echo 1) % 99999 + 1 ))}
+echo "== the sanitizer tests' cases in a shuffled order, seed $seed (TEST_SHUFFLE_SEED=$seed repeats it)"
+if ! (cd "$sanitize_dir" && GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=$seed ctest --output-on-failure -j "$jobs" -E '^(program|xvfb)\.'); then
+  echo "== failed with the cases shuffled by seed $seed; the failed entries again, in the same order:"
+  echo "   (cd $sanitize_dir && GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=$seed ctest --rerun-failed --output-on-failure)"
+  exit 1
+fi
 report_stage "sanitizer tests"
