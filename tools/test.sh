@@ -20,8 +20,9 @@ bash tools/setup.sh
 # No area includes one above it (the order is the table in docs/code-map.md).
 python3 tools/check_layers.py
 jobs=$(nproc)
-# The compiler cache serves every checkout on this machine: paths below the checkout are hashed as
-# relative ones, and the working folder is not hashed into objects with debug information.
+# The compiler cache serves the rebuilds of a checkout, and another checkout's sources that stand
+# alone: paths below the checkout are hashed as relative ones, and the working folder is not hashed
+# into objects with debug information (the unity files name their sources by full paths).
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
 build_dir=${BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

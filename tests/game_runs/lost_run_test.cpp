@@ -282,7 +282,8 @@ TEST_P(StoppedSaveRun, BothEntriesAndBothCopiesCoinsSurvive) {
         ASSERT_TRUE(runs[k].done && WIFEXITED(runs[k].status)) << run.output;
         EXPECT_EQ(WEXITSTATUS(runs[k].status), 0) << run.output;
         const std::string found = LostRunWatched(run.trace, 1, "global.coins"),
-                          earned = LostRunWatched(run.trace, int(kStart.at(kContinueOpens + 1)), "global.coins");
+                          earned =
+                              LostRunWatched(run.trace, int(kStart.at(kContinueOpens + 1)), "global.coins");
         ASSERT_NE(found, "(none)") << run.trace;
         ASSERT_NE(earned, "(none)") << run.trace;
         EXPECT_GT(std::stoi(earned), std::stoi(found)) << "the lost run earns coins";
