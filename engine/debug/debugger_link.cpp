@@ -572,37 +572,36 @@ bool login_so_far_right(const std::vector<uint8_t>& bytes) {
 }
 
 // Reads what the waiting connection sent, never past its login: the first to log in becomes the
-// client and the others are refused. False when the connection was closed.
-bool read_login(size_t index) {
+// client and the others are refused.
+void read_login(size_t index) {
     WaitingClient& w = g_debug.link.waiting[index];
     uint8_t bytes[kLoginSize];
     const ssize_t n = recv(w.socket->fd, bytes, kLoginSize - w.login.size(), MSG_DONTWAIT);
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return true;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
     if (n <= 0) {
         drop_waiting(index, nullptr);
-        return false;
+        return;
     }
     w.login.insert(w.login.end(), bytes, bytes + n);
     if (!login_so_far_right(w.login)) {
         DebugConsole.Output("ERROR: login failed\n");
         drop_waiting(index, nullptr);
-        return false;
+        return;
     }
-    if (w.login.size() < kLoginSize) return true;
+    if (w.login.size() < kLoginSize) return;
     uint8_t answer[12];
     net_put_word(answer, kAnswerWordC);
     net_put_word(answer + 4, kAnswerWordD);
     net_put_word(answer + 8, 12);
     if (w.socket->Send(answer, 12) != 12) {
         drop_waiting(index, nullptr);
-        return false;
+        return;
     }
     g_debug.link.client = std::move(w.socket);
     g_debug.link.client->client_state = 2;
     g_debug.link.waiting.erase(g_debug.link.waiting.begin() + std::ptrdiff_t(index));
     refuse_waiting();
     debugger_connected(true);
-    return false;
 }
 
 void serve_request(vqSocket* client, const uint8_t* bytes, int32_t length, ClientRead* read) {
