@@ -40,12 +40,20 @@ struct EventTag {
     uint16_t tag;
     std::string text;
 };
+// A connection greeted and not yet logged in; its login may come in any number of pieces.
+struct WaitingClient {
+    std::unique_ptr<vqSocket> socket;
+    int64_t accepted_at = 0;
+    std::vector<uint8_t> login;
+};
 
 // Everything the link keeps between calls; a fresh record is the state of a fresh start.
 struct DebuggerLinkRecord {
     DebuggerLinkState state;
     std::unique_ptr<vqSocket> listener;
+    // The client that logged in; connections waiting to log in beside it.
     std::unique_ptr<vqSocket> client;
+    std::vector<WaitingClient> waiting;
     int32_t port = 0;
     bool connected = false;
     // Modal dialogs shown while a debugger is connected: profiling stays suspended while any is up.
@@ -63,8 +71,6 @@ struct DebuggerLinkRecord {
     bool defer = false;
     std::deque<std::vector<uint8_t>> deferred;
     size_t deferred_bytes = 0;
-    // When the client was accepted: it must log in within a few seconds.
-    int64_t accepted_at = 0;
     StepStart step;
     // Set while requests are being served: code the link runs meanwhile does not serve it again.
     bool serving = false;

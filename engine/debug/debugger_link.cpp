@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -68,6 +69,9 @@ constexpr int64_t kDebugBufferBlock = 1024;
 constexpr int64_t kPingInterval = 500000;
 // A connection that has not logged in this long after it was accepted is closed.
 constexpr int64_t kLoginDeadline = 3000000;
+// Connections waiting to log in at once; a new one past this closes the oldest.
+constexpr size_t kMaxWaiting = 8;
+constexpr size_t kLoginSize = 16;
 // Requests held back by a step, in bytes, past which the connection is closed.
 constexpr size_t kMaxDeferredBytes = size_t(kDebuggerMaxRequest);
 
@@ -535,27 +539,69 @@ void drop_client(const char* why) {
     }
 }
 
+void refuse(int fd) {
+    if (send(fd, kRefusal, 6, MSG_NOSIGNAL) != 6) DebugConsole.Output("send error");
+}
+
+void drop_waiting(size_t index, const char* why) {
+    if (why != nullptr) DebugConsole.Output("Debugger: %s; connection closed\n", why);
+    g_debug.link.waiting[index].socket->Close();
+    g_debug.link.waiting.erase(g_debug.link.waiting.begin() + std::ptrdiff_t(index));
+}
+
+// Every connection still waiting to log in is told that another debugger has.
+void refuse_waiting() {
+    for (WaitingClient& w : g_debug.link.waiting) {
+        refuse(w.socket->fd);
+        w.socket->Close();
+    }
+    g_debug.link.waiting.clear();
+}
+
 struct ClientRead {
     bool drop = false;
 };
 
-void login(vqSocket* client, const uint8_t* bytes, int32_t length, ClientRead* read) {
-    if (length == 16 && net_word(bytes) == kLoginWordA && net_word(bytes + 4) == kLoginWordB &&
-        net_word(bytes + 8) == 16) {
-        uint8_t answer[12];
-        net_put_word(answer, kAnswerWordC);
-        net_put_word(answer + 4, kAnswerWordD);
-        net_put_word(answer + 8, 12);
-        if (client->Send(answer, 12) != 12) {
-            read->drop = true;
-            return;
-        }
-        client->client_state = 2;
-        debugger_connected(true);
+// The login as far as it has come could still be the right one.
+bool login_so_far_right(const std::vector<uint8_t>& bytes) {
+    uint8_t expected[12];
+    net_put_word(expected, kLoginWordA);
+    net_put_word(expected + 4, kLoginWordB);
+    net_put_word(expected + 8, 16);
+    return std::memcmp(bytes.data(), expected, std::min(bytes.size(), sizeof expected)) == 0;
+}
+
+// Reads what the waiting connection sent, never past its login: the first to log in becomes the
+// client and the others are refused.
+void read_login(size_t index) {
+    WaitingClient& w = g_debug.link.waiting[index];
+    uint8_t bytes[kLoginSize];
+    const ssize_t n = recv(w.socket->fd, bytes, kLoginSize - w.login.size(), MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
+    if (n <= 0) {
+        drop_waiting(index, nullptr);
         return;
     }
-    DebugConsole.Output("ERROR: login failed\n");
-    read->drop = true;
+    w.login.insert(w.login.end(), bytes, bytes + n);
+    if (!login_so_far_right(w.login)) {
+        DebugConsole.Output("ERROR: login failed\n");
+        drop_waiting(index, nullptr);
+        return;
+    }
+    if (w.login.size() < kLoginSize) return;
+    uint8_t answer[12];
+    net_put_word(answer, kAnswerWordC);
+    net_put_word(answer + 4, kAnswerWordD);
+    net_put_word(answer + 8, 12);
+    if (w.socket->Send(answer, 12) != 12) {
+        drop_waiting(index, nullptr);
+        return;
+    }
+    g_debug.link.client = std::move(w.socket);
+    g_debug.link.client->client_state = 2;
+    g_debug.link.waiting.erase(g_debug.link.waiting.begin() + std::ptrdiff_t(index));
+    refuse_waiting();
+    debugger_connected(true);
 }
 
 void serve_request(vqSocket* client, const uint8_t* bytes, int32_t length, ClientRead* read) {
@@ -582,7 +628,6 @@ void serve_request(vqSocket* client, const uint8_t* bytes, int32_t length, Clien
 void client_packet(vqSocket* client, const uint8_t* bytes, int32_t length, void* context) {
     auto* read = static_cast<ClientRead*>(context);
     if (read->drop) return;
-    if (client->client_state != 2) return login(client, bytes, length, read);
     if (g_debug.link.defer) {
         g_debug.link.deferred_bytes += size_t(length);
         if (g_debug.link.deferred_bytes > kMaxDeferredBytes) {
@@ -603,21 +648,28 @@ void accept_client() {
     if (fd < 0) return;
     if (g_debug.link.client != nullptr) {
         // One debugger at a time.
-        if (send(fd, kRefusal, 6, MSG_NOSIGNAL) != 6) DebugConsole.Output("send error");
+        refuse(fd);
         shutdown(fd, SHUT_RDWR);
         close(fd);
         return;
     }
-    g_debug.link.client = std::make_unique<vqSocket>(fd, 0);
-    g_debug.link.client->debugger = true;
-    g_debug.link.client->address = address;
-    g_debug.link.client->port = peer_port;
+    // Connections that never log in make room for new ones, the oldest first.
+    if (g_debug.link.waiting.size() >= kMaxWaiting) drop_waiting(0, "too many connections waiting to log in");
+    WaitingClient w;
+    w.socket = std::make_unique<vqSocket>(fd, 0);
+    w.socket->debugger = true;
+    w.socket->address = address;
+    w.socket->port = peer_port;
     // A client that stops reading must not hold the game for long.
-    g_debug.link.client->SetTimeouts(1000, 1000);
-    g_debug.link.client->client_state = 1;
-    g_debug.link.accepted_at = steady_microseconds();
-    if (g_debug.link.client->Send(reinterpret_cast<const uint8_t*>(kGreeting), kGreetingSize) < kGreetingSize)
-        drop_client("send error");
+    w.socket->SetTimeouts(1000, 1000);
+    w.socket->client_state = 1;
+    w.accepted_at = steady_microseconds();
+    if (w.socket->Send(reinterpret_cast<const uint8_t*>(kGreeting), kGreetingSize) < kGreetingSize) {
+        DebugConsole.Output("Debugger: send error; connection closed\n");
+        w.socket->Close();
+        return;
+    }
+    g_debug.link.waiting.push_back(std::move(w));
 }
 
 // Reads what the client sent, queued behind the held-back requests while there are any; a client
@@ -632,22 +684,33 @@ void read_client(bool behind) {
         drop_client(g_debug.link.client->fd < 0 ? "request too large" : nullptr);
 }
 
-// Accepts and reads what is pending, waiting up to the time for something to arrive. The client's
-// hang-up is read before a new connection is accepted, and the listener is answered while requests
+// Accepts and reads what is pending, waiting up to the time for something to arrive. Hang-ups and
+// logins are read before a new connection is accepted, and the listener is answered while requests
 // held back by a step wait.
 void poll_link(int wait_ms) {
     if (g_debug.link.listener == nullptr) return;
     g_debug.link.defer = false;
-    if (g_debug.link.client != nullptr && g_debug.link.client->client_state != 2 &&
-        steady_microseconds() - g_debug.link.accepted_at > kLoginDeadline)
-        drop_client("no login in time");
+    const int64_t now = steady_microseconds();
+    for (size_t i = g_debug.link.waiting.size(); i-- > 0;)
+        if (now - g_debug.link.waiting[i].accepted_at > kLoginDeadline) drop_waiting(i, "no login in time");
     const bool behind = !g_debug.link.deferred.empty();
-    pollfd fds[2] = {{g_debug.link.listener->fd, POLLIN, 0},
-                     {g_debug.link.client != nullptr ? g_debug.link.client->fd : -1, POLLIN, 0}};
-    if (poll(fds, 2, behind ? 0 : wait_ms) > 0) {
-        if (g_debug.link.client != nullptr && fds[1].fd >= 0 &&
-            (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0)
+    std::vector<pollfd> fds;
+    fds.push_back({g_debug.link.listener->fd, POLLIN, 0});
+    fds.push_back({g_debug.link.client != nullptr ? g_debug.link.client->fd : -1, POLLIN, 0});
+    for (const WaitingClient& w : g_debug.link.waiting) fds.push_back({w.socket->fd, POLLIN, 0});
+    if (poll(fds.data(), nfds_t(fds.size()), behind ? 0 : wait_ms) > 0) {
+        constexpr short kReadable = POLLIN | POLLHUP | POLLERR;
+        if (g_debug.link.client != nullptr && fds[1].fd >= 0 && (fds[1].revents & kReadable) != 0)
             read_client(behind);
+        // Waiting connections in the order they were accepted, matched by their descriptors.
+        for (size_t f = 2; f < fds.size(); ++f) {
+            if ((fds[f].revents & kReadable) == 0) continue;
+            for (size_t i = 0; i < g_debug.link.waiting.size(); ++i) {
+                if (g_debug.link.waiting[i].socket->fd != fds[f].fd) continue;
+                read_login(i);
+                break;
+            }
+        }
         if ((fds[0].revents & POLLIN) != 0) accept_client();
     }
     if (!behind) return;
@@ -896,6 +959,8 @@ bool debugger_ping_start(const char* address, int32_t port) {
 void debugger_link_stop() {
     ping_stop();
     drop_client(nullptr);
+    for (WaitingClient& w : g_debug.link.waiting) w.socket->Close();
+    g_debug.link.waiting.clear();
     if (g_debug.link.listener != nullptr) {
         vm_set_breakpoint_handler(nullptr);
         dialog_set_modal_wait(nullptr);

@@ -295,6 +295,8 @@ void CFontPV::draw_text_transformed(float x, float y, const uint16_t* text, floa
 void CFontPV::draw_glyphs_colour(float x, float y, const uint16_t* text, float xs, float ys, float angle,
                                  uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha) {
     const float w = float(text_width(text));
+    // No advance to spread the colours over: nothing is drawn.
+    if (w == 0.0f) return;
     const bool rotated = angle != 0.0f;
     const float a = angle * 0.017453292f;
     const float cs = rotated ? std::cos(a) : 1.0f, sn = rotated ? std::sin(a) : 0.0f;

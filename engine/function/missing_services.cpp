@@ -13,6 +13,7 @@
 #include "engine/code/result_values.h"
 #include "engine/io/async_request.h"
 #include "engine/io/load_save.h"
+#include "engine/io/save_area_paths.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void cloud_file_save(ScriptValue& result, CInstance*, CInstance*, int argc, Scri
     else if (name != nullptr && BundleFile_Exists(name))
         path = BundlePath_Map(name);
     if (path.empty()) {
-        DebugConsole.Output("ERROR!!! :: Failed to open file: %s\n", name != nullptr ? name : "");
+        DebugConsole.Output("ERROR!!! :: Failed to open file: %s\n", save_path_native(name).c_str());
         return;
     }
     FILE* file = File_OpenUtf8(path.c_str(), "rb");

@@ -11,6 +11,7 @@
 #include "engine/io/ini_builtins.h"
 #include "engine/io/io_state.h"
 #include "engine/io/load_save.h"
+#include "engine/io/save_area_paths.h"
 #include "engine/support/runner_paths.h"
 #include "engine/support/support_file.h"
 
@@ -251,7 +252,7 @@ BUILTIN_ROUTINE(file_text_open_read) {
     g_io.files.text[slot].name.clear();
     const std::string path = file_resolve_read(name);
     if (path.empty()) {
-        DebugConsole.Output("ERROR!!! :: Failed to open file: %s\n", name);
+        DebugConsole.Output("ERROR!!! :: Failed to open file: %s\n", save_path_native(name).c_str());
         return;
     }
     FileHandle* handle = file_handle_open(path.c_str(), "rt");

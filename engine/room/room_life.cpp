@@ -2,6 +2,7 @@
 #include "engine/graphics/draw_state_builtins.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -200,6 +201,11 @@ void start_room(int32_t index, bool first_room) {
         // A headless run ends here, unless a play harness run with a step limit goes on to its
         // limit: the main loop stops before another step and the game ends and shuts down in order.
         if (CommandLine_Options().headless && !play_steps_limited()) {
+            // Headless consoles print nothing: said once on standard error.
+            std::fputs(
+                "A headless run without -steps (or a play script that ends) stops after start-up: "
+                "nothing was played\n",
+                stderr);
             pending_room_set(ROOM_GAME_END);
             game_running_set(0);
             return;

@@ -12,7 +12,7 @@ constexpr const char kUsage[] =
     "Plays Skyward Barrage in a window.\n"
     "\n"
     "  -headless          run without showing or drawing anything and without printing; questions\n"
-    "                     are answered as cancelled\n"
+    "                     are answered as cancelled; without -steps it stops after start-up\n"
     "  -steps N           end after N steps\n"
     "  -play FILE         play the input of a play script\n"
     "  -tracefile FILE    write what happens, step by step, to FILE\n"

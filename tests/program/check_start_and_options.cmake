@@ -1,8 +1,9 @@
 # How the program starts as a user starts it: --help, -h and --version print and end with 0 before
 # the game starts, an unknown option is ignored; without a display it says so in one line on
-# standard error and ends with 1, unless -headless or a video driver is asked for; a window that
-# cannot be made is said on standard error with a non-zero exit code and no frame-rate block; the
-# diagnostics go to standard error, never to standard output.
+# standard error and ends with 1, unless -headless or a video driver is asked for (-headless alone
+# says in one line that it stops after start-up); a window that cannot be made is said on standard
+# error with a non-zero exit code and no frame-rate block; the diagnostics go to standard error,
+# never to standard output.
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 set(no_display --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=SDL_VIDEODRIVER)
@@ -48,6 +49,20 @@ list(LENGTH err_lines err_count)
 if(NOT code EQUAL 1 OR NOT out STREQUAL "" OR NOT err_count EQUAL 1 OR
    NOT err MATCHES "no display.*-headless.*SDL_VIDEODRIVER=offscreen")
   fail("without a display: one line on standard error that says so and how to run, and exit code 1")
+endif()
+
+# Headless alone plays nothing and says so in one line on standard error, exit code 0.
+run_program(ENV ${no_display} ARGS -headless)
+string(REGEX MATCHALL "[^\n]*headless[^\n]*" said "${err}")
+list(LENGTH said lines)
+if(NOT code EQUAL 0 OR NOT lines EQUAL 1 OR NOT err MATCHES "without -steps.*stops after start-up"
+   OR NOT out STREQUAL "")
+  fail("-headless alone: one line on standard error that says the run stops after start-up")
+endif()
+# With a step limit it plays on, without that line.
+run_program(ENV ${no_display} ARGS -headless -unpaced -steps 5)
+if(NOT code EQUAL 0 OR err MATCHES "stops after start-up")
+  fail("-headless -steps 5: played, not stopped after start-up")
 endif()
 
 # Asked for: headless, or a driver named; an unknown option is ignored.

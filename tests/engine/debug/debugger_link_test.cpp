@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -670,16 +671,77 @@ TEST_F(DebuggerLink, ASecondClientIsRefusedAndAFailedLoginIsDropped) {
     EXPECT_FALSE(debugger_is_connected());
 }
 
-// A connection that never logs in holds the one client slot only until the login deadline.
-TEST_F(DebuggerLink, AConnectionThatStaysSilentIsClosedAndTheNextClientLogsIn) {
-    Client silent(port_);
-    ASSERT_TRUE(serve_until([&] { return silent.readable(); }));
-    silent.read_exact(kGreetingSize);
-    Client early(port_);
-    expect_refused(early);
-    EXPECT_TRUE(serve_until([&] { return silent.closed(); }));
+// A connection that never logs in is closed at the login deadline and keeps no client out
+// meanwhile, not even one that connects again as soon as it is closed: the first to log in is
+// served and the ones still waiting are refused.
+TEST_F(DebuggerLink, AConnectionThatStaysSilentIsClosedAndKeepsNoClientOut) {
+    auto silent = std::make_unique<Client>(port_);
+    ASSERT_TRUE(serve_until([&] { return silent->readable(); }));
+    silent->read_exact(kGreetingSize);
+    EXPECT_TRUE(serve_until([&] { return silent->closed(); }));
     EXPECT_FALSE(debugger_is_connected());
-    expect_a_client_served();
+    silent = std::make_unique<Client>(port_);
+    ASSERT_TRUE(serve_until([&] { return silent->readable(); }));
+    silent->read_exact(kGreetingSize);
+    Client proper(port_);
+    log_in(proper);
+    proper.send_bytes(request(15));
+    EXPECT_EQ(reply(proper, 15).u32(), 0xFFFFFFFFu);
+    expect_refused(*silent);
+}
+
+// A login is read in whatever pieces it comes in; a wrong one is refused at its first wrong piece.
+TEST_F(DebuggerLink, ALoginInAnyNumberOfPiecesIsAnsweredAndAWrongOneRefused) {
+    using std::chrono::milliseconds;
+    struct Case {
+        const char* name;
+        std::vector<size_t> pieces;
+        milliseconds pause;
+        bool right;
+    };
+    const std::vector<size_t> bytes(16, 1);
+    const Case cases[] = {
+        {"whole", {16}, milliseconds(0), true},
+        {"byte by byte", bytes, milliseconds(0), true},
+        {"in halves 0.2 s apart", {8, 8}, milliseconds(200), true},
+        {"wrong, byte by byte", bytes, milliseconds(0), false},
+        {"wrong, in halves 0.2 s apart", {8, 8}, milliseconds(200), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Client client(port_);
+        ASSERT_TRUE(client.connected());
+        const int on = 1;
+        setsockopt(client.fd(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        ASSERT_TRUE(serve_until([&] { return client.readable(); }));
+        const std::vector<uint8_t> greeting = client.read_exact(kGreetingSize);
+        ASSERT_EQ(std::string(greeting.begin(), greeting.end()), std::string(kGreeting, kGreetingSize));
+        std::vector<uint8_t> login;
+        for (uint32_t w : {kLoginWordA, c.right ? kLoginWordB : 0u, 16u, 0u}) put(login, w);
+        size_t at = 0;
+        for (const size_t piece : c.pieces) {
+            // The rest of a wrong login may meet a closed connection.
+            if (send(client.fd(), login.data() + at, piece, MSG_NOSIGNAL) != ssize_t(piece) && c.right)
+                FAIL() << "the piece at " << at << " was not sent";
+            at += piece;
+            const auto until = std::chrono::steady_clock::now() + c.pause;
+            do debug_service_frame();
+            while (std::chrono::steady_clock::now() < until);
+        }
+        if (!c.right) {
+            EXPECT_TRUE(serve_until([&] { return client.closed(); }));
+            EXPECT_FALSE(debugger_is_connected());
+            continue;
+        }
+        ASSERT_TRUE(serve_until([&] { return client.readable(); }));
+        ReplyReader answer(client.read_exact(12));
+        EXPECT_EQ(answer.u32(), kAnswerWordC);
+        EXPECT_EQ(answer.u32(), kAnswerWordD);
+        EXPECT_EQ(answer.u32(), 12u);
+        EXPECT_TRUE(debugger_is_connected());
+        client.send_bytes(request(15));
+        EXPECT_EQ(reply(client, 15).u32(), 0xFFFFFFFFu);
+    }
 }
 
 // A client that hangs up and connects again at once is greeted, never refused as a second one.

@@ -93,6 +93,24 @@ TEST_F(FontDrawTest, PackedFontDrawsItsGlyphBoxesInTheDrawColour) {
     draw_colour_reset();
 }
 
+// A coloured text whose glyphs have no advance has no width to spread its colours over: nothing is
+// drawn, not glyphs in colours made of a division by zero.
+TEST_F(FontDrawTest, AColouredTextOfNoWidthDrawsNothing) {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(LoadPackedTestFont(TestFontVariant::kNoAdvance, &bytes));
+    CFontPV* font = Font_Get(0);
+    std::vector<uint32_t> white(64 * 16, 0xFFFFFFFF);
+    const int texture = GR_Texture_CreateFromData(64, 16, white.data(), white.size() * 4);
+    font->page.texture = int16_t(texture);
+    text_set_font(0);
+    device_clear(0xFFFFFFFF, 1.0f, 0, 7);
+    std::string text = "AB";
+    text_draw_colour(20, 30, text.data(), -1, -1, 0x0000FF, 0x00FF00, 0xFF0000, 0x0000FF, 1.0f);
+    for (const int x : {21, 22, 24})
+        for (const int y : {31, 35, 40}) EXPECT_EQ(Pixel(x, y), 0xFFFFFFu) << x << ", " << y;
+    GR_Texture_Free(texture);
+}
+
 class TrueTypeFontTest : public FontDrawTest {
 protected:
     void SetUp() override {

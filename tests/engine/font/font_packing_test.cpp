@@ -74,6 +74,8 @@ bool LoadPackedTestFont(TestFontVariant variant, std::vector<uint8_t>* bytes) {
         font.glyphs.push_back(box);
     } else if (variant == TestFontVariant::kOutOfOrder) {
         std::swap(font.glyphs[2], font.glyphs[3]);
+    } else if (variant == TestFontVariant::kNoAdvance) {
+        for (FontGlyphSource& glyph : font.glyphs) glyph.shift = 0;
     }
     *bytes = PackFonts({font});
     chunk_first_pass(bytes->data(), bytes->size());

@@ -1,4 +1,5 @@
 #include "engine/code/builtin_registrar.h"
+#include "engine/code/consoles.h"
 #include "engine/code/function_table.h"
 #include "engine/io/file_builtins.h"
 
@@ -81,6 +82,26 @@ TEST_F(FileBuiltinsTest, MissingAndBadSlots) {
         "Trying to close text file that has not been opened.", "File is not opened for reading.",
         "File not opened for writing.", "Trying to close unopened file."};
     EXPECT_EQ(errors(), expected);
+}
+
+// A file that is not there is named as the host would open it: "\\" is a separator.
+TEST_F(FileBuiltinsTest, AFileThatIsNotThereIsNamedWithTheHostsSeparators) {
+    const struct {
+        const char* name;
+        const char* said;
+    } cases[] = {
+        {"nothing.txt", "nothing.txt"},
+        {"sub\\nothing.txt", "sub/nothing.txt"},
+        {"sub\\deeper/nothing.txt", "sub/deeper/nothing.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string log;
+        DebugConsole.CaptureInto(&log);
+        EXPECT_EQ(call_real(F_file_text_open_read, {c.name}), -1.0);
+        DebugConsole.CaptureInto(nullptr);
+        EXPECT_EQ(log, std::string("ERROR!!! :: Failed to open file: ") + c.said + "\n");
+    }
 }
 
 TEST_F(FileBuiltinsTest, SlotLimit) {

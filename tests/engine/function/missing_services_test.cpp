@@ -109,7 +109,11 @@ TEST_F(MissingServices, CloudFileSaveReadsOnlyMappedFiles) {
     EXPECT_EQ(call_builtin("cloud_file_save", {ScriptValue("slot.sav"), ScriptValue("x")}).real,
               double(async_request_peek_id()));
     EXPECT_EQ(call_builtin("cloud_file_save", {ScriptValue("missing.sav"), ScriptValue("x")}).real, 0.0);
-    EXPECT_EQ(log_, "ERROR!!! :: Failed to open file: missing.sav\n");
+    EXPECT_EQ(call_builtin("cloud_file_save", {ScriptValue("sub\\missing.sav"), ScriptValue("x")}).real, 0.0);
+    // Named as the host would open it.
+    EXPECT_EQ(log_,
+              "ERROR!!! :: Failed to open file: missing.sav\n"
+              "ERROR!!! :: Failed to open file: sub/missing.sav\n");
 }
 
 TEST(Win8AndPush, LinesAndAnswers) {
