@@ -475,6 +475,9 @@ def main():
     # Each source outside the groups the build compiles alone.
     project = [source for members in groups.values() for source in members
                if source.startswith(ROOT + os.sep) and not source.startswith(os.path.abspath(build_dir) + os.sep)]
+    # The first source of a group is compiled by the build as it would be alone: nothing precedes it.
+    later = {source for members in groups.values() for source in members[1:]}
+    project = [source for source in project if source in later]
     changed = changed_sources()
     sources = project if changed is None else [source for source in project if source in changed]
     if os.environ.get("CHECK_ALL_SOURCES") == "1":

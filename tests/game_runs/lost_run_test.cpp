@@ -152,7 +152,9 @@ struct StoppedSave {
     // yet replaced, and is let go on only once the first has put its file in place: the stopped
     // copy renames first. Else the second saves while the first is held, which renames last.
     bool secondRenamesLast;
-    // The first copy's flushes to the disk each take a third of a second (a busy disk).
+    // The first copy's flushes to the disk each take a third of a second (a busy disk). Else each
+    // copy's take 30 ms, as a disk's do: long enough for a save to be caught inside wherever the
+    // temporary folder lies (a flush to memory takes no time at all).
     bool slowDisk;
 };
 
@@ -221,7 +223,7 @@ class StoppedSaveRun : public ::testing::TestWithParam<StoppedSave> {};
 TEST_P(StoppedSaveRun, BothEntriesAndBothCopiesCoinsSurvive) {
     const StoppedSave& param = GetParam();
     const char* strace = "/usr/bin/strace";
-    if (param.slowDisk && ::access(strace, X_OK) != 0) GTEST_SKIP() << "strace is not installed";
+    if (::access(strace, X_OK) != 0) GTEST_SKIP() << "strace is not installed";
     std::string pattern = (fs::temp_directory_path() / "stopped_save_XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     const fs::path root = pattern;
@@ -234,12 +236,16 @@ TEST_P(StoppedSaveRun, BothEntriesAndBothCopiesCoinsSurvive) {
     first.steps = kStart.at(kContinueOpens + 230);
     first.ownProgramFolder = true;
     first.saveFiles = {{game_runs::kHiscoreFile, game_runs::ModestHiscores()}};
-    if (param.slowDisk)
-        first.wrapper = {strace,        "-f",        "-qq",
-                         "-o",          "/dev/null", "-e",
-                         "trace=fsync", "-e",        "inject=fsync:delay_enter=330000"};
+    // A flush delayed by tracing the copy's fsync calls.
+    const auto flushes_taking = [strace](int microseconds) {
+        return std::vector<std::string>{
+            strace,        "-f",        "-qq",
+            "-o",          "/dev/null", "-e",
+            "trace=fsync", "-e",        "inject=fsync:delay_enter=" + std::to_string(microseconds)};
+    };
+    first.wrapper = flushes_taking(param.slowDisk ? 330000 : 30000);
     harness::RunOptions second = first;
-    second.wrapper.clear();
+    second.wrapper = flushes_taking(30000);
     second.script = "1 watch global.coins\n" + LostRunScript(1) + before + " watch global.coins\n" + told;
     const std::string program = harness::detail::PrepareFolder(first, root);
     std::vector<harness::RunResult> results(2);

@@ -36,13 +36,18 @@ std::string SavingScript(int steps) {
     return script;
 }
 
-// Whether a temporary file of a save exists below the folder.
-bool SaveInProgress(const fs::path& folder) {
+// Whether a file whose name holds the text exists below the folder.
+bool FileBelow(const fs::path& folder, const std::string& text) {
     std::error_code error;
     for (auto it = fs::recursive_directory_iterator(folder, error);
          !error && it != fs::recursive_directory_iterator(); it.increment(error))
-        if (it->path().filename().string().find(".part") != std::string::npos) return true;
+        if (it->path().filename().string().find(text) != std::string::npos) return true;
     return false;
+}
+
+// Whether a temporary file of a save exists below the folder.
+bool SaveInProgress(const fs::path& folder) {
+    return FileBelow(folder, ".part");
 }
 
 // The runs' folders are made below one of this test's own, which it watches for a save's
@@ -84,13 +89,19 @@ TEST(SignalDuringSave, HangUpWhileASaveIsWrittenEndsTheGameInOrderAndLosesNothin
         options.steps = 100000000;  // far more than the game reaches before the signal
         options.ownProgramFolder = true;
         options.stopSignal = SIGHUP;
-        // Once the saving has begun, at the first temporary file seen (or a second later).
+        // Once the saving has begun, at the first temporary file seen (or a second later), or 3 s
+        // after the game's first save (its first start's progress file: the game runs), however
+        // long a busy machine takes to start it.
         options.stopAfterMilliseconds = 300 + 200 * round;
         bool seen = false;
-        const auto started = std::chrono::steady_clock::now();
+        std::chrono::steady_clock::time_point running{};
         options.stopWhen = [&] {
             seen = SaveInProgress(folder.path());
-            return seen || std::chrono::steady_clock::now() - started > std::chrono::seconds(3);
+            const auto now = std::chrono::steady_clock::now();
+            if (running == std::chrono::steady_clock::time_point{} && FileBelow(folder.path(), "unlock.qzr"))
+                running = now;
+            return seen || (running != std::chrono::steady_clock::time_point{} &&
+                            now - running > std::chrono::seconds(3));
         };
         const harness::RunResult run = harness::Run(options);
         caught_in_a_save += seen;
