@@ -35,8 +35,6 @@ if ! cmake --build "$build_dir"; then
   exit 1
 fi
 report_stage "build"
-python3 tools/check_sources.py "$build_dir"
-report_stage "source check"
 
 # Mutable state lives in the areas' records: the count of loose g_ data symbols only shrinks.
 python3 tools/check_state_globals.py "$build_dir"
@@ -50,9 +48,18 @@ chmod 711 "$TMPDIR"  # runs of the program as another account reach their folder
 # a memory-backed folder.
 if [ -w /dev/shm ]; then FUZZ_SCRATCH_ROOT=$(mktemp -d /dev/shm/skyward_fuzz_XXXXXX); else FUZZ_SCRATCH_ROOT=$TMPDIR; fi
 export FUZZ_SCRATCH_ROOT
-trap 'rm -rf "$TMPDIR" "$FUZZ_SCRATCH_ROOT"' EXIT
+# The source check runs beside the tests at the lowest priority, in the processor time they leave.
+check_log=$(mktemp)
+nice -n 19 python3 tools/check_sources.py "$build_dir" >"$check_log" 2>&1 &
+check_pid=$!
+trap 'kill "$check_pid" 2>/dev/null; rm -rf "$TMPDIR" "$FUZZ_SCRATCH_ROOT" "$check_log"' EXIT
 (cd "$build_dir" && ctest --output-on-failure -j "$jobs")
 report_stage "tests"
+check_failed=0
+wait "$check_pid" || check_failed=1
+cat "$check_log"
+if [ "$check_failed" -ne 0 ]; then exit 1; fi
+report_stage "source check (beside the tests; what it took after them)"
 
 sanitize_dir=${SANITIZE_BUILD_DIR:-build-sanitize}
 # The art, sounds, music and packed game are the plain build's: made once, not again by the slower
