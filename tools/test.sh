@@ -52,7 +52,7 @@ export FUZZ_SCRATCH_ROOT
 check_log=$(mktemp)
 nice -n 19 python3 tools/check_sources.py "$build_dir" >"$check_log" 2>&1 &
 check_pid=$!
-trap 'kill "$check_pid" 2>/dev/null; rm -rf "$TMPDIR" "$FUZZ_SCRATCH_ROOT" "$check_log"' EXIT
+trap 'kill "$check_pid" 2>/dev/null || true; rm -rf "$TMPDIR" "$FUZZ_SCRATCH_ROOT" "$check_log"' EXIT
 (cd "$build_dir" && ctest --output-on-failure -j "$jobs")
 report_stage "tests"
 check_failed=0
