@@ -17,10 +17,6 @@
 #include "engine/io/load_save.h"
 
 namespace {
-int ceil64(long v) {
-    return int((v + 63) >> 6);
-}
-
 // The whole file from the save area, else from the bundle; empty when neither has it.
 std::vector<uint8_t> load_font_file(const char* name) {
     std::vector<uint8_t> bytes;
@@ -96,7 +92,7 @@ void CFontPV::rasterise_file(const char* file_name) {
     FontGlyph space;
     space.character = 32;
     if (FT_Load_Char(ftFace, 32, FT_LOAD_DEFAULT) == 0)
-        space.shift = int16_t(ceil64(ftFace->glyph->advance.x));
+        space.shift = int16_t(pixels_of_26_6(ftFace->glyph->advance.x));
     glyphs.push_back(space);
     const bool kerning = FT_HAS_KERNING(ftFace);
     for (size_t i = 0; i < chars.size(); ++i) {
@@ -106,21 +102,21 @@ void CFontPV::rasterise_file(const char* file_name) {
         FontGlyph g;
         g.character = uint16_t(chars[i].first);
         g.x = g.y = -1;
-        g.width = int16_t(ceil64(m.width));
-        g.height = int16_t(ceil64(m.height + ftFace->size->metrics.ascender - m.horiBearingY));
-        g.shift = int16_t(ceil64(m.horiAdvance));
-        g.offset = int16_t(ceil64(m.horiBearingX));
+        g.width = int16_t(pixels_of_26_6(m.width));
+        g.height = int16_t(pixels_of_26_6(m.height + ftFace->size->metrics.ascender - m.horiBearingY));
+        g.shift = int16_t(pixels_of_26_6(m.horiAdvance));
+        g.offset = int16_t(pixels_of_26_6(m.horiBearingX));
         if (kerning)
             for (size_t d = 0; d < i; ++d) {
                 FT_Vector k{};
                 if (FT_Get_Kerning(ftFace, chars[d].second, chars[i].second, FT_KERNING_DEFAULT, &k) == 0 &&
                     k.x != 0)
-                    g.kerning.emplace_back(uint16_t(chars[d].first), int16_t(ceil64(k.x)));
+                    g.kerning.emplace_back(uint16_t(chars[d].first), int16_t(pixels_of_26_6(k.x)));
             }
         glyphs.push_back(std::move(g));
     }
     sort_glyphs();
-    line_height = ceil64(ftFace->size->metrics.height);
+    line_height = int(pixels_of_26_6(ftFace->size->metrics.height));
 
     cache_ = std::make_unique<GlyphCache>();
     const int pageSize = g_font.table.texture_page_size;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -18,11 +19,6 @@
 namespace {
 constexpr uint32_t kClearWhite = 0x00FFFFFF;  // white at alpha 0
 constexpr long kLargestImage = 4;             // times the cell's side
-
-// Whole pixels of a 26.6 value, rounded up.
-long glyph_cache_ceil64(long v) {
-    return (v + 63) >> 6;
-}
 }  // namespace
 
 bool GlyphCache::init(int page_width, int page_height, FT_Face ft_face) {
@@ -42,8 +38,8 @@ bool GlyphCache::init(int page_width, int page_height, FT_Face ft_face) {
     // The cells stay on the texture where the device made it smaller than asked.
     page_width_ = std::min(page_width, device_->width);
     page_height_ = std::min(page_height, device_->height);
-    const long cell_width = glyph_cache_ceil64(ft_face->size->metrics.max_advance);
-    const long cell_height = glyph_cache_ceil64(ft_face->size->metrics.height);
+    const long cell_width = pixels_of_26_6(ft_face->size->metrics.max_advance);
+    const long cell_height = pixels_of_26_6(ft_face->size->metrics.height);
     // No cell fits a page narrower than one cell and its margins.
     if (cell_width <= 0 || cell_height <= 0 || cell_width > page_width_ - 4 || cell_height > page_height_ - 4)
         return true;
@@ -119,12 +115,12 @@ void GlyphCache::render_into(GlyphCacheCell* cell, uint16_t character) {
     // Only the cell's part of the image is copied: an image many cells wide or high (a damaged
     // outline) is not made, as it could take gigabytes.
     const FT_Glyph_Metrics& size = face_->glyph->metrics;
-    if (glyph_cache_ceil64(size.width) > kLargestImage * cell_width_ ||
-        glyph_cache_ceil64(size.height) > kLargestImage * cell_height_)
+    if (pixels_of_26_6(size.width) > kLargestImage * cell_width_ ||
+        pixels_of_26_6(size.height) > kLargestImage * cell_height_)
         return;
     if (FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_NORMAL) != 0) return;
     const FT_Bitmap& bitmap = face_->glyph->bitmap;
-    const long top = glyph_cache_ceil64(face_->size->metrics.ascender - face_->glyph->metrics.horiBearingY);
+    const long top = pixels_of_26_6(face_->size->metrics.ascender - face_->glyph->metrics.horiBearingY);
     for (int r = 0; r < int(bitmap.rows); ++r) {
         const long y = top + r;
         if (y < 0 || y >= cell_height_) continue;

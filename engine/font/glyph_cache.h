@@ -8,6 +8,11 @@ struct FontGlyph;
 struct DeviceTexture;
 typedef struct FT_FaceRec_* FT_Face;
 
+// Whole pixels of a FreeType 26.6 fixed-point value, rounded up.
+inline long pixels_of_26_6(long v) {
+    return (v + 63) >> 6;
+}
+
 struct GlyphCacheCell {
     GlyphCacheCell* next = nullptr;
     GlyphCacheCell* previous = nullptr;
