@@ -144,32 +144,19 @@ GAME_SCRIPT(scr_hiscore_save) {
     const ScriptValue name = argument[0];
     const game::SaveFolderLock lock;
     lock.tell_if_without();
-    std::string merged;
-    bool none = !game::save_file_read_saved(name, &merged);
-    merge_with_file(merged);
-    // Another copy that wrote the file since it was read (one that went without the lock) has its
-    // file handed back: its entries are merged in and the file written again.
-    for (int round = 0;; ++round) {
-        game::save_file_expect(name, none, merged);
-        const double file = game::save_file_create(name, kHiscoreFile);
-        if (file < 0) {
-            std::string displaced, written;
-            game::save_file_displaced(&displaced, &written);  // ends the expectation
-            return -1;
-        }
-        for (const int32_t table : kTables)
-            for (int column = 0; column < 4; ++column)
-                for (int row = 1; row <= 5; ++row) {
-                    const ScriptValue value = field(table, row, column);
-                    game::save_file_write_line(file, column == 0 ? value : game::save_file_number_text(value),
-                                               kHiscoreFile);
-                }
-        game::save_file_finish(file, name);
-        std::string displaced;
-        if (!game::save_file_displaced(&displaced, &merged) || round == game::kSaveMergeRounds) break;
-        none = false;
-        merge_with_file(displaced);
-    }
+    const bool made = game::save_file_write_merging(
+        name, kHiscoreFile,
+        [](double file) {
+            for (const int32_t table : kTables)
+                for (int column = 0; column < 4; ++column)
+                    for (int row = 1; row <= 5; ++row) {
+                        const ScriptValue value = field(table, row, column);
+                        game::save_file_write_line(
+                            file, column == 0 ? value : game::save_file_number_text(value), kHiscoreFile);
+                    }
+        },
+        [](const std::string& bytes, bool) { merge_with_file(bytes); });
+    if (!made) return -1;
     if (!reads_back(name) && !game::save_file_replaced_since(name)) return -1;
     forget_entries(false);
     return 0;

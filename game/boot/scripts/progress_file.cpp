@@ -84,31 +84,22 @@ GAME_SCRIPT(scr_unlock_save) {
     const ScriptValue name = argument[0];
     const game::SaveFolderLock lock;
     lock.tell_if_without();
-    std::string merged;
-    bool none = !game::save_file_read_saved(name, &merged);
-    progress_file_merge_with_file(merged);
-    // Another copy that wrote the file since it was read (one that went without the lock) has its
-    // file handed back: its changes are merged in and the file written again.
-    for (int round = 0;; ++round) {
-        game::save_file_expect(name, none, merged);
-        const double file = game::save_file_create(name, kProgressFile);
-        if (file < 0) {
-            std::string displaced, written;
-            game::save_file_displaced(&displaced, &written);  // ends the expectation
-            return -1;
-        }
-        for (const int32_t value : kProgress)
-            game::save_file_write_line(file, game::save_file_number_text(global[value]), kProgressFile);
-        game::save_file_finish(file, name);
-        std::string displaced;
-        if (!game::save_file_displaced(&displaced, &merged) || round == game::kSaveMergeRounds) break;
-        none = false;
-        double written[28];
-        for (int i = 0; i < 28; ++i) written[i] = game::real_of(global[kProgress[i]]);
-        progress_file_merge_with_file(displaced);
-        // The file now holds what was just written: the next round's changes count from it.
-        for (int i = 0; i < 28; ++i) save_merge_note_value(i, written[i]);
-    }
+    const bool made = game::save_file_write_merging(
+        name, kProgressFile,
+        [](double file) {
+            for (const int32_t value : kProgress)
+                game::save_file_write_line(file, game::save_file_number_text(global[value]), kProgressFile);
+        },
+        [](const std::string& bytes, bool again) {
+            double written[28];
+            if (again)
+                for (int i = 0; i < 28; ++i) written[i] = game::real_of(global[kProgress[i]]);
+            progress_file_merge_with_file(bytes);
+            // The file now holds what was just written: the next round's changes count from it.
+            if (again)
+                for (int i = 0; i < 28; ++i) save_merge_note_value(i, written[i]);
+        });
+    if (!made) return -1;
     if (!progress_file_reads_back(name) && !game::save_file_replaced_since(name)) return -1;
     note_baseline();
     return 0;

@@ -106,4 +106,30 @@ bool save_file_replaced_since(const ScriptValue& name);
 // Closes the file and, with mirroring on, copies it beside the executable.
 void save_file_finish(double handle, const ScriptValue& name);
 
+// A save of the file of the name: the file as saved now is read and handed to merge(bytes, false),
+// then write(handle) writes the file. Should another copy have written the file since it was read
+// (one that went without the lock), that file is handed to merge(bytes, true) and the file written
+// again, up to kSaveMergeRounds times. False when the file could not be made.
+template <class Write, class Merge>
+bool save_file_write_merging(const ScriptValue& name, const SaveFileKind& kind, Write write, Merge merge) {
+    std::string merged;
+    bool none = !save_file_read_saved(name, &merged);
+    merge(merged, false);
+    for (int round = 0;; ++round) {
+        save_file_expect(name, none, merged);
+        const double file = save_file_create(name, kind);
+        if (file < 0) {
+            std::string displaced, written;
+            save_file_displaced(&displaced, &written);  // ends the expectation
+            return false;
+        }
+        write(file);
+        save_file_finish(file, name);
+        std::string displaced;
+        if (!save_file_displaced(&displaced, &merged) || round == kSaveMergeRounds) return true;
+        none = false;
+        merge(displaced, true);
+    }
+}
+
 }  // namespace game
