@@ -139,7 +139,8 @@ bool GR_D3D_Init(int width, int height, uint32_t info_flags) {
     float identity[16];
     matrix_set_identity(identity);
     set_transform_matrix(kSlotWorld, identity);
-    GR_Texture_FreeTable();
+    // The texture table is kept: a texture made before the device keeps its id (its owner frees it
+    // by that id later) and reaches the device when first drawn.
     RenderStateCache::reset();
     render_state_defaults_apply();
     g_gpu_device.Clear(kGpuClearTarget | kGpuClearZBuffer | kGpuClearStencil, 0, 1.0f, 0);

@@ -1,4 +1,5 @@
-// Real drawing through the device on the offscreen driver, read back from the target.
+// Real drawing through the device on the offscreen driver, read back from the target; and the
+// texture ids made before the device starts.
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,10 @@
 #include "engine/graphics/graphics_state.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/start_options.h"
+#include "engine/graphics/texture_table.h"
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
+#include "engine/runner/engine_reset.h"
 #include "platform/gpu/gpu_device.h"
 #include "tests/engine/graphics/graphics_test_support.h"
 
@@ -256,6 +259,27 @@ TEST_F(DeviceDrawingTest, MultisampledBackBufferGivesPartialCoverageOnEdges) {
     ASSERT_TRUE(g_gpu_device.SetBackBufferSamples(0));
     Start_Frame();
     set_viewport(0, 0, 240, 320);
+}
+
+// A texture made before the device starts keeps its id when the device comes, and the device's
+// blank texture takes one of its own: freeing the early texture leaves the blank one whole.
+TEST(TextureTable, ATextureMadeBeforeTheDeviceKeepsItsIdWhenTheDeviceStarts) {
+    engine_reset();
+    ASSERT_FALSE(display_device_exists());
+    const uint32_t red[4] = {kRedArgb, kRedArgb, kRedArgb, kRedArgb};
+    const int id = GR_Texture_CreateFromData(2, 2, red, sizeof red);
+    ASSERT_TRUE(GR_Texture_IsValid(id));
+    DeviceTexture* early = GR_Texture_GetDevice(id);
+    ASSERT_NE(early, nullptr);
+
+    if (!graphics_test_device_ready()) GTEST_SKIP() << "no OpenGL device";
+
+    EXPECT_TRUE(GR_Texture_IsValid(id));
+    EXPECT_EQ(GR_Texture_GetDevice(id), early);
+    EXPECT_NE(blank_texture_id(), id);
+    GR_Texture_Free(id);
+    ASSERT_NE(blank_texture_device(), nullptr);
+    EXPECT_EQ(blank_texture_device()->width, 1);
 }
 
 }  // namespace
