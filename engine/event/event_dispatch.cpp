@@ -220,10 +220,8 @@ void object_lists_build() {
             a->flags |= OBJECT_COLLISIONS;
             b->flags |= OBJECT_COLLISIONS;
             if (!build_list) continue;
-            const int32_t lo = std::min(i, j), hi = std::max(i, j);
-            const bool present = std::any_of(
-                g_event.dispatch.pairs.begin(), g_event.dispatch.pairs.end(),
-                [&](const CollisionPair& p) { return std::min(p.a, p.b) == lo && std::max(p.a, p.b) == hi; });
+            // The pair is listed once, as first met: (j, i) came earlier when j < i and j has the event.
+            const bool present = j < i && find_event_for_perform(j, EV_COLLISION, i, nullptr) != nullptr;
             if (!present) g_event.dispatch.pairs.push_back({i, j, a, b, 0});
         }
     }
