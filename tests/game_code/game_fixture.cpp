@@ -80,13 +80,21 @@ void SmallWindow() {
     SetGlobal("use_wallpaper", 0.0);
 }
 
-// A first start's save area: the game's folder empty, no copies of the save files beside the
-// program either.
+// A first start's save area: the game's folder empty, and none of the copies the file-access
+// library leaves beside the program (settings, scores, unlocks, screenshots) either; the music
+// list shipped there stays.
 void EmptySaveArea() {
     std::filesystem::remove_all(SaveFolder() / "SkywardBarrage");
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    for (const char* name : {"config.ini", "score.qzr", "unlock.qzr"})
-        std::filesystem::remove(program / name);
+    std::vector<std::filesystem::path> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(program)) {
+        const std::filesystem::path& path = entry.path();
+        const std::string extension = path.extension().string();
+        if (entry.is_regular_file() && path.filename() != "music.ini" &&
+            (extension == ".ini" || extension == ".qzr" || extension == ".png"))
+            copies.push_back(path);
+    }
+    for (const std::filesystem::path& copy : copies) std::filesystem::remove(copy);
 }
 
 // The game's globals as the first start left them.
