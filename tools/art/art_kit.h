@@ -41,6 +41,8 @@ bool DrawEffectArt(const ArtFrame& frame, Canvas& canvas);
 bool DrawHudArt(const ArtFrame& frame, Canvas& canvas);
 // The bosses' portraits, one speaker a frame.
 void DrawBossPortrait(const ArtFrame& frame, Canvas& canvas);
+// Pilot `pilot` (0 to 4, in ship order)'s face, head and collar filling the canvas.
+void DrawPilotFace(Canvas& canvas, int pilot, const Ramp& skin, const Ramp& hair);
 // The side wallpapers, composed for the strips beside the game image.
 void DrawWallpaper(const ArtFrame& frame, Canvas& canvas);
 // The land tiles of stages 2 and 3: sheets of cells by the water around them.

@@ -81,12 +81,21 @@ void DrawFontGlyph(const ArtFrame& f, Canvas& canvas) {
     }
 }
 
-void DrawFace(Canvas& canvas, float x, float y, float w, float h, uint64_t seed, int mood) {
-    static constexpr uint32_t kHair[] = {0x302820, 0xE0C060, 0xC04030, 0x4060C0,
-                                         0xF0F0F0, 0x60A050, 0xD080C0};
-    static constexpr uint32_t kSkin[] = {0xF0C8A0, 0xD8A078, 0xA87050, 0xF8D8C0};
+constexpr uint32_t kHair[] = {0x302820, 0xE0C060, 0xC04030, 0x4060C0, 0xF0F0F0, 0x60A050, 0xD080C0};
+constexpr uint32_t kSkin[] = {0xF0C8A0, 0xD8A078, 0xA87050, 0xF8D8C0};
+
+// A face's skin and hair, picked by its seed.
+struct FaceColours {
+    Ramp skin, hair;
+};
+FaceColours ColoursFor(uint64_t seed) {
     Dice dice(seed);
-    const Ramp skin = MakeRamp(kSkin[dice.Range(0, 3)]), hair = MakeRamp(kHair[dice.Range(0, 6)]);
+    const Ramp skin = MakeRamp(kSkin[dice.Range(0, 3)]);
+    return {skin, MakeRamp(kHair[dice.Range(0, 6)])};
+}
+
+void DrawFace(Canvas& canvas, float x, float y, float w, float h, uint64_t seed, int mood) {
+    const auto [skin, hair] = ColoursFor(seed);
     const float cx = x + w / 2;
     canvas.FillShaded(Rect(x + w * 0.15f, y + h * 0.82f, x + w * 0.85f, y + h),
                       MakeRamp(0x405070));  // collar
@@ -156,18 +165,24 @@ void DrawGuide(Canvas& canvas) {
     canvas.Draw(guide, 0, 0);
 }
 
-// The pilots of ships 1 to 5 by the names of their ship-select art, whose look (face, hair, skin
-// and suit) follows from the name.
+// The pilots of ships 1 to 5 by the names of their ship-select art; their hair, skin and suit
+// colours follow from the name.
 const char* const kPilotArt[] = {"spr_makotochar", "spr_axelchar", "spr_arashichar", "spr_karinchar",
                                  "spr_ameliachar"};
+
+// Pilot `pilot` (0 to 4)'s face filling the canvas.
+void DrawPilotHead(Canvas& head, int pilot) {
+    const FaceColours colours = ColoursFor(HashName(kPilotArt[pilot]));
+    DrawPilotFace(head, pilot, colours.skin, colours.hair);
+}
 
 // A pilot's dialogue portrait: the face of their ship-select art over the shoulders of its suit.
 // Frame k is ship k's pilot, as the dialogue picks it; frame 0 is the first ship's.
 void DrawPilotPortrait(const ArtFrame& f, Canvas& canvas, uint32_t back) {
     const float W = float(f.Width()), H = float(f.Height()), cx = W / 2;
     DrawPanel(canvas, 0, 0, W, H, back, 255);
-    const char* art = kPilotArt[std::clamp(f.frame, 1, 5) - 1];
-    const StagePalette p = PaletteFor(art);
+    const int index = std::clamp(f.frame, 1, 5) - 1;
+    const StagePalette p = PaletteFor(kPilotArt[index]);
     Canvas pilot(f.Width(), f.Height());
     pilot.FillShaded(Polygon({cx - W * 0.46f, H, cx - W * 0.44f, H * 0.8f, cx - W * 0.2f, H * 0.76f,
                               cx + W * 0.2f, H * 0.76f, cx + W * 0.44f, H * 0.8f, cx + W * 0.46f, H}),
@@ -176,7 +191,7 @@ void DrawPilotPortrait(const ArtFrame& f, Canvas& canvas, uint32_t back) {
     pilot.Outline(RgbHex(0x181018));
     canvas.Draw(pilot, 0, 0);
     Canvas head(f.Width() - 6, f.Height() - 3);
-    DrawFace(head, 0, 0, float(head.Width()), float(head.Height()), HashName(art), 0);
+    DrawPilotHead(head, index);
     canvas.Draw(head, 3, 3);
 }
 
@@ -217,7 +232,11 @@ void DrawCharacter(const ArtFrame& f, Canvas& canvas) {
     canvas.FillShaded(Rect(cx - W * 0.05f, H * 0.44f, cx + W * 0.05f, H), trim);
     canvas.FillShaded(Rect(cx - W * 0.3f, H * 0.55f, cx - W * 0.2f, H * 0.62f), trim);
     Canvas head(int(W * 0.5f), int(H * 0.36f));
-    DrawFace(head, 0, 0, float(head.Width()), float(head.Height()), seed, 0);
+    const auto pilot = std::find(std::begin(kPilotArt), std::end(kPilotArt), f.request.name);
+    if (pilot != std::end(kPilotArt))
+        DrawPilotHead(head, int(pilot - std::begin(kPilotArt)));
+    else
+        DrawFace(head, 0, 0, float(head.Width()), float(head.Height()), seed, 0);
     canvas.Draw(head, int(cx - head.Width() / 2.0f), int(H * 0.1f));
     canvas.Outline(RgbHex(0x181018));
 }
