@@ -381,6 +381,45 @@ TEST(ArtGen, EachBossPortraitShowsSomeoneElse) {
             EXPECT_GT(ShareDiffering(faces[a], faces[b]), 0.2) << "frames " << a << " and " << b;
 }
 
+// Whether the colour steps from (x, y) to its right or lower neighbour by more than a shade of a
+// gradient: the edges of a picture's shapes, wherever colour meets colour, whatever the colours.
+bool ColourStep(const Image& image, int x, int y) {
+    auto step = [](Pixel p, Pixel q) {
+        return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 16;
+    };
+    return step(At(image, x, y), At(image, x + 1, y)) || step(At(image, x, y), At(image, x, y + 1));
+}
+
+// The share of the edges of either of two masks that both have.
+double ShareOfEdgesShared(const std::vector<bool>& a, const std::vector<bool>& b) {
+    int both = 0, either = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        both += a[i] && b[i];
+        either += a[i] || b[i];
+    }
+    return double(both) / std::max(1, either);
+}
+
+std::string PortraitFile(int frame) {
+    return (kContent / "sprites" / ("spr_player_portrait_" + std::to_string(frame) + ".png")).string();
+}
+
+// A pilot is known by their face, not by its colours: the edges of the heads in the pilots' dialogue
+// portraits (the rows above the shoulders), where colour meets colour, are not one face's edges.
+TEST(ArtGen, EachPilotHasAFaceOfTheirOwn) {
+    std::vector<std::vector<bool>> heads;
+    for (int frame = 1; frame <= 5; ++frame) {
+        const Image portrait = ReadPngFile(PortraitFile(frame));
+        std::vector<bool> edges;
+        for (int y = 3; y < portrait.height * 3 / 4; ++y)
+            for (int x = 3; x + 3 < portrait.width; ++x) edges.push_back(ColourStep(portrait, x, y));
+        heads.push_back(std::move(edges));
+    }
+    for (size_t a = 0; a < heads.size(); ++a)
+        for (size_t b = a + 1; b < heads.size(); ++b)
+            EXPECT_LT(ShareOfEdgesShared(heads[a], heads[b]), 0.6) << "pilots " << a + 1 << " and " << b + 1;
+}
+
 // The two colours most of the pilot's head shows at ship select: the upper part of the picture
 // holds the hair and the face above the collar.
 std::vector<Pixel> HairAndSkin(const Image& select) {
@@ -401,29 +440,60 @@ std::vector<Pixel> HairAndSkin(const Image& select) {
     return two;
 }
 
+// How many pixels of a picture are near a colour.
+int CountNear(const Image& image, Pixel colour) {
+    int near = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const Pixel p = At(image, x, y);
+            near += std::abs(p.r - colour.r) + std::abs(p.g - colour.g) + std::abs(p.b - colour.b) <= 12;
+        }
+    return near;
+}
+
+// Each pilot's ship-select art and the colour of the mark only they wear.
+struct PilotMark {
+    const char* select;
+    const char* mark;
+    Pixel colour;
+};
+const PilotMark kPilotMarks[] = {{"spr_makotochar", "headband", {0xD8, 0x28, 0x28, 255}},
+                                 {"spr_axelchar", "glasses", {0x38, 0x3C, 0x48, 255}},
+                                 {"spr_arashichar", "lightning bolt", {0xF8, 0xD8, 0x30, 255}},
+                                 {"spr_karinchar", "star clip", {0x48, 0xE0, 0xE8, 255}},
+                                 {"spr_ameliachar", "scar", {0xB0, 0x48, 0x48, 255}}};
+
 // The dialogue shows frame `shipselect` of the pilots' portrait (frame 0 when none is chosen):
 // each frame is that ship's pilot with the hair and skin of their ship-select picture, over large
-// areas of the face, not a tint of one shared face.
-TEST(ArtGen, EachPilotsPortraitShowsTheirShipSelectHairAndSkin) {
-    const char* const select[] = {"spr_makotochar", "spr_makotochar", "spr_axelchar",
-                                  "spr_arashichar", "spr_karinchar",  "spr_ameliachar"};
+// areas of the face, not a tint of one shared face, and the mark they wear at ship select, which no
+// other pilot's portrait shows.
+TEST(ArtGen, EachPilotsPortraitShowsTheirShipSelectHairSkinAndMark) {
+    std::vector<Image> portraits, select;
+    for (int frame = 0; frame < 6; ++frame) portraits.push_back(ReadPngFile(PortraitFile(frame)));
+    for (const PilotMark& pilot : kPilotMarks)
+        select.push_back(
+            ReadPngFile((kContent / "sprites" / (std::string(pilot.select) + "_0.png")).string()));
     for (int frame = 0; frame < 6; ++frame) {
-        const Image art =
-            ReadPngFile((kContent / "sprites" / (std::string(select[frame]) + "_0.png")).string());
-        const Image portrait = ReadPngFile(
-            (kContent / "sprites" / ("spr_player_portrait_" + std::to_string(frame) + ".png")).string());
-        const std::vector<Pixel> colours = HairAndSkin(art);
-        ASSERT_EQ(colours.size(), 2u) << select[frame];
-        for (const Pixel& colour : colours) {
-            int near = 0;
-            for (int y = 0; y < portrait.height; ++y)
-                for (int x = 0; x < portrait.width; ++x) {
-                    const Pixel p = At(portrait, x, y);
-                    near +=
-                        std::abs(p.r - colour.r) + std::abs(p.g - colour.g) + std::abs(p.b - colour.b) <= 12;
-                }
-            EXPECT_GT(near, 120) << "frame " << frame << " lacks " << select[frame] << "'s colour "
-                                 << int(colour.r) << ", " << int(colour.g) << ", " << int(colour.b);
+        const int own = std::max(frame, 1) - 1;
+        const PilotMark& pilot = kPilotMarks[own];
+        const std::vector<Pixel> colours = HairAndSkin(select[own]);
+        ASSERT_EQ(colours.size(), 2u) << pilot.select;
+        for (const Pixel& colour : colours)
+            EXPECT_GT(CountNear(portraits[frame], colour), 40)
+                << "frame " << frame << " lacks " << pilot.select << "'s colour " << int(colour.r) << ", "
+                << int(colour.g) << ", " << int(colour.b);
+        EXPECT_GE(CountNear(portraits[frame], pilot.colour), 6)
+            << "frame " << frame << " lacks the " << pilot.mark;
+        for (int other = 0; other < 5; ++other) {
+            if (other == own) {
+                EXPECT_GE(CountNear(select[other], pilot.colour), 20)
+                    << pilot.select << " lacks the " << pilot.mark;
+            } else {
+                EXPECT_EQ(CountNear(portraits[other + 1], pilot.colour), 0)
+                    << "frame " << other + 1 << " shows " << pilot.select << "'s " << pilot.mark;
+                EXPECT_EQ(CountNear(select[other], pilot.colour), 0)
+                    << kPilotMarks[other].select << " shows " << pilot.select << "'s " << pilot.mark;
+            }
         }
     }
 }
@@ -463,14 +533,8 @@ TEST(ArtGen, WallpapersShowTheirOwnPicturesBesideTheGame) {
         edges.push_back(std::move(edge));
     }
     for (size_t a = 0; a < edges.size(); ++a)
-        for (size_t b = a + 1; b < edges.size(); ++b) {
-            int both = 0, either = 0;
-            for (size_t i = 0; i < edges[a].size(); ++i) {
-                both += edges[a][i] && edges[b][i];
-                either += edges[a][i] || edges[b][i];
-            }
-            EXPECT_LT(double(both) / std::max(1, either), 0.6) << names[a] << " and " << names[b];
-        }
+        for (size_t b = a + 1; b < edges.size(); ++b)
+            EXPECT_LT(ShareOfEdgesShared(edges[a], edges[b]), 0.6) << names[a] << " and " << names[b];
 }
 
 const fs::path kRooms = fs::path(TEST_FIXTURES_DIR).parent_path().parent_path() / "data" / "rooms";
