@@ -784,10 +784,12 @@ bool GpuDevice::PointSpriteMapping(float depth, GpuPointSpriteInputs* out) const
     out->coord_flip[1] = sy > 0.0f ? 1.0f : 0.0f;
     out->guard[0] = float(viewport_[2]) / float(viewport_[2] + 2 * guard);
     out->guard[1] = float(viewport_[3]) / float(viewport_[3] + 2 * guard);
-    // A 256th of a pixel: below the rasteriser's subpixel steps, above any rounding of the coordinate.
+    // A 4096th of a pixel: above any rounding of the point's coordinate, which takes a texel edge on
+    // a pixel centre to the texel after it as the quads do, and close enough to the centre that an
+    // edge further off keeps the texel the quads take.
     const bool nearest = sampler_[0][int(GpuSamplerState::MagFilter)] != 2 &&
                          sampler_[0][int(GpuSamplerState::MinFilter)] != 2;
-    out->tie_shift = nearest ? 1.0f / 256.0f : 0.0f;
+    out->tie_shift = nearest ? 1.0f / 4096.0f : 0.0f;
     return true;
 }
 
