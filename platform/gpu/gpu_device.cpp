@@ -111,6 +111,16 @@ bool threaded_software_rasteriser() {
 // The most fences kept while none of the later ones is signalled: past it the device waits.
 constexpr size_t kFencesInFlight = 64;
 
+// The driver's bins hold 36 MiB a scene, past which it ends the scene itself. The device ends one at
+// half of that by an estimate above what the driver takes for a primitive: its record (four edge
+// planes; the start and both slopes of the position and of each fragment input, 48 bytes an input)
+// and its commands in a bin or two.
+constexpr size_t kSceneBytes = size_t(18) << 20;
+
+size_t primitive_scene_bytes(int inputs) {
+    return 16 + 4 * 32 + 48 * size_t(inputs + 1) + 32;
+}
+
 bool Signalled(void* fence) {
     const GLenum state = glClientWaitSync(static_cast<GLsync>(fence), 0, 0);
     return state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED;
@@ -158,6 +168,9 @@ bool GpuDevice::Create(SDL_Window* window) {
     caps_.simultaneous_render_targets = max_buffers;
     caps_.max_texture_size = max_size;
     caps_.max_samples = max_samples;
+    GLint fragment_inputs = 128;
+    glGetIntegerv(GL_MAX_FRAGMENT_INPUT_COMPONENTS, &fragment_inputs);
+    program_inputs_ = std::max(1, int(fragment_inputs) / 4);
     QueryPointSizes();
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, caps_.max_viewport);
 
@@ -169,6 +182,7 @@ bool GpuDevice::Create(SDL_Window* window) {
     created_ = true;
     fence_guard_ = threaded_software_rasteriser();
     work_since_fence_ = false;
+    scene_bytes_ = 0;
     // Room for every fence in flight, so that no frame grows the list.
     if (fence_guard_) fences_.reserve(kFencesInFlight + 2);
     const struct {
@@ -298,6 +312,7 @@ uint32_t GpuDevice::ResolvedBackBuffer() {
 void GpuDevice::FenceWork() {
     if (!fence_guard_ || !work_since_fence_) return;
     work_since_fence_ = false;
+    scene_bytes_ = 0;
     // The first flushes the work; the second takes the same fence.
     GLsync probe = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     GLsync hold = probe != nullptr ? glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0) : nullptr;
@@ -308,6 +323,33 @@ void GpuDevice::FenceWork() {
     }
     fences_.push_back({probe, hold});
     ReleasePassedFences();
+}
+
+int GpuDevice::SceneRoom(int wanted, int parts, int granule) {
+    if (!fence_guard_) return wanted;
+    // The fixed-function programs pass three inputs to their fragments, the full one six.
+    const int inputs = program_ != nullptr ? program_inputs_ : last_variant_ == GpuFixedVariant::Full ? 6 : 3;
+    const size_t each = primitive_scene_bytes(inputs) * size_t(parts);
+    if (scene_bytes_ + each * size_t(std::min(wanted, granule)) > kSceneBytes) FenceWork();
+    const size_t room = (kSceneBytes - std::min(scene_bytes_, kSceneBytes)) / each;
+    const int taken =
+        room >= size_t(wanted) ? wanted : std::min(wanted, std::max(granule, int(room) / granule * granule));
+    scene_bytes_ += each * size_t(taken);
+    return taken;
+}
+
+void GpuDevice::DrawArrayRun(int type, int primitive_count) {
+    const GLenum mode = primitive_mode(type);
+    // A fan keeps its first vertex, so it goes whole; a strip's parts begin on even triangles, which
+    // keeps their winding.
+    const int granule = type == 6 ? primitive_count : type == 5 ? 2 : 1;
+    for (int first = 0; first < primitive_count;) {
+        const int count = SceneRoom(primitive_count - first, 1, granule);
+        const int first_vertex = type == 1 || type == 2 || type == 4 ? VertexCount(type, first) : first;
+        glDrawArrays(mode, first_vertex, VertexCount(type, count));
+        work_since_fence_ = true;
+        first += count;
+    }
 }
 
 void GpuDevice::ReleasePassedFences() {
@@ -638,8 +680,7 @@ void GpuDevice::DrawPrimitiveUP(int type, int primitive_count, const void* verti
     const int count = VertexCount(type, primitive_count);
     BindVertexLayout(StreamVertices(vertices, size_t(count) * size_t(stride)), fvf, stride);
     ApplyPendingGl();
-    glDrawArrays(primitive_mode(type), 0, count);
-    work_since_fence_ = true;
+    DrawArrayRun(type, primitive_count);
 }
 
 size_t GpuDevice::StreamVertices(const void* vertices, size_t bytes) {
@@ -701,12 +742,13 @@ void GpuDevice::DrawQuadRun(int quad_count, size_t byte_offset, uint32_t fvf, in
     BindVertexLayout(byte_offset, fvf, stride);
     BindQuadIndices();
     ApplyPendingGl();
-    for (int first = 0; first < quad_count; first += kQuadsPerIndexBuffer) {
+    for (int first = 0; first < quad_count;) {
         if (first > 0) BindVertexLayout(byte_offset + size_t(first) * 4 * size_t(stride), fvf, stride);
-        const int quads = std::min(kQuadsPerIndexBuffer, quad_count - first);
+        const int quads = SceneRoom(std::min(kQuadsPerIndexBuffer, quad_count - first), 2, 1);
         glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+        work_since_fence_ = true;
+        first += quads;
     }
-    work_since_fence_ = true;
 }
 
 int GpuDevice::PointGuardPixels() const {
@@ -742,10 +784,12 @@ bool GpuDevice::PointSpriteMapping(float depth, GpuPointSpriteInputs* out) const
     out->coord_flip[1] = sy > 0.0f ? 1.0f : 0.0f;
     out->guard[0] = float(viewport_[2]) / float(viewport_[2] + 2 * guard);
     out->guard[1] = float(viewport_[3]) / float(viewport_[3] + 2 * guard);
-    // A 256th of a pixel: below the rasteriser's subpixel steps, above any rounding of the coordinate.
+    // A 4096th of a pixel: above any rounding of the point's coordinate, which takes a texel edge on
+    // a pixel centre to the texel after it as the quads do, and close enough to the centre that an
+    // edge further off keeps the texel the quads take.
     const bool nearest = sampler_[0][int(GpuSamplerState::MagFilter)] != 2 &&
                          sampler_[0][int(GpuSamplerState::MinFilter)] != 2;
-    out->tie_shift = nearest ? 1.0f / 256.0f : 0.0f;
+    out->tie_shift = nearest ? 1.0f / 4096.0f : 0.0f;
     return true;
 }
 
@@ -812,8 +856,7 @@ void GpuDevice::DrawPointRun(int count, size_t byte_offset) {
     glScissor(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glEnable(GL_PROGRAM_POINT_SIZE);
-    glDrawArrays(GL_POINTS, 0, count);
-    work_since_fence_ = true;
+    DrawArrayRun(1, count);
     glDisable(GL_PROGRAM_POINT_SIZE);
     glDisable(GL_SCISSOR_TEST);
     glViewport(x, y, w, h);
@@ -976,8 +1019,7 @@ void GpuDevice::DrawPrimitive(int type, int primitive_count, const GpuVertexBuff
     glBindBuffer(GL_ARRAY_BUFFER, buffer.gl_name);
     BindVertexLayout(byte_offset, fvf, stride);
     ApplyPendingGl();
-    glDrawArrays(primitive_mode(type), 0, VertexCount(type, primitive_count));
-    work_since_fence_ = true;
+    DrawArrayRun(type, primitive_count);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
 }
 

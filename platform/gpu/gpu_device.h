@@ -317,6 +317,13 @@ private:
     // Before the driver may end the work given since the last fence (a change of target, a copy,
     // a pixel transfer, the end of a frame): flushes it under a fence of the device's own.
     void FenceWork();
+    // How many of `wanted` primitives, each `parts` of the driver's (a quad is two triangles), the
+    // scene takes before the device ends it, a multiple of `granule` or all of them; a scene with no
+    // room for them is ended first.
+    int SceneRoom(int wanted, int parts, int granule);
+    // Draws primitive_count primitives of the type from the bound layout's first vertex, in parts
+    // the scene has room for.
+    void DrawArrayRun(int type, int primitive_count);
     // Drops the fences whose work the driver's threads are provably done with.
     void ReleasePassedFences();
     void ReleaseFences();
@@ -338,6 +345,10 @@ private:
     };
     bool fence_guard_ = false;
     bool work_since_fence_ = false;
+    // The driver also ends a scene of its own when its bins fill, which the device would not hold:
+    // it ends one itself first, by what it estimates it has sent since the last fence.
+    size_t scene_bytes_ = 0;
+    int program_inputs_ = 32;        // the fragment inputs a game's program may have
     std::vector<HeldFence> fences_;  // oldest first
     const char* error_ = "";
     SDL_Window* window_ = nullptr;

@@ -12,14 +12,14 @@ namespace {
 // Past the renderer's first display set-up (eleven steps after its boot).
 constexpr int kStepsApart = 15;
 
-// F2 tapped the given number of times, kStepsApart steps apart.
-harness::RunResult Restarts(int count) {
+// F2 tapped the given number of times, the given number of steps apart.
+harness::RunResult Restarts(int count, int steps_apart = kStepsApart) {
     harness::RunOptions options;
     for (int k = 0; k < count; ++k) {
-        const int at = 5 + k * kStepsApart;
+        const int at = 5 + k * steps_apart;
         options.script += std::to_string(at) + " press vk_f2\n" + std::to_string(at + 2) + " release vk_f2\n";
     }
-    options.steps = 5 + count * kStepsApart + 5;
+    options.steps = 5 + count * steps_apart + 5;
     // A machine without a sound device: the audio never opens. In a sanitizer build the blocks the
     // address sanitizer holds back after their release (up to 256 MB) are not the program's: it holds
     // back a few.
@@ -44,6 +44,18 @@ TEST(RestartRun, AHundredRestartsKeepNoMoreMemoryThanTwo) {
     ASSERT_GT(two.peakMemoryKilobytes, 0);
     // Each restart kept the holes of the tables the ended game freed resident: about 1.8 MB a
     // restart, 175 MB over the hundred.
+    const long growth = hundred_and_two.peakMemoryKilobytes - two.peakMemoryKilobytes;
+    EXPECT_LT(growth, 16 * 1024) << "peak resident memory " << two.peakMemoryKilobytes
+                                 << " kB after 2 restarts, " << hundred_and_two.peakMemoryKilobytes
+                                 << " kB after 102";
+}
+
+TEST(RestartRun, RestartsBeforeTheRenderersDisplaySetUpKeepNoMemory) {
+    // Six steps apart: each boot's renderer is restarted before its first display set-up.
+    const harness::RunResult two = Restarts(2, 6), hundred_and_two = Restarts(102, 6);
+    ASSERT_EQ(two.exitCode, 0) << two.output;
+    ASSERT_EQ(hundred_and_two.exitCode, 0) << hundred_and_two.output;
+    EXPECT_EQ(Boots(hundred_and_two.trace), 103);
     const long growth = hundred_and_two.peakMemoryKilobytes - two.peakMemoryKilobytes;
     EXPECT_LT(growth, 16 * 1024) << "peak resident memory " << two.peakMemoryKilobytes
                                  << " kB after 2 restarts, " << hundred_and_two.peakMemoryKilobytes

@@ -101,6 +101,12 @@ GAME_EVENT(obj_ctrl_render, Step, 0) {
     self[var::yy] = y(self) - lengthdir_y(a, angle) - lengthdir_y(b, angle + 270.0);
 }
 
+// Game end: the scanline surface goes with the game, which a restart's renderer does not know.
+GAME_EVENT(obj_ctrl_render, Other, 3) {
+    if (surface_exists(self[var::l_scan])) call(builtin_fn::surface_free, self[var::l_scan]);
+    self[var::l_scan] = -1;
+}
+
 GAME_EVENT(obj_ctrl_render, Other, 4) {
     alarm(self)[1] = 1;
     script(pvl_Script_scr_brightness);

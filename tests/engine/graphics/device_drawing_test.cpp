@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/device_texture.h"
@@ -232,6 +235,42 @@ TEST_F(DeviceDrawingTest, BackBufferKeepsItsContentsAcrossAPresent) {
     End_Frame(true);
     Start_Frame();
     EXPECT_TRUE(ColourNear(Pixel(5, 45), kRedArgb));
+}
+
+// A strip of more triangles than the device lets the software driver take in one scene (it ends the
+// scene in the middle of the draw): every triangle drawn, facing as the whole strip faces, whichever
+// side is culled.
+TEST_F(DeviceDrawingTest, AStripLongerThanASceneKeepsEveryTriangleAndItsWinding) {
+    struct Vertex {
+        float x, y, z;
+        uint32_t colour;
+    };
+    constexpr int kTriangles = 150000, kColumns = kTriangles / 2 + 1;
+    std::vector<Vertex> strip;
+    strip.reserve(size_t(kTriangles) + 2);
+    for (int k = 0; k < kColumns; ++k) {
+        const float x = 20.0f + 200.0f * float(k) / float(kColumns - 1);
+        strip.push_back({x, 100, 0, kRedArgb});
+        strip.push_back({x, 140, 0, kRedArgb});
+    }
+    int shown = 0;
+    for (uint32_t cull : {2u, 3u}) {
+        SCOPED_TRACE("cull mode " + std::to_string(cull));
+        device_clear(0xFF000000 | kBlueBgr, 1.0f, 0, 7);
+        GraphicsFlush();
+        g_gpu_device.SetRenderState(GpuRenderState::CullMode, cull);
+        g_gpu_device.DrawPrimitiveUP(5, kTriangles, strip.data(), kGpuFvfXyz | kGpuFvfDiffuse,
+                                     int(sizeof(Vertex)));
+        g_gpu_device.SetRenderState(GpuRenderState::CullMode, 1);
+        std::vector<uint32_t> band(200 * 40);
+        ASSERT_TRUE(g_gpu_device.ReadPixels(20, 100, 200, 40, band.data()));
+        const auto red = size_t(std::count(band.begin(), band.end(), kRedArgb));
+        // All of the band or none of it.
+        EXPECT_TRUE(red == 0 || red == band.size()) << red << " of " << band.size() << " pixels drawn";
+        shown += red == band.size() ? 1 : 0;
+        EXPECT_TRUE(ColourNear(Pixel(10, 120), 0xFF0000FF));
+    }
+    EXPECT_EQ(shown, 1);
 }
 
 // A multisampled back buffer smooths a diagonal edge; reads resolve it first.

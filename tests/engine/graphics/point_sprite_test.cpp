@@ -136,6 +136,20 @@ TEST_F(PointSpriteTest, SquaresTakeTheirPixelsAndTexelsInEveryBufferMethod) {
     }
 }
 
+TEST_F(PointSpriteTest, TexelEdgesNearPixelCentresTakeTheTexelsOfTheQuads) {
+    // Squares of 12 pixels, a texel and a half each: every other texel edge lies a little before or
+    // after a pixel centre, less than a 256th of a pixel off, while the squares' own edges lie near
+    // pixel edges.
+    const float kOff[] = {1.0f / 1024, 1.0f / 2048, -1.0f / 1024, 1.0f / 300, -1.0f / 2048};
+    std::vector<Square> squares;
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j)
+            squares.push_back(
+                {10.0f + 45 * float(i) + kOff[i], 15.0f + 60 * float(j) + kOff[(i + j) % 5], 12});
+    for (const Square& s : squares) Draw(s);
+    EXPECT_TRUE(Shows(squares, 240, 320));
+}
+
 TEST_F(PointSpriteTest, AScaledViewSpreadsThemOverItsPixels) {
     set_view_area(0, 0, 120, 160, 0);  // two pixels a unit
     const std::vector<Square> squares = {{10.3f, 20.3f, 8}, {-3.1f, 40.2f, 8}, {117.4f, 150.6f, 8}};
