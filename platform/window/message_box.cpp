@@ -94,6 +94,11 @@ int ErrorDialog_Show(const char* text, bool allow_ignore) {
                                    "Copy to clipboard"};
     const int count = allow_ignore ? 3 : 2;
     const int copy = count - 1;
+    // Nobody chose to abort where no box could be shown, or it was closed without an answer (as the
+    // program stops, too).
+    const auto chosen = [allow_ignore](int pressed) {
+        return (pressed < 0 || pressed == 1) && allow_ignore ? kIgnore : kAbort;
+    };
     // Before the window's video is up (or without a display for it) the system's box stands alone.
     if (!message_box_available()) {
         SDL_MessageBoxButtonData data_buttons[3];
@@ -107,18 +112,14 @@ int ErrorDialog_Show(const char* text, bool allow_ignore) {
             message_box_x11_showing(true);
             const bool shown = SDL_ShowMessageBox(&data, &pressed) == 0;
             message_box_x11_showing(false);
-            // No box could be shown: nobody chose to abort.
-            if (!shown) return allow_ignore ? kIgnore : kAbort;
-            if (pressed != copy) return pressed == 1 && allow_ignore ? kIgnore : kAbort;
+            if (!shown || pressed != copy) return chosen(shown ? pressed : -1);
             SDL_SetClipboardText(text);
         }
     }
     for (;;) {
         const int pressed =
             choose(SDL_MESSAGEBOX_ERROR, "Code Error", text, buttons, count, 0, allow_ignore ? 1 : -1);
-        // Refused, closed without an answer or left as the program stops: nobody chose to abort.
-        if (pressed < 0) return allow_ignore ? kIgnore : kAbort;
-        if (pressed != copy) return pressed == 1 && allow_ignore ? kIgnore : kAbort;
+        if (pressed != copy) return chosen(pressed);
         SDL_SetClipboardText(text);
     }
 }
