@@ -125,6 +125,7 @@ BENCHMARK(BM_BulletClear)
     ->ArgName("bullets")
     ->Arg(1000)
     ->Arg(10000)
+    ->Arg(50000)
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 

@@ -20,8 +20,9 @@ namespace {
 constexpr uint32_t kMark1 = 0xDEADC0DE;
 constexpr uint32_t kMark2 = 0xBAADB00B;
 constexpr size_t kLargestPoolBlock = 256;
-// Under the address sanitizer each small block is a heap block of its own, of its class's size and
-// alignment, so that an overflow or a use after free is reported where the pools would hide it.
+// Under the address sanitizer each small block is a heap block of its own, of exactly the size asked
+// and its class's alignment, so that an overflow or a use after free is reported where the pools
+// would hide it.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSmallBlocksFromHeap = true;
 #else
@@ -52,7 +53,7 @@ uint8_t* chunk_area(PoolChunk* chunk) {
     return reinterpret_cast<uint8_t*>(chunk + 1);
 }
 
-// The small heap blocks by address, with their class's size.
+// The small heap blocks by address, with the size asked.
 std::unordered_map<const void*, size_t>& heap_small_blocks() {
     // Outside the record, as the lock: made once on first use.
     static auto* blocks = new std::unordered_map<const void*, size_t>();
@@ -97,7 +98,8 @@ LargeHeader* header_of(void* p) {
     return static_cast<LargeHeader*>(p) - 1;
 }
 
-// The class size of a small block the manager made; 0 for any other pointer.
+// The usable size of a small block the manager made (its class, or the size asked when small blocks
+// come from the heap); 0 for any other pointer.
 size_t small_block_capacity(const void* p) {
     if (kSmallBlocksFromHeap) {
         const auto found = heap_small_blocks().find(p);
@@ -109,11 +111,10 @@ size_t small_block_capacity(const void* p) {
 
 void* allocate_locked(size_t size, bool zero) {
     if (size <= kLargestPoolBlock && kSmallBlocksFromHeap) {
-        const size_t capacity = pool_for_size(size).block_size;
-        void* block = std::aligned_alloc(capacity, capacity);
-        if (block == nullptr) base_out_of_memory(capacity);
-        heap_small_blocks()[block] = capacity;
-        if (zero) std::memset(block, 0, capacity);
+        void* block = nullptr;
+        if (posix_memalign(&block, pool_for_size(size).block_size, size) != 0) base_out_of_memory(size);
+        heap_small_blocks()[block] = size;
+        if (zero) std::memset(block, 0, size);
         return block;
     }
     if (size <= kLargestPoolBlock) {

@@ -19,6 +19,7 @@
 #include "engine/code/play_trace.h"
 #include "engine/code/script_value.h"
 #include "platform/dialog/error_dialog.h"
+#include "platform/window/message_box.h"
 
 namespace {
 

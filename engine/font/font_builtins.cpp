@@ -107,7 +107,7 @@ BUILTIN_ROUTINE(font_delete) {
 }
 
 BUILTIN_ROUTINE(font_set_dynamic_texture_size) {
-    g_font.table.texture_page_size = arg_int32(args, 0);
+    font_set_texture_page_size(arg_int64(args, 0));
 }
 BUILTIN_ROUTINE(font_get_dynamic_texture_size) {
     result_set_real(result, g_font.table.texture_page_size);

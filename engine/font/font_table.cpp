@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <string>
 
 #include "engine/base/utf8_text.h"
@@ -11,6 +12,7 @@
 #include "engine/data/game_data_format.h"
 #include "engine/data/resource_table.h"
 #include "engine/font/font_state.h"
+#include "engine/graphics/image_limits.h"
 #include "engine/sprite/sprite_table.h"
 
 namespace {
@@ -124,8 +126,17 @@ int font_texture_page_size() {
     return g_font.table.texture_page_size;
 }
 
-void font_set_texture_page_size(int size) {
-    g_font.table.texture_page_size = size;
+// The page is a square texture: the largest one an image may be.
+static_assert(image_limits::size_acceptable(kFontPageSizeMax, kFontPageSizeMax) &&
+              !image_limits::size_acceptable(kFontPageSizeMax + 1, kFontPageSizeMax + 1));
+
+void font_set_texture_page_size(int64_t size) {
+    const int64_t held = std::clamp<int64_t>(size, kFontPageSizeMin, kFontPageSizeMax);
+    if (held != size)
+        DebugConsole.Output(
+            "font_texture_page_size: %lld is not a texture page's side (%d to %d); %d is used\n",
+            (long long)size, kFontPageSizeMin, kFontPageSizeMax, int(held));
+    g_font.table.texture_page_size = int(held);
 }
 
 bool font_delete_direct(int32_t font) {

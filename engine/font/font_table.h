@@ -28,9 +28,13 @@ CFontPV* Font_Get(int32_t index);
 // before a FONT chunk was loaded.
 const uint8_t* Font_CodeTable();
 uint16_t Font_Code(int index);
-// Side of the glyph cache page of TrueType fonts made from now on.
+// Side of the glyph cache page of TrueType fonts made from now on: a square texture's side, from 1
+// to the largest square an image may be (8192). A size outside is held to the nearest end, with a
+// message on the debug console.
+constexpr int kFontPageSizeMin = 1;
+constexpr int kFontPageSizeMax = 8192;
 int font_texture_page_size();
-void font_set_texture_page_size(int size);
+void font_set_texture_page_size(int64_t size);
 
 bool font_delete_direct(int32_t font);
 

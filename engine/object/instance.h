@@ -322,6 +322,9 @@ public:
     bool off_object_lists = false;  // taken off its objects' lists ahead of its deletion
     bool carried_over = false;
     bool timeline_loop = false;
+    bool object_change_queued = false;         // on the store's object-change queue
+    bool depth_change_queued = false;          // on the store's depth-change queue
+    bool leaving_old_object = false;           // taken off its old object's lists by a batch of changes
     CPhysicsObject* physics_object = nullptr;  // owned; null without a body
     float direction = 0, speed = 0, gravity_direction = 270;
     float path_speed = 0, path_scale = 1, path_orientation = 0;

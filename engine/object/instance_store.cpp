@@ -23,6 +23,9 @@ HandleSlots& handle_slots() {
     return *slots;
 }
 
+// More queued object changes than this are applied with one pass over each object's lists.
+constexpr size_t kManyChanges = 250;
+
 void drop(std::vector<CInstance*>& list, const CInstance* instance) {
     auto it = std::find(list.begin(), list.end(), instance);
     if (it != list.end()) list.erase(it);
@@ -213,15 +216,17 @@ void InstanceStore::join_ancestors(CObject* object) {
 void InstanceStore::queue_object_change(CInstance* instance) {
     // A run taking instances by the stamp tests their objects again.
     ++g_hot.object.run_stamp;
+    if (instance->object_change_queued) return;
+    instance->object_change_queued = true;
     g_object.store.object_changes.push_back(instance);
 }
 void InstanceStore::queue_activation(CInstance* instance) {
     g_object.store.activations.push_back(instance);
 }
 void InstanceStore::queue_depth_change(CInstance* instance) {
-    if (std::find(g_object.store.depth_changes.begin(), g_object.store.depth_changes.end(), instance) ==
-        g_object.store.depth_changes.end())
-        g_object.store.depth_changes.push_back(instance);
+    if (instance->depth_change_queued) return;
+    instance->depth_change_queued = true;
+    g_object.store.depth_changes.push_back(instance);
 }
 const std::vector<CInstance*>& InstanceStore::object_changes() {
     return g_object.store.object_changes;
@@ -234,12 +239,36 @@ bool InstanceStore::depth_changes_pending() {
 }
 
 void InstanceStore::apply_object_changes() {
-    for (size_t n = 0; n < g_object.store.object_changes.size(); ++n)
+    // Many changes at once (a screen of bullets changed) leave their old objects' lists in one pass
+    // over each list instead of a search and an erase each; the lists keep the same order.
+    if (g_object.store.object_changes.size() > kManyChanges) {
+        bool any = false;
+        for (CInstance* i : g_object.store.object_changes)
+            if (i->old_object != nullptr) any = i->leaving_old_object = true;
+        if (any) {
+            ++g_hot.object.run_stamp;
+            const auto leaving = [](const CInstance* i) { return i->leaving_old_object; };
+            for (int32_t o = 0; o < Object_Count(); ++o)
+                if (CObject* object = Object_Get(o)) {
+                    std::erase_if(object->own_instances_, leaving);
+                    std::erase_if(object->all_instances_, leaving);
+                }
+            for (CInstance* i : g_object.store.object_changes)
+                if (i->leaving_old_object) {
+                    i->leaving_old_object = false;
+                    i->old_object = nullptr;
+                }
+        }
+    }
+    for (size_t n = 0; n < g_object.store.object_changes.size(); ++n) {
+        g_object.store.object_changes[n]->object_change_queued = false;
         g_object.store.object_changes[n]->apply_object_change();
+    }
     g_object.store.object_changes.clear();
 }
 
 void InstanceStore::apply_depth_changes() {
+    for (CInstance* i : g_object.store.depth_changes) i->depth_change_queued = false;
     if (g_object.room_in_play != nullptr) {
         for (CInstance* i : g_object.store.depth_changes)
             if (!i->deactivated) g_object.room_in_play->active.unlink(i);
@@ -257,9 +286,13 @@ void InstanceStore::apply_activations() {
 }
 
 void InstanceStore::forget_queued(CInstance* instance) {
-    for (std::vector<CInstance*>* list :
-         {&g_object.store.object_changes, &g_object.store.depth_changes, &g_object.store.activations})
-        if (!list->empty()) list->erase(std::remove(list->begin(), list->end(), instance), list->end());
+    const auto forget = [instance](std::vector<CInstance*>& list) {
+        list.erase(std::remove(list.begin(), list.end(), instance), list.end());
+    };
+    if (instance->object_change_queued) forget(g_object.store.object_changes);
+    if (instance->depth_change_queued) forget(g_object.store.depth_changes);
+    instance->object_change_queued = instance->depth_change_queued = false;
+    if (!g_object.store.activations.empty()) forget(g_object.store.activations);
 }
 
 void InstanceStore::clear_activations() {
@@ -267,6 +300,8 @@ void InstanceStore::clear_activations() {
 }
 
 void InstanceStore::clear_queues() {
+    for (CInstance* i : g_object.store.object_changes) i->object_change_queued = false;
+    for (CInstance* i : g_object.store.depth_changes) i->depth_change_queued = false;
     g_object.store.object_changes.clear();
     g_object.store.depth_changes.clear();
     g_object.store.activations.clear();

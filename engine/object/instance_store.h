@@ -279,6 +279,8 @@ public:
     static void join_ancestors(CObject* object);
 
     // Queued changes, applied between passes.
+    // Queues the instance once: changed again before the queue is applied, it moves from its first
+    // old object to its last one.
     static void queue_object_change(CInstance* instance);
     static void queue_activation(CInstance* instance);
     // Queues the instance once.

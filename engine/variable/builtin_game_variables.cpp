@@ -281,7 +281,7 @@ bool get_font_texture_page_size(I*, int32_t, V* r) {
     return true;
 }
 bool set_font_texture_page_size(I*, int32_t, V* v) {
-    font_set_texture_page_size(int(value_to_int64(v)));
+    font_set_texture_page_size(value_to_int64(v));
     return true;
 }
 

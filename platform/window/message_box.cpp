@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -30,14 +31,9 @@ SDL_Window* shown_game_window() {
     return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0 ? window : nullptr;
 }
 
-}  // namespace
-
-bool message_box_available() {
-    return dialog_window_available();
-}
-
-int message_box_choose(const char* caption, const char* text, const char* const* buttons, int count,
-                       int defaultButton, int escapeButton) {
+// The box of the kind (SDL_MESSAGEBOX_INFORMATION or _ERROR), as message_box_choose shows it.
+int choose(uint32_t kind, const char* caption, const char* text, const char* const* buttons, int count,
+           int defaultButton, int escapeButton) {
     if (!message_box_available() || count <= 0) return -1;
     auto box = std::make_shared<SystemBox>();
     box->caption = caption != nullptr ? caption : "";
@@ -51,7 +47,7 @@ int message_box_choose(const char* caption, const char* text, const char* const*
         button.buttonid = i;
         button.text = box->labels[size_t(i)].c_str();
     }
-    box->data.flags = SDL_MESSAGEBOX_INFORMATION;
+    box->data.flags = kind;
     // Kept above the game window, which gets the keyboard back once the box is answered.
     SDL_Window* const parent = shown_game_window();
     box->data.window = parent;
@@ -79,6 +75,53 @@ int message_box_choose(const char* caption, const char* text, const char* const*
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
     return box->pressed >= 0 && box->pressed < count ? box->pressed : -1;
+}
+
+}  // namespace
+
+bool message_box_available() {
+    return dialog_window_available();
+}
+
+int message_box_choose(const char* caption, const char* text, const char* const* buttons, int count,
+                       int defaultButton, int escapeButton) {
+    return choose(SDL_MESSAGEBOX_INFORMATION, caption, text, buttons, count, defaultButton, escapeButton);
+}
+
+int ErrorDialog_Show(const char* text, bool allow_ignore) {
+    constexpr int kAbort = 1, kIgnore = 0;
+    const char* const buttons[] = {"Abort", allow_ignore ? "Ignore" : "Copy to clipboard",
+                                   "Copy to clipboard"};
+    const int count = allow_ignore ? 3 : 2;
+    const int copy = count - 1;
+    // Nobody chose to abort where no box could be shown, or it was closed without an answer (as the
+    // program stops, too).
+    const auto chosen = [allow_ignore](int pressed) {
+        return (pressed < 0 || pressed == 1) && allow_ignore ? kIgnore : kAbort;
+    };
+    // Before the window's video is up (or without a display for it) the system's box stands alone.
+    if (!message_box_available()) {
+        SDL_MessageBoxButtonData data_buttons[3];
+        for (int i = 0; i < count; ++i) data_buttons[i] = {0, i, buttons[i]};
+        data_buttons[0].flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        if (allow_ignore) data_buttons[1].flags = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        const SDL_MessageBoxData data{SDL_MESSAGEBOX_ERROR, nullptr, "Code Error", text, count,
+                                      data_buttons,         nullptr};
+        for (;;) {
+            int pressed = 0;
+            message_box_x11_showing(true);
+            const bool shown = SDL_ShowMessageBox(&data, &pressed) == 0;
+            message_box_x11_showing(false);
+            if (!shown || pressed != copy) return chosen(shown ? pressed : -1);
+            SDL_SetClipboardText(text);
+        }
+    }
+    for (;;) {
+        const int pressed =
+            choose(SDL_MESSAGEBOX_ERROR, "Code Error", text, buttons, count, 0, allow_ignore ? 1 : -1);
+        if (pressed != copy) return chosen(pressed);
+        SDL_SetClipboardText(text);
+    }
 }
 
 void message_box_show_error(const char* caption, const char* text) {

@@ -12,6 +12,12 @@ bool message_box_available();
 // thread (the system's box is then shown from a thread of its own).
 int message_box_choose(const char* caption, const char* text, const char* const* buttons, int count,
                        int defaultButton, int escapeButton);
+// The error channel's modal "Code Error" box: the text with Abort, Ignore (when allowed) and "Copy
+// to clipboard", shown as message_box_choose shows its box (kept above the game window, ended with
+// the program) once the video is up, and as the system's box alone before; copying puts the text on
+// the clipboard and shows the box again. Returns 1 for Abort, 0 for Ignore (also when no box can be
+// shown, or it is closed without an answer, and ignoring is allowed).
+int ErrorDialog_Show(const char* text, bool allow_ignore);
 // The system's error box with one OK button, from the calling thread and with or without video
 // started; nothing when the system cannot show it.
 void message_box_show_error(const char* caption, const char* text);

@@ -1,6 +1,7 @@
 // The quit question on a real display: the system's message box (or the dialog window of our own
 // where the system shows none) takes the keyboard and waits for its answer, a key typed at it
-// never reaches the game, and a signal still ends the game in order, the box with it.
+// never reaches the game, and a signal still ends the game in order, the box with it. The "Code
+// Error" box of a run-time error is kept above the game window and ends with the game alike.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -207,6 +208,65 @@ TEST(QuitQuestionRun, TermAndInterruptWhileTheQuestionWaitsEndTheGameAndTheBoxIn
 TEST(QuitQuestionRun, AKilledGameTakesTheBoxWithIt) {
     if (std::getenv("XVFB_WINDOW_CHECK") == nullptr) GTEST_SKIP() << "needs the window check's X display";
     SignalWhileTheQuestionWaits(SIGKILL);
+}
+
+constexpr const char* kErrorTitle = "Code Error";
+
+// The window the shown window is kept above (0: none).
+Window OwnerOf(Display* display, Window window) {
+    Window owner = 0;
+    return XGetTransientForHint(display, window, &owner) != 0 ? owner : 0;
+}
+
+// A run-time error at step 30 (the music caption's list made a number, which its draw then indexes)
+// shows the "Code Error" box above the game window; the game, stopped by the signal while the box
+// waits, takes the box and its window with it.
+harness::RunResult SignalWhileTheErrorBoxWaits(int signal) {
+    xwindows::DisplayConnection display;
+    EXPECT_NE(display.get(), nullptr);
+    if (display.get() == nullptr) return {};
+    harness::RunOptions options = QuestionRun(signal);
+    options.script = "30 set global.music_info 0\n";
+    std::atomic<bool> seen{false};
+    Window owner = 0;
+    std::vector<Window> games;
+    std::vector<pid_t> boxProcesses;
+    const auto started = std::chrono::steady_clock::now();
+    options.stopWhen = [&] {
+        const Window box =
+            xwindows::wait_for_window(display.get(), kErrorTitle, std::chrono::milliseconds(0));
+        if (box != 0) {
+            seen = true;
+            owner = OwnerOf(display.get(), box);
+            games = xwindows::windows_titled(display.get(), kQuestionTitle);
+            boxProcesses = GamesChildren();
+        }
+        return seen || std::chrono::steady_clock::now() - started > box_answerer::kBoxWait;
+    };
+    const harness::RunResult run = harness::Run(options);
+    EXPECT_TRUE(seen) << "the box \"" << kErrorTitle << "\" never appeared\n" << run.output;
+    EXPECT_NE(owner, 0u) << "the box is kept above no window";
+    EXPECT_NE(std::find(games.begin(), games.end(), owner), games.end())
+        << "the box is not kept above the game";
+    EXPECT_FALSE(boxProcesses.empty())
+        << "the system's box did not show: the box came from the dialog of our own";
+    for (pid_t box : boxProcesses)
+        EXPECT_TRUE(harness::WaitUntil(
+            "the box's process " + std::to_string(box) + " to end", [box] { return Ended(box); }, {},
+            std::chrono::seconds(5)));
+    EXPECT_TRUE(xwindows::wait_for_no_window(display.get(), kErrorTitle, std::chrono::seconds(5)))
+        << "the box's window stayed after the game ended";
+    return run;
+}
+
+TEST(ErrorBoxRun, IsKeptAboveTheGameAndEndsWithTheGameStoppedOrKilled) {
+    if (std::getenv("XVFB_WINDOW_CHECK") == nullptr) GTEST_SKIP() << "needs the window check's X display";
+    for (int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(signal);
+        const harness::RunResult run = SignalWhileTheErrorBoxWaits(signal);
+        // Stopped, it ends in order, the box left unanswered; killed, it has no say.
+        if (signal != SIGKILL) EXPECT_EQ(run.exitCode, 128 + signal) << run.output;
+    }
 }
 #endif
 

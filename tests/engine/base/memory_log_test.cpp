@@ -117,7 +117,13 @@ TEST_F(MemoryLogTest, FileStartsEmptyAndReallocLogsAllocThenFree) {
     ASSERT_TRUE(MemLog_Open(path_.c_str()));
     EXPECT_TRUE(ReadLog().empty());
     void* p = MemAlloc(10, __FILE__, __LINE__, false);
-    void* same = MemRealloc(p, 12, __FILE__, __LINE__);
+    // Within the block's room: its class, or under the address sanitizer the size asked.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr size_t kWithin = 10;
+#else
+    constexpr size_t kWithin = 12;
+#endif
+    void* same = MemRealloc(p, kWithin, __FILE__, __LINE__);
     void* moved = MemRealloc(same, 100, __FILE__, __LINE__);
     MemFree(moved);
     MemLog_Close();

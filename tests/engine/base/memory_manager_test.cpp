@@ -13,13 +13,24 @@
 
 namespace {
 
-// Under the address sanitizer small blocks come from the heap, one by one, and a freed one is not
-// handed out again at once.
+// Under the address sanitizer small blocks come from the heap, one by one, of exactly the size
+// asked, and a freed one is not handed out again at once.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
 #else
 constexpr bool kSanitized = false;
 #endif
+
+size_t ClassSize(size_t size) {
+    size_t capacity = 8;
+    while (capacity < size) capacity *= 2;
+    return capacity;
+}
+
+// The bytes a small block of the asked size may use.
+size_t Usable(size_t size) {
+    return kSanitized ? size : ClassSize(size);
+}
 
 // Messages reach the debug console, on standard error, as they do once the program has started.
 std::string CaptureTotal() {
@@ -71,27 +82,32 @@ TEST(MemoryManagerTest, PoolBlocksAreAlignedOnTheirClass) {
 
 TEST(MemoryManagerTest, ZeroClearsTheWholeClass) {
     auto* dirty = static_cast<uint8_t*>(MemAlloc(60, __FILE__, __LINE__, false));
-    std::memset(dirty, 0xAB, 64);
+    std::memset(dirty, 0xAB, Usable(60));
     MemFree(dirty);
     void* clean = MemAlloc(40, __FILE__, __LINE__, true);
     if (!kSanitized) {
         ASSERT_EQ(clean, dirty);
     }
-    EXPECT_TRUE(AllBytes(clean, 64, 0));
+    EXPECT_TRUE(AllBytes(clean, Usable(40), 0));
     MemFree(clean);
 }
 
 TEST(MemoryManagerTest, ReallocKeepsAddressWithinCapacity) {
     auto* p = static_cast<uint8_t*>(MemAlloc(10, __FILE__, __LINE__, true));
     for (int i = 0; i < 10; ++i) p[i] = uint8_t(i + 1);
-    EXPECT_EQ(MemRealloc(p, 16, __FILE__, __LINE__), p);
+    auto* within = static_cast<uint8_t*>(MemRealloc(p, 16, __FILE__, __LINE__));
+    if (!kSanitized) {
+        EXPECT_EQ(within, p);
+    }
+    p = within;
+    EXPECT_TRUE(AllBytes(p + 10, 6, 0));
 
     auto* grown = static_cast<uint8_t*>(MemRealloc(p, 17, __FILE__, __LINE__));
     ASSERT_NE(grown, nullptr);
     EXPECT_NE(grown, p);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(grown) % 32, 0u);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(grown[i], i + 1);
-    EXPECT_TRUE(AllBytes(grown + 16, 16, 0));
+    EXPECT_TRUE(AllBytes(grown + 16, Usable(17) - 16, 0));
     MemFree(grown);
 }
 
@@ -119,11 +135,12 @@ TEST(MemoryManagerTest, LargeBlockNeverShrinks) {
 
 TEST(MemoryManagerTest, PoolBlockGrowsIntoLargeBlock) {
     auto* p = static_cast<uint8_t*>(MemAlloc(200, __FILE__, __LINE__, false));
-    std::memset(p, 0x11, 256);
+    const size_t usable = Usable(200);
+    std::memset(p, 0x11, usable);
     auto* grown = static_cast<uint8_t*>(MemRealloc(p, 1000, __FILE__, __LINE__));
     EXPECT_TRUE(MemIsAllocated(grown));
-    EXPECT_TRUE(AllBytes(grown, 256, 0x11));
-    EXPECT_TRUE(AllBytes(grown + 256, 744, 0));
+    EXPECT_TRUE(AllBytes(grown, usable, 0x11));
+    EXPECT_TRUE(AllBytes(grown + usable, 1000 - usable, 0));
     MemFree(grown);
 }
 
@@ -190,7 +207,7 @@ TEST(MemoryManagerTest, ReallocInPlaceUpdatesTheVariable) {
     void* p = MemAlloc(8, __FILE__, __LINE__, true);
     void* result = MemReallocInPlace(&p, 100, __FILE__, __LINE__);
     EXPECT_EQ(result, p);
-    EXPECT_TRUE(AllBytes(p, 128, 0));
+    EXPECT_TRUE(AllBytes(p, Usable(100), 0));
     MemFree(p);
 }
 
@@ -217,10 +234,10 @@ TEST(MemoryManagerTest, ThreadsAllocateConcurrently) {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-// The sanitizer sees every small block: a use after its free and a write past its class are
-// reported, for each class.
+// The sanitizer sees every small block: a use after its free, a write one byte past the size asked
+// (inside its class) and a write past its class are reported.
 TEST(MemoryManagerDeathTest, SmallBlockFaultsAreReportedUnderTheAddressSanitizer) {
-    for (size_t size : {1u, 100u, 256u}) {
+    for (size_t size : {1u, 20u, 100u, 256u}) {
         SCOPED_TRACE(size);
         EXPECT_DEATH(
             {
@@ -232,9 +249,13 @@ TEST(MemoryManagerDeathTest, SmallBlockFaultsAreReportedUnderTheAddressSanitizer
         EXPECT_DEATH(
             {
                 auto* p = static_cast<volatile uint8_t*>(MemAlloc(size, __FILE__, __LINE__, true));
-                size_t capacity = 8;
-                while (capacity < size) capacity *= 2;
-                p[capacity] = 1;
+                p[size] = 1;
+            },
+            "heap-buffer-overflow");
+        EXPECT_DEATH(
+            {
+                auto* p = static_cast<volatile uint8_t*>(MemAlloc(size, __FILE__, __LINE__, true));
+                p[ClassSize(size)] = 1;
             },
             "heap-buffer-overflow");
     }

@@ -102,6 +102,11 @@ TEST_F(FontBuiltinsTest, DynamicTextureSizeStartsAt1024) {
     EXPECT_EQ(CallReal("font_get_dynamic_texture_size", {}), 1024);
     call_builtin("font_set_dynamic_texture_size", {512.0});
     EXPECT_EQ(CallReal("font_get_dynamic_texture_size", {}), 512);
+    // Held to a texture page's side as the built-in variable is.
+    ErrorConsoleCapture capture;
+    call_builtin("font_set_dynamic_texture_size", {20000.0});
+    EXPECT_EQ(CallReal("font_get_dynamic_texture_size", {}), 8192);
+    EXPECT_NE(capture.console.text.find("20000 is not a texture page's side"), std::string::npos);
 }
 
 }  // namespace

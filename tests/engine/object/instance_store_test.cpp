@@ -200,6 +200,72 @@ TEST_F(InstanceStoreTest, QueuedDepthChangesReinsertEachInstanceOnce) {
     EXPECT_FALSE(InstanceStore::depth_changes_pending());
     EXPECT_EQ(order(room_.active), (std::vector<CInstance*>{c, b, a}));
     EXPECT_EQ(room_.active.count(), 3);
+    // Applied or cleared, an instance is queued again by its next change.
+    b->depth = 10;
+    InstanceStore::queue_depth_change(b);
+    InstanceStore::clear_queues();
+    EXPECT_FALSE(InstanceStore::depth_changes_pending());
+    InstanceStore::queue_depth_change(b);
+    InstanceStore::apply_depth_changes();
+    a->depth = 20;
+    InstanceStore::queue_depth_change(a);
+    InstanceStore::apply_depth_changes();
+    EXPECT_EQ(order(room_.active), (std::vector<CInstance*>{c, b, a}));
+}
+
+// Object changes applied together, few or many (a screen of bullets), leave every object's lists in
+// the order the changes made one by one give: the others in their order, then the changed ones in
+// the order they first changed, an instance changed twice on its last object once.
+TEST_F(InstanceStoreTest, ObjectChangesKeepTheListsOrderFewOrMany) {
+    Object_Add(0, "obj_base", -1);
+    Object_Add(1, "obj_bullet", 0);
+    Object_Add(2, "obj_spark", -1);
+    Object_Add(3, "obj_coin", 0);
+    Object_LinkParents();
+    CObject* const base = Object_Get(0);
+    CObject* const bullet = Object_Get(1);
+    CObject* const spark = Object_Get(2);
+    CObject* const coin = Object_Get(3);
+    for (const int count : {12, 900}) {
+        SCOPED_TRACE(count);
+        std::vector<CInstance*> made;
+        for (int n = 0; n < count; ++n) made.push_back(make(n % 3 == 0 ? 0 : 1, float(n % 7)));
+        std::vector<CInstance*> kept_base, kept_bullet, kept_tree, changed;
+        for (int n = count - 1; n >= 0; --n) {
+            CInstance* i = made[size_t(n)];
+            if (n % 3 != 0 && n % 2 == 0) {
+                i->change_object(2);
+                changed.push_back(i);
+            }
+        }
+        // One changed twice: from a bullet to a spark, then to a coin.
+        CInstance* const twice = changed[1];
+        twice->change_object(3);
+        for (CInstance* i : made) {
+            if (std::find(changed.begin(), changed.end(), i) != changed.end()) continue;
+            (i->object == base ? kept_base : kept_bullet).push_back(i);
+            kept_tree.push_back(i);
+        }
+        ASSERT_EQ(InstanceStore::object_changes().size(), changed.size());
+        ASSERT_GT(changed.size(), count > 100 ? 250u : 1u);
+        InstanceStore::apply_object_changes();
+        InstanceStore::apply_depth_changes();
+        std::vector<CInstance*> sparks = changed;
+        sparks.erase(std::find(sparks.begin(), sparks.end(), twice));
+        EXPECT_EQ(InstanceStore::of_object(bullet), kept_bullet);
+        EXPECT_EQ(InstanceStore::of_object(spark), sparks);
+        EXPECT_EQ(InstanceStore::of_object(coin), std::vector<CInstance*>{twice});
+        EXPECT_EQ(InstanceStore::of_object(base), kept_base);
+        std::vector<CInstance*> tree = kept_tree;
+        tree.push_back(twice);
+        EXPECT_EQ(InstanceStore::of_object_tree(base), tree);
+        EXPECT_EQ(room_.active.count(), count);
+        for (CInstance* i : made) EXPECT_EQ(i->old_object, nullptr);
+        for (CInstance* i : made) room_.active.unlink(i);
+        instances_.clear();
+        EXPECT_TRUE(InstanceStore::of_object_tree(base).empty());
+        EXPECT_TRUE(InstanceStore::of_object(spark).empty());
+    }
 }
 
 TEST_F(InstanceStoreTest, ADeletedInstanceLeavesTheQueuesAndItsObjectsLists) {

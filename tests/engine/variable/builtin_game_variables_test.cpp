@@ -6,6 +6,7 @@
 
 #include "engine/base/hot_counters.h"
 #include "engine/code/builtin_call.h"
+#include "engine/code/consoles.h"
 #include "engine/code/current_event.h"
 #include "engine/event/game_values.h"
 #include "engine/font/font_table.h"
@@ -95,6 +96,36 @@ TEST_F(GameVariables, FontPageSizeIsAnInt64) {
     const ScriptValue v = get(nullptr, "font_texture_page_size");
     EXPECT_EQ(v.kind_of(), VALUE_INT64);
     EXPECT_EQ(v.i64, 2048);
+    font_set_texture_page_size(saved);
+}
+
+// A side no texture page can have is held to the nearest one, and said so on the debug console.
+TEST_F(GameVariables, FontPageSizeIsHeldToATexturePageSide) {
+    const int saved = font_texture_page_size();
+    const struct {
+        double written;
+        int64_t held;
+        const char* message;
+    } kRows[] = {
+        {1.0, 1, ""},
+        {8192.0, 8192, ""},
+        {300.0, 300, ""},
+        {0.0, 1, "font_texture_page_size: 0 is not a texture page's side (1 to 8192); 1 is used\n"},
+        {-5.0, 1, "font_texture_page_size: -5 is not a texture page's side (1 to 8192); 1 is used\n"},
+        {8193.0, 8192,
+         "font_texture_page_size: 8193 is not a texture page's side (1 to 8192); 8192 is used\n"},
+        {1e12, 8192,
+         "font_texture_page_size: 1000000000000 is not a texture page's side (1 to 8192); 8192 is used\n"},
+    };
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.written);
+        std::string console;
+        DebugConsole.CaptureInto(&console);
+        EXPECT_TRUE(set(nullptr, "font_texture_page_size", row.written));
+        DebugConsole.CaptureInto(nullptr);
+        EXPECT_EQ(get(nullptr, "font_texture_page_size").i64, row.held);
+        EXPECT_EQ(console, row.message);
+    }
     font_set_texture_page_size(saved);
 }
 

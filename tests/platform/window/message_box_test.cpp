@@ -85,6 +85,32 @@ TEST_F(MessageBox, IsAnsweredWhenItAppearsLateOrTheAnswerStartsLate) {
     }
 }
 
+// The "Code Error" box is shown as the boxes are: Return answers Abort, Escape Ignore where ignoring
+// is allowed; without Ignore, Return still aborts and nobody answering (closed at the bound, as a
+// stop closes it) aborts too.
+TEST_F(MessageBox, TheCodeErrorBoxAnswersAbortOnReturnAndIgnoreOnEscape) {
+    const struct {
+        bool allow_ignore;
+        Key key;
+        int result;
+    } cases[] = {
+        {true, Key::Return, 1}, {true, Key::Escape, 0}, {false, Key::Return, 1}, {false, Key::Nothing, 1}};
+    for (const auto& c : cases) {
+        if (c.key == Key::Nothing && !box_answerer::on_x11()) continue;
+        SCOPED_TRACE(std::to_string(c.allow_ignore) + " " + std::to_string(int(c.key)));
+        std::atomic<bool> chosen{false};
+        box_answerer::Answer answer;
+        std::thread answering([&] {
+            answer = box_answerer::answer_until_taken("Code Error", c.key, chosen, Way::Sent,
+                                                      std::chrono::seconds(c.key == Key::Nothing ? 3 : 60));
+        });
+        EXPECT_EQ(ErrorDialog_Show("error text", c.allow_ignore), c.result);
+        chosen = true;
+        answering.join();
+        EXPECT_EQ(answer.answered, c.key != Key::Nothing) << answer.failure;
+    }
+}
+
 // Nobody answers: at the bound the box is closed (no button) and the failure names it.
 TEST_F(MessageBox, NobodyAnsweringClosesItAtTheBoundAndNamesIt) {
     if (!box_answerer::on_x11()) GTEST_SKIP() << "needs the window check's X display";
