@@ -4,9 +4,10 @@
 # each folder n levels deep (tests/engine with 2), so that small folders share one. A source named in
 # ALONE keeps an object of its own. The groups are cut from LAYOUT when it is given (SOURCES and
 # the sources that another configuration of the target adds), so that each configuration's groups
-# are the same sources, less those it leaves out. Sources of a group must not share file-local names
-# nor leave a file-scope `using namespace` behind; tools/check_sources.py checks both and that each
-# source compiles alone. -DUNITY_SOURCES=OFF compiles source by source.
+# are the same sources, less those it leaves out. A source added or removed shifts every later group
+# of its key, so no two sources of one key (a target's groups of one folder) may share a file-local
+# name, and no source of a group may leave a file-scope `using namespace` behind; tools/check_sources.py
+# checks both and that each source compiles alone. -DUNITY_SOURCES=OFF compiles source by source.
 option(UNITY_SOURCES "Compile the engine, the game and the test programs in unity groups" ON)
 
 function(add_unity_sources target)

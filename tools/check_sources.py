@@ -9,7 +9,8 @@ Reads the build's compile_commands.json and the unity files it lists, then check
     build itself compiles alone the sources outside the groups);
   - no file-local name (a static function or variable, a name in an unnamed namespace, a constant,
     a type, an enumerator or a using-declaration at namespace scope) is defined in two sources of one
-    unity group;
+    unity key (a target's groups of one folder, the unity file's name less its `_N_cxx.cxx`): a source
+    added or removed shifts every later group of its key, so any two of them may come to share one;
   - no source of a unity group has a `using namespace` at namespace scope, which would reach the
     later sources of its group.
 Each failure is printed with its file and line; the exit status is 1 if there is any.
@@ -437,18 +438,46 @@ def check_alone(commands, sources, jobs):
     return failures
 
 
+UNITY_PART = re.compile(r"_(\d+)_cxx\.cxx$")
+
+
+def unity_keys(groups):
+    """{unity key: [sources]}: the groups of one target and folder (the unity file's path less its
+    `_N_cxx.cxx`), their sources in the order of the groups."""
+    parts = {}
+    for unity in groups:
+        match = UNITY_PART.search(unity)
+        key = unity[:match.start()] if match else unity
+        parts.setdefault(key, []).append((int(match.group(1)) if match else 0, unity))
+    keys = {}
+    for key, numbered in parts.items():
+        sources = []
+        for _, unity in sorted(numbered):
+            sources += [source for source in groups[unity] if source not in sources]
+        keys[key] = sources
+    return keys
+
+
 def check_groups(groups):
     failures = []
+    scans = {}
+
+    def scan_of(source):
+        if source not in scans:
+            scans[source] = Scan(source)
+        return scans[source]
+
     for unity, members in sorted(groups.items()):
-        defined = {}
         for source in members:
-            scan = Scan(source)
-            for line, text in scan.usings:
+            for line, text in scan_of(source).usings:
                 failures.append("%s:%d: '%s' at namespace scope reaches the later sources of its unity group %s; "
                                 "put it in the functions that use it, or qualify the names"
                                 % (relative(source), line, text, os.path.basename(unity)))
+    for key, members in sorted(unity_keys(groups).items()):
+        defined = {}
+        for source in members:
             seen_here = set()
-            for name, line, what in scan.names:
+            for name, line, what in scan_of(source).names:
                 if name in seen_here:
                     continue
                 seen_here.add(name)
@@ -456,10 +485,10 @@ def check_groups(groups):
                     other, other_line, other_what = defined[name]
                     if what == other_what and what.startswith("using-declaration"):
                         continue  # the same name brought in again
-                    failures.append("%s:%d: file-local %s '%s' is also defined in %s:%d (%s), in one unity group %s; "
-                                    "give one of them a name of its own"
-                                    % (relative(source), line, what, name, relative(other), other_line, other_what,
-                                       os.path.basename(unity)))
+                    failures.append("%s:%d: file-local %s '%s' is also defined in %s:%d (%s), in one unity key %s, "
+                                    "whose groups a source added or removed cuts anew; give one of them a name "
+                                    "of its own" % (relative(source), line, what, name, relative(other), other_line,
+                                                    other_what, os.path.basename(key)))
                 else:
                     defined.setdefault(name, (source, line, what))
     return failures

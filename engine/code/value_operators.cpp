@@ -10,14 +10,14 @@
 namespace {
 
 // The right operand as a real. Reading an array as a number may create its element [0][0].
-double as_real(const ScriptValue* v) {
+double operand_real(const ScriptValue* v) {
     if (v->kind_of() == VALUE_REAL) return v->real;
     return value_to_real(const_cast<ScriptValue*>(v));
 }
-int32_t as_int32(const ScriptValue* v) {
+int32_t operand_int32(const ScriptValue* v) {
     return value_to_int32(const_cast<ScriptValue*>(v));
 }
-int64_t as_int64(const ScriptValue* v) {
+int64_t operand_int64(const ScriptValue* v) {
     return value_to_int64(const_cast<ScriptValue*>(v));
 }
 
@@ -104,7 +104,7 @@ ScriptValue* value_add_assign(ScriptValue* left, const ScriptValue* right) {
     switch (left->kind_of()) {
         case VALUE_REAL:
         case VALUE_BOOL:
-            left->real += as_real(right);
+            left->real += operand_real(right);
             break;
         case VALUE_STRING:
             if (right->kind_of() == VALUE_STRING)
@@ -113,10 +113,10 @@ ScriptValue* value_add_assign(ScriptValue* left, const ScriptValue* right) {
                 value_operator_type_error("+=", left, right);
             break;
         case VALUE_INT32:
-            left->i32 = wrap_add32(left->i32, as_int32(right));
+            left->i32 = wrap_add32(left->i32, operand_int32(right));
             break;
         case VALUE_INT64:
-            left->i64 = wrap_add64(left->i64, as_int64(right));
+            left->i64 = wrap_add64(left->i64, operand_int64(right));
             break;
         default:
             value_operator_type_error("+=", left, right);
@@ -129,19 +129,19 @@ ScriptValue* value_mul_assign(ScriptValue* left, const ScriptValue* right) {
     switch (left->kind_of()) {
         case VALUE_REAL:
         case VALUE_BOOL:
-            left->real *= as_real(right);
+            left->real *= operand_real(right);
             break;
         case VALUE_INT32:
             if (right->kind == VALUE_INT32)
                 left->i32 = wrap_mul32(left->i32, right->i32);
             else
-                left->i32 = real_truncate_int32(double(left->i32) * as_real(right));
+                left->i32 = real_truncate_int32(double(left->i32) * operand_real(right));
             break;
         case VALUE_INT64:
             if (right->kind == VALUE_INT64)
                 left->i64 = wrap_mul64(left->i64, right->i64);
             else
-                left->i64 = real_truncate_int64(double(left->i64) * as_real(right));
+                left->i64 = real_truncate_int64(double(left->i64) * operand_real(right));
             break;
         default:
             value_operator_type_error("*=", left, right);
@@ -152,7 +152,7 @@ ScriptValue* value_mul_assign(ScriptValue* left, const ScriptValue* right) {
 
 void value_add(ScriptValue* result, const ScriptValue* left, const ScriptValue* right) {
     if (value_arithmetic::real_or_bool(*left))
-        return set_result_real(result, left, left->real + as_real(right));
+        return set_result_real(result, left, left->real + operand_real(right));
     ScriptValue temp(*left);
     value_add_assign(&temp, right);
     value_assign(result, &temp);
@@ -162,11 +162,11 @@ void value_sub(ScriptValue* result, const ScriptValue* left, const ScriptValue* 
     switch (left->kind_of()) {
         case VALUE_REAL:
         case VALUE_BOOL:
-            return set_result_real(result, left, left->real - as_real(right));
+            return set_result_real(result, left, left->real - operand_real(right));
         case VALUE_INT32:
-            return set_result_int32(result, left, wrap_sub32(left->i32, as_int32(right)));
+            return set_result_int32(result, left, wrap_sub32(left->i32, operand_int32(right)));
         case VALUE_INT64:
-            return set_result_int64(result, left, wrap_sub64(left->i64, as_int64(right)));
+            return set_result_int64(result, left, wrap_sub64(left->i64, operand_int64(right)));
         default:
             value_operator_type_error("-=", left, right);
             value_assign(result, left);
@@ -176,7 +176,7 @@ void value_sub(ScriptValue* result, const ScriptValue* left, const ScriptValue* 
 
 void value_mul(ScriptValue* result, const ScriptValue* left, const ScriptValue* right) {
     if (value_arithmetic::real_or_bool(*left))
-        return set_result_real(result, left, left->real * as_real(right));
+        return set_result_real(result, left, left->real * operand_real(right));
     ScriptValue temp(*left);
     value_mul_assign(&temp, right);
     value_assign(result, &temp);
@@ -186,14 +186,14 @@ void value_div(ScriptValue* result, const ScriptValue* left, const ScriptValue* 
     switch (left->kind_of()) {
         case VALUE_REAL:
         case VALUE_BOOL:
-            return set_result_real(result, left, left->real / as_real(right));
+            return set_result_real(result, left, left->real / operand_real(right));
         case VALUE_INT32: {
-            const int32_t divisor = as_int32(right);
+            const int32_t divisor = operand_int32(right);
             if (divisor == 0) break;
             return set_result_int32(result, left, quotient32(left->i32, divisor));
         }
         case VALUE_INT64: {
-            const int64_t divisor = as_int64(right);
+            const int64_t divisor = operand_int64(right);
             if (divisor == 0) break;
             return set_result_int64(result, left, quotient64(left->i64, divisor));
         }
@@ -319,28 +319,28 @@ void value_mul_real(ScriptValue* result, const ScriptValue* left, double x) {
 }
 
 void real_add_value(ScriptValue* result, double x, const ScriptValue* v) {
-    value_set_real(result, x + as_real(v));
+    value_set_real(result, x + operand_real(v));
 }
 void int_add_value(ScriptValue* result, int32_t x, const ScriptValue* v) {
-    value_set_real(result, double(x) + as_real(v));
+    value_set_real(result, double(x) + operand_real(v));
 }
 void float_add_value(ScriptValue* result, float x, const ScriptValue* v) {
-    value_set_real(result, double(x) + as_real(v));
+    value_set_real(result, double(x) + operand_real(v));
 }
 void int_sub_value(ScriptValue* result, int32_t x, const ScriptValue* v) {
-    value_set_real(result, double(x) - as_real(v));
+    value_set_real(result, double(x) - operand_real(v));
 }
 void real_sub_value(ScriptValue* result, double x, const ScriptValue* v) {
-    value_set_real(result, x - as_real(v));
+    value_set_real(result, x - operand_real(v));
 }
 void real_mul_value(ScriptValue* result, double x, const ScriptValue* v) {
-    value_set_real(result, x * as_real(v));
+    value_set_real(result, x * operand_real(v));
 }
 void int_mul_value(ScriptValue* result, int32_t x, const ScriptValue* v) {
-    value_set_real(result, double(x) * as_real(v));
+    value_set_real(result, double(x) * operand_real(v));
 }
 void real_div_value(ScriptValue* result, double x, const ScriptValue* v) {
-    value_set_real(result, x / as_real(v));
+    value_set_real(result, x / operand_real(v));
 }
 
 void value_post_increment(ScriptValue* value, ScriptValue* result) {

@@ -18,7 +18,7 @@
 
 namespace {
 
-void Report(const char* prefix, const char* text) {
+void ReportWithPrefix(const char* prefix, const char* text) {
     std::string message = prefix;
     message += text;
     ShowRuntimeError(message.c_str(), false);
@@ -36,15 +36,15 @@ struct VertexRange {
 bool check_source(const char* prefix, const VertexBuffer* b, const char* missing, const char* frozen,
                   const char* empty) {
     if (b == nullptr) {
-        Report(prefix, missing);
+        ReportWithPrefix(prefix, missing);
         return false;
     }
     if (b->frozen) {
-        Report(prefix, frozen);
+        ReportWithPrefix(prefix, frozen);
         return false;
     }
     if (b->vertex_count <= 0 || b->format_id == -1) {
-        Report(prefix, empty);
+        ReportWithPrefix(prefix, empty);
         return false;
     }
     return true;
@@ -52,16 +52,16 @@ bool check_source(const char* prefix, const VertexBuffer* b, const char* missing
 
 bool check_range(const char* prefix, const VertexBuffer* b, int32_t first, int32_t count, VertexRange* out) {
     if (count < 1) {
-        Report(prefix, "Specified number of verts invalid.");
+        ReportWithPrefix(prefix, "Specified number of verts invalid.");
         return false;
     }
     if (first < 0 || first >= b->vertex_count) {
-        Report(prefix, "Specified start vertex out of range.");
+        ReportWithPrefix(prefix, "Specified start vertex out of range.");
         return false;
     }
     const VertexFormat* format = vertex_format_find(b->format_id);
     if (format == nullptr) {
-        Report(prefix, "vertex format is invalid.");
+        ReportWithPrefix(prefix, "vertex format is invalid.");
         return false;
     }
     *out = {b, format->vertex_size, first, std::min<int64_t>(count, b->vertex_count - int64_t(first))};
@@ -154,10 +154,10 @@ void buffer_create_from_vertex_buffer(ScriptValue& result, CInstance*, CInstance
                       "Can't create buffer from empty vertex buffer."))
         return;
     const int32_t alignment = arg_int32(args, 2);
-    if (!alignment_valid(alignment)) return Report(kPrefix, "Illegal alignment size");
+    if (!alignment_valid(alignment)) return ReportWithPrefix(kPrefix, "Illegal alignment size");
     // A format deleted since the buffer was ended leaves no vertex size to read the bytes by.
     const VertexFormat* format = vertex_format_find(b->format_id);
-    if (format == nullptr) return Report(kPrefix, "Can't create buffer from empty vertex buffer.");
+    if (format == nullptr) return ReportWithPrefix(kPrefix, "Can't create buffer from empty vertex buffer.");
     const VertexRange all{b, format->vertex_size, 0, b->vertex_count};
     value_set_real(&result, double(new_buffer_of(all, arg_int32(args, 1), alignment)));
 }
@@ -172,7 +172,7 @@ void buffer_create_from_vertex_buffer_ext(ScriptValue& result, CInstance*, CInst
                       "Can't create buffer from empty vertex buffer."))
         return;
     const int32_t alignment = arg_int32(args, 2);
-    if (!alignment_valid(alignment)) return Report(kPrefix, "Illegal alignment size");
+    if (!alignment_valid(alignment)) return ReportWithPrefix(kPrefix, "Illegal alignment size");
     VertexRange range{};
     if (!check_range(kPrefix, b, arg_int32(args, 3), arg_int32(args, 4), &range)) return;
     value_set_real(&result, double(new_buffer_of(range, arg_int32(args, 1), alignment)));
@@ -187,7 +187,7 @@ void buffer_copy_from_vertex_buffer(ScriptValue&, CInstance*, CInstance*, int, S
     VertexRange range{};
     if (!check_range(kPrefix, b, arg_int32(args, 1), arg_int32(args, 2), &range)) return;
     IBuffer* destination = buffer_get(arg_int32(args, 3));
-    if (destination == nullptr) return Report(kPrefix, "Illegal Destination Buffer Index");
+    if (destination == nullptr) return ReportWithPrefix(kPrefix, "Illegal Destination Buffer Index");
     const int64_t held = range_bytes(range);
     if (held <= 0) return;
     const bool may_grow = destination->m_type == BUFFER_GROW || destination->m_size == 0;

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr intptr_t kPageEntryThreshold = 16384;
+constexpr intptr_t kModelPageEntryThreshold = 16384;
 
 // Reads lines: a line ends at a line feed, a carriage return, a NUL or the end; terminators at
 // the start of a line are skipped.
@@ -54,7 +54,7 @@ private:
 
 DeviceTexture* device_of(intptr_t texture) {
     if (texture == -1) return nullptr;
-    if (texture > kPageEntryThreshold) {
+    if (texture > kModelPageEntryThreshold) {
         const int id = reinterpret_cast<const TexturePageEntry*>(texture)->texture;
         return GR_Texture_IsValid(id) ? GR_Texture_GetDevice(id) : nullptr;
     }
@@ -63,7 +63,7 @@ DeviceTexture* device_of(intptr_t texture) {
 
 bool recorder_still_valid(const GraphicsRecorder& r) {
     const intptr_t t = r.texture_value();
-    if (t == -1 || t > kPageEntryThreshold) return true;
+    if (t == -1 || t > kModelPageEntryThreshold) return true;
     return t >= 0 && GR_Texture_IsValid(int(t)) && GR_Texture_GetDevice(int(t)) == r.texture();
 }
 

@@ -17,11 +17,12 @@
 #include "platform/gpu/gpu_device.h"
 
 namespace {
-constexpr const char* kSource = "Files/Graphics_API/Win32/Graphics_FunctionsM";
+constexpr const char* kPixelTransferSource = "Files/Graphics_API/Win32/Graphics_FunctionsM";
 
 uint32_t* new_block(int width, int height) {
     if (!image_limits::size_acceptable(width, height)) return nullptr;
-    return static_cast<uint32_t*>(MemAlloc(size_t(width) * size_t(height) * 4, kSource, __LINE__, true));
+    return static_cast<uint32_t*>(
+        MemAlloc(size_t(width) * size_t(height) * 4, kPixelTransferSource, __LINE__, true));
 }
 
 bool Ready(DeviceTexture* texture) {

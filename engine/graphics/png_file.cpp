@@ -19,7 +19,7 @@ struct Output {
     bool failed = false;
 };
 
-void Append(png_structp png, png_bytep data, size_t length) {
+void AppendPngBytes(png_structp png, png_bytep data, size_t length) {
     auto* out = static_cast<Output*>(png_get_io_ptr(png));
     if (out->failed) return;
     if (out->size + length > out->capacity) {
@@ -41,14 +41,14 @@ void Append(png_structp png, png_bytep data, size_t length) {
 void flush_nothing(png_structp) {}
 
 // Runs the libpng stages; the stage that failed is named on the console.
-__attribute__((noinline)) bool Encode(png_structp png, png_infop info, Output* out, const uint8_t* rgba,
-                                      int width, int height, png_bytep* rows) {
+__attribute__((noinline)) bool EncodePng(png_structp png, png_infop info, Output* out, const uint8_t* rgba,
+                                         int width, int height, png_bytep* rows) {
     const char* volatile stage = "[write_png_file] Error during init_io\n";
     if (setjmp(png_jmpbuf(png)) != 0) {
         DebugConsole.Output("%s", stage);
         return false;
     }
-    png_set_write_fn(png, out, Append, flush_nothing);
+    png_set_write_fn(png, out, AppendPngBytes, flush_nothing);
     stage = "[write_png_file] Error during writing header\n";
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -79,7 +79,7 @@ bool write_png_file(const char* name, const uint8_t* rgba, int width, int height
     Output out;
     auto* rows = static_cast<png_bytep*>(
         MemAlloc(sizeof(png_bytep) * size_t(height), kPngFileSource, __LINE__, false));
-    bool ok = rows != nullptr && Encode(png, info, &out, rgba, width, height, rows);
+    bool ok = rows != nullptr && EncodePng(png, info, &out, rgba, width, height, rows);
     png_destroy_write_struct(&png, &info);
     MemFree(rows);
     ok = ok && !out.failed && SaveFile_Write(name, out.bytes, out.size);

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr intptr_t kPageEntryThreshold = 16384;
-constexpr float kPi = 3.1415927f;
+constexpr intptr_t kPrimitivePageEntryThreshold = 16384;
+constexpr float kPrimitivePi = 3.1415927f;
 
 int limit_of(int type) {
     switch (type) {
@@ -60,7 +60,7 @@ void empty_with_continuation() {
     b.count = kept;
 }
 
-void Add(float x, float y, float z, float nx, float ny, float nz, uint32_t colour, float u, float v) {
+void AddVertex3d(float x, float y, float z, float nx, float ny, float nz, uint32_t colour, float u, float v) {
     Primitive3DBuilder& b = g_graphics.primitive_3d;
     if (b.count >= b.limit) empty_with_continuation();
     if (b.count >= kBuilderMaxVertices) return;
@@ -94,7 +94,7 @@ struct angle_table {
     float c[129], s[129];
     explicit angle_table(int requested) : steps(requested < 3 ? 3 : requested > 128 ? 128 : requested) {
         for (int i = 0; i <= steps; ++i) {
-            const float a = float(i) * 2.0f * kPi / float(steps);
+            const float a = float(i) * 2.0f * kPrimitivePi / float(steps);
             c[i] = std::cos(a);
             s[i] = std::sin(a);
         }
@@ -147,7 +147,7 @@ void d3d_primitive_begin_direct(int type, intptr_t texture) {
     b.entry = nullptr;
     b.limit = limit_of(type);
     if (texture == -1) return;
-    if (texture >= 0 && texture <= kPageEntryThreshold) {
+    if (texture >= 0 && texture <= kPrimitivePageEntryThreshold) {
         if (GR_Texture_IsValid(int(texture))) b.texture = int(texture);
         return;
     }
@@ -160,39 +160,39 @@ void d3d_primitive_begin_direct(int type, intptr_t texture) {
 }
 
 void d3d_vertex_direct(float x, float y, float z) {
-    Add(x, y, z, 0, 0, 0, DrawColour(), 0, 0);
+    AddVertex3d(x, y, z, 0, 0, 0, DrawColour(), 0, 0);
 }
 
 void d3d_vertex_colour_direct(float x, float y, float z, int32_t colour, float alpha) {
-    Add(x, y, z, 0, 0, 0, own_colour(colour, alpha), 0, 0);
+    AddVertex3d(x, y, z, 0, 0, 0, own_colour(colour, alpha), 0, 0);
 }
 
 void d3d_vertex_texture_direct(float x, float y, float z, float u, float v) {
-    Add(x, y, z, 0, 0, 0, DrawColour(), u, v);
+    AddVertex3d(x, y, z, 0, 0, 0, DrawColour(), u, v);
 }
 
 void d3d_vertex_texture_colour_direct(float x, float y, float z, float u, float v, int32_t colour,
                                       float alpha) {
-    Add(x, y, z, 0, 0, 0, own_colour(colour, alpha), u, v);
+    AddVertex3d(x, y, z, 0, 0, 0, own_colour(colour, alpha), u, v);
 }
 
 void d3d_vertex_normal_direct(float x, float y, float z, float nx, float ny, float nz) {
-    Add(x, y, z, nx, ny, nz, DrawColour(), 0, 0);
+    AddVertex3d(x, y, z, nx, ny, nz, DrawColour(), 0, 0);
 }
 
 void d3d_vertex_normal_colour_direct(float x, float y, float z, float nx, float ny, float nz, int32_t colour,
                                      float alpha) {
-    Add(x, y, z, nx, ny, nz, own_colour(colour, alpha), 0, 0);
+    AddVertex3d(x, y, z, nx, ny, nz, own_colour(colour, alpha), 0, 0);
 }
 
 void d3d_vertex_normal_texture_direct(float x, float y, float z, float nx, float ny, float nz, float u,
                                       float v) {
-    Add(x, y, z, nx, ny, nz, DrawColour(), u, v);
+    AddVertex3d(x, y, z, nx, ny, nz, DrawColour(), u, v);
 }
 
 void d3d_vertex_normal_texture_colour_direct(float x, float y, float z, float nx, float ny, float nz, float u,
                                              float v, int32_t colour, float alpha) {
-    Add(x, y, z, nx, ny, nz, own_colour(colour, alpha), u, v);
+    AddVertex3d(x, y, z, nx, ny, nz, own_colour(colour, alpha), u, v);
 }
 
 void d3d_primitive_end_direct() {
@@ -250,7 +250,8 @@ void d3d_draw_ellipsoid_direct(float x1, float y1, float z1, float x2, float y2,
     const float rz = (z2 - z1) / 2, cz = (z1 + z2) / 2;
     const int rings = (t.steps + 1) / 2;
     for (int r = 0; r < rings; ++r) {
-        const float b[2] = {float(r) * kPi / float(rings), float(r + 1) * kPi / float(rings)};
+        const float b[2] = {float(r) * kPrimitivePi / float(rings),
+                            float(r + 1) * kPrimitivePi / float(rings)};
         const float tv[2] = {float(r) * v / float(rings), float(r + 1) * v / float(rings)};
         d3d_primitive_begin_direct(5, texture);
         for (int j = 0; j <= t.steps; ++j) {

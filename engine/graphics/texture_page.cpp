@@ -14,7 +14,7 @@
 #include "platform/gpu/gpu_device.h"
 
 namespace {
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kPageWhite = 0xFFFFFF;
 // Angles below this (radians) draw unrotated in the extended, part and tiled forms.
 constexpr float kUnrotated = 0.001f;
 
@@ -147,7 +147,7 @@ void GR_Quad_Emit(DeviceTexture* texture, const QuadCorners& q, float u0, float 
 bool GR_Texture_Draw(int id, float x, float y) {
     TextureRecord* r = Record(id);
     if (r == nullptr) return false;
-    const uint32_t argb = colour_to_argb_alpha_byte(kWhite, g_graphics.colour.alpha);
+    const uint32_t argb = colour_to_argb_alpha_byte(kPageWhite, g_graphics.colour.alpha);
     if (copied_whole(r, x, y, argb)) return true;
     EmitRect(r, x, y, x + float(r->width), y + float(r->height), 0, float(r->width), 0, float(r->height),
              argb);
@@ -160,7 +160,7 @@ bool GR_TexturePage_Draw(TexturePageEntry* e, float x, float y) {
     const float l = float(e->target_x), t = float(e->target_y);
     EmitRect(r, x + l, y + t, x + (l + float(e->target_w)), y + (t + float(e->target_h)), e->source_x,
              float(e->source_x + e->source_w), e->source_y, float(e->source_y + e->source_h),
-             colour_to_argb_alpha_byte(kWhite, g_graphics.colour.alpha));
+             colour_to_argb_alpha_byte(kPageWhite, g_graphics.colour.alpha));
     return true;
 }
 

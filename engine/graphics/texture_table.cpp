@@ -9,7 +9,7 @@
 #include "engine/graphics/surface.h"
 
 namespace {
-constexpr const char* kSource = "Files/Graphics/Graphics_Texture";
+constexpr const char* kTextureTableSource = "Files/Graphics/Graphics_Texture";
 
 void set_texel(TextureRecord* r) {
     DeviceTexture* t = r->texture;
@@ -31,13 +31,14 @@ int GR_Texture_Alloc() {
     if (g_graphics.textures.count == g_graphics.textures.capacity) {
         const int capacity = g_graphics.textures.capacity + g_graphics.textures.capacity / 2 + 16;
         void* grown = MemRealloc(g_graphics.textures.table, sizeof(TextureRecord*) * size_t(capacity),
-                                 kSource, __LINE__);
+                                 kTextureTableSource, __LINE__);
         if (grown == nullptr && g_graphics.textures.table == nullptr)
-            grown = MemAlloc(sizeof(TextureRecord*) * size_t(capacity), kSource, __LINE__, true);
+            grown = MemAlloc(sizeof(TextureRecord*) * size_t(capacity), kTextureTableSource, __LINE__, true);
         g_graphics.textures.table = static_cast<TextureRecord**>(grown);
         g_graphics.textures.capacity = capacity;
     }
-    auto* record = static_cast<TextureRecord*>(MemAlloc(sizeof(TextureRecord), kSource, __LINE__, true));
+    auto* record =
+        static_cast<TextureRecord*>(MemAlloc(sizeof(TextureRecord), kTextureTableSource, __LINE__, true));
     *record = TextureRecord{nullptr, 0, 0, 1.0f, 1.0f, true};
     g_graphics.textures.table[g_graphics.textures.count] = record;
     return g_graphics.textures.count++;
@@ -105,7 +106,7 @@ int GR_Texture_CreateFromBitmap(const CBitmap32* bitmap) {
 int GR_Texture_CreateFromAlpha(int width, int height, const uint8_t* coverage) {
     if (coverage == nullptr || !image_limits::size_acceptable(width, height)) return -1;
     const size_t count = size_t(width) * size_t(height);
-    auto* pixels = static_cast<uint32_t*>(MemAlloc(count * 4, kSource, __LINE__, false));
+    auto* pixels = static_cast<uint32_t*>(MemAlloc(count * 4, kTextureTableSource, __LINE__, false));
     if (pixels == nullptr) return -1;
     for (size_t i = 0; i < count; ++i) pixels[i] = uint32_t(coverage[i]) << 24 | 0x00FFFFFF;
     const int id = GR_Texture_Alloc();

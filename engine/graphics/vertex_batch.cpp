@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr const char* kSourceName = "Files/Graphics_API/Win32/Graphics_DisplayM";
+constexpr const char* kBatchSourceName = "Files/Graphics_API/Win32/Graphics_DisplayM";
 
 enum Method { kSingleBuffer = 0, kPool = 1, kMemory = 2 };
 
@@ -245,7 +245,7 @@ void* Open(int type, DeviceTexture* texture, int kind, uint32_t depth_bits, int 
             while (b.memory_size < bytes) b.memory_size *= 2;
         }
         if (b.memory == nullptr)
-            b.memory = static_cast<uint8_t*>(MemAlloc(b.memory_size, kSourceName, __LINE__, false));
+            b.memory = static_cast<uint8_t*>(MemAlloc(b.memory_size, kBatchSourceName, __LINE__, false));
         b.memory_count = n;
         return b.memory;
     }

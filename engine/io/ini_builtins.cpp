@@ -22,7 +22,7 @@ bool ini_check(const char* message) {
     return false;
 }
 
-const char* text_or_empty(const char* text) {
+const char* ini_text_or_empty(const char* text) {
     return text != nullptr ? text : "";
 }
 
@@ -64,7 +64,7 @@ BUILTIN_ROUTINE(ini_open) {
 }
 
 BUILTIN_ROUTINE(ini_open_from_string) {
-    const char* text = text_or_empty(arg_string(args, 0));
+    const char* text = ini_text_or_empty(arg_string(args, 0));
     ini_close_direct();
     g_io.files.current_ini = new IniFile();
     g_io.files.current_ini->OpenFromText(text);
@@ -76,7 +76,7 @@ BUILTIN_ROUTINE(ini_close) {
         return;
     }
     char* text = g_io.files.current_ini->ToText();
-    result_set_text(result, text_or_empty(text));
+    result_set_text(result, ini_text_or_empty(text));
     MemFree(text);
     delete g_io.files.current_ini;
     g_io.files.current_ini = nullptr;
@@ -88,11 +88,11 @@ BUILTIN_ROUTINE(ini_read_string) {
     if (!ini_check(kReadMessage)) return;
     const IniFile::Key* entry = g_io.files.current_ini->FindKey(section, key);
     if (entry != nullptr) {
-        result_set_text(result, text_or_empty(entry->value));
+        result_set_text(result, ini_text_or_empty(entry->value));
         return;
     }
     char* text = math_value_to_new_text(&args[2]);
-    result_set_text(result, text_or_empty(text));
+    result_set_text(result, ini_text_or_empty(text));
     MemFree(text);
 }
 
@@ -107,7 +107,7 @@ BUILTIN_ROUTINE(ini_write_string) {
     const char* key = arg_string(args, 1);
     const char* value = arg_string(args, 2);
     if (!ini_check(kReadMessage)) return;
-    g_io.files.current_ini->Write(section, key, text_or_empty(value));
+    g_io.files.current_ini->Write(section, key, ini_text_or_empty(value));
 }
 
 BUILTIN_ROUTINE(ini_write_real) {

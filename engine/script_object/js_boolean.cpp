@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint32_t kMethod = JS_WRITABLE | JS_CONFIGURABLE;
+constexpr uint32_t kBooleanMethod = JS_WRITABLE | JS_CONFIGURABLE;
 
 // The "[[PrimitiveValue]]" of a Boolean object, or null when this is not one or has none.
 const ScriptValue* boolean_value(CInstance* self, const char* refusal) {
@@ -41,8 +41,8 @@ void JS_Boolean_Construct(ScriptValue& result, CInstance*, CInstance*, int argc,
     JS_SetOwnValue(object, "[[PrimitiveValue]]", &primitive, 0);
     ScriptValue holder;
     JS_InitOrdinaryObject(&holder);
-    JS_SetOwnValue(holder.object, "constructor", &made, kMethod);
-    JS_SetSlot(object, 0, &holder, kMethod);
+    JS_SetOwnValue(holder.object, "constructor", &made, kBooleanMethod);
+    JS_SetSlot(object, 0, &holder, kBooleanMethod);
     result = made;
 }
 
@@ -86,6 +86,6 @@ void JS_Boolean_Init() {
     JS_SetOwnPointer(constructor.object, "[[Construct]]",
                      reinterpret_cast<const void*>(&JS_Boolean_Construct));
     JS_SetOwnValue(prototype, "constructor", &constructor, 0);
-    JS_SetSlot(constructor.object, 0, &made, kMethod);
+    JS_SetSlot(constructor.object, 0, &made, kBooleanMethod);
     JS_SetGlobal("Boolean", &constructor, 0);
 }

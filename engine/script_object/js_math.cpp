@@ -15,14 +15,14 @@
 
 namespace {
 
-double real_from_bits(uint64_t bits) {
+double math_real_from_bits(uint64_t bits) {
     double number = 0;
     std::memcpy(&number, &bits, sizeof number);
     return number;
 }
 
 // Argument i as a number; false with the exception raised or pending when it does not convert.
-bool argument_number(int argc, const ScriptValue* args, int i, double* out) {
+bool read_number_argument(int argc, const ScriptValue* args, int i, double* out) {
     ScriptValue number;
     const int status = JS_ToNumber(&number, &JS_Argument(argc, args, i));
     if (status == 1) JS_ThrowTypeError("NoMessage");
@@ -47,7 +47,7 @@ void unary(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* a
     result = JS_NaN();
     if (argc < 1) return;
     double x = 0;
-    if (!argument_number(argc, args, 0, &x)) return;
+    if (!read_number_argument(argc, args, 0, &x)) return;
     result = F(x);
 }
 
@@ -101,7 +101,7 @@ void math_atan2(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptVal
     if (argc < 2) return;
     double y = 0;
     double x = 0;
-    if (!argument_number(argc, args, 0, &y) || !argument_number(argc, args, 1, &x)) return;
+    if (!read_number_argument(argc, args, 0, &y) || !read_number_argument(argc, args, 1, &x)) return;
     result = std::atan2(y, x);
 }
 
@@ -110,7 +110,7 @@ void math_pow(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue
     if (argc < 2) return;
     double x = 0;
     double y = 0;
-    if (!argument_number(argc, args, 1, &y) || !argument_number(argc, args, 0, &x)) return;
+    if (!read_number_argument(argc, args, 1, &y) || !read_number_argument(argc, args, 0, &x)) return;
     result = js_pow(x, y);
 }
 
@@ -122,7 +122,7 @@ void extreme(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue*
     double r = Max ? -inf : inf;
     for (int i = 0; i < argc; ++i) {
         double v = 0;
-        if (!argument_number(argc, args, i, &v)) return;
+        if (!read_number_argument(argc, args, i, &v)) return;
         if (std::isnan(v) || std::isnan(r)) {
             r = JS_NaN();
         } else if (Max ? v > r : v < r) {
@@ -163,7 +163,7 @@ void JS_Math_Init() {
         {"SQRT1_2", 0x3FE6A09E667F3BCDull}, {"SQRT2", 0x3FF6A09E667F3BCDull},
     };
     for (const auto& constant : constants) {
-        ScriptValue value(real_from_bits(constant.bits));
+        ScriptValue value(math_real_from_bits(constant.bits));
         JS_SetOwnValue(object, constant.name, &value, 0);
     }
     static const struct {

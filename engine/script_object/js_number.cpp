@@ -23,7 +23,7 @@ double js_number_real_from_bits(uint64_t bits) {
     return number;
 }
 
-double number_of(const ScriptValue& value) {
+double number_value_of(const ScriptValue& value) {
     switch (value.kind_of()) {
         case VALUE_INT32:
             return value.i32;
@@ -46,7 +46,7 @@ bool this_number(CInstance* self, double* out, const char* refusal = "NoMessage"
         JS_ThrowTypeError(refusal);
         return false;
     }
-    *out = number_of(*value);
+    *out = number_value_of(*value);
     return true;
 }
 
@@ -92,7 +92,7 @@ void JS_Number_Construct(ScriptValue& result, CInstance*, CInstance*, int argc, 
     if (argc > 0) {
         ScriptValue converted;
         // A value that does not convert leaves NaN rather than a value of another kind.
-        number = JS_ToNumber(&converted, &args[0]) == 0 ? number_of(converted) : JS_NaN();
+        number = JS_ToNumber(&converted, &args[0]) == 0 ? number_value_of(converted) : JS_NaN();
     }
     JS_SetOwnValue(object, "[[PrimitiveValue]]", &number, 0);
     result = made;

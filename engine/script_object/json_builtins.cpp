@@ -319,7 +319,7 @@ json_object* parse(const std::string& source) {
     return object;
 }
 
-std::string wrap(const char* format, const std::string& text) {
+std::string formatted_with(const char* format, const std::string& text) {
     const int length = std::snprintf(nullptr, 0, format, text.c_str());
     std::string out(size_t(length) + 1, '\0');
     std::snprintf(out.data(), out.size(), format, text.c_str());
@@ -368,12 +368,12 @@ int32_t json_decode_text(const char* text) {
     const char open = first < last ? source[first] : 0, close = first < last ? source[last - 1] : 0;
     if (open != '{' || close != '}') {
         if (open == '[' && close == ']')
-            source = wrap("{ \"default\" : %s }", source);
+            source = formatted_with("{ \"default\" : %s }", source);
         else
-            source = wrap("{ \"default\" : \"%s\" }", source);
+            source = formatted_with("{ \"default\" : \"%s\" }", source);
     }
     json_object* object = parse(source);
-    if (object == nullptr) object = parse(wrap("{ \"default\" : \"%s\" }", source));
+    if (object == nullptr) object = parse(formatted_with("{ \"default\" : \"%s\" }", source));
     if (object == nullptr) return -1;
     int32_t handle = -1;
     if (json_object_get_type(object) == json_type_object) {

@@ -156,11 +156,8 @@ struct StoppedSave {
     // copy's take 30 ms, as a disk's do: long enough for a save to be caught inside wherever the
     // temporary folder lies (a flush to memory takes no time at all).
     bool slowDisk;
+    friend void PrintTo(const StoppedSave& param, std::ostream* out) { *out << param.name; }
 };
-
-void PrintTo(const StoppedSave& param, std::ostream* out) {
-    *out << param.name;
-}
 
 namespace fs = std::filesystem;
 

@@ -123,11 +123,8 @@ TEST(SaveLockRun, ASecondCopyStartsWithinOneWaitWhileTheFirstIsStoppedHoldingThe
 struct UnopenableLock {
     const char* name;
     enum Kind { kSymlink, kFolder, kAnotherAccountsFile, kNothingOpens } kind;
+    friend void PrintTo(const UnopenableLock& param, std::ostream* out) { *out << param.name; }
 };
-
-void PrintTo(const UnopenableLock& param, std::ostream* out) {
-    *out << param.name;
-}
 
 // The account the game runs as where the case needs one that is not root.
 constexpr uid_t kOtherAccount = 65533;

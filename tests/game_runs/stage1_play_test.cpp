@@ -17,20 +17,20 @@ namespace {
 
 // From boot with the first ship, its lives raised so that it lasts; stage 2 begins 12,538 steps
 // into stage 1, and one more.
-const game_runs::RunScript kStart = game_runs::StartRun({.lives = 99});
-const long long kSteps = kStart.at(12539);
+const game_runs::RunScript kStage1Start = game_runs::StartRun({.lives = 99});
+const long long kStage1Steps = kStage1Start.at(12539);
 
-std::string Script() {
-    return kStart.script + std::to_string(kStart.at(20)) + " press z\n";
+std::string Stage1Script() {
+    return kStage1Start.script + std::to_string(kStage1Start.at(20)) + " press z\n";
 }
 
-std::string Play(bool drawn) {
-    return game_runs::PlaySmall(Script(), kSteps, drawn).trace;
+std::string PlayStage1(bool drawn) {
+    return game_runs::PlaySmall(Stage1Script(), kStage1Steps, drawn).trace;
 }
 
 TEST(Stage1Play, HoldingTheShotFromTheSpawnClearsTheStageEntersTheNextHeadlessAsDrawn) {
-    auto first = std::async(std::launch::async, Play, false);
-    auto second = std::async(std::launch::async, Play, true);
+    auto first = std::async(std::launch::async, PlayStage1, false);
+    auto second = std::async(std::launch::async, PlayStage1, true);
     const std::string trace = first.get();
     const std::string drawn = second.get();
     // The stage's controllers, enemies, bosses and the ship's deaths; shots, bullets and effects

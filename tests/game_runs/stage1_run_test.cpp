@@ -14,7 +14,7 @@
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> TraceLines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     std::string line;
@@ -40,7 +40,7 @@ std::vector<Made> Created(const std::vector<std::string>& lines, const std::stri
     return out;
 }
 
-double Watched(const std::vector<std::string>& lines, long long step, const std::string& expression) {
+double WatchedReal(const std::vector<std::string>& lines, long long step, const std::string& expression) {
     const std::string prefix = "watch " + std::to_string(step) + " " + expression + " ";
     for (const std::string& line : lines)
         if (line.rfind(prefix, 0) == 0) return std::stod(line.substr(prefix.size()));
@@ -64,16 +64,16 @@ TEST(Stage1Run, TheControllerScrollsSendsItsFirstWaveAndItsBoss) {
     const harness::RunResult run = harness::Run(options);
     const std::string messages = harness::ReadWholeFile(debug);
     std::filesystem::remove(debug);
-    const std::vector<std::string> lines = Lines(run.trace);
+    const std::vector<std::string> lines = TraceLines(run.trace);
     EXPECT_NE(run.trace.find("room " + std::to_string(start.begins) + " rm_stage1\n"), std::string::npos)
         << run.trace;
     EXPECT_NE(messages.find("scr_camera_spd(0,-0.10) called by obj_ctrl_st1\n"), std::string::npos)
         << messages;
-    EXPECT_EQ(Watched(lines, start.at(270), "obj_ctrl_st1.stage_time"), 270);
+    EXPECT_EQ(WatchedReal(lines, start.at(270), "obj_ctrl_st1.stage_time"), 270);
     const std::vector<Made> fighters = Created(lines, "obj_en1b");
     ASSERT_GE(fighters.size(), 2u) << run.trace;
     // Spawned against the view of the step before: the controller steps before the camera moves.
-    const double yview = Watched(lines, start.at(269), "global.yview");
+    const double yview = WatchedReal(lines, start.at(269), "global.yview");
     for (int k = 0; k < 2; ++k) {
         EXPECT_EQ(fighters[k].step, start.at(270));
         EXPECT_EQ(fighters[k].x, k == 0 ? 60 : 180);
@@ -81,10 +81,10 @@ TEST(Stage1Run, TheControllerScrollsSendsItsFirstWaveAndItsBoss) {
     }
     const std::vector<Made> boss = Created(lines, "obj_tankboss");
     ASSERT_EQ(boss.size(), 1u);
-    EXPECT_EQ(Watched(lines, start.at(6460), "obj_ctrl_st1.stage_time"), 6460);
+    EXPECT_EQ(WatchedReal(lines, start.at(6460), "obj_ctrl_st1.stage_time"), 6460);
     EXPECT_EQ(boss[0].step, start.at(6460));
     EXPECT_EQ(boss[0].x, 120);
-    EXPECT_NEAR(boss[0].y, Watched(lines, start.at(6459), "global.yview") - 270, 0.01);
+    EXPECT_NEAR(boss[0].y, WatchedReal(lines, start.at(6459), "global.yview") - 270, 0.01);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ std::string Stage4PlayStageObjects(const std::string& trace) {
 }
 
 // The boss chain's comings and goings, the stage clear and the game over, in order.
-std::vector<std::string> Chain(const std::string& trace) {
+std::vector<std::string> Stage4Chain(const std::string& trace) {
     return game_runs::Comings(
         trace, {"obj_musashi", "obj_bossufofried", "obj_bfo2", "obj_ctrl_clear", "obj_ctrl_gameover"});
 }
@@ -88,7 +88,7 @@ TEST(Stage4Play, FromStageSelectTheHeldShotClearsTheStageThroughTheBossFormsHead
         "destroy obj_musashi2",     "destroy obj_musashi2body", "destroy obj_bfo2bottomfried",
         "destroy obj_bfo2topfried", "create obj_musashifried",  "destroy obj_musashi3",
         "destroy obj_musashifried", "create obj_ctrl_clear",    "create obj_ctrl_gameover"};
-    EXPECT_EQ(Chain(run.trace), chain) << kept;
+    EXPECT_EQ(Stage4Chain(run.trace), chain) << kept;
     EXPECT_EQ(harness::FirstDifference(run.trace, shown.trace), "");
     const std::string fixture = std::string(TEST_FIXTURES_DIR) + "/stage4_play/trace.txt";
     if (std::getenv("STAGE4_PLAY_WRITE") != nullptr) std::ofstream(fixture, std::ios::binary) << kept;

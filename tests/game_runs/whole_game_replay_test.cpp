@@ -25,7 +25,7 @@
 
 namespace {
 
-const std::string kFolder = std::string(TEST_FIXTURES_DIR) + "/whole_game/";
+const std::string kReplayFolder = std::string(TEST_FIXTURES_DIR) + "/whole_game/";
 
 // What every run of the replay starts from: a small window (so that a drawn run stays quick) and
 // a hiscore file of small scores, which the finished run enters.
@@ -343,7 +343,7 @@ std::string FirstDifferingStep(const harness::RunResult& run, const std::string&
 }
 
 std::string KeptScript(const KeptReplay& replay) {
-    return harness::ReadWholeFile(kFolder + replay.script);
+    return harness::ReadWholeFile(kReplayFolder + replay.script);
 }
 
 harness::RunResult Replay(const KeptReplay& replay, bool drawn) {
@@ -365,7 +365,7 @@ void ExpectTheKeptTraceTwice(const KeptReplay& replay) {
         const std::string script = Steer(replay, &error, &stopped);
         ASSERT_EQ(error, "");
         if (!stopped.empty()) std::cout << "The game went no further: " << stopped << "\n";
-        std::ofstream(kFolder + replay.script, std::ios::binary)
+        std::ofstream(kReplayFolder + replay.script, std::ios::binary)
             << "# Written by tests/game_runs/whole_game_replay_test.cpp with WHOLE_GAME_WRITE=1; see "
                "README.md.\n"
             << script;
@@ -379,8 +379,8 @@ void ExpectTheKeptTraceTwice(const KeptReplay& replay) {
     EXPECT_TRUE(run.trace == again.trace) << harness::FirstDifference(run.trace, again.trace);
     const std::string kept = Kept(run);
     if (std::getenv("WHOLE_GAME_WRITE") != nullptr)
-        std::ofstream(kFolder + replay.trace, std::ios::binary) << kept;
-    EXPECT_EQ(FirstDifferingStep(run, harness::ReadWholeFile(kFolder + replay.trace)), "");
+        std::ofstream(kReplayFolder + replay.trace, std::ios::binary) << kept;
+    EXPECT_EQ(FirstDifferingStep(run, harness::ReadWholeFile(kReplayFolder + replay.trace)), "");
 }
 
 TEST(WholeGameReplay, TwoHeadlessRunsGiveTheKeptTraceToTheByte) {
@@ -416,8 +416,8 @@ TEST(WholeGameReplay, AHeadlessThreatLevelTwoRunGivesTheKeptTraceToTheByte) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_FALSE(HasError(run.trace)) << Kept(run);
     if (std::getenv("WHOLE_GAME_WRITE") != nullptr)
-        std::ofstream(kFolder + kThreatTwoGame.trace, std::ios::binary) << Kept(run);
-    const std::string kept = harness::ReadWholeFile(kFolder + kThreatTwoGame.trace);
+        std::ofstream(kReplayFolder + kThreatTwoGame.trace, std::ios::binary) << Kept(run);
+    const std::string kept = harness::ReadWholeFile(kReplayFolder + kThreatTwoGame.trace);
     EXPECT_EQ(FirstDifferingStep(run, kept), "");
     const std::map<std::string, std::pair<int, int>> counts = ThreatTwoDigests(kept);
     int threatTwo = 0, all = 0;
@@ -442,7 +442,7 @@ TEST(WholeGameReplay, DISABLED_DrawnAsHeadless) {
     const harness::RunResult shown = drawn.get();
     EXPECT_EQ(shown.exitCode, 0) << shown.output;
     EXPECT_TRUE(run.trace == shown.trace) << harness::FirstDifference(run.trace, shown.trace);
-    EXPECT_EQ(FirstDifferingStep(shown, harness::ReadWholeFile(kFolder + kWholeGame.trace)), "");
+    EXPECT_EQ(FirstDifferingStep(shown, harness::ReadWholeFile(kReplayFolder + kWholeGame.trace)), "");
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ constexpr Shot kVolleys[4][4] = {
      {.turn = 90, .from = {.dx = -2, .dy = -8}},
      {.turn = 90, .from = {.dx = 2, .dy = -8}},
      {.turn = 90, .from = {.dx = 6, .dy = -6}}}};
-constexpr double kFlashes[3][2] = {{-6, -6}, {0, -8}, {6, -6}};
-constexpr double kFlames[3][2] = {{-2, 13}, {0, 13}, {2, 13}};
+constexpr double kXopFlashes[3][2] = {{-6, -6}, {0, -8}, {6, -6}};
+constexpr double kXopFlames[3][2] = {{-2, 13}, {0, 13}, {2, 13}};
 
 }  // namespace
 
@@ -43,5 +43,5 @@ GAME_EVENT(obj_xop, Step, 0) {
 
 GAME_EVENT(obj_xop, Draw, 0) {
     draw_self();
-    extra_ship::draw_lights(self, kFlashes, kFlames, 3);
+    extra_ship::draw_lights(self, kXopFlashes, kXopFlames, 3);
 }

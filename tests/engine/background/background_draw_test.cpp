@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr uint32_t kRedPixel = 0xFFFF0000, kGreenPixel = 0xFF00FF00;  // engine pixels 0xAARRGGBB
+constexpr uint32_t kBackgroundRedPixel = 0xFFFF0000,
+                   kBackgroundGreenPixel = 0xFF00FF00;  // engine pixels 0xAARRGGBB
 
 class BackgroundDrawTest : public GraphicsFrameTest {
 protected:
@@ -29,7 +30,8 @@ protected:
     static void MakeHalves(CBackground& b) {
         std::vector<uint32_t> pixels(16);
         for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x) pixels[size_t(y * 4 + x)] = x < 2 ? kRedPixel : kGreenPixel;
+            for (int x = 0; x < 4; ++x)
+                pixels[size_t(y * 4 + x)] = x < 2 ? kBackgroundRedPixel : kBackgroundGreenPixel;
         ASSERT_TRUE(b.load_pixels(pixels.data(), 4, 4, false, false, false, true));
     }
 };

@@ -17,7 +17,7 @@
 
 namespace {
 
-struct Record {
+struct MemoryRecord {
     std::string tag;
     std::vector<uint8_t> payload;
 };
@@ -31,7 +31,7 @@ uint64_t U64(const std::vector<uint8_t>& bytes, size_t at) {
     return uint64_t(U32(bytes, at)) | uint64_t(U32(bytes, at + 4)) << 32;
 }
 
-std::string Text(const Record& record) {
+std::string Text(const MemoryRecord& record) {
     return std::string(record.payload.begin(), record.payload.end());
 }
 
@@ -46,13 +46,13 @@ protected:
         std::remove(path_.c_str());
     }
 
-    std::vector<Record> ReadLog() {
+    std::vector<MemoryRecord> ReadLog() {
         std::ifstream file(path_, std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        std::vector<Record> records;
+        std::vector<MemoryRecord> records;
         size_t at = 0;
         while (at + 8 <= bytes.size()) {
-            Record record;
+            MemoryRecord record;
             record.tag.assign(bytes.begin() + long(at), bytes.begin() + long(at) + 4);
             const uint32_t length = U32(bytes, at + 4);
             EXPECT_LE(at + 8 + length, bytes.size());
@@ -80,7 +80,7 @@ TEST_F(MemoryLogTest, RecordsOfASmallRun) {
     EXPECT_EQ(MemAlloc(0, __FILE__, __LINE__, false), nullptr);
     MemLog_Close();
 
-    const std::vector<Record> log = ReadLog();
+    const std::vector<MemoryRecord> log = ReadLog();
     ASSERT_EQ(log.size(), 7u);
     EXPECT_EQ(log[0].tag, "NAME");
     EXPECT_EQ(Text(log[0]), "SPRT");
@@ -93,7 +93,7 @@ TEST_F(MemoryLogTest, RecordsOfASmallRun) {
     };
     for (const Allocation& a :
          {Allocation{1, first, 40, 0}, Allocation{2, second, 1000, 0}, Allocation{3, unnamed, 8, -1}}) {
-        const Record& r = log[a.record];
+        const MemoryRecord& r = log[a.record];
         EXPECT_EQ(r.tag, "ALLC");
         ASSERT_EQ(r.payload.size(), 24u);
         EXPECT_EQ(U64(r.payload, 0), reinterpret_cast<uintptr_t>(a.block));
@@ -128,7 +128,7 @@ TEST_F(MemoryLogTest, FileStartsEmptyAndReallocLogsAllocThenFree) {
     MemFree(moved);
     MemLog_Close();
 
-    const std::vector<Record> log = ReadLog();
+    const std::vector<MemoryRecord> log = ReadLog();
     ASSERT_EQ(log.size(), 4u);
     EXPECT_EQ(log[0].tag, "ALLC");
     EXPECT_EQ(log[1].tag, "ALLC");
@@ -146,7 +146,7 @@ TEST_F(MemoryLogTest, EventsAreCutAt511Characters) {
     MemLog_Event("%s", long_text.c_str());
     MemLog_Close();
 
-    const std::vector<Record> log = ReadLog();
+    const std::vector<MemoryRecord> log = ReadLog();
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].tag, "EVNT");
     EXPECT_EQ(Text(log[0]), "SwitchRoom to rm_stage1");
@@ -172,11 +172,11 @@ TEST_F(MemoryLogTest, BuiltinNameAndCallStackFromTheContext) {
     MemFree(p);
     MemLog_Close();
 
-    const std::vector<Record> log = ReadLog();
+    const std::vector<MemoryRecord> log = ReadLog();
     ASSERT_EQ(log.size(), 4u);
     EXPECT_EQ(Text(log[0]), "draw_sprite");
     EXPECT_EQ(Text(log[1]), "scr_inner");
-    const Record& alloc = log[2];
+    const MemoryRecord& alloc = log[2];
     EXPECT_EQ(alloc.tag, "ALLC");
     ASSERT_EQ(alloc.payload.size(), 40u);
     EXPECT_EQ(U32(alloc.payload, 16), 0u);  // the built-in wins over the name stack
@@ -207,7 +207,7 @@ TEST_F(MemoryLogTest, OtherThreadsLogNoName) {
     MemLog_Close();
 
     EXPECT_EQ(pushed, 0);
-    const std::vector<Record> log = ReadLog();
+    const std::vector<MemoryRecord> log = ReadLog();
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].tag, "ALLC");
     EXPECT_EQ(int32_t(U32(log[0].payload, 16)), -1);
@@ -227,7 +227,7 @@ TEST_F(MemoryLogTest, NameStackCountsBeyondItsDepth) {
     MemFree(top);
     MemLog_Close();
 
-    const std::vector<Record> log = ReadLog();
+    const std::vector<MemoryRecord> log = ReadLog();
     ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(int32_t(U32(log[0].payload, 16)), -1);
     EXPECT_EQ(Text(log[1]), "N31");

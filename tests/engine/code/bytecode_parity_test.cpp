@@ -143,7 +143,7 @@ TEST_F(BytecodeParity, CompiledAndBytecodeAgree) {
              return global[visits].get();
          }},
         {"built-in call", "push.i 4\nconv.i.v\npush.i 9\nconv.i.v\npush.i 3\nconv.i.v\ncall.i max 3", "9",
-         [](Frame&) { return call(builtin_max, 3, 9, 4); }},
+         [](Frame&) { return code::call(builtin_max, 3, 9, 4); }},
     };
     builtin_variables_init();
     Variable_SetName("hits", SCOPE_INSTANCE, 0);

@@ -6,14 +6,14 @@
 
 namespace {
 
-ScriptValue with_kind(uint32_t kind, int64_t payload = 0) {
+ScriptValue value_with_kind(uint32_t kind, int64_t payload = 0) {
     ScriptValue v;
     v.i64 = payload;
     v.kind = kind;
     return v;
 }
 ScriptValue i32(int32_t n) {
-    ScriptValue v = with_kind(VALUE_INT32);
+    ScriptValue v = value_with_kind(VALUE_INT32);
     v.i32 = n;
     return v;
 }
@@ -37,7 +37,7 @@ TEST(ValueCompareTest, Table) {
         {ScriptValue(1.0 + 2e-10), ScriptValue(1.0), 1e-10, 1},
         {ScriptValue(0.1 + 0.2), ScriptValue(0.3), 1e-8, 0},
         {ScriptValue(16777217.0), i32(16777216), 0, 0},
-        {ScriptValue(2.7), with_kind(VALUE_INT64, 2), 0, 0},
+        {ScriptValue(2.7), value_with_kind(VALUE_INT64, 2), 0, 0},
         {ScriptValue(2.7), i32(2), 1e-10, 1},
         {i32(2147483647), i32(-1), 0, 1},
         {ScriptValue(5.0), ScriptValue("5"), 0, -1},
@@ -54,7 +54,7 @@ TEST(ValueCompareTest, Table) {
         {ScriptValue(std::nan("")), ScriptValue(std::nan("")), 1e-10, 1},
         {ScriptValue(), ScriptValue(), 0, 0},
         {marked, ScriptValue(1.0), 0, 0},
-        {with_kind(VALUE_PTR, 1), with_kind(VALUE_PTR, 2), 0, 1},
+        {value_with_kind(VALUE_PTR, 1), value_with_kind(VALUE_PTR, 2), 0, 1},
     };
     int k = 0;
     for (const auto& c : cases) EXPECT_EQ(value_compare(&c.a, &c.b, c.epsilon), c.expected) << k++;

@@ -136,7 +136,7 @@ protected:
     OverlayStateGuard guard_;
 };
 
-bool Near(uint32_t actual, uint32_t expected, int tolerance) {
+bool OverlayColourNear(uint32_t actual, uint32_t expected, int tolerance) {
     for (int shift = 0; shift < 24; shift += 8)
         if (std::abs(int((actual >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > tolerance)
             return false;
@@ -160,8 +160,8 @@ TEST_F(DebugOverlayDrawTest, PanelAndTimingBarDrawAndRestoreTheDrawingState) {
     get_transform_matrix(kSlotProjection, after);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(after[i], projection[i]) << i;
     // The panel darkens white by three quarters; below it the clear colour stays.
-    EXPECT_TRUE(Near(Pixel(120, 97), 0xFF3F3F3F, 3)) << std::hex << Pixel(120, 97);
-    EXPECT_TRUE(Near(Pixel(120, 200), 0xFFFFFFFF, 0));
+    EXPECT_TRUE(OverlayColourNear(Pixel(120, 97), 0xFF3F3F3F, 3)) << std::hex << Pixel(120, 97);
+    EXPECT_TRUE(OverlayColourNear(Pixel(120, 200), 0xFFFFFFFF, 0));
 }
 
 TEST_F(DebugOverlayDrawTest, SolidRectangleAndTextDraw) {
@@ -169,7 +169,7 @@ TEST_F(DebugOverlayDrawTest, SolidRectangleAndTextDraw) {
     Draw_SolidRectangle(100, 150, 20, 20, 0xFFFF0000);
     const int width = DebugText_Draw(10, 200, 1, 1, 0xFF000000, "a\tb", -1);
     DebugOverlay_End();
-    EXPECT_TRUE(Near(Pixel(110, 160), 0xFFFF0000, 2));
+    EXPECT_TRUE(OverlayColourNear(Pixel(110, 160), 0xFFFF0000, 2));
     EXPECT_EQ(width, 64 + DebugText_Width("b", -1) - 10);  // the tab goes to x 64
     bool dark = false;                                     // some texel of the "a" was drawn in black
     for (int y = 200; y < 213 && !dark; ++y)
@@ -196,8 +196,9 @@ TEST_F(DebugOverlayDrawTest, TimingBarShowsMarkersUnlessTheDebuggerHoldsTheGame)
         HalfBarMarker();
         DebugOverlay_Draw();
         g_debug.link.paused = false;
-        EXPECT_TRUE(Near(Pixel(x, 18), paused ? 0xFFFFFFFF : 0xFFFF0000, 2)) << std::hex << Pixel(x, 18);
-        EXPECT_TRUE(Near(Pixel(x, 40), 0xFFFFFFFF, 0));
+        EXPECT_TRUE(OverlayColourNear(Pixel(x, 18), paused ? 0xFFFFFFFF : 0xFFFF0000, 2))
+            << std::hex << Pixel(x, 18);
+        EXPECT_TRUE(OverlayColourNear(Pixel(x, 40), 0xFFFFFFFF, 0));
         DebugOverlay_FrameBegin();
     }
 }
@@ -207,7 +208,7 @@ TEST_F(DebugOverlayDrawTest, SpacesAndHighCodesAdvanceWithoutDrawing) {
     const int width = DebugText_Draw(100, 100, 2, 2, 0xFF000000, " \x90\xFF", -1);
     DebugOverlay_End();
     EXPECT_EQ(width, 3 * 2 * DebugText_Width(" ", -1));
-    for (int x = 100; x < 100 + width; ++x) EXPECT_TRUE(Near(Pixel(x, 110), 0xFFFFFFFF, 0)) << x;
+    for (int x = 100; x < 100 + width; ++x) EXPECT_TRUE(OverlayColourNear(Pixel(x, 110), 0xFFFFFFFF, 0)) << x;
 }
 
 TEST(DebugTextTest, WidthsAndLimits) {

@@ -20,7 +20,7 @@
 
 namespace {
 
-double CallReal(const char* name, std::vector<ScriptValue> args) {
+double CallFontReal(const char* name, std::vector<ScriptValue> args) {
     return call_builtin(name, std::move(args)).real;
 }
 
@@ -39,7 +39,7 @@ protected:
         // Three opaque white frames of 5 x 7 pixels.
         const std::vector<uint8_t> rgba(15 * 7 * 4, 255);
         ASSERT_TRUE(write_png_file("glyphs.png", rgba.data(), 15, 7));
-        sprite_ = CallReal("sprite_add", {"glyphs.png", 3.0, 0.0, 0.0, 0.0, 0.0});
+        sprite_ = CallFontReal("sprite_add", {"glyphs.png", 3.0, 0.0, 0.0, 0.0, 0.0});
         ASSERT_EQ(sprite_, 0);
     }
     void TearDown() override {
@@ -54,7 +54,7 @@ protected:
 
 TEST_F(FontBuiltinsTest, AddSpriteMapsEachFrameToTheCodeTableFromTheFirstCharacter) {
     const int32_t before = Font_Count();
-    const double font = CallReal("font_add_sprite", {sprite_, 65.0, 0.0, 1.0});
+    const double font = CallFontReal("font_add_sprite", {sprite_, 65.0, 0.0, 1.0});
     ASSERT_EQ(font, before);
     EXPECT_EQ(Font_Count(), before + 1);
     EXPECT_STREQ(Font_GetName(before), ("__newfont" + std::to_string(before)).c_str());
@@ -71,41 +71,41 @@ TEST_F(FontBuiltinsTest, AddSpriteMapsEachFrameToTheCodeTableFromTheFirstCharact
     EXPECT_EQ(f->find_glyph('D'), nullptr);
     // A space is added when the frames do not give one.
     EXPECT_NE(f->find_glyph(' '), nullptr);
-    EXPECT_EQ(CallReal("font_exists", {font}), 1);
-    EXPECT_EQ(CallReal("font_get_first", {font}), 32);
+    EXPECT_EQ(CallFontReal("font_exists", {font}), 1);
+    EXPECT_EQ(CallFontReal("font_get_first", {font}), 32);
 }
 
 TEST_F(FontBuiltinsTest, MissingSpritesAndRangesPastTheTableAddNoFont) {
     const int32_t before = Font_Count();
-    EXPECT_EQ(CallReal("font_add_sprite", {9.0, 65.0, 0.0, 0.0}), -1);
+    EXPECT_EQ(CallFontReal("font_add_sprite", {9.0, 65.0, 0.0, 0.0}), -1);
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_NE(errors()[0].find("Trying to create font from non-existing sprite."), std::string::npos);
-    EXPECT_EQ(CallReal("font_add_sprite", {sprite_, 254.0, 0.0, 0.0}), -1);
+    EXPECT_EQ(CallFontReal("font_add_sprite", {sprite_, 254.0, 0.0, 0.0}), -1);
     EXPECT_EQ(Font_Count(), before);
 }
 
 TEST_F(FontBuiltinsTest, ReplaceMapsFramesToTheCharactersThemselvesAndDeleteEmptiesTheSlot) {
-    EXPECT_EQ(CallReal("font_replace_sprite", {0.0, sprite_, 200.0, 0.0, 0.0}), 1);
+    EXPECT_EQ(CallFontReal("font_replace_sprite", {0.0, sprite_, 200.0, 0.0, 0.0}), 1);
     EXPECT_STREQ(Font_GetName(0), "fnt_test");  // the name stays
     EXPECT_NE(Font_Get(0)->find_glyph(201), nullptr);
-    EXPECT_EQ(CallReal("font_replace_sprite", {0.0, 8.0, 65.0, 0.0, 0.0}), 0);
-    EXPECT_EQ(CallReal("font_delete", {0.0}), 1);
-    EXPECT_EQ(CallReal("font_delete", {0.0}), 0);
-    EXPECT_EQ(CallReal("font_get_size", {0.0}), 0);
-    EXPECT_EQ(CallReal("font_get_first", {0.0}), -1);
+    EXPECT_EQ(CallFontReal("font_replace_sprite", {0.0, 8.0, 65.0, 0.0, 0.0}), 0);
+    EXPECT_EQ(CallFontReal("font_delete", {0.0}), 1);
+    EXPECT_EQ(CallFontReal("font_delete", {0.0}), 0);
+    EXPECT_EQ(CallFontReal("font_get_size", {0.0}), 0);
+    EXPECT_EQ(CallFontReal("font_get_first", {0.0}), -1);
     ASSERT_EQ(errors().size(), 2u);
     EXPECT_NE(errors()[0].find("Trying to replace font from non-existing sprite."), std::string::npos);
     EXPECT_NE(errors()[1].find("Trying to delete non-existing font."), std::string::npos);
 }
 
 TEST_F(FontBuiltinsTest, DynamicTextureSizeStartsAt1024) {
-    EXPECT_EQ(CallReal("font_get_dynamic_texture_size", {}), 1024);
+    EXPECT_EQ(CallFontReal("font_get_dynamic_texture_size", {}), 1024);
     call_builtin("font_set_dynamic_texture_size", {512.0});
-    EXPECT_EQ(CallReal("font_get_dynamic_texture_size", {}), 512);
+    EXPECT_EQ(CallFontReal("font_get_dynamic_texture_size", {}), 512);
     // Held to a texture page's side as the built-in variable is.
     ErrorConsoleCapture capture;
     call_builtin("font_set_dynamic_texture_size", {20000.0});
-    EXPECT_EQ(CallReal("font_get_dynamic_texture_size", {}), 8192);
+    EXPECT_EQ(CallFontReal("font_get_dynamic_texture_size", {}), 8192);
     EXPECT_NE(capture.console.text.find("20000 is not a texture page's side"), std::string::npos);
 }
 
@@ -123,9 +123,9 @@ TEST_F(FontBuiltinsTest, ProportionalFontsMeasureEachGlyphByItsPixels) {
             for (int channel = 0; channel < 4; ++channel)
                 rgba[(size_t(row) * 15 + size_t(column)) * 4 + size_t(channel)] = 255;
     ASSERT_TRUE(write_png_file("narrow.png", rgba.data(), 15, 7));
-    const double sprite = CallReal("sprite_add", {"narrow.png", 3.0, 0.0, 0.0, 0.0, 0.0});
+    const double sprite = CallFontReal("sprite_add", {"narrow.png", 3.0, 0.0, 0.0, 0.0, 0.0});
     ASSERT_GE(sprite, 0);
-    const double font = CallReal("font_add_sprite", {sprite, 65.0, 1.0, 1.0});
+    const double font = CallFontReal("font_add_sprite", {sprite, 65.0, 1.0, 1.0});
     ASSERT_GE(font, 0);
     text_set_font(int(font));
     const struct {

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string Record(uint32_t kind, const std::string& name, uint32_t value) {
+std::string AchievementRecord(uint32_t kind, const std::string& name, uint32_t value) {
     std::string bytes;
     for (int i = 0; i < 4; ++i) bytes += char(kind >> (8 * i));
     bytes += name;
@@ -48,8 +48,8 @@ TEST_F(AchievementCache, NoFileGivesAnEmptyQueueAndNothingIsWritten) {
 }
 
 TEST_F(AchievementCache, RecordsRoundTripByteForByte) {
-    const std::string file =
-        Record(1, "first", 7) + Record(2, "board", 0x40490FDB) + Record(3, "", 0xFFFFFFFF);
+    const std::string file = AchievementRecord(1, "first", 7) + AchievementRecord(2, "board", 0x40490FDB) +
+                             AchievementRecord(3, "", 0xFFFFFFFF);
     write_file(CachePath(), file);
     achievement_services_init();
     const auto entries = AchievementQueue_Entries();
@@ -74,10 +74,10 @@ TEST_F(AchievementCache, EmptyQueueLeavesAnExistingFileAlone) {
 }
 
 TEST_F(AchievementCache, HostileFilesKeepTheWholeRecordsBeforeTheBreak) {
-    const std::string good = Record(1, "ok", 5);
+    const std::string good = AchievementRecord(1, "ok", 5);
     const std::string cases[] = {
         good + std::string("\1\0\0\0unterminated name", 21),  // name runs to the end
-        good + Record(1, "cut", 9).substr(0, 10),             // value cut short
+        good + AchievementRecord(1, "cut", 9).substr(0, 10),  // value cut short
         good + std::string("\1\0\0", 3),                      // kind cut short
     };
     for (const std::string& file : cases) {
@@ -93,7 +93,7 @@ TEST_F(AchievementCache, HostileFilesKeepTheWholeRecordsBeforeTheBreak) {
 
 TEST_F(AchievementCache, QueueStopsAfter2049Entries) {
     std::string file;
-    for (int i = 0; i < 2060; ++i) file += Record(1, "a", uint32_t(i));
+    for (int i = 0; i < 2060; ++i) file += AchievementRecord(1, "a", uint32_t(i));
     write_file(CachePath(), file);
     AchievementCache_Load();
     const auto entries = AchievementQueue_Entries();
@@ -102,7 +102,7 @@ TEST_F(AchievementCache, QueueStopsAfter2049Entries) {
 }
 
 TEST_F(AchievementCache, TickDoesNothingWithoutTheService) {
-    write_file(CachePath(), Record(9, "odd", 1));
+    write_file(CachePath(), AchievementRecord(9, "odd", 1));
     achievement_services_init();
     for (int i = 0; i < 3; ++i) AchievementQueue_Tick();
     EXPECT_EQ(AchievementQueue_Entries().size(), 1u);
@@ -110,7 +110,7 @@ TEST_F(AchievementCache, TickDoesNothingWithoutTheService) {
 }
 
 TEST_F(AchievementCache, FailureMovesTheEntryBackAndPauses) {
-    write_file(CachePath(), Record(1, "a", 1) + Record(1, "b", 2));
+    write_file(CachePath(), AchievementRecord(1, "a", 1) + AchievementRecord(1, "b", 2));
     achievement_services_init();
     AchievementService_SetAvailable(true);
     AchievementQueue_Tick();
@@ -119,7 +119,7 @@ TEST_F(AchievementCache, FailureMovesTheEntryBackAndPauses) {
     AchievementQueue_Tick();
     EXPECT_EQ(AchievementQueue_TickState(), 4);
     EXPECT_EQ(AchievementQueue_Entries().front().name, "b");
-    EXPECT_EQ(read_file(CachePath()), Record(1, "b", 2) + Record(1, "a", 1));
+    EXPECT_EQ(read_file(CachePath()), AchievementRecord(1, "b", 2) + AchievementRecord(1, "a", 1));
     for (int i = 0; i <= kAchievementBackOffFrames; ++i) AchievementQueue_Tick();
     EXPECT_EQ(AchievementQueue_TickState(), 0);
     AchievementQueue_Tick();

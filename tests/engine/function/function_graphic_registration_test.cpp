@@ -22,7 +22,7 @@
 
 namespace {
 
-int32_t IndexOf(const char* name) {
+int32_t GraphicIndexOf(const char* name) {
     for (int32_t i = 0; i < Function_Count(); ++i)
         if (std::strcmp(Function_Entry(i)->name, name) == 0) return i;
     return -1;
@@ -61,7 +61,7 @@ TEST_F(GraphicRegistration, FamiliesInOrderWithTheirCounts) {
                                  "tile_layer_find",    "skeleton_animation_set", "skeleton_slot_data"};
     int32_t previous = -1;
     for (const char* name : order) {
-        const int32_t index = IndexOf(name);
+        const int32_t index = GraphicIndexOf(name);
         EXPECT_GT(index, previous) << name;
         previous = index;
     }
@@ -90,7 +90,7 @@ TEST_F(GraphicRegistration, FamiliesInOrderWithTheirCounts) {
         {"skeleton_attachment_create", 8, F_skeleton_attachment_create},
     };
     for (const auto& c : cases) {
-        const RFunction* entry = Function_Entry(IndexOf(c.name));
+        const RFunction* entry = Function_Entry(GraphicIndexOf(c.name));
         ASSERT_NE(entry, nullptr) << c.name;
         EXPECT_EQ(entry->argument_count, c.argc) << c.name;
         EXPECT_EQ(entry->routine, c.routine) << c.name;
@@ -102,8 +102,8 @@ TEST_F(GraphicRegistration, StartUpRegistersEveryNameOnceAfterTheMathsGroup) {
     std::map<std::string, int> seen;
     for (int32_t i = 0; i < Function_Count(); ++i) ++seen[Function_Entry(i)->name];
     for (const auto& [name, count] : seen) EXPECT_EQ(count, 1) << name;
-    EXPECT_GT(IndexOf("draw_self"), IndexOf("angle_difference"));
-    EXPECT_LT(IndexOf("skeleton_slot_data"), IndexOf("file_text_open_read"));
+    EXPECT_GT(GraphicIndexOf("draw_self"), GraphicIndexOf("angle_difference"));
+    EXPECT_LT(GraphicIndexOf("skeleton_slot_data"), GraphicIndexOf("file_text_open_read"));
 }
 
 }  // namespace

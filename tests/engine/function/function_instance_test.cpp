@@ -185,7 +185,7 @@ TEST_F(InstanceBuiltinsTest, RegionsUseBoxesWithEdgesOrPositionsWithoutASprite) 
     call(F_instance_activate_all, {});
 }
 
-ScriptValue make_array(std::vector<double> items) {
+ScriptValue make_real_array(std::vector<double> items) {
     ScriptValue array;
     array.array = shared_array_new(&array);
     array.kind = VALUE_ARRAY;
@@ -199,7 +199,8 @@ ScriptValue make_array(std::vector<double> items) {
 TEST_F(InstanceBuiltinsTest, SpecialRegionListsDeactivateOrKeepByObjectAncestorOrId) {
     Build();
     // Everything lies inside the region; deactivate outside ones, except what the lists say.
-    call(F_instance_deactivate_region_special, {0, 0, 100, 100, 0, 0, make_array({100000}), make_array({0})});
+    call(F_instance_deactivate_region_special,
+         {0, 0, 100, 100, 0, 0, make_real_array({100000}), make_real_array({0})});
     // The deactivate list names obj_base, the ancestor of obj_child: both go although inside; the
     // keep list loses to it.
     EXPECT_TRUE(by_id(100000)->deactivated);
@@ -207,7 +208,7 @@ TEST_F(InstanceBuiltinsTest, SpecialRegionListsDeactivateOrKeepByObjectAncestorO
     EXPECT_FALSE(by_id(100002)->deactivated);
     call(F_instance_activate_all, {});
     call(F_instance_deactivate_region_special,
-         {50, 50, 10, 10, 0, 0, make_array({2, 100001}), ScriptValue()});
+         {50, 50, 10, 10, 0, 0, make_real_array({2, 100001}), ScriptValue()});
     EXPECT_TRUE(by_id(100000)->deactivated);
     EXPECT_FALSE(by_id(100001)->deactivated);
     EXPECT_FALSE(by_id(100002)->deactivated);
@@ -216,7 +217,7 @@ TEST_F(InstanceBuiltinsTest, SpecialRegionListsDeactivateOrKeepByObjectAncestorO
     EXPECT_FALSE(by_id(100000)->deactivated);
     EXPECT_TRUE(by_id(100001)->deactivated);
     EXPECT_TRUE(errors().empty());
-    const ScriptValue list = make_array({1});
+    const ScriptValue list = make_real_array({1});
     EXPECT_TRUE(region_list_matches(&list, by_id(100001)));
     EXPECT_FALSE(region_list_matches(&list, by_id(100000)));
     const ScriptValue unset;

@@ -43,11 +43,11 @@ ScriptValue FunctionInteractionCall(const char* name, std::vector<ScriptValue> a
     return call_builtin(entry->routine, std::move(args), name);
 }
 
-double Real(const char* name, std::vector<ScriptValue> args = {}) {
+double InteractionReal(const char* name, std::vector<ScriptValue> args = {}) {
     return FunctionInteractionCall(name, std::move(args)).real;
 }
 
-std::string Text(const char* name, std::vector<ScriptValue> args = {}) {
+std::string InteractionText(const char* name, std::vector<ScriptValue> args = {}) {
     ScriptValue r = FunctionInteractionCall(name, std::move(args));
     const char* text = value_get_text(&r);
     return r.kind_of() == VALUE_STRING && text != nullptr ? text : "<not a string>";
@@ -73,12 +73,12 @@ void Button(Uint8 button, bool down) {
     Send(e);
 }
 
-std::vector<std::string> g_raised;
+std::vector<std::string> g_raised_events;
 void RecordAll(int type, int subtype) {
-    g_raised.push_back(std::to_string(type) + "," + std::to_string(subtype));
+    g_raised_events.push_back(std::to_string(type) + "," + std::to_string(subtype));
 }
 void RecordUnder(int type, int subtype) {
-    g_raised.push_back("under " + std::to_string(type) + "," + std::to_string(subtype));
+    g_raised_events.push_back("under " + std::to_string(type) + "," + std::to_string(subtype));
 }
 bool AnyObjects(int, int) {
     return true;
@@ -126,14 +126,14 @@ TEST_F(InteractionTest, TheGroupIsRegisteredInItsOrderWithEveryMemberInPlace) {
     // The input unit's members run their own routines: a held mouse button reads as held.
     on_mouse_button_down(2, 0, 0);
     IO_Step();
-    EXPECT_EQ(Real("mouse_check_button", {2.0}), 1.0);
+    EXPECT_EQ(InteractionReal("mouse_check_button", {2.0}), 1.0);
 }
 
 TEST_F(InteractionTest, SdlKeyAndMouseEventsReachTheChecksOfTheStep) {
     IO_Step();
-    EXPECT_EQ(Real("keyboard_check", {0.0}), 1.0);
-    EXPECT_EQ(Real("keyboard_check", {1.0}), 0.0);
-    EXPECT_EQ(Real("mouse_check_button", {0.0}), 1.0);
+    EXPECT_EQ(InteractionReal("keyboard_check", {0.0}), 1.0);
+    EXPECT_EQ(InteractionReal("keyboard_check", {1.0}), 0.0);
+    EXPECT_EQ(InteractionReal("mouse_check_button", {0.0}), 1.0);
 
     Key(SDL_SCANCODE_A, true);
     Button(SDL_BUTTON_LEFT, true);
@@ -153,7 +153,8 @@ TEST_F(InteractionTest, SdlKeyAndMouseEventsReachTheChecksOfTheStep) {
                   {"mouse_check_button", -1, 1},
                   {"mouse_check_button_pressed", 1, 1},
                   {"mouse_check_button_released", 1, 0}};
-    for (const auto& c : kStep1) EXPECT_EQ(Real(c.name, {c.key}), c.expected) << c.name << " " << c.key;
+    for (const auto& c : kStep1)
+        EXPECT_EQ(InteractionReal(c.name, {c.key}), c.expected) << c.name << " " << c.key;
 
     Key(SDL_SCANCODE_A, false);
     Button(SDL_BUTTON_LEFT, false);
@@ -165,11 +166,12 @@ TEST_F(InteractionTest, SdlKeyAndMouseEventsReachTheChecksOfTheStep) {
                   {"keyboard_check_pressed", 65, 0},  {"keyboard_check_pressed", 0, 1},
                   {"keyboard_check_released", 65, 1}, {"keyboard_check_released", 1, 1},
                   {"mouse_check_button", 1, 0},       {"mouse_check_button_released", 1, 1}};
-    for (const auto& c : kStep2) EXPECT_EQ(Real(c.name, {c.key}), c.expected) << c.name << " " << c.key;
+    for (const auto& c : kStep2)
+        EXPECT_EQ(InteractionReal(c.name, {c.key}), c.expected) << c.name << " " << c.key;
 }
 
 TEST_F(InteractionTest, AClickWithinOneFrameReportsPressAndReleaseAndFiresBoth) {
-    g_raised.clear();
+    g_raised_events.clear();
     InputDispatchHooks hooks;
     hooks.raise_all = &RecordAll;
     hooks.raise_under_pointer = &RecordUnder;
@@ -177,13 +179,13 @@ TEST_F(InteractionTest, AClickWithinOneFrameReportsPressAndReleaseAndFiresBoth) 
     Button(SDL_BUTTON_RIGHT, true);
     Button(SDL_BUTTON_RIGHT, false);
     IO_Step();
-    EXPECT_EQ(Real("mouse_check_button_pressed", {2.0}), 1.0);
-    EXPECT_EQ(Real("mouse_check_button_released", {2.0}), 1.0);
-    EXPECT_EQ(Real("mouse_check_button", {2.0}), 0.0);
+    EXPECT_EQ(InteractionReal("mouse_check_button_pressed", {2.0}), 1.0);
+    EXPECT_EQ(InteractionReal("mouse_check_button_released", {2.0}), 1.0);
+    EXPECT_EQ(InteractionReal("mouse_check_button", {2.0}), 0.0);
     HandleMouse();
     input_dispatch_set_hooks({});
-    EXPECT_EQ(g_raised, (std::vector<std::string>{"under 6,1", "6,51", "under 6,5", "6,12", "6,54",
-                                                  "under 6,8", "6,13", "6,57"}));
+    EXPECT_EQ(g_raised_events, (std::vector<std::string>{"under 6,1", "6,51", "under 6,5", "6,12", "6,54",
+                                                         "under 6,8", "6,13", "6,57"}));
 }
 
 // One frame with a key, a click and a controller button: keyboard events, then the joystick
@@ -200,7 +202,7 @@ TEST_F(InteractionTest, KeyMouseAndControllerEventsOfAFrameFireInOrder) {
     directinput_init();
     register_interaction_functions({AddOrReplace});
 
-    g_raised.clear();
+    g_raised_events.clear();
     InputDispatchHooks hooks;
     hooks.raise_all = &RecordAll;
     hooks.raise_under_pointer = &RecordUnder;
@@ -217,12 +219,12 @@ TEST_F(InteractionTest, KeyMouseAndControllerEventsOfAFrameFireInOrder) {
     Button(SDL_BUTTON_LEFT, false);
     IO_Step();
 
-    EXPECT_EQ(Real("gamepad_button_check", {0.0, 32769.0}), 1.0);
-    EXPECT_EQ(Real("gamepad_button_check_pressed", {0.0, 32769.0}), 1.0);
-    EXPECT_EQ(Real("gamepad_button_check", {0.0, 32770.0}), 0.0);
-    EXPECT_FLOAT_EQ(float(Real("gamepad_axis_value", {0.0, 32785.0})), -1.0f);
-    EXPECT_EQ(Real("gamepad_axis_value", {0.0, 32786.0}), 0.0);
-    EXPECT_EQ(Real("keyboard_check_pressed", {90.0}), 1.0);
+    EXPECT_EQ(InteractionReal("gamepad_button_check", {0.0, 32769.0}), 1.0);
+    EXPECT_EQ(InteractionReal("gamepad_button_check_pressed", {0.0, 32769.0}), 1.0);
+    EXPECT_EQ(InteractionReal("gamepad_button_check", {0.0, 32770.0}), 0.0);
+    EXPECT_FLOAT_EQ(float(InteractionReal("gamepad_axis_value", {0.0, 32785.0})), -1.0f);
+    EXPECT_EQ(InteractionReal("gamepad_axis_value", {0.0, 32786.0}), 0.0);
+    EXPECT_EQ(InteractionReal("keyboard_check_pressed", {90.0}), 1.0);
 
     dispatch_keyboard_events();
     dispatch_joystick_events();
@@ -235,54 +237,54 @@ TEST_F(InteractionTest, KeyMouseAndControllerEventsOfAFrameFireInOrder) {
     SDL_JoystickDetachVirtual(index);
     gamepad_poll_all();
 
-    EXPECT_EQ(g_raised,
+    EXPECT_EQ(g_raised_events,
               (std::vector<std::string>{"5,90", "9,90", "5,1", "9,1", "10,0", "6,16", "6,21", "under 6,0",
                                         "6,50", "under 6,4", "6,12", "6,53", "under 6,7", "6,13", "6,56"}));
 }
 
 TEST_F(InteractionTest, KeyMapAndClears) {
     FunctionInteractionCall("keyboard_set_map", {65.0, 66.0});
-    EXPECT_EQ(Real("keyboard_get_map", {65.0}), 66.0);
-    EXPECT_EQ(Real("keyboard_get_map", {300.0}), 300.0);
+    EXPECT_EQ(InteractionReal("keyboard_get_map", {65.0}), 66.0);
+    EXPECT_EQ(InteractionReal("keyboard_get_map", {300.0}), 300.0);
     FunctionInteractionCall("keyboard_unset_map");
-    EXPECT_EQ(Real("keyboard_get_map", {65.0}), 65.0);
+    EXPECT_EQ(InteractionReal("keyboard_get_map", {65.0}), 65.0);
     on_key_down(70, 0, false);
     on_mouse_button_down(1, 0, 0);
     on_mouse_button_down(3, 0, 0);
     on_mouse_wheel_down();
     IO_Step();
-    EXPECT_EQ(Real("mouse_wheel_down"), 1.0);
-    EXPECT_EQ(Real("mouse_wheel_up"), 0.0);
+    EXPECT_EQ(InteractionReal("mouse_wheel_down"), 1.0);
+    EXPECT_EQ(InteractionReal("mouse_wheel_up"), 0.0);
     FunctionInteractionCall("keyboard_clear", {70.0});
-    EXPECT_EQ(Real("keyboard_check", {70.0}), 0.0);
+    EXPECT_EQ(InteractionReal("keyboard_check", {70.0}), 0.0);
     FunctionInteractionCall("mouse_clear", {-1.0});
-    EXPECT_EQ(Real("mouse_check_button", {0.0}), 1.0);
+    EXPECT_EQ(InteractionReal("mouse_check_button", {0.0}), 1.0);
     IO_Step();
-    EXPECT_EQ(Real("mouse_check_button", {-1.0}), 0.0);
+    EXPECT_EQ(InteractionReal("mouse_check_button", {-1.0}), 0.0);
 }
 
 TEST_F(InteractionTest, HighscoreFace) {
     FunctionInteractionCall("highscore_set_strings", {"a", "---", "b"});
     FunctionInteractionCall("highscore_clear");
-    EXPECT_EQ(Text("highscore_name", {4.0}), "---");
+    EXPECT_EQ(InteractionText("highscore_name", {4.0}), "---");
     FunctionInteractionCall("highscore_add", {"AAA", 50.0});
     game_values().score = 70;
     FunctionInteractionCall("highscore_add_current");
-    EXPECT_EQ(Text("highscore_name", {1.0}), "DEFAULT");
-    EXPECT_EQ(Real("highscore_value", {1.0}), 70.0);
-    EXPECT_EQ(Text("highscore_name", {2.0}), "AAA");
-    EXPECT_EQ(Real("highscore_value", {2.0}), 50.0);
+    EXPECT_EQ(InteractionText("highscore_name", {1.0}), "DEFAULT");
+    EXPECT_EQ(InteractionReal("highscore_value", {1.0}), 70.0);
+    EXPECT_EQ(InteractionText("highscore_name", {2.0}), "AAA");
+    EXPECT_EQ(InteractionReal("highscore_value", {2.0}), 50.0);
 }
 
 TEST_F(InteractionTest, DialogsWithoutADisplay) {
     CommandLine_Options().headless = true;
     // A refused input query is a cancel: the empty string, and no value for the number form.
-    EXPECT_EQ(Text("get_string", {"Name?", "a#b"}), "");
+    EXPECT_EQ(InteractionText("get_string", {"Name?", "a#b"}), "");
     EXPECT_EQ(FunctionInteractionCall("get_integer", {"Number?", 5.0}).kind_of(), VALUE_UNDEFINED);
-    EXPECT_EQ(Real("show_question", {"Sure?"}), 0.0);
-    EXPECT_EQ(Text("get_open_filename", {"Text|*.txt", ""}), "");
-    EXPECT_EQ(Real("show_message_ext", {"x", "a", "b", "c"}), 1.0);
-    EXPECT_EQ(Text("get_directory", {""}), "");
+    EXPECT_EQ(InteractionReal("show_question", {"Sure?"}), 0.0);
+    EXPECT_EQ(InteractionText("get_open_filename", {"Text|*.txt", ""}), "");
+    EXPECT_EQ(InteractionReal("show_message_ext", {"x", "a", "b", "c"}), 1.0);
+    EXPECT_EQ(InteractionText("get_directory", {""}), "");
     CommandLine_Options().headless = false;
 }
 

@@ -24,7 +24,7 @@ protected:
     }
 };
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kFunctionNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST_F(MathsTest, RoundingHalvesToEven) {
     const struct {
@@ -43,7 +43,7 @@ TEST_F(MathsTest, RoundingHalvesToEven) {
 }
 
 TEST_F(MathsTest, ElementaryRules) {
-    EXPECT_EQ(call_real(F_sign, {kNaN}), -1.0);
+    EXPECT_EQ(call_real(F_sign, {kFunctionNaN}), -1.0);
     EXPECT_EQ(call_real(F_sign, {-3.0}), -1.0);
     EXPECT_EQ(call_real(F_sign, {0.0}), 0.0);
     EXPECT_EQ(call_real(F_sign, {7.0}), 1.0);

@@ -8,7 +8,7 @@
 
 namespace {
 
-using Texts = std::vector<std::string>;
+using ObjectTexts = std::vector<std::string>;
 
 class ObjectBuiltinsTest : public ResourceGameTest {
 protected:
@@ -70,7 +70,7 @@ TEST_F(ObjectBuiltinsTest, SetParentRefusesItselfMissingParentsAndCycles) {
     call(F_object_set_parent, {1, 55});
     call(F_object_set_parent, {0, 2});  // obj_leaf already inherits from obj_base
     EXPECT_EQ(errors(),
-              (Texts{"Setting a non-existing parent.", "Creating a cycle in the parent relation."}));
+              (ObjectTexts{"Setting a non-existing parent.", "Creating a cycle in the parent relation."}));
     EXPECT_EQ(Object_Get(1)->parent_index, 0);
     EXPECT_EQ(Object_Get(0)->parent_index, -100);
 }
@@ -131,8 +131,8 @@ TEST_F(ObjectBuiltinsTest, AddDeleteAndEventBuiltins) {
     call(F_object_event_clear, {0, 3, -1});
     call(F_object_event_clear, {99, 20, 0});  // missing object: not even the check
     call(F_object_event_add, {0, 1, 2, 3});
-    EXPECT_EQ(errors(), (Texts{"Trying to delete non-existing object.", "FATAL Invalid event argument",
-                               "FATAL Invalid event argument"}));
+    EXPECT_EQ(errors(), (ObjectTexts{"Trying to delete non-existing object.", "FATAL Invalid event argument",
+                                     "FATAL Invalid event argument"}));
 }
 
 TEST_F(ObjectBuiltinsTest, DeletingAnObjectLeavesItsInstancesWithoutIt) {
@@ -180,7 +180,7 @@ TEST_F(ObjectBuiltinsTest, ScriptExecutePassesAtMostFifteenArgumentsAndReturnsTh
     EXPECT_EQ(real(F_script_execute, {0, 7}), 1001);
     EXPECT_EQ(script_seen(), std::vector<double>{7});
     EXPECT_EQ(call(F_script_execute, {5}).kind_of(), VALUE_UNDEFINED);
-    EXPECT_EQ(errors(), Texts{"Trying to execute non-existing script."});
+    EXPECT_EQ(errors(), ObjectTexts{"Trying to execute non-existing script."});
     EXPECT_EQ(real(F_script_exists, {1}), 1);
     EXPECT_EQ(real(F_script_exists, {2}), 0);
     EXPECT_EQ(text(F_script_get_name, {1}), "scr_count");

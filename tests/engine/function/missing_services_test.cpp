@@ -12,10 +12,10 @@
 
 namespace {
 
-std::string g_reports;
-void RecordReport(const char* text, bool) {
-    g_reports += text;
-    g_reports += "|";
+std::string g_missing_reports;
+void RecordMissingReport(const char* text, bool) {
+    g_missing_reports += text;
+    g_missing_reports += "|";
 }
 
 class MissingServices : public SaveAreaTest {
@@ -24,8 +24,8 @@ protected:
     void SetUp() override {
         SaveAreaTest::SetUp();
         collect_builtins(register_missing_service_functions);
-        previous_ = error_set_report_handler(RecordReport);
-        g_reports.clear();
+        previous_ = error_set_report_handler(RecordMissingReport);
+        g_missing_reports.clear();
         DebugConsole.CaptureInto(&log_);
     }
     void TearDown() override {
@@ -40,13 +40,13 @@ protected:
 TEST_F(MissingServices, AdvertisingSlotChecks) {
     ScriptValue result = call_builtin("ads_move", {ScriptValue(0), ScriptValue(0), ScriptValue(5)});
     EXPECT_EQ(result.kind_of(), VALUE_UNDEFINED);
-    EXPECT_EQ(g_reports, "Illegal advertising slot number|");
-    g_reports.clear();
+    EXPECT_EQ(g_missing_reports, "Illegal advertising slot number|");
+    g_missing_reports.clear();
     call_builtin("ads_move", {ScriptValue(0), ScriptValue(0), ScriptValue(4)});
     call_builtin("Quoxa_DisableAds");  // registered without arguments: nothing to check
-    EXPECT_EQ(g_reports, "");
+    EXPECT_EQ(g_missing_reports, "");
     EXPECT_EQ(call_builtin("ads_get_display_width", {ScriptValue(-1)}).real, 0.0);
-    EXPECT_EQ(g_reports, "Illegal advertising slot number|");
+    EXPECT_EQ(g_missing_reports, "Illegal advertising slot number|");
 }
 
 TEST_F(MissingServices, FixedAnswers) {
@@ -83,16 +83,16 @@ TEST_F(MissingServices, PhoneTileLines) {
     std::vector<ScriptValue> ten(10, ScriptValue("f"));
     EXPECT_EQ(call_builtin("winphone_tile_cycle_images", ten).real, 0.0);
     EXPECT_NE(log_.find("incorrect arguments to winphone_tile_cycle_images("), std::string::npos);
-    EXPECT_EQ(g_reports, "Illegal argument count|");
+    EXPECT_EQ(g_missing_reports, "Illegal argument count|");
 }
 
 TEST_F(MissingServices, AnalyticsPairs) {
     call_builtin("analytics_event_ext", {ScriptValue("ev"), ScriptValue(1), ScriptValue(2)});
-    EXPECT_EQ(g_reports, "malformed analytics parameter must be string, number pair|");
-    g_reports.clear();
+    EXPECT_EQ(g_missing_reports, "malformed analytics parameter must be string, number pair|");
+    g_missing_reports.clear();
     call_builtin("analytics_event_ext",
                  {ScriptValue("ev"), ScriptValue("key"), ScriptValue(2), ScriptValue("odd")});
-    EXPECT_EQ(g_reports, "");
+    EXPECT_EQ(g_missing_reports, "");
 }
 
 TEST_F(MissingServices, CloudAnswersTheNextIdWithoutTakingIt) {
@@ -101,7 +101,7 @@ TEST_F(MissingServices, CloudAnswersTheNextIdWithoutTakingIt) {
     EXPECT_EQ(call_builtin("cloud_synchronise").real, next);
     EXPECT_EQ(call_builtin("cloud_string_save", {ScriptValue("a"), ScriptValue("b")}).real, next);
     EXPECT_EQ(call_builtin("cloud_string_save", {ScriptValue("a")}).real, 0.0);
-    EXPECT_EQ(g_reports, "Illegal argument count|");
+    EXPECT_EQ(g_missing_reports, "Illegal argument count|");
 }
 
 TEST_F(MissingServices, CloudFileSaveReadsOnlyMappedFiles) {

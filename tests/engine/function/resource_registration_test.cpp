@@ -21,7 +21,7 @@ void unwire_asset_lookups() {
         asset_lookup_set(AssetLookupKind(kind), nullptr);
 }
 
-const RFunction* entry(const char* name) {
+const RFunction* registered_entry(const char* name) {
     int32_t index = -1;
     return Function_Find(name, &index) ? Function_Entry(index) : nullptr;
 }
@@ -40,14 +40,15 @@ TEST(ResourceRegistration, LegacyModelHasTheDepthPairAndRoomSetView) {
           Case{"script_execute", -1, 0}, Case{"asset_get_index", 1, 1}, Case{"object_add", 0, 1},
           Case{"room_set_view", 16, 1}, Case{"room_set_background_color", 3, 1},
           Case{"room_tile_add_ext", 12, 1}, Case{"room_name", 1, 0}}) {
-        const RFunction* e = entry(c.name);
+        const RFunction* e = registered_entry(c.name);
         ASSERT_NE(e, nullptr) << c.name;
         EXPECT_EQ(e->argument_count, c.count) << c.name;
         EXPECT_EQ(e->flag, c.flag) << c.name;
     }
-    EXPECT_EQ(entry("object_name")->routine, entry("object_get_name")->routine);
-    EXPECT_EQ(entry("room_set_background_color")->routine, entry("room_set_background_colour")->routine);
-    EXPECT_EQ(entry("room_get_viewport"), nullptr);
+    EXPECT_EQ(registered_entry("object_name")->routine, registered_entry("object_get_name")->routine);
+    EXPECT_EQ(registered_entry("room_set_background_color")->routine,
+              registered_entry("room_set_background_colour")->routine);
+    EXPECT_EQ(registered_entry("room_get_viewport"), nullptr);
     EXPECT_STREQ(Function_Entry(0)->name, "object_exists");
     Function_Free();
     unwire_asset_lookups();
@@ -58,10 +59,10 @@ TEST(ResourceRegistration, LayerModelSwapsTheDepthPairAndTheViewForViewportAndCa
     register_object_functions({Function_Add, true});
     register_room_resource_functions({Function_Add, true});
     for (const char* absent : {"object_get_depth", "object_set_depth", "room_set_view"})
-        EXPECT_EQ(entry(absent), nullptr) << absent;
+        EXPECT_EQ(registered_entry(absent), nullptr) << absent;
     for (const char* present :
          {"room_set_viewport", "room_get_viewport", "room_get_camera", "room_set_camera"})
-        EXPECT_NE(entry(present), nullptr) << present;
+        EXPECT_NE(registered_entry(present), nullptr) << present;
     Function_Free();
     unwire_asset_lookups();
 }
@@ -69,9 +70,9 @@ TEST(ResourceRegistration, LayerModelSwapsTheDepthPairAndTheViewForViewportAndCa
 TEST(ResourceRegistration, GameGetSpeedTakesItsOneArgument) {
     Function_Free();
     register_misc_functions({Function_Add});
-    ASSERT_NE(entry("game_get_speed"), nullptr);
-    EXPECT_EQ(entry("game_get_speed")->argument_count, 1);
-    EXPECT_EQ(entry("game_set_speed")->argument_count, 2);
+    ASSERT_NE(registered_entry("game_get_speed"), nullptr);
+    EXPECT_EQ(registered_entry("game_get_speed")->argument_count, 1);
+    EXPECT_EQ(registered_entry("game_set_speed")->argument_count, 2);
     Function_Free();
 }
 

@@ -24,7 +24,7 @@
 
 namespace {
 
-double CallReal(const char* name, std::vector<ScriptValue> args = {}) {
+double CallDisplayReal(const char* name, std::vector<ScriptValue> args = {}) {
     return call_builtin(name, std::move(args)).real;
 }
 
@@ -107,7 +107,7 @@ TEST_F(DisplayWindowBuiltins, ResetTakesTheLowByteAndVsyncAndTheNextPassResetsTh
 
 TEST_F(DisplayWindowBuiltins, FullScreenIsAppliedAtTheNextPassAndLeftAgain) {
     call_builtin("window_set_fullscreen", {ScriptValue(1)});
-    EXPECT_EQ(CallReal("window_get_fullscreen"), 1);
+    EXPECT_EQ(CallDisplayReal("window_get_fullscreen"), 1);
     EXPECT_EQ(g_game_window.resize_countdown, 1);
     EXPECT_EQ(g_game_window.saved_windowed_w, 240);
     EXPECT_EQ(g_game_window.saved_windowed_h, 320);
@@ -119,7 +119,7 @@ TEST_F(DisplayWindowBuiltins, FullScreenIsAppliedAtTheNextPassAndLeftAgain) {
     }
 
     call_builtin("window_set_fullscreen", {ScriptValue(0)});
-    EXPECT_EQ(CallReal("window_get_fullscreen"), 0);
+    EXPECT_EQ(CallDisplayReal("window_get_fullscreen"), 0);
     RunCountdown();
     EXPECT_EQ(SDL_GetWindowFlags(g_game_window.handle) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
     EXPECT_EQ(g_graphics.display_device.back_buffer_w, 240);
@@ -137,8 +137,8 @@ TEST_F(DisplayWindowBuiltins, SizeRequestIsAppliedThroughTheCountdown) {
     EXPECT_EQ(g_graphics.display_device.back_buffer_h, 150);
     EXPECT_TRUE(WindowReaches(
         "200 x 150", [] { return window_get_width_direct() == 200 && window_get_height_direct() == 150; }));
-    EXPECT_EQ(CallReal("window_get_width"), 200);
-    EXPECT_EQ(CallReal("window_get_height"), 150);
+    EXPECT_EQ(CallDisplayReal("window_get_width"), 200);
+    EXPECT_EQ(CallDisplayReal("window_get_height"), 150);
 }
 
 // After a resize the frame is drawn at the new size and every read gives it whole (the desktop may
@@ -201,22 +201,22 @@ TEST_F(DisplayWindowBuiltins, MinimumSizesReachTheWindowAndHoldAgainstSmallerReq
 }
 
 TEST_F(DisplayWindowBuiltins, FixedAnswersAndStoredSettings) {
-    EXPECT_EQ(CallReal("window_get_visible"), 1);
+    EXPECT_EQ(CallDisplayReal("window_get_visible"), 1);
     call_builtin("window_set_visible", {ScriptValue(0)});
-    EXPECT_EQ(CallReal("window_get_visible"), 1);
-    EXPECT_EQ(CallReal("display_get_orientation"), 0);
-    EXPECT_EQ(CallReal("window_get_sizeable"), 0);
+    EXPECT_EQ(CallDisplayReal("window_get_visible"), 1);
+    EXPECT_EQ(CallDisplayReal("display_get_orientation"), 0);
+    EXPECT_EQ(CallDisplayReal("window_get_sizeable"), 0);
     call_builtin("window_set_colour", {ScriptValue(255)});
-    EXPECT_EQ(CallReal("window_get_color"), 255);
+    EXPECT_EQ(CallDisplayReal("window_get_color"), 255);
 
-    EXPECT_EQ(CallReal("display_get_windows_vertex_buffer_method"), 0);
-    EXPECT_EQ(CallReal("display_set_windows_vertex_buffer_method", {ScriptValue(2)}), 0);
-    EXPECT_EQ(CallReal("display_get_windows_vertex_buffer_method"), 2);
+    EXPECT_EQ(CallDisplayReal("display_get_windows_vertex_buffer_method"), 0);
+    EXPECT_EQ(CallDisplayReal("display_set_windows_vertex_buffer_method", {ScriptValue(2)}), 0);
+    EXPECT_EQ(CallDisplayReal("display_get_windows_vertex_buffer_method"), 2);
     call_builtin("display_set_windows_vertex_buffer_method", {ScriptValue(7)});
-    EXPECT_EQ(CallReal("display_get_windows_vertex_buffer_method"), 2);
+    EXPECT_EQ(CallDisplayReal("display_get_windows_vertex_buffer_method"), 2);
 
-    EXPECT_EQ(CallReal("display_set_windows_alternate_sync", {ScriptValue(1)}), 0);
-    EXPECT_EQ(CallReal("display_get_windows_alternate_sync"), 1);
+    EXPECT_EQ(CallDisplayReal("display_set_windows_alternate_sync", {ScriptValue(1)}), 0);
+    EXPECT_EQ(CallDisplayReal("display_get_windows_alternate_sync"), 1);
     EXPECT_EQ(g_game_window.resize_countdown, 1);
     RunCountdown();
 
@@ -246,7 +246,7 @@ TEST_F(DisplayWindowBuiltins, CenterMovesTheWindowToTheMiddleOfTheDisplay) {
 
 TEST_F(DisplayWindowBuiltins, RefusedModeAnswersZeroAndStillResetsTheDevice) {
     g_game_window.resize_countdown = 1;
-    EXPECT_EQ(CallReal("display_set_size", {ScriptValue(3), ScriptValue(5)}), 0);
+    EXPECT_EQ(CallDisplayReal("display_set_size", {ScriptValue(3), ScriptValue(5)}), 0);
     EXPECT_EQ(g_game_window.resize_countdown, 0);  // the reset ends any countdown
     EXPECT_TRUE(display_device_exists());
 }

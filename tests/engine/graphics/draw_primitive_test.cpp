@@ -20,7 +20,7 @@
 namespace {
 
 std::string g_draw_primitive_reports;
-void Record(const char* text, bool fatal) {
+void RecordDrawReport(const char* text, bool fatal) {
     g_draw_primitive_reports += std::string(fatal ? "fatal: " : "") + text + "\n";
 }
 
@@ -30,7 +30,7 @@ protected:
         GraphicsFrameTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         g_draw_primitive_reports.clear();
-        previous_ = error_set_report_handler(Record);
+        previous_ = error_set_report_handler(RecordDrawReport);
     }
     void TearDown() override {
         error_set_report_handler(previous_);

@@ -15,15 +15,16 @@
 
 namespace {
 
-std::vector<std::string> g_reports;
+std::vector<std::string> g_gpu_state_reports;
 
 class GpuStateBuiltinsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         record_builtins(register_gpu_state_functions);
         RenderStateCache::reset();
-        g_reports.clear();
-        previous_ = error_set_report_handler([](const char* text, bool) { g_reports.emplace_back(text); });
+        g_gpu_state_reports.clear();
+        previous_ =
+            error_set_report_handler([](const char* text, bool) { g_gpu_state_reports.emplace_back(text); });
     }
     void TearDown() override {
         error_set_report_handler(previous_);
@@ -33,7 +34,7 @@ protected:
     ErrorReportHandler previous_ = nullptr;
 };
 
-using Values = std::vector<double>;
+using StateValues = std::vector<double>;
 
 // A setter call followed by the getter that reads the same state back.
 struct RoundTrip {
@@ -91,29 +92,30 @@ TEST_F(GpuStateBuiltinsTest, SettersRoundTripThroughTheirGetters) {
         EXPECT_EQ(call_recorded_builtin(c.getter, c.getter_args).real, c.expected)
             << c.setter << " -> " << c.getter;
     }
-    EXPECT_TRUE(g_reports.empty()) << g_reports.front();
+    EXPECT_TRUE(g_gpu_state_reports.empty()) << g_gpu_state_reports.front();
 }
 
 TEST_F(GpuStateBuiltinsTest, ArrayFormsAndFogAndColourMaskReadBackAsArrays) {
     call_recorded_builtin("gpu_set_fog", {real_array({1, 255, 10, 200})});  // red fog
-    EXPECT_EQ(array_values(call_recorded_builtin("gpu_get_fog")), Values({1, 4294901760.0, 10, 200}));
+    EXPECT_EQ(array_values(call_recorded_builtin("gpu_get_fog")), StateValues({1, 4294901760.0, 10, 200}));
     call_recorded_builtin("gpu_set_fog", {0, 0xFF00, 1, 2});  // off keeps colour and range
-    EXPECT_EQ(array_values(call_recorded_builtin("gpu_get_fog")), Values({0, 4294901760.0, 10, 200}));
+    EXPECT_EQ(array_values(call_recorded_builtin("gpu_get_fog")), StateValues({0, 4294901760.0, 10, 200}));
 
     call_recorded_builtin("gpu_set_colourwriteenable", {1, 0, 1, 2});
     EXPECT_EQ(RenderStateCache::get_render_state(kRsColourWriteMask), 13u);
-    EXPECT_EQ(array_values(call_recorded_builtin("gpu_get_colorwriteenable")), Values({1, 0, 1, 1}));
+    EXPECT_EQ(array_values(call_recorded_builtin("gpu_get_colorwriteenable")), StateValues({1, 0, 1, 1}));
     call_recorded_builtin("gpu_set_colorwriteenable", {real_array({0, 1, 0, 0})});
-    EXPECT_EQ(array_values(call_recorded_builtin("gpu_get_colourwriteenable")), Values({0, 1, 0, 0}));
+    EXPECT_EQ(array_values(call_recorded_builtin("gpu_get_colourwriteenable")), StateValues({0, 1, 0, 0}));
 
     call_recorded_builtin("gpu_set_blendmode_ext", {real_array({7, 8, 9})});  // at least two: the first two
-    EXPECT_EQ(array_values(call_recorded_builtin("gpu_get_blendmode_ext")), Values({7, 8}));
+    EXPECT_EQ(array_values(call_recorded_builtin("gpu_get_blendmode_ext")), StateValues({7, 8}));
     call_recorded_builtin("gpu_set_blendmode_ext_sepalpha", {real_array({2, 3, 4, 5})});
-    EXPECT_EQ(array_values(call_recorded_builtin("gpu_get_blendmode_ext_sepalpha")), Values({2, 3, 4, 5}));
+    EXPECT_EQ(array_values(call_recorded_builtin("gpu_get_blendmode_ext_sepalpha")),
+              StateValues({2, 3, 4, 5}));
     EXPECT_EQ(RenderStateCache::get_render_state(33), 1u);
     call_recorded_builtin("gpu_set_blendmode", {0});
     EXPECT_EQ(RenderStateCache::get_render_state(33), 0u);
-    EXPECT_TRUE(g_reports.empty());
+    EXPECT_TRUE(g_gpu_state_reports.empty());
 }
 
 TEST_F(GpuStateBuiltinsTest, WrongCountsAreRefusedWithTheirTextsAndChangeNothing) {
@@ -163,10 +165,10 @@ TEST_F(GpuStateBuiltinsTest, WrongCountsAreRefusedWithTheirTextsAndChangeNothing
         {"gpu_set_state", {12345}, "gpu_set_state() - ds_map index is invalid", -1},
     };
     for (const auto& c : cases) {
-        g_reports.clear();
+        g_gpu_state_reports.clear();
         EXPECT_EQ(call_recorded_builtin(c.name, c.args).real, c.result) << c.name;
-        ASSERT_EQ(g_reports.size(), 1u) << c.name;
-        EXPECT_EQ(g_reports[0], c.text);
+        ASSERT_EQ(g_gpu_state_reports.size(), 1u) << c.name;
+        EXPECT_EQ(g_gpu_state_reports[0], c.text);
     }
     EXPECT_EQ(std::string("true\false").find('\f'), 4u);  // the texts carry a form feed
     EXPECT_EQ(RenderStateCache::get_render_state(kRsAlphaBlend), 1u);
@@ -188,7 +190,7 @@ TEST_F(GpuStateBuiltinsTest, OutOfRangeAnisotropyAndStagesChangeNothing) {
         EXPECT_EQ(RenderStateCache::get_sampler_state(stage, kSsMagFilter), 1u) << stage;
     }
     EXPECT_EQ(call_recorded_builtin("gpu_get_texfilter_ext", {9}).real, 0.0);
-    EXPECT_TRUE(g_reports.empty());
+    EXPECT_TRUE(g_gpu_state_reports.empty());
 }
 
 TEST_F(GpuStateBuiltinsTest, PushAndPopRestoreTheWholeState) {
@@ -236,7 +238,7 @@ TEST_F(GpuStateBuiltinsTest, StateMapHoldsEveryKeyAndRestoresWhatItHolds) {
     RenderStateCache::reset();
     EXPECT_EQ(call_recorded_builtin("gpu_set_state", {saved}).real, -1.0);
     EXPECT_EQ(call_recorded_builtin("gpu_get_tex_mip_bias_ext", {3}).real, -1.5);
-    EXPECT_EQ(array_values(call_recorded_builtin("gpu_get_fog")), Values({1, 4294901760.0, 0.25, 4}));
+    EXPECT_EQ(array_values(call_recorded_builtin("gpu_get_fog")), StateValues({1, 4294901760.0, 0.25, 4}));
 
     // A map with some keys changes only those; a stage number past 7 changes nothing, none means 0.
     const DsPair pairs[] = {{"zfunc", 8, nullptr},
@@ -254,7 +256,7 @@ TEST_F(GpuStateBuiltinsTest, StateMapHoldsEveryKeyAndRestoresWhatItHolds) {
     for (int stage = 0; stage < kSamplerStages; ++stage)
         EXPECT_EQ(RenderStateCache::get_sampler_state(stage, kSsMinFilter), 1u) << stage;
     EXPECT_EQ(RenderStateCache::get_render_state(kRsSrcBlend), 5u);
-    EXPECT_TRUE(g_reports.empty());
+    EXPECT_TRUE(g_gpu_state_reports.empty());
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ protected:
     }
 };
 
-::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int tolerance = 3) {
+::testing::AssertionResult LitColourNear(uint32_t actual, uint32_t expected, int tolerance = 3) {
     if (ChannelsNear(actual, expected, tolerance)) return ::testing::AssertionSuccess();
     char text[64];
     std::snprintf(text, sizeof text, "0x%08X is not near 0x%08X", actual, expected);
@@ -68,10 +68,10 @@ TEST_F(LightingTest, DirectionalAndPointLightsAddToTheAmbient) {
     const double ambient = 32.0 / 255.0, dir = std::sqrt(0.5);
     const double d = std::sqrt(1200.0), point = (20.0 / d) / (1.0 + d / 100.0);
     const double grey = 128.0 / 255.0;
-    EXPECT_TRUE(Near(ReadPixel(60, 60), Argb(ambient + dir, ambient + point, ambient)));
-    EXPECT_TRUE(Near(ReadPixel(45, 75), Argb(ambient + dir, ambient + point, ambient)));
-    EXPECT_TRUE(Near(ReadPixel(215, 60), Argb(ambient + dir, ambient, ambient)));
-    EXPECT_TRUE(Near(ReadPixel(60, 220), Argb(ambient + grey * dir, ambient, ambient)));
+    EXPECT_TRUE(LitColourNear(ReadPixel(60, 60), Argb(ambient + dir, ambient + point, ambient)));
+    EXPECT_TRUE(LitColourNear(ReadPixel(45, 75), Argb(ambient + dir, ambient + point, ambient)));
+    EXPECT_TRUE(LitColourNear(ReadPixel(215, 60), Argb(ambient + dir, ambient, ambient)));
+    EXPECT_TRUE(LitColourNear(ReadPixel(60, 220), Argb(ambient + grey * dir, ambient, ambient)));
     EXPECT_EQ(g_gpu_device.LastFixedVariant(), GpuFixedVariant::Full);
 }
 
@@ -89,10 +89,10 @@ TEST_F(LightingTest, BackFacesLightsOffAndLightingOffGiveWhatTheDeviceWould) {
     GraphicsFlush();
     d3d_set_lighting_direct(false);
     LitSquare(100, 10, 120, 30, 0x80FF0000);  // unlit: the vertex colour, blended over black
-    EXPECT_TRUE(Near(ReadPixel(20, 20), 0xFFFFFFFF));
-    EXPECT_TRUE(Near(ReadPixel(50, 20), 0xFF404040));
-    EXPECT_TRUE(Near(ReadPixel(80, 20), 0xFF404040));
-    EXPECT_TRUE(Near(ReadPixel(110, 20), 0xFF800000));
+    EXPECT_TRUE(LitColourNear(ReadPixel(20, 20), 0xFFFFFFFF));
+    EXPECT_TRUE(LitColourNear(ReadPixel(50, 20), 0xFF404040));
+    EXPECT_TRUE(LitColourNear(ReadPixel(80, 20), 0xFF404040));
+    EXPECT_TRUE(LitColourNear(ReadPixel(110, 20), 0xFF800000));
     EXPECT_EQ(g_gpu_device.LastFixedVariant(), GpuFixedVariant::Lean);
 }
 
@@ -111,7 +111,7 @@ TEST_F(LightingTest, LightsFollowTheViewWhileTheWorldTurnsTheNormals) {
     GraphicsFlush();
     d3d_transform_set_identity_direct();
     const double k = std::cos(M_PI / 4.0);
-    EXPECT_TRUE(Near(ReadPixel(120, 160), Argb(k, k, k), 4));
+    EXPECT_TRUE(LitColourNear(ReadPixel(120, 160), Argb(k, k, k), 4));
 }
 
 TEST_F(LightingTest, FogInPerspectiveBlendsByEyeDepth) {
@@ -119,12 +119,12 @@ TEST_F(LightingTest, FogInPerspectiveBlendsByEyeDepth) {
     d3d_set_projection_ext_direct(0, 0, -150, 0, 0, 0, 0, -1, 0, 60, 0.75f, 1, 1000);
     d3d_set_fog_direct(true, 0xFFFFFF, 100, 200);
     LitSquare(-20, -20, 20, 20, 0xFFFF0000);
-    EXPECT_TRUE(Near(ReadPixel(120, 160), Argb(1.0, 0.5, 0.5)));
+    EXPECT_TRUE(LitColourNear(ReadPixel(120, 160), Argb(1.0, 0.5, 0.5)));
     EXPECT_EQ(g_gpu_device.LastFixedVariant(), GpuFixedVariant::Full);
     // Nearer than the start: no fog.
     d3d_set_fog_direct(true, 0xFFFFFF, 160, 300);
     LitSquare(-20, -20, 20, 20, 0xFFFF0000);
-    EXPECT_TRUE(Near(ReadPixel(120, 160), 0xFFFF0000));
+    EXPECT_TRUE(LitColourNear(ReadPixel(120, 160), 0xFFFF0000));
 }
 
 TEST_F(LightingTest, TheLeanProgramDrawsWhenFogAlphaTestAndLightingAreOff) {

@@ -14,11 +14,11 @@
 
 namespace {
 
-struct Report {
+struct MatrixReport {
     std::string text;
     bool fatal;
 };
-std::vector<Report> g_matrix_builtins_reports;
+std::vector<MatrixReport> g_matrix_builtins_reports;
 
 class MatrixBuiltinsTest : public ::testing::Test {
 protected:

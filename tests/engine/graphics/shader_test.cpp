@@ -158,7 +158,7 @@ protected:
     ErrorReportHandler previous_ = nullptr;
 };
 
-::testing::AssertionResult ColourNear(uint32_t actual, uint32_t expected, int tolerance = 3) {
+::testing::AssertionResult ShaderColourNear(uint32_t actual, uint32_t expected, int tolerance = 3) {
     for (int shift = 0; shift < 32; shift += 8) {
         const int a = int((actual >> shift) & 0xFF), e = int((expected >> shift) & 0xFF);
         if (std::abs(a - e) > tolerance)
@@ -182,12 +182,12 @@ TEST_F(ShaderTest, ValidShaderCompilesAndDrawsWithUniformsSetByName) {
     Call(shader_set_uniform_f, {tint, 1.0, 0.0, 1.0, 1.0});
     Call(shader_set_uniform_f, {scale, 0.5});
     Rect(10, 10, 50, 50, 0xFFFFFFFF);
-    EXPECT_TRUE(ColourNear(Pixel(30, 30), 0xFF800080));  // magenta at half strength
-    EXPECT_TRUE(ColourNear(Pixel(100, 100), 0xFF000000));
+    EXPECT_TRUE(ShaderColourNear(Pixel(30, 30), 0xFF800080));  // magenta at half strength
+    EXPECT_TRUE(ShaderColourNear(Pixel(100, 100), 0xFF000000));
 
     Call(shader_set_uniform_i, {int(Call(shader_get_uniform, {0, "u_mode"}).real), 1});
     Rect(60, 60, 80, 80, 0xFFFFFFFF);
-    EXPECT_TRUE(ColourNear(Pixel(70, 70), 0xFF00FF00));
+    EXPECT_TRUE(ShaderColourNear(Pixel(70, 70), 0xFF00FF00));
 }
 
 TEST_F(ShaderTest, ShaderResetRestoresTheFixedFunctionPath) {
@@ -196,13 +196,13 @@ TEST_F(ShaderTest, ShaderResetRestoresTheFixedFunctionPath) {
     Call(shader_set_uniform_f, {int(Call(shader_get_uniform, {0, "u_mode"}).real), 1.0});
     Call(shader_set_uniform_i, {int(Call(shader_get_uniform, {0, "u_mode"}).real), 1});
     Rect(10, 10, 30, 30, 0xFFFF0000);
-    EXPECT_TRUE(ColourNear(Pixel(20, 20), 0xFF00FF00));
+    EXPECT_TRUE(ShaderColourNear(Pixel(20, 20), 0xFF00FF00));
 
     Call(shader_reset, {});
     EXPECT_EQ(Call(shader_current, {}).real, -1.0);
     EXPECT_EQ(g_gpu_device.Program(), nullptr);
     Rect(40, 40, 60, 60, 0xFFFF0000);
-    EXPECT_TRUE(ColourNear(Pixel(50, 50), 0xFFFF0000));  // vertex colour again
+    EXPECT_TRUE(ShaderColourNear(Pixel(50, 50), 0xFFFF0000));  // vertex colour again
 
     Call(shader_set, {0});
     Call(shader_set, {-1});
@@ -232,7 +232,7 @@ TEST_F(ShaderTest, InvalidShaderReportsAndStaysUncompiledWithoutCrashing) {
               0u);
     EXPECT_FALSE(shader_uniform_set_float(0, 1, std::vector<double>{1.0}.data()));
     Rect(10, 10, 30, 30, 0xFFFF0000);
-    EXPECT_TRUE(ColourNear(Pixel(20, 20), 0xFFFF0000));
+    EXPECT_TRUE(ShaderColourNear(Pixel(20, 20), 0xFFFF0000));
 }
 
 TEST_F(ShaderTest, MissingSourceIsNotCompiled) {
@@ -335,8 +335,8 @@ TEST_F(ShaderTest, BuiltInMatricesFollowTheTransformSlots) {
     Call(shader_set_uniform_i, {int(Call(shader_get_uniform, {0, "u_mode"}).real), 1});
     d3d_transform_set_translation_direct(100, 100, 0);
     Rect(0, 0, 10, 10, 0xFFFFFFFF);
-    EXPECT_TRUE(ColourNear(Pixel(105, 105), 0xFF00FF00));
-    EXPECT_TRUE(ColourNear(Pixel(5, 5), 0xFF000000));
+    EXPECT_TRUE(ShaderColourNear(Pixel(105, 105), 0xFF00FF00));
+    EXPECT_TRUE(ShaderColourNear(Pixel(5, 5), 0xFF000000));
     d3d_transform_set_identity_direct();
 }
 
@@ -361,7 +361,7 @@ TEST_F(ShaderTest, BaseTextureFollowsTheShaderAndOtherStagesTakeTextureSetStage)
         batch_alloc_vertices(4, GR_Texture_GetDevice(red_id), kVertexKindTextured, 3));
     v[0] = {0, 0, 0, 0xFFFFFFFF, 0, 0}, v[1] = {40, 0, 0, 0xFFFFFFFF, 1, 0},
     v[2] = {0, 40, 0, 0xFFFFFFFF, 0, 1};
-    EXPECT_TRUE(ColourNear(Pixel(5, 5), 0xFFFFFF00));  // red from the batch, green from the stage
+    EXPECT_TRUE(ShaderColourNear(Pixel(5, 5), 0xFFFFFF00));  // red from the batch, green from the stage
 
     Call(shader_reset, {});
     EXPECT_EQ(batch_base_texture_stage(), 0);
@@ -390,14 +390,14 @@ TEST_F(ShaderTest, LightStateReachesTheBuiltInUniformsWhenTheShaderIsApplied) {
     d3d_set_lighting_flag(true);
     Call(shader_set, {0});
     Rect(0, 0, 20, 20, 0xFFFFFFFF);
-    EXPECT_TRUE(ColourNear(Pixel(5, 5), 0xFFFFFFFF));
+    EXPECT_TRUE(ShaderColourNear(Pixel(5, 5), 0xFFFFFFFF));
 
     d3d_light_enable_direct(1, false);  // its colour counts 0 from the next application
     d3d_set_lighting_flag(false);
     Call(shader_reset, {});
     Call(shader_set, {0});
     Rect(0, 0, 20, 20, 0xFFFFFFFF);
-    EXPECT_TRUE(ColourNear(Pixel(5, 5), 0xFFFF0000));
+    EXPECT_TRUE(ShaderColourNear(Pixel(5, 5), 0xFFFF0000));
     d3d_light_define_ambient_direct(0);
 }
 
@@ -452,7 +452,7 @@ TEST_F(ShaderTest, DeclaredElementsReachTheProgramInputsOfTheirUsage) {
             *v++ = corner[0], *v++ = corner[1];
             for (float value : c.values) *v++ = value;
         }
-        EXPECT_TRUE(ColourNear(Pixel(5, 5), c.expected)) << c.input;
+        EXPECT_TRUE(ShaderColourNear(Pixel(5, 5), c.expected)) << c.input;
         Call(shader_reset, {});
         Call(F_vertex_format_delete, {format});
     }
@@ -466,9 +466,9 @@ TEST_F(ShaderTest, DeclaredElementsReachTheProgramInputsOfTheirUsage) {
     auto* w = static_cast<float*>(batch_alloc_vertices(4, nullptr, format, 3));
     const float weighted[3][6] = {{0, 0, 1, 1, 1, 1}, {40, 0, 1, 1, 1, 1}, {0, 40, 1, 1, 1, 1}};
     std::copy(&weighted[0][0], &weighted[0][0] + 18, w);
-    EXPECT_TRUE(ColourNear(Pixel(5, 5), 0xFFFFFFFF));
+    EXPECT_TRUE(ShaderColourNear(Pixel(5, 5), 0xFFFFFFFF));
     Rect(0, 0, 40, 40, 0xFFFFFFFF);
-    EXPECT_TRUE(ColourNear(Pixel(5, 5), 0xFF000000));
+    EXPECT_TRUE(ShaderColourNear(Pixel(5, 5), 0xFF000000));
     Call(shader_reset, {});
     Call(F_vertex_format_delete, {format});
     EXPECT_TRUE(Reports().empty());

@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr double kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kWhite = 0xFFFFFF;
+constexpr double kSurfaceRed = 0x0000FF, kSurfaceGreen = 0x00FF00, kSurfaceBlue = 0xFF0000,
+                 kSurfaceWhite = 0xFFFFFF;
 
 struct PngPixels {
     int width = 0, height = 0;
@@ -130,10 +131,10 @@ TEST_F(SurfaceBuiltinsTest, ResizeChecksDimensionsAndDefersTheApplicationSurface
 }
 
 TEST_F(SurfaceBuiltinsTest, GetPixelReadsRedLowAndAlphaHigh) {
-    const double red = Filled(4, 4, kRed);
+    const double red = Filled(4, 4, kSurfaceRed);
     EXPECT_EQ(call_real(F_surface_getpixel_ext, {red, 1, 1}), 4278190335.0);  // 0xFF0000FF
     EXPECT_EQ(call_real(F_surface_getpixel, {red, 1, 1}), 255);
-    const double half = Filled(4, 4, kGreen, 0.5);
+    const double half = Filled(4, 4, kSurfaceGreen, 0.5);
     EXPECT_EQ(call_real(F_surface_getpixel_ext, {half, 0, 0}), double(0x7F00FF00u));
     const ScriptValue missing = call_builtin(F_surface_getpixel_ext, {9999, 0, 0});
     EXPECT_EQ(missing.kind_of(), uint32_t(VALUE_UNDEFINED));
@@ -143,9 +144,9 @@ TEST_F(SurfaceBuiltinsTest, GetPixelReadsRedLowAndAlphaHigh) {
 
 TEST_F(SurfaceBuiltinsTest, DrawSurfaceFormsPlaceScaleRotateAndTint) {
     // A 4 x 2 surface: left half red, right half green.
-    const double id = Filled(4, 2, kRed);
+    const double id = Filled(4, 2, kSurfaceRed);
     call_builtin(F_surface_set_target, {id});
-    call_builtin(F_draw_set_colour, {kGreen});
+    call_builtin(F_draw_set_colour, {kSurfaceGreen});
     call_builtin(F_draw_rectangle, {2, 0, 3, 1, 0});
     call_builtin(F_surface_reset_target, {});
     draw_colour_reset();
@@ -161,7 +162,7 @@ TEST_F(SurfaceBuiltinsTest, DrawSurfaceFormsPlaceScaleRotateAndTint) {
          F_draw_surface,
          {{{10, 10}, 0xFF0000}, {{13, 11}, 0x00FF00}, {{14, 10}, 0}, {{10, 12}, 0}}},
         {"ext doubled",
-         {id, 10, 10, 2, 2, 0, kWhite, 1},
+         {id, 10, 10, 2, 2, 0, kSurfaceWhite, 1},
          F_draw_surface_ext,
          {{{10, 10}, 0xFF0000},
           {{13, 13}, 0xFF0000},
@@ -170,7 +171,7 @@ TEST_F(SurfaceBuiltinsTest, DrawSurfaceFormsPlaceScaleRotateAndTint) {
           {{18, 10}, 0},
           {{10, 14}, 0}}},
         {"ext rotated 90 degrees",
-         {id, 50, 50, 1, 1, 90, kWhite, 1},
+         {id, 50, 50, 1, 1, 90, kSurfaceWhite, 1},
          F_draw_surface_ext,
          {{{50, 49}, 0xFF0000},
           {{51, 48}, 0xFF0000},
@@ -179,11 +180,11 @@ TEST_F(SurfaceBuiltinsTest, DrawSurfaceFormsPlaceScaleRotateAndTint) {
           {{52, 49}, 0},
           {{50, 50}, 0}}},
         {"ext tinted blue at half alpha",
-         {id, 10, 10, 1, 1, 0, kBlue, 0.5},
+         {id, 10, 10, 1, 1, 0, kSurfaceBlue, 0.5},
          F_draw_surface_ext,
          {{{10, 10}, 0}, {{13, 10}, 0}}},
         {"ext tinted white at half alpha",
-         {id, 10, 10, 1, 1, 0, kWhite, 0.5},
+         {id, 10, 10, 1, 1, 0, kSurfaceWhite, 0.5},
          F_draw_surface_ext,
          {{{10, 10}, 0x7F0000}, {{13, 10}, 0x007F00}}},
         {"stretched",
@@ -191,7 +192,7 @@ TEST_F(SurfaceBuiltinsTest, DrawSurfaceFormsPlaceScaleRotateAndTint) {
          F_draw_surface_stretched,
          {{{13, 10}, 0xFF0000}, {{14, 11}, 0x00FF00}, {{18, 10}, 0}}},
         {"stretched ext tinted red",
-         {id, 10, 10, 4, 2, kRed, 1},
+         {id, 10, 10, 4, 2, kSurfaceRed, 1},
          F_draw_surface_stretched_ext,
          {{{10, 10}, 0xFF0000}, {{13, 10}, 0}}},
         {"part",
@@ -199,11 +200,11 @@ TEST_F(SurfaceBuiltinsTest, DrawSurfaceFormsPlaceScaleRotateAndTint) {
          F_draw_surface_part,
          {{{30, 30}, 0xFF0000}, {{31, 30}, 0x00FF00}, {{32, 30}, 0}, {{30, 31}, 0}}},
         {"part ext",
-         {id, 3, 1, 1, 1, 30, 30, 2, 2, kWhite, 1},
+         {id, 3, 1, 1, 1, 30, 30, 2, 2, kSurfaceWhite, 1},
          F_draw_surface_part_ext,
          {{{31, 31}, 0x00FF00}, {{32, 30}, 0}}},
         {"general",
-         {id, 0, 0, 4, 2, 30, 30, 1, 1, 0, kWhite, kWhite, kWhite, kWhite, 1},
+         {id, 0, 0, 4, 2, 30, 30, 1, 1, 0, kSurfaceWhite, kSurfaceWhite, kSurfaceWhite, kSurfaceWhite, 1},
          F_draw_surface_general,
          {{{30, 30}, 0xFF0000}, {{33, 31}, 0x00FF00}}},
         {"tiled",
@@ -211,7 +212,7 @@ TEST_F(SurfaceBuiltinsTest, DrawSurfaceFormsPlaceScaleRotateAndTint) {
          F_draw_surface_tiled,
          {{{0, 0}, 0xFF0000}, {{6, 5}, 0x00FF00}, {{239, 319}, 0x00FF00}}},
         {"tiled ext",
-         {id, 0, 0, 2, 1, kWhite, 1},
+         {id, 0, 0, 2, 1, kSurfaceWhite, 1},
          F_draw_surface_tiled_ext,
          {{{3, 0}, 0xFF0000}, {{4, 0}, 0x00FF00}, {{8, 3}, 0xFF0000}}},
     };
@@ -227,26 +228,27 @@ TEST_F(SurfaceBuiltinsTest, DrawSurfaceFormsPlaceScaleRotateAndTint) {
                                 F_draw_surface_part, F_draw_surface_general, F_draw_surface_tiled};
     for (TRoutine r : missing) {
         captured_errors().clear();
-        call_builtin(r, {9999, 0, 0, 1, 1, 0, 0, 1, 1, 0, kWhite, kWhite, kWhite, kWhite, 1});
+        call_builtin(r, {9999, 0, 0, 1, 1, 0, 0, 1, 1, 0, kSurfaceWhite, kSurfaceWhite, kSurfaceWhite,
+                         kSurfaceWhite, 1});
         ASSERT_EQ(errors().size(), 1u);
         EXPECT_NE(errors()[0].find("Trying to use non-existing surface."), std::string::npos);
     }
 }
 
 TEST_F(SurfaceBuiltinsTest, CopiesPutTheSourceIntoTheDestination) {
-    const double destination = Filled(8, 8, kBlue), source = Filled(2, 2, kRed);
+    const double destination = Filled(8, 8, kSurfaceBlue), source = Filled(2, 2, kSurfaceRed);
     call_builtin(F_surface_copy, {destination, 3, 4, source});
-    EXPECT_EQ(call_real(F_surface_getpixel, {destination, 3, 4}), kRed);
-    EXPECT_EQ(call_real(F_surface_getpixel, {destination, 4, 5}), kRed);
-    EXPECT_EQ(call_real(F_surface_getpixel, {destination, 5, 5}), kBlue);
-    EXPECT_EQ(call_real(F_surface_getpixel, {destination, 2, 4}), kBlue);
+    EXPECT_EQ(call_real(F_surface_getpixel, {destination, 3, 4}), kSurfaceRed);
+    EXPECT_EQ(call_real(F_surface_getpixel, {destination, 4, 5}), kSurfaceRed);
+    EXPECT_EQ(call_real(F_surface_getpixel, {destination, 5, 5}), kSurfaceBlue);
+    EXPECT_EQ(call_real(F_surface_getpixel, {destination, 2, 4}), kSurfaceBlue);
 
-    const double green = Filled(4, 4, kGreen);
+    const double green = Filled(4, 4, kSurfaceGreen);
     call_builtin(F_surface_copy_part, {destination, 0, 0, green, 1, 1, 1, 2});
-    EXPECT_EQ(call_real(F_surface_getpixel, {destination, 0, 0}), kGreen);
-    EXPECT_EQ(call_real(F_surface_getpixel, {destination, 0, 1}), kGreen);
-    EXPECT_EQ(call_real(F_surface_getpixel, {destination, 1, 0}), kBlue);
-    EXPECT_EQ(call_real(F_surface_getpixel, {destination, 0, 2}), kBlue);
+    EXPECT_EQ(call_real(F_surface_getpixel, {destination, 0, 0}), kSurfaceGreen);
+    EXPECT_EQ(call_real(F_surface_getpixel, {destination, 0, 1}), kSurfaceGreen);
+    EXPECT_EQ(call_real(F_surface_getpixel, {destination, 1, 0}), kSurfaceBlue);
+    EXPECT_EQ(call_real(F_surface_getpixel, {destination, 0, 2}), kSurfaceBlue);
     EXPECT_TRUE(errors().empty());
 
     call_builtin(F_surface_copy, {destination, 0, 0, 9999});
@@ -254,14 +256,14 @@ TEST_F(SurfaceBuiltinsTest, CopiesPutTheSourceIntoTheDestination) {
     ASSERT_EQ(errors().size(), 2u);
     EXPECT_NE(errors()[1].find("Trying to use non-existing surface."), std::string::npos);
     // the frame's target is back
-    call_builtin(F_draw_clear, {kGreen});
+    call_builtin(F_draw_clear, {kSurfaceGreen});
     EXPECT_EQ(At(100, 100), 0x00FF00u);
 }
 
 TEST_F(SurfaceBuiltinsTest, SurfaceSavesArePngFilesWithTheSurfaceAlpha) {
-    const double id = Filled(6, 3, kRed, 0.5);
+    const double id = Filled(6, 3, kSurfaceRed, 0.5);
     call_builtin(F_surface_set_target, {id});
-    call_builtin(F_draw_set_colour, {kWhite});
+    call_builtin(F_draw_set_colour, {kSurfaceWhite});
     call_builtin(F_draw_point, {5, 2});
     call_builtin(F_surface_reset_target, {});
     draw_colour_reset();
@@ -292,8 +294,8 @@ TEST_F(SurfaceBuiltinsTest, SurfaceSavesArePngFilesWithTheSurfaceAlpha) {
 }
 
 TEST_F(SurfaceBuiltinsTest, ScreenSavesAreOpaquePngFilesEvenWithABmpName) {
-    call_builtin(F_draw_clear_alpha, {kBlue, 0.25});
-    call_builtin(F_draw_set_colour, {kRed});
+    call_builtin(F_draw_clear_alpha, {kSurfaceBlue, 0.25});
+    call_builtin(F_draw_set_colour, {kSurfaceRed});
     call_builtin(F_draw_rectangle, {10, 20, 19, 29, 0});
     call_builtin(F_screen_save, {"2026-12-13 21-30-00.bmp"});
     const std::string path = save_ + "/2026-12-13 21-30-00.bmp";
@@ -332,27 +334,27 @@ TEST_F(SurfaceBuiltinsTest, ScreenSavesAreOpaquePngFilesEvenWithABmpName) {
 }
 
 TEST_F(SurfaceBuiltinsTest, DrawGetPixelReadsTheFrameUnderARoomPoint) {
-    call_builtin(F_draw_clear, {kGreen});
-    call_builtin(F_draw_set_colour, {kRed});
+    call_builtin(F_draw_clear, {kSurfaceGreen});
+    call_builtin(F_draw_set_colour, {kSurfaceRed});
     call_builtin(F_draw_rectangle, {5, 5, 7, 9, 0});
-    EXPECT_EQ(call_real(F_draw_getpixel, {7, 9}), kRed);
+    EXPECT_EQ(call_real(F_draw_getpixel, {7, 9}), kSurfaceRed);
     EXPECT_EQ(call_real(F_draw_getpixel_ext, {7, 9}), double(0xFF0000FFu));
-    EXPECT_EQ(call_real(F_draw_getpixel, {8, 9}), kGreen);
+    EXPECT_EQ(call_real(F_draw_getpixel, {8, 9}), kSurfaceGreen);
 }
 
 TEST_F(SurfaceBuiltinsTest, DrawGetPixelMapsThroughTheViewBeingDrawn) {
-    call_builtin(F_draw_clear, {kGreen});
-    call_builtin(F_draw_set_colour, {kRed});
+    call_builtin(F_draw_clear, {kSurfaceGreen});
+    call_builtin(F_draw_set_colour, {kSurfaceRed});
     call_builtin(F_draw_rectangle, {5, 5, 7, 9, 0});
     // View 0 shows the room from its origin, view 1 from (100, 50).
     view_slot_set(0, 0, 0, 240, 320, 0, 0, 240, 320, 0, -1, -1);
     view_slot_set(1, 0, 0, 240, 320, 100, 50, 240, 320, 0, -1, -1);
     g_graphics.window_views.current = 1;
-    EXPECT_EQ(call_real(F_draw_getpixel, {107, 59}), kRed);
+    EXPECT_EQ(call_real(F_draw_getpixel, {107, 59}), kSurfaceRed);
     EXPECT_EQ(call_real(F_draw_getpixel_ext, {107, 59}), double(0xFF0000FFu));
     EXPECT_EQ(call_real(F_draw_getpixel, {7, 9}), 0.0);  // through view 1 that point lies off the frame
     g_graphics.window_views.current = 0;
-    EXPECT_EQ(call_real(F_draw_getpixel, {7, 9}), kRed);
+    EXPECT_EQ(call_real(F_draw_getpixel, {7, 9}), kSurfaceRed);
     view_slots_reset();
 }
 

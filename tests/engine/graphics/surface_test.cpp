@@ -43,9 +43,9 @@ namespace {
     return ::testing::AssertionSuccess();
 }
 
-std::string g_reports;
-void Record(const char* text, bool) {
-    g_reports += text;
+std::string g_surface_reports;
+void RecordSurfaceReport(const char* text, bool) {
+    g_surface_reports += text;
 }
 
 class SurfaceTest : public GraphicsFrameTest {
@@ -53,8 +53,8 @@ protected:
     void SetUp() override {
         GraphicsFrameTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        previous_ = error_set_report_handler(Record);
-        g_reports.clear();
+        previous_ = error_set_report_handler(RecordSurfaceReport);
+        g_surface_reports.clear();
     }
     void TearDown() override {
         if (!display_device_exists()) return;
@@ -203,7 +203,7 @@ TEST_F(SurfaceTest, CreateDrawIntoResetAndReadBack) {
     EXPECT_EQ(d, c + 1);
     EXPECT_EQ(surface_get_texture_direct(d), texture_b);
     EXPECT_FALSE(draw_surface_part_ext_direct(b, 0, 0, 1, 1, 0, 0, 1, 1, 0xFFFFFF, 1));
-    EXPECT_NE(g_reports.find("Trying to use non-existing surface."), std::string::npos);
+    EXPECT_NE(g_surface_reports.find("Trying to use non-existing surface."), std::string::npos);
     for (int id : {a, c, d}) surface_free_direct(id, false);
 }
 
@@ -286,7 +286,7 @@ TEST_F(SurfaceTest, TargetStacksRefuseTheNinthAndUnwindInOrder) {
     for (int& id : ids) id = surface_create_direct(8, 8, -1);
     for (int i = 0; i < 8; ++i) ASSERT_TRUE(surface_target_push(0, ids[i])) << i;
     EXPECT_FALSE(surface_target_push(0, ids[8]));
-    EXPECT_NE(g_reports.find("surface stack is full"), std::string::npos);
+    EXPECT_NE(g_surface_reports.find("surface stack is full"), std::string::npos);
     EXPECT_EQ(surface_saved_state_depth(), 8);
     for (int i = 7; i >= 0; --i) {
         EXPECT_EQ(surface_target_slot(0), ids[i]);
@@ -313,7 +313,7 @@ TEST_F(SurfaceTest, NestedTargetTextureCannotBeFreed) {
     ASSERT_TRUE(surface_target_push(0, a));
     ASSERT_TRUE(surface_target_push(0, b));
     GR_Texture_Free(surface_get_texture_direct(a));  // saved in the device stack
-    EXPECT_NE(g_reports.find("Cannot free this surface"), std::string::npos);
+    EXPECT_NE(g_surface_reports.find("Cannot free this surface"), std::string::npos);
     EXPECT_NE(GR_Texture_GetDevice(surface_get_texture_direct(a)), nullptr);
     surface_target_pop();
     surface_target_pop();

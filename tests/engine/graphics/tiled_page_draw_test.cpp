@@ -18,12 +18,12 @@
 namespace {
 
 constexpr int kPage = 16, kBorder = 4, kSide = 8;
-constexpr uint32_t kBlack = 0xFF000000u, kAround = 0xFFFF00FFu;
+constexpr uint32_t kOpaqueBlack = 0xFF000000u, kAround = 0xFFFF00FFu;
 
 // The entry's texels are shades of green; the page around it is magenta.
 uint32_t PageTexel(int i, int j) {
     const bool inside = i >= kBorder && i < kBorder + kSide && j >= kBorder && j < kBorder + kSide;
-    return inside ? kBlack | uint32_t(0x40 + 0x10 * (i - kBorder)) << 8 | uint32_t(0x10 * (j - kBorder))
+    return inside ? kOpaqueBlack | uint32_t(0x40 + 0x10 * (i - kBorder)) << 8 | uint32_t(0x10 * (j - kBorder))
                   : kAround;
 }
 
@@ -47,7 +47,7 @@ protected:
     // the page around the entry, nothing at all or (at whole positions) another texel than the
     // one under them, the first few named.
     ::testing::AssertionResult TilesCover(float x, float y, int w, int h) {
-        device_clear(kBlack, 1.0f, 0, 7);
+        device_clear(kOpaqueBlack, 1.0f, 0, 7);
         const int page = Page();
         if (page < 0) return ::testing::AssertionFailure() << "no texture";
         TexturePageEntry e{kBorder, kBorder, kSide, kSide, 0, 0, kSide, kSide, kSide, kSide, int16_t(page)};
@@ -66,7 +66,7 @@ protected:
                 const bool whole = x == float(int(x)) && y == float(int(y));
                 const auto wrap = [](int v) { return ((v % kSide) + kSide) % kSide + kBorder; };
                 if (whole ? got == PageTexel(wrap(px - int(x)), wrap(py - int(y)))
-                          : got != kAround && got != kBlack)
+                          : got != kAround && got != kOpaqueBlack)
                     continue;
                 if (++wrong <= 3) named += " (" + std::to_string(px) + ", " + std::to_string(py) + ")";
             }

@@ -32,7 +32,7 @@ std::string value_text(const ScriptValue& value) {
     return std::to_string(int64_t(value.real));
 }
 
-void record_event(int32_t subtype) {
+void record_async_event(int32_t subtype) {
     SeenEvent event{subtype, async_load_get(), {}};
     DsLock lock;
     if (CDS_Map* map = ds_map_lookup(event.map)) {
@@ -55,7 +55,7 @@ protected:
         ds_tables_reset();
         buffer_table_reset();
         seen().clear();
-        previous_ = async_set_event_runner(record_event);
+        previous_ = async_set_event_runner(record_async_event);
     }
     void TearDown() override {
         async_set_event_runner(previous_);
@@ -221,7 +221,7 @@ TEST_F(AsyncRequestTest, ResponseHeadersKeepKeyColonBlankLinesAndTheFirstValue) 
 
 TEST_F(AsyncRequestTest, EventsMayPostMoreResultsWhichRunInTheSamePass) {
     async_set_event_runner([](int32_t subtype) {
-        record_event(subtype);
+        record_async_event(subtype);
         if (subtype == 70) post_async_result(ds_map_alloc_slot(256), 71);
     });
     post_async_result(result_map("n", 1), 70);

@@ -15,7 +15,7 @@ namespace {
 
 // What each asynchronous event saw in async_load.
 using ResultMap = std::map<std::string, ScriptValue>;
-std::vector<std::pair<int32_t, ResultMap>> g_events;
+std::vector<std::pair<int32_t, ResultMap>> g_dialog_events;
 
 void RecordEvent(int32_t subtype) {
     ResultMap entries;
@@ -24,10 +24,10 @@ void RecordEvent(int32_t subtype) {
         for (DsMapNode* node = map->first(); node != nullptr; node = map->next(node))
             entries[value_get_text(&node->key)] = node->value;
     }
-    g_events.emplace_back(subtype, entries);
+    g_dialog_events.emplace_back(subtype, entries);
 }
 
-std::string Text(const ScriptValue& value) {
+std::string DialogText(const ScriptValue& value) {
     const char* text = value_get_text(const_cast<ScriptValue*>(&value));
     return text != nullptr ? text : "";
 }
@@ -39,7 +39,7 @@ protected:
         CommandLine_Options().headless = true;
         async_requests_clear();
         ds_tables_reset();
-        g_events.clear();
+        g_dialog_events.clear();
         previous_ = async_set_event_runner(RecordEvent);
     }
     void TearDown() override {
@@ -48,7 +48,7 @@ protected:
         ds_tables_reset();
         CommandLine_Options().headless = false;
     }
-    const ResultMap& Fired(size_t i) const { return g_events.at(i).second; }
+    const ResultMap& Fired(size_t i) const { return g_dialog_events.at(i).second; }
     AsyncEventRunner previous_ = nullptr;
 };
 
@@ -67,9 +67,9 @@ TEST_F(HeadlessDialogs, ThreeMessagesAnswerOldestFirstWithTheirIds) {
     EXPECT_EQ(third, first + 2);
     EXPECT_EQ(dialog_queue_length(), 3);
     process_http_requests();
-    ASSERT_EQ(g_events.size(), 3u);
+    ASSERT_EQ(g_dialog_events.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(g_events[i].first, kDialogEventSubtype);
+        EXPECT_EQ(g_dialog_events[i].first, kDialogEventSubtype);
         EXPECT_EQ(Fired(i).at("id").real, double(first + int32_t(i)));
         EXPECT_EQ(Fired(i).at("status").real, 0.0);
         EXPECT_EQ(Fired(i).size(), 2u);
@@ -82,9 +82,9 @@ TEST_F(HeadlessDialogs, InputQueryAndQuestionRefusedGiveEmptyResults) {
     const int32_t query = get_string_async_direct("c", "Number?", "42");
     const int32_t question = show_question_async_direct("c", "Sure?");
     process_http_requests();
-    ASSERT_EQ(g_events.size(), 2u);
+    ASSERT_EQ(g_dialog_events.size(), 2u);
     EXPECT_EQ(Fired(0).at("id").real, double(query));
-    EXPECT_EQ(Text(Fired(0).at("result")), "");
+    EXPECT_EQ(DialogText(Fired(0).at("result")), "");
     EXPECT_EQ(Fired(0).at("value").real, 0.0);
     EXPECT_EQ(Fired(0).at("status").real, 0.0);
     EXPECT_EQ(Fired(1).at("id").real, double(question));
@@ -94,9 +94,9 @@ TEST_F(HeadlessDialogs, InputQueryAndQuestionRefusedGiveEmptyResults) {
 TEST_F(HeadlessDialogs, LoginRefusedGivesEmptyTextsAndStatusZero) {
     get_login_async_direct("user", "secret");
     process_http_requests();
-    ASSERT_EQ(g_events.size(), 1u);
-    EXPECT_EQ(Text(Fired(0).at("username")), "");
-    EXPECT_EQ(Text(Fired(0).at("password")), "");
+    ASSERT_EQ(g_dialog_events.size(), 1u);
+    EXPECT_EQ(DialogText(Fired(0).at("username")), "");
+    EXPECT_EQ(DialogText(Fired(0).at("password")), "");
     EXPECT_EQ(Fired(0).at("status").real, 0.0);
 }
 
@@ -114,8 +114,8 @@ TEST_F(DialogAnswers, InputQueryAnswerIsReadAsANumber) {
     const int32_t id = Waiting(input_query_result, kDialogInputQuery);
     dialog_request_complete(id, 1, "12abc");
     process_http_requests();
-    ASSERT_EQ(g_events.size(), 1u);
-    EXPECT_EQ(Text(Fired(0).at("result")), "12abc");
+    ASSERT_EQ(g_dialog_events.size(), 1u);
+    EXPECT_EQ(DialogText(Fired(0).at("result")), "12abc");
     EXPECT_EQ(Fired(0).at("value").real, 12.0);
     EXPECT_EQ(Fired(0).at("status").real, 1.0);
 }
@@ -124,7 +124,7 @@ TEST_F(DialogAnswers, QuestionYes) {
     const int32_t id = Waiting(question_result, kDialogQuestion);
     dialog_request_complete(id, 1, "1");
     process_http_requests();
-    EXPECT_EQ(Text(Fired(0).at("result")), "1");
+    EXPECT_EQ(DialogText(Fired(0).at("result")), "1");
     EXPECT_EQ(Fired(0).at("value").real, 1.0);
 }
 
@@ -142,13 +142,13 @@ TEST_F(DialogAnswers, LoginTexts) {
         {"", 0, "", "", 0},
     };
     for (const Case& c : cases) {
-        g_events.clear();
+        g_dialog_events.clear();
         const int32_t id = Waiting(login_result, kDialogLogin);
         login_request_complete(id, c.userLength, c.text);
         process_http_requests();
-        ASSERT_EQ(g_events.size(), 1u);
-        EXPECT_EQ(Text(Fired(0).at("username")), c.user) << c.text;
-        EXPECT_EQ(Text(Fired(0).at("password")), c.password) << c.text;
+        ASSERT_EQ(g_dialog_events.size(), 1u);
+        EXPECT_EQ(DialogText(Fired(0).at("username")), c.user) << c.text;
+        EXPECT_EQ(DialogText(Fired(0).at("password")), c.password) << c.text;
         EXPECT_EQ(Fired(0).at("status").real, c.status) << c.text;
     }
 }
@@ -157,7 +157,7 @@ TEST_F(DialogAnswers, CompletionOfAnUnknownIdDoesNothing) {
     dialog_request_complete(async_request_peek_id() + 5, 1, "x");
     login_request_complete(async_request_peek_id() + 5, 1, "x");
     process_http_requests();
-    EXPECT_TRUE(g_events.empty());
+    EXPECT_TRUE(g_dialog_events.empty());
 }
 
 TEST_F(HeadlessDialogs, ErrorDialogRefusedFollowsTheRecord) {

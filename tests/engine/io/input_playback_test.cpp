@@ -23,7 +23,7 @@
 
 namespace {
 
-using Record = std::array<uint8_t, kInputRecordSize>;
+using InputRecord = std::array<uint8_t, kInputRecordSize>;
 constexpr int kSteps = 60;
 
 std::filesystem::path TempFile(const char* tag) {
@@ -74,8 +74,8 @@ void FeedNoise(int i) {
     touch_finger_down(2, 8, i, 5 * i);
 }
 
-Record Snapshot() {
-    Record r;
+InputRecord Snapshot() {
+    InputRecord r;
     Input_EncodeRecord(g_io.input.state, r.data());
     return r;
 }
@@ -105,7 +105,7 @@ protected:
 TEST_F(InputPlaybackTest, RecordingSixtyStepsWritesOneRecordPerStep) {
     StartInput("game -record " + path_.string());
     ASSERT_TRUE(IO_IsRecording());
-    std::vector<Record> recorded;
+    std::vector<InputRecord> recorded;
     for (int i = 0; i < kSteps; ++i) {
         FeedStep(i);
         IO_Step();

@@ -21,12 +21,12 @@ struct KeyFlags {
     bool down, pressed, released;
 };
 
-KeyFlags Key(int k) {
+KeyFlags KeyFlagsOf(int k) {
     return {IO_KeyDown(k), IO_KeyPressed(k), IO_KeyReleased(k)};
 }
 
 void ExpectKey(int k, KeyFlags expected, int step) {
-    const KeyFlags actual = Key(k);
+    const KeyFlags actual = KeyFlagsOf(k);
     EXPECT_EQ(actual.down, expected.down) << "step " << step;
     EXPECT_EQ(actual.pressed, expected.pressed) << "step " << step;
     EXPECT_EQ(actual.released, expected.released) << "step " << step;

@@ -17,7 +17,7 @@
 
 namespace {
 
-SDL_Event Key(Uint32 type, SDL_Scancode scancode, Uint16 mod = 0) {
+SDL_Event MakeKeyEvent(Uint32 type, SDL_Scancode scancode, Uint16 mod = 0) {
     SDL_Event e{};
     e.type = type;
     e.key.keysym.scancode = scancode;
@@ -54,7 +54,7 @@ TEST_F(WindowInputTest, KeysReachTheStepAsTheirScriptCodes) {
         {SDL_SCANCODE_KP_3, 0, 99, -1},
     };
     for (const Case& c : cases) {
-        IO_HandleWindowEvent(Key(SDL_KEYDOWN, c.scancode, c.mod), nullptr);
+        IO_HandleWindowEvent(MakeKeyEvent(SDL_KEYDOWN, c.scancode, c.mod), nullptr);
         IO_Step();
         EXPECT_TRUE(IO_KeyDown(c.sided)) << SDL_GetScancodeName(c.scancode);
         EXPECT_TRUE(IO_KeyPressed(c.sided)) << SDL_GetScancodeName(c.scancode);
@@ -66,7 +66,7 @@ TEST_F(WindowInputTest, KeysReachTheStepAsTheirScriptCodes) {
                 EXPECT_FALSE(IO_KeyDown(other)) << SDL_GetScancodeName(c.scancode) << " " << other;
             }
         }
-        IO_HandleWindowEvent(Key(SDL_KEYUP, c.scancode), nullptr);
+        IO_HandleWindowEvent(MakeKeyEvent(SDL_KEYUP, c.scancode), nullptr);
         IO_Step();
         EXPECT_FALSE(IO_KeyDown(c.sided)) << SDL_GetScancodeName(c.scancode);
         EXPECT_TRUE(IO_KeyReleased(c.sided)) << SDL_GetScancodeName(c.scancode);

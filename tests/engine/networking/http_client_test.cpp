@@ -33,29 +33,30 @@ namespace {
 
 using Entries = std::map<std::string, std::string>;
 
-std::vector<Entries>& events() {
+std::vector<Entries>& http_events() {
     static std::vector<Entries> seen;
     return seen;
 }
 
-std::string Text(const ScriptValue& v) {
+std::string ValueText(const ScriptValue& v) {
     if (const char* t = value_get_text(&v)) return t;
     return std::to_string(int64_t(v.real));
 }
 
 // Records the final HTTP events (progress events carry "sizeDownloaded" without "http_status").
-void Record(int32_t subtype) {
+void RecordHttpEvent(int32_t subtype) {
     if (subtype != ASYNC_EVENT_HTTP) return;
     Entries entries;
     DsLock lock;
     CDS_Map* map = ds_map_lookup(async_load_get());
     if (map == nullptr) return;
-    for (DsMapNode* n = map->first(); n != nullptr; n = map->next(n)) entries[Text(n->key)] = Text(n->value);
+    for (DsMapNode* n = map->first(); n != nullptr; n = map->next(n))
+        entries[ValueText(n->key)] = ValueText(n->value);
     if (entries.count("http_status") == 0) return;
     if (CDS_Map* headers = ds_map_lookup(std::atoi(entries["response_headers"].c_str())))
         for (DsMapNode* n = headers->first(); n != nullptr; n = headers->next(n))
-            entries["header " + Text(n->key)] = Text(n->value);
-    events().push_back(entries);
+            entries["header " + ValueText(n->key)] = ValueText(n->value);
+    http_events().push_back(entries);
 }
 
 class HttpTest : public ::testing::Test {
@@ -64,8 +65,8 @@ protected:
         async_requests_clear();
         ds_tables_reset();
         buffer_table_reset();
-        events().clear();
-        previous_ = async_set_event_runner(Record);
+        http_events().clear();
+        previous_ = async_set_event_runner(RecordHttpEvent);
     }
     void TearDown() override {
         async_requests_clear();
@@ -83,7 +84,8 @@ protected:
     // Pumps as the frame step does until n results arrived.
     static ::testing::AssertionResult Await(size_t n) {
         return harness::WaitUntil(
-            std::to_string(n) + " HTTP results", [n] { return events().size() >= n; }, process_http_requests);
+            std::to_string(n) + " HTTP results", [n] { return http_events().size() >= n; },
+            process_http_requests);
     }
     AsyncEventRunner previous_ = nullptr;
     HttpTestServer server_;
@@ -98,7 +100,7 @@ TEST_F(HttpTest, GetPostAndNotFoundReachTheEventWithTheirFields) {
     const double third = Call(F_http_get, {server_.Url("/missing").c_str()});
     ASSERT_TRUE(Await(3));
     std::map<double, Entries> by_id;
-    for (const Entries& e : events()) by_id[std::atof(e.at("id").c_str())] = e;
+    for (const Entries& e : http_events()) by_id[std::atof(e.at("id").c_str())] = e;
     const Entries& get = by_id[first];
     EXPECT_EQ(get.at("result"), "hello");
     EXPECT_EQ(get.at("http_status"), "200");
@@ -122,17 +124,17 @@ TEST_F(HttpTest, OnlyHttpAndHttpsAddressesAreFetched) {
     // The scheme's letter case does not matter.
     const std::string rest = server_.Url("/hello").substr(4);
     for (const char* scheme : {"HTTP", "hTtP"}) {
-        events().clear();
+        http_events().clear();
         Call(F_http_get, {(scheme + rest).c_str()});
         ASSERT_TRUE(Await(1)) << scheme;
-        EXPECT_EQ(events()[0].at("result"), "hello") << scheme;
+        EXPECT_EQ(http_events()[0].at("result"), "hello") << scheme;
     }
-    events().clear();
+    http_events().clear();
     // A redirect to another scheme is not followed.
     Call(F_http_get, {server_.Url("/to-ftp").c_str()});
     ASSERT_TRUE(Await(1));
-    EXPECT_EQ(events()[0].at("status"), "-1");
-    EXPECT_EQ(events()[0].at("result"), "");
+    EXPECT_EQ(http_events()[0].at("status"), "-1");
+    EXPECT_EQ(http_events()[0].at("result"), "");
 }
 
 TEST_F(HttpTest, FailuresStillReportOnce) {
@@ -146,7 +148,7 @@ TEST_F(HttpTest, FailuresStillReportOnce) {
     Call(F_http_get, {server_.Url("/empty").c_str()});
     Call(F_http_get, {server_.Url("/lie").c_str()});  // announces 4 GB, sends 5 bytes
     ASSERT_TRUE(Await(3));
-    for (const Entries& e : events()) {
+    for (const Entries& e : http_events()) {
         EXPECT_EQ(e.at("status"), "-1") << e.at("url");
         EXPECT_EQ(e.at("result"), "") << e.at("url");
     }
@@ -174,7 +176,7 @@ TEST_F(HttpTest, RequestsBeyondEightWaitAndStartInOrder) {
     EXPECT_EQ(waiting, 2);
     ASSERT_TRUE(Await(10));
     std::vector<double> delivered;
-    for (const Entries& e : events()) {
+    for (const Entries& e : http_events()) {
         EXPECT_EQ(e.at("result"), "hello");
         delivered.push_back(std::atof(e.at("id").c_str()));
     }
@@ -187,8 +189,8 @@ TEST_F(HttpTest, DownloadsGoToTheSaveAreaAndRequestsIntoBuffers) {
     ScratchSaveArea area("http");
     Call(F_http_get_file, {server_.Url("/hello").c_str(), "sub/got.txt"});
     ASSERT_TRUE(Await(1));
-    EXPECT_EQ(events()[0].at("status"), "0");
-    EXPECT_EQ(events()[0].at("result"), area.save + "/sub/got.txt");
+    EXPECT_EQ(http_events()[0].at("status"), "0");
+    EXPECT_EQ(http_events()[0].at("result"), area.save + "/sub/got.txt");
     std::ifstream file(area.save + "/sub/got.txt");
     std::string content;
     std::getline(file, content);
@@ -200,8 +202,8 @@ TEST_F(HttpTest, DownloadsGoToTheSaveAreaAndRequestsIntoBuffers) {
     Call(F_http_request, {server_.Url("/echo").c_str(), "PUT", double(headers), "payload"});
     Call(F_http_request, {server_.Url("/hello").c_str(), "GET", double(headers), double(buffer)});
     ASSERT_TRUE(Await(3));
-    const Entries& text = events()[1].count("sizeDownloaded") != 0 ? events()[2] : events()[1];
-    const Entries& into = events()[1].count("sizeDownloaded") != 0 ? events()[1] : events()[2];
+    const Entries& text = http_events()[1].count("sizeDownloaded") != 0 ? http_events()[2] : http_events()[1];
+    const Entries& into = http_events()[1].count("sizeDownloaded") != 0 ? http_events()[1] : http_events()[2];
     EXPECT_EQ(text.at("result"), "payload");
     EXPECT_EQ(into.at("result"), "5");
     EXPECT_EQ(into.at("sizeDownloaded"), "5");

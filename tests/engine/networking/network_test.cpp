@@ -41,9 +41,9 @@ struct NetworkEvent {
         return found == reals.end() ? -999 : found->second;
     }
 };
-std::vector<NetworkEvent> g_events;
+std::vector<NetworkEvent> g_network_events;
 
-void RecordEvent(int32_t subtype) {
+void RecordNetworkEvent(int32_t subtype) {
     if (subtype != kNetworkEventSubtype) return;
     NetworkEvent event;
     DsLock lock;
@@ -61,7 +61,7 @@ void RecordEvent(int32_t subtype) {
         if (buffer != nullptr)
             event.bytes.assign(reinterpret_cast<const char*>(buffer->m_data), size_t(buffer->m_size));
     }
-    g_events.push_back(event);
+    g_network_events.push_back(event);
 }
 
 class NetworkTest : public ErrorCaptureTest {
@@ -69,8 +69,8 @@ protected:
     void SetUp() override {
         ErrorCaptureTest::SetUp();
         collect_builtins(register_network_functions);
-        previous_runner_ = async_set_event_runner(RecordEvent);
-        g_events.clear();
+        previous_runner_ = async_set_event_runner(RecordNetworkEvent);
+        g_network_events.clear();
     }
     void TearDown() override {
         network_reset();
@@ -91,8 +91,9 @@ protected:
     // Polls until the number of events is reached.
     static void PollFor(size_t events) {
         EXPECT_TRUE(harness::WaitUntil(
-            std::to_string(events) + " network events", [events] { return g_events.size() >= events; },
-            network_poll, harness::kWaitBound, std::chrono::milliseconds(2)));
+            std::to_string(events) + " network events",
+            [events] { return g_network_events.size() >= events; }, network_poll, harness::kWaitBound,
+            std::chrono::milliseconds(2)));
     }
     // A raw server in slot 0 on a free port and a raw client socket (1) connected to it from the
     // host, the server's connect event polled in.
@@ -102,7 +103,7 @@ protected:
         ASSERT_EQ(Real("network_create_socket", {0}), 1);
         ASSERT_EQ(Real("network_connect_raw", {1, host, port}), 0);
         PollFor(1);
-        ASSERT_EQ(g_events.size(), 1u);
+        ASSERT_EQ(g_network_events.size(), 1u);
     }
     static std::string Framed(const std::string& payload) {
         std::string packet(12, '\0');
@@ -120,52 +121,52 @@ TEST_F(NetworkTest, AClientLogsInAndFramedPacketsArriveWholeAndInOrder) {
     ASSERT_EQ(Real("network_create_socket", {0}), 1);
     // The blocking connect keeps the server answering while it waits for the greeting.
     ASSERT_EQ(Real("network_connect", {1, "127.0.0.1", port}), 0);
-    ASSERT_EQ(g_events.size(), 1u);
-    EXPECT_EQ(g_events[0].Real("type"), 1);
-    EXPECT_EQ(g_events[0].Real("id"), 0);
-    EXPECT_EQ(g_events[0].Real("socket"), 2);  // the accepted client takes the next free handle
-    EXPECT_EQ(g_events[0].Real("port"), port);
-    EXPECT_EQ(g_events[0].ip, "127.0.0.1");
+    ASSERT_EQ(g_network_events.size(), 1u);
+    EXPECT_EQ(g_network_events[0].Real("type"), 1);
+    EXPECT_EQ(g_network_events[0].Real("id"), 0);
+    EXPECT_EQ(g_network_events[0].Real("socket"), 2);  // the accepted client takes the next free handle
+    EXPECT_EQ(g_network_events[0].Real("port"), port);
+    EXPECT_EQ(g_network_events[0].ip, "127.0.0.1");
 
     EXPECT_EQ(Real("network_send_packet", {1, Buffer("0123456789"), 10}), 22);
     PollFor(2);
-    ASSERT_EQ(g_events.size(), 2u);
-    EXPECT_EQ(g_events[1].Real("type"), 3);
-    EXPECT_EQ(g_events[1].Real("id"), 2);
-    EXPECT_EQ(g_events[1].Real("size"), 10);
-    EXPECT_EQ(g_events[1].bytes, "0123456789");
+    ASSERT_EQ(g_network_events.size(), 2u);
+    EXPECT_EQ(g_network_events[1].Real("type"), 3);
+    EXPECT_EQ(g_network_events[1].Real("id"), 2);
+    EXPECT_EQ(g_network_events[1].Real("size"), 10);
+    EXPECT_EQ(g_network_events[1].bytes, "0123456789");
     // The event's buffer lives only during the event.
-    EXPECT_EQ(buffer_get(int32_t(g_events[1].Real("buffer"))), nullptr);
+    EXPECT_EQ(buffer_get(int32_t(g_network_events[1].Real("buffer"))), nullptr);
 
     // One packet split over two sends arrives once, whole; two packets in one send arrive apart.
     const std::string split = Framed("split packet");
     EXPECT_EQ(Real("network_send_raw", {1, Buffer(split.substr(0, 15)), 15}), 15);
     for (int i = 0; i < 5; ++i) network_poll();
-    EXPECT_EQ(g_events.size(), 2u);
+    EXPECT_EQ(g_network_events.size(), 2u);
     EXPECT_EQ(Real("network_send_raw", {1, Buffer(split.substr(15)), double(split.size() - 15)}),
               split.size() - 15);
     PollFor(3);
     const std::string two = Framed("first") + Framed("second");
     EXPECT_EQ(Real("network_send_raw", {1, Buffer(two), double(two.size())}), two.size());
     PollFor(5);
-    ASSERT_EQ(g_events.size(), 5u);
-    EXPECT_EQ(g_events[2].bytes, "split packet");
-    EXPECT_EQ(g_events[3].bytes, "first");
-    EXPECT_EQ(g_events[4].bytes, "second");
+    ASSERT_EQ(g_network_events.size(), 5u);
+    EXPECT_EQ(g_network_events[2].bytes, "split packet");
+    EXPECT_EQ(g_network_events[3].bytes, "first");
+    EXPECT_EQ(g_network_events[4].bytes, "second");
 
     // The server answers its client: a framed packet back, and the client hears it.
     EXPECT_EQ(Real("network_send_packet", {2, Buffer("pong"), 4}), 16);
     PollFor(6);
-    ASSERT_EQ(g_events.size(), 6u);
-    EXPECT_EQ(g_events[5].Real("id"), 1);
-    EXPECT_EQ(g_events[5].bytes, "pong");
+    ASSERT_EQ(g_network_events.size(), 6u);
+    EXPECT_EQ(g_network_events[5].Real("id"), 1);
+    EXPECT_EQ(g_network_events[5].bytes, "pong");
 
     // Closing the client: the server reports its client gone.
     call_builtin("network_destroy", {1});
     PollFor(7);
-    ASSERT_EQ(g_events.size(), 7u);
-    EXPECT_EQ(g_events[6].Real("type"), 2);
-    EXPECT_EQ(g_events[6].Real("socket"), 2);
+    ASSERT_EQ(g_network_events.size(), 7u);
+    EXPECT_EQ(g_network_events[6].Real("type"), 2);
+    EXPECT_EQ(g_network_events[6].Real("socket"), 2);
     EXPECT_FALSE(network_slot(2)->in_use);
 }
 
@@ -177,12 +178,12 @@ TEST_F(NetworkTest, AWrongLoginAFullServerAndAnOversizedPacketAreTurnedAway) {
     ASSERT_EQ(Real("network_connect_raw", {1, "127.0.0.1", port}), 0);
     network_poll();
     PollFor(1);
-    ASSERT_EQ(g_events.size(), 1u);  // the greeting, as raw data
-    EXPECT_EQ(g_events[0].Real("type"), 3);
-    EXPECT_EQ(g_events[0].bytes, std::string(kGreeting, kGreetingSize));
+    ASSERT_EQ(g_network_events.size(), 1u);  // the greeting, as raw data
+    EXPECT_EQ(g_network_events[0].Real("type"), 3);
+    EXPECT_EQ(g_network_events[0].bytes, std::string(kGreeting, kGreetingSize));
     EXPECT_EQ(Real("network_send_raw", {1, Buffer(std::string(16, 'x')), 16}), 16);
     for (int i = 0; i < 20; ++i) network_poll();
-    EXPECT_EQ(g_events.size(), 1u);
+    EXPECT_EQ(g_network_events.size(), 1u);
     EXPECT_EQ(network_slot(0)->server->client_count, 0);
 
     // With the one place taken, the next client hears "PV:BYE".
@@ -193,34 +194,34 @@ TEST_F(NetworkTest, AWrongLoginAFullServerAndAnOversizedPacketAreTurnedAway) {
     EXPECT_EQ(Real("network_connect", {4, "127.0.0.1", port}), -1);
 
     // A packet announcing more than the cap closes that connection, not the game.
-    const size_t before = g_events.size();
+    const size_t before = g_network_events.size();
     std::string huge(12, '\0');
     net_put_word(reinterpret_cast<uint8_t*>(&huge[0]), kPacketMagic);
     net_put_word(reinterpret_cast<uint8_t*>(&huge[4]), 12);
     net_put_word(reinterpret_cast<uint8_t*>(&huge[8]), 0xFFFFFFF0u);
     EXPECT_EQ(Real("network_send_raw", {2, Buffer(huge), 12}), 12);
     PollFor(before + 1);
-    ASSERT_EQ(g_events.size(), before + 1);
-    EXPECT_EQ(g_events.back().Real("type"), 2);
+    ASSERT_EQ(g_network_events.size(), before + 1);
+    EXPECT_EQ(g_network_events.back().Real("type"), 2);
     EXPECT_EQ(network_slot(0)->server->client_count, 0);
 }
 
 TEST_F(NetworkTest, ARawServerReportsAtAcceptAndOutlivesNothing) {
     ASSERT_NO_FATAL_FAILURE(ConnectRawClient("localhost"));
-    EXPECT_EQ(g_events[0].Real("type"), 1);
-    const double client = g_events[0].Real("socket");
+    EXPECT_EQ(g_network_events[0].Real("type"), 1);
+    const double client = g_network_events[0].Real("socket");
     EXPECT_EQ(Real("network_send_raw", {1, Buffer("no header"), 9}), 9);
     PollFor(2);
-    ASSERT_EQ(g_events.size(), 2u);
-    EXPECT_EQ(g_events[1].bytes, "no header");
-    EXPECT_EQ(g_events[1].Real("id"), client);
+    ASSERT_EQ(g_network_events.size(), 2u);
+    EXPECT_EQ(g_network_events[1].bytes, "no header");
+    EXPECT_EQ(g_network_events[1].Real("id"), client);
     // A destroyed server leaves its clients open, reporting under their own handles.
     call_builtin("network_destroy", {0});
     EXPECT_EQ(Real("network_send_raw", {1, Buffer("still here"), 10}), 10);
     PollFor(3);
-    ASSERT_EQ(g_events.size(), 3u);
-    EXPECT_EQ(g_events[2].bytes, "still here");
-    EXPECT_EQ(g_events[2].Real("id"), client);
+    ASSERT_EQ(g_network_events.size(), 3u);
+    EXPECT_EQ(g_network_events[2].bytes, "still here");
+    EXPECT_EQ(g_network_events[2].Real("id"), client);
 }
 
 TEST_F(NetworkTest, DatagramsCarryTheirSenderAndFramedOnesLoseTheirHeader) {
@@ -229,17 +230,17 @@ TEST_F(NetworkTest, DatagramsCarryTheirSenderAndFramedOnesLoseTheirHeader) {
     ASSERT_EQ(Real("network_create_socket_ext", {1, port_b}), 1);
     EXPECT_EQ(Real("network_send_udp", {0, "127.0.0.1", port_b, Buffer("0123456789"), 10}), 22);
     PollFor(1);
-    ASSERT_EQ(g_events.size(), 1u);
-    EXPECT_EQ(g_events[0].Real("id"), 1);
-    EXPECT_EQ(g_events[0].Real("size"), 10);
-    EXPECT_EQ(g_events[0].Real("port"), port_a);
-    EXPECT_EQ(g_events[0].ip, "127.0.0.1");
-    EXPECT_EQ(g_events[0].bytes, "0123456789");
+    ASSERT_EQ(g_network_events.size(), 1u);
+    EXPECT_EQ(g_network_events[0].Real("id"), 1);
+    EXPECT_EQ(g_network_events[0].Real("size"), 10);
+    EXPECT_EQ(g_network_events[0].Real("port"), port_a);
+    EXPECT_EQ(g_network_events[0].ip, "127.0.0.1");
+    EXPECT_EQ(g_network_events[0].bytes, "0123456789");
     EXPECT_EQ(Real("network_send_udp_raw", {1, "127.0.0.1", port_a, Buffer("abc"), 3}), 3);
     PollFor(2);
-    ASSERT_EQ(g_events.size(), 2u);
-    EXPECT_EQ(g_events[1].Real("id"), 0);
-    EXPECT_EQ(g_events[1].bytes, "abc");
+    ASSERT_EQ(g_network_events.size(), 2u);
+    EXPECT_EQ(g_network_events[1].Real("id"), 0);
+    EXPECT_EQ(g_network_events[1].bytes, "abc");
     // A size past the buffer's end sends only the buffer.
     EXPECT_EQ(Real("network_send_udp_raw", {1, "127.0.0.1", port_a, Buffer("xy"), 5000}), 2);
 }
@@ -269,10 +270,10 @@ TEST_F(NetworkTest, AnEmptyDatagramHoldsNothingUpAndAPlainDatagramSocketListensO
     }
     close(sender);
     PollFor(2);
-    ASSERT_EQ(g_events.size(), 2u);
+    ASSERT_EQ(g_network_events.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(g_events[i].Real("id"), double(i));
-        EXPECT_EQ(g_events[i].bytes, "after");
+        EXPECT_EQ(g_network_events[i].Real("id"), double(i));
+        EXPECT_EQ(g_network_events[i].bytes, "after");
     }
 }
 
@@ -281,21 +282,21 @@ TEST_F(NetworkTest, AFramedPacketWhoseHeaderArrivesInPiecesArrivesWhole) {
     for (const size_t cut : {1, 4, 7, 11}) {
         const std::string payload = "cut after " + std::to_string(cut);
         const std::string packet = Framed(payload);
-        const size_t before = g_events.size();
+        const size_t before = g_network_events.size();
         EXPECT_EQ(Real("network_send_raw", {1, Buffer(packet.substr(0, cut)), double(cut)}), cut);
         for (int i = 0; i < 5; ++i) network_poll();
-        EXPECT_EQ(g_events.size(), before) << cut;
+        EXPECT_EQ(g_network_events.size(), before) << cut;
         EXPECT_EQ(Real("network_send_raw", {1, Buffer(packet.substr(cut)), double(packet.size() - cut)}),
                   packet.size() - cut);
         PollFor(before + 1);
-        ASSERT_EQ(g_events.size(), before + 1) << cut;
-        EXPECT_EQ(g_events.back().bytes, payload);
+        ASSERT_EQ(g_network_events.size(), before + 1) << cut;
+        EXPECT_EQ(g_network_events.back().bytes, payload);
     }
     // A few bytes that cannot begin a header are raw data at once.
     const std::string raw = "\xDE\xC0\xAD\x01";
     EXPECT_EQ(Real("network_send_raw", {1, Buffer(raw), 4}), 4);
-    PollFor(g_events.size() + 1);
-    EXPECT_EQ(g_events.back().bytes, raw);
+    PollFor(g_network_events.size() + 1);
+    EXPECT_EQ(g_network_events.back().bytes, raw);
 }
 
 // A framed packet with no payload raises its event, with an empty buffer, over a stream and as a
@@ -305,34 +306,34 @@ TEST_F(NetworkTest, AFramedPacketWithAnEmptyPayloadRaisesItsEvent) {
     const std::string empty = Framed("");
     EXPECT_EQ(Real("network_send_raw", {1, Buffer(empty), 12}), 12);
     PollFor(2);
-    ASSERT_EQ(g_events.size(), 2u) << "the event of the stream's empty packet";
-    EXPECT_EQ(g_events[1].Real("type"), 3);
-    EXPECT_EQ(g_events[1].Real("size"), 0);
-    EXPECT_EQ(g_events[1].bytes, "");
+    ASSERT_EQ(g_network_events.size(), 2u) << "the event of the stream's empty packet";
+    EXPECT_EQ(g_network_events[1].Real("type"), 3);
+    EXPECT_EQ(g_network_events[1].Real("size"), 0);
+    EXPECT_EQ(g_network_events[1].bytes, "");
 
     const int port_a = FreePort(SOCK_DGRAM), port_b = FreePort(SOCK_DGRAM);
     ASSERT_EQ(Real("network_create_socket_ext", {1, port_a}), 3);
     ASSERT_EQ(Real("network_create_socket_ext", {1, port_b}), 4);
     EXPECT_EQ(Real("network_send_udp_raw", {3, "127.0.0.1", port_b, Buffer(empty), 12}), 12);
     PollFor(3);
-    ASSERT_EQ(g_events.size(), 3u) << "the event of the empty framed datagram";
-    EXPECT_EQ(g_events[2].Real("id"), 4);
-    EXPECT_EQ(g_events[2].Real("size"), 0);
+    ASSERT_EQ(g_network_events.size(), 3u) << "the event of the empty framed datagram";
+    EXPECT_EQ(g_network_events[2].Real("id"), 4);
+    EXPECT_EQ(g_network_events[2].Real("size"), 0);
 }
 
 // A header announcing a large packet reserves nothing before its bytes arrive; the packet still
 // arrives whole as they do.
 TEST_F(NetworkTest, AnAnnouncedSizeIsNotReservedBeforeItsBytesArrive) {
     ASSERT_NO_FATAL_FAILURE(ConnectRawClient("127.0.0.1"));
-    const vqSocket* receiver = network_slot(int32_t(g_events[0].Real("socket")))->socket;
+    const vqSocket* receiver = network_slot(int32_t(g_network_events[0].Real("socket")))->socket;
     ASSERT_NE(receiver, nullptr);
 
     const std::string large(300000, 'q');
     const std::string whole = Framed(large);
     EXPECT_EQ(Real("network_send_raw", {1, Buffer(whole), double(whole.size())}), whole.size());
     PollFor(2);
-    ASSERT_EQ(g_events.size(), 2u) << "the event of the large packet";
-    EXPECT_EQ(g_events[1].bytes, large);
+    ASSERT_EQ(g_network_events.size(), 2u) << "the event of the large packet";
+    EXPECT_EQ(g_network_events[1].bytes, large);
 
     std::string announced(12, '\0');
     net_put_word(reinterpret_cast<uint8_t*>(&announced[0]), kPacketMagic);
@@ -344,7 +345,7 @@ TEST_F(NetworkTest, AnAnnouncedSizeIsNotReservedBeforeItsBytesArrive) {
         network_poll();
         usleep(1000);
     }
-    EXPECT_EQ(g_events.size(), 2u);
+    EXPECT_EQ(g_network_events.size(), 2u);
     EXPECT_LT(receiver->receive.size(), size_t(kMaxPacketSize) / 8);
 }
 
@@ -354,13 +355,13 @@ TEST_F(NetworkTest, ANonBlockingConnectReportsItsOutcomeLater) {
     EXPECT_EQ(Real("network_set_config", {1, 1}), 0);
     ASSERT_EQ(Real("network_create_socket", {0}), 1);
     EXPECT_EQ(Real("network_connect", {1, "127.0.0.1", port}), 0);
-    EXPECT_TRUE(g_events.empty());
+    EXPECT_TRUE(g_network_events.empty());
     PollFor(2);
-    ASSERT_EQ(g_events.size(), 2u);
-    EXPECT_EQ(g_events[0].Real("type"), 1);
-    EXPECT_EQ(g_events[1].Real("type"), 4);
-    EXPECT_EQ(g_events[1].Real("socket"), 1);
-    EXPECT_EQ(g_events[1].Real("succeeded"), 1);
+    ASSERT_EQ(g_network_events.size(), 2u);
+    EXPECT_EQ(g_network_events[0].Real("type"), 1);
+    EXPECT_EQ(g_network_events[1].Real("type"), 4);
+    EXPECT_EQ(g_network_events[1].Real("socket"), 1);
+    EXPECT_EQ(g_network_events[1].Real("succeeded"), 1);
 
     // Nobody listens: the outcome is a failure.
     ASSERT_EQ(Real("network_create_socket", {0}), 3);
@@ -368,9 +369,9 @@ TEST_F(NetworkTest, ANonBlockingConnectReportsItsOutcomeLater) {
     const double refused = Real("network_connect", {3, "127.0.0.1", FreePort()});
     if (refused == 0) {
         PollFor(3);
-        ASSERT_EQ(g_events.size(), 3u);
-        EXPECT_EQ(g_events[2].Real("type"), 4);
-        EXPECT_EQ(g_events[2].Real("succeeded"), 0);
+        ASSERT_EQ(g_network_events.size(), 3u);
+        EXPECT_EQ(g_network_events[2].Real("type"), 4);
+        EXPECT_EQ(g_network_events[2].Real("succeeded"), 0);
     } else {
         EXPECT_LT(refused, 0);
     }
@@ -426,9 +427,9 @@ TEST_F(NetworkTest, ReliableDatagramsArriveOnceAndAreAcknowledged) {
     EXPECT_EQ(Real("network_send_udp", {0, "127.0.0.1", port_b, Buffer("0123456789"), 10}), 10);
     EXPECT_EQ(reliable_queue_length(), 1);
     PollFor(1);
-    ASSERT_EQ(g_events.size(), 1u);
-    EXPECT_EQ(g_events[0].bytes, "0123456789");
-    EXPECT_EQ(g_events[0].Real("port"), port_a);
+    ASSERT_EQ(g_network_events.size(), 1u);
+    EXPECT_EQ(g_network_events[0].bytes, "0123456789");
+    EXPECT_EQ(g_network_events[0].Real("port"), port_a);
 
     // The same packet again (a resend), and a copy with one bit flipped: neither is delivered.
     const int port_c = FreePort(SOCK_DGRAM);
@@ -442,13 +443,13 @@ TEST_F(NetworkTest, ReliableDatagramsArriveOnceAndAreAcknowledged) {
     // From another port it is another peer: new to it.
     EXPECT_EQ(Real("network_send_udp_raw", {2, "127.0.0.1", port_b, Buffer(packet), 22}), 22);
     PollFor(2);
-    ASSERT_EQ(g_events.size(), 2u);
+    ASSERT_EQ(g_network_events.size(), 2u);
     EXPECT_EQ(Real("network_send_udp_raw", {2, "127.0.0.1", port_b, Buffer(packet), 22}), 22);
     std::string flipped = packet;
     flipped[15] ^= 4;
     EXPECT_EQ(Real("network_send_udp_raw", {2, "127.0.0.1", port_b, Buffer(flipped), 22}), 22);
     for (int i = 0; i < 20; ++i) network_poll();
-    EXPECT_EQ(g_events.size(), 2u);
+    EXPECT_EQ(g_network_events.size(), 2u);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@
 
 namespace {
 
-ScriptValue Call(TRoutine routine, CInstance* self, std::vector<ScriptValue> args) {
+ScriptValue CallSlotRoutine(TRoutine routine, CInstance* self, std::vector<ScriptValue> args) {
     ScriptValue result;
     routine(result, self, self, int(args.size()), args.data());
     return result;
@@ -33,7 +33,7 @@ int32_t Id(const char* name) {
     return VARIABLE_ID_BASE + Variable_FindInstance(name);
 }
 
-int32_t Slot(const char* name) {
+int32_t SlotOf(const char* name) {
     return Variable_FindInstance(name);
 }
 
@@ -59,7 +59,7 @@ std::string Describe(const ScriptValue& v) {
 
 // variable_instance_get_names of the instance, joined by spaces.
 std::string Names(CInstance* instance) {
-    ScriptValue names = Call(F_variable_instance_get_names, nullptr, {double(instance->id)});
+    ScriptValue names = CallSlotRoutine(F_variable_instance_get_names, nullptr, {double(instance->id)});
     const SharedArray* array = names.kind_of() == VALUE_ARRAY ? names.array : nullptr;
     std::string out;
     for (int32_t i = 0; array != nullptr && array->row_count > 0 && i < array->rows[0].length; ++i)
@@ -128,7 +128,7 @@ TEST_F(InstanceSlotsTest, ReadsOfVariablesNeverWrittenAnswerUnsetAndAddNoSlot) {
     } reads[] = {
         {"variable_get", [&] { return Describe(Read(a_, "timer")); }, "unset"},
         {"compiled self[var]",
-         [&] { return Describe(code::Var(code::Var::kInstance, a_, 0, Slot("timer")).get()); }, "unset"},
+         [&] { return Describe(code::Var(code::Var::kInstance, a_, 0, SlotOf("timer")).get()); }, "unset"},
         {"targeted read",
          [&] {
              ScriptValue v;
@@ -138,12 +138,12 @@ TEST_F(InstanceSlotsTest, ReadsOfVariablesNeverWrittenAnswerUnsetAndAddNoSlot) {
          "unset"},
         {"variable_instance_get",
          [&] {
-             return Describe(Call(F_variable_instance_get, nullptr, {double(a_->id), "timer"}));
+             return Describe(CallSlotRoutine(F_variable_instance_get, nullptr, {double(a_->id), "timer"}));
          },
          "undefined"},
         {"variable_instance_exists",
          [&] {
-             return Describe(Call(F_variable_instance_exists, a_, {-1.0, "timer"}));
+             return Describe(CallSlotRoutine(F_variable_instance_exists, a_, {-1.0, "timer"}));
          },
          "0"},
         {"variable_instance_get_names", [&] { return Names(a_); }, ""},
@@ -151,7 +151,7 @@ TEST_F(InstanceSlotsTest, ReadsOfVariablesNeverWrittenAnswerUnsetAndAddNoSlot) {
     };
     for (const auto& r : reads) EXPECT_EQ(r.answer(), r.expected) << r.read;
     EXPECT_EQ(a_->slot_capacity, 0);
-    EXPECT_EQ(a_->held_slot(Slot("timer")), nullptr);
+    EXPECT_EQ(a_->held_slot(SlotOf("timer")), nullptr);
 }
 
 TEST_F(InstanceSlotsTest, WritesAddSlotsKeepingEarlierValuesAndAHeldSlotNeverMoves) {
@@ -166,11 +166,11 @@ TEST_F(InstanceSlotsTest, WritesAddSlotsKeepingEarlierValuesAndAHeldSlotNeverMov
     EXPECT_EQ(Describe(aim), "4");
     EXPECT_EQ(Describe(Read(a_, "timer")), "unset");
 
-    const ScriptValue* hp = a_->held_slot(Slot("hp"));
+    const ScriptValue* hp = a_->held_slot(SlotOf("hp"));
     ASSERT_NE(hp, nullptr);
     Write(a_, "hp", 5.0);
     Write(a_, "spare", "second");
-    EXPECT_EQ(a_->held_slot(Slot("hp")), hp);
+    EXPECT_EQ(a_->held_slot(SlotOf("hp")), hp);
     EXPECT_EQ(hp->real, 5.0);
 }
 
@@ -182,10 +182,10 @@ TEST_F(InstanceSlotsTest, InstancesOfOneObjectShareALayoutAndEachKeepsItsOwnValu
     // The first write makes room for every variable the object's instances have.
     Write(b_, "timer", 10.0);
     EXPECT_EQ(b_->slot_capacity, a_->layout->size());
-    const ScriptValue* timer = b_->held_slot(Slot("timer"));
+    const ScriptValue* timer = b_->held_slot(SlotOf("timer"));
     Write(b_, "tag", "b");
     Write(b_, "spare", 20.0);
-    EXPECT_EQ(b_->held_slot(Slot("timer")), timer);
+    EXPECT_EQ(b_->held_slot(SlotOf("timer")), timer);
     for (const auto& [instance, expected] : {std::pair{a_, "\"a\" 1 2"}, std::pair{b_, "\"b\" 10 20"}})
         EXPECT_EQ(Describe(Read(instance, "tag")) + " " + Describe(Read(instance, "timer")) + " " +
                       Describe(Read(instance, "spare")),
@@ -209,7 +209,7 @@ TEST_F(InstanceSlotsTest, ACopyHasTheSourcesVariablesAndNoneOfItsOwn) {
     Write(&carried, "timer", 2.0);
     carried.assign(*a_, false);
     // The builtin's copy, a new instance of the source's object.
-    const double id = Call(F_instance_copy, a_, {0.0}).real;
+    const double id = CallSlotRoutine(F_instance_copy, a_, {0.0}).real;
     CInstance* copy = InstanceStore::find(int32_t(id));
     ASSERT_NE(copy, nullptr);
     for (CInstance* i : {&carried, copy})
@@ -223,7 +223,7 @@ TEST_F(InstanceSlotsTest, ACopyHasTheSourcesVariablesAndNoneOfItsOwn) {
 TEST_F(InstanceSlotsTest, AnInstanceChangingObjectKeepsItsVariables) {
     Write(a_, "hp", 3.0);
     SlotLayout* made_with = a_->layout;
-    Call(F_instance_change, a_, {1.0, 0.0});
+    CallSlotRoutine(F_instance_change, a_, {1.0, 0.0});
     ASSERT_EQ(a_->object_index, 1);
     EXPECT_EQ(a_->layout, made_with);
     EXPECT_EQ(Describe(Read(a_, "hp")), "3");
@@ -281,7 +281,7 @@ TEST_F(InstanceSlotsTest, ALoadedGameSavesTheBytesItWasLoadedFrom) {
 // values written under them are saved and come back.
 TEST_F(InstanceSlotsTest, VariablesNamedWhileTheGameRunsAreSavedAndLoaded) {
     const auto set = [](CInstance* instance, const char* name, double value) {
-        Call(F_variable_instance_set, nullptr, {double(instance->id), name, value});
+        CallSlotRoutine(F_variable_instance_set, nullptr, {double(instance->id), name, value});
     };
     const struct {
         const char* what;
@@ -309,7 +309,7 @@ TEST_F(InstanceSlotsTest, VariablesNamedWhileTheGameRunsAreSavedAndLoaded) {
         a = InstanceStore::find(100000);
         ASSERT_NE(a, nullptr);
         for (const auto& [name, expected] : {std::pair{c.first, 1.0}, std::pair{c.second, 2.0}})
-            EXPECT_EQ(Describe(Call(F_variable_instance_get, nullptr, {double(a->id), name})),
+            EXPECT_EQ(Describe(CallSlotRoutine(F_variable_instance_get, nullptr, {double(a->id), name})),
                       Describe(ScriptValue(expected)))
                 << name;
     }

@@ -132,7 +132,7 @@ TEST_F(EffectTest, UnknownKindsMakeOnlyTheSystemsAndClearingKeepsThem) {
     EXPECT_EQ(part_particles_count_direct(Effect_AboveSystem()), 1);
 }
 
-ScriptValue Call(const char* name, std::vector<ScriptValue> args) {
+ScriptValue CallEffectBuiltin(const char* name, std::vector<ScriptValue> args) {
     int32_t index = -1;
     EXPECT_TRUE(Function_Find(name, &index)) << name;
     ScriptValue result;
@@ -202,51 +202,51 @@ TEST_F(ParticleBuiltinsTest, RegistersEveryNameWithTwinsSharingARoutine) {
 }
 
 TEST_F(ParticleBuiltinsTest, ScriptsDriveTypesSystemsAndEmitters) {
-    const double type = Call("part_type_create", {}).real;
-    const double system = Call("part_system_create", {}).real;
-    Call("part_type_alpha2", {type, 1, 0});
+    const double type = CallEffectBuiltin("part_type_create", {}).real;
+    const double system = CallEffectBuiltin("part_system_create", {}).real;
+    CallEffectBuiltin("part_type_alpha2", {type, 1, 0});
     EXPECT_EQ(ParticleType_Get(int32_t(type))->alpha2, 0.5f);
-    Call("part_type_blend", {type, 0.7});
+    CallEffectBuiltin("part_type_blend", {type, 0.7});
     EXPECT_TRUE(ParticleType_Get(int32_t(type))->additive);
-    Call("part_type_blend", {type, 0.5});
+    CallEffectBuiltin("part_type_blend", {type, 0.5});
     EXPECT_FALSE(ParticleType_Get(int32_t(type))->additive);
-    const double emitter = Call("part_emitter_create", {system}).real;
-    Call("part_emitter_region", {system, emitter, 0, 10, 0, 10, 3, 0});
-    Call("part_emitter_burst", {system, emitter, type, 7});
-    EXPECT_EQ(Call("part_particles_count", {system}).real, 7);
-    EXPECT_EQ(Call("part_emitter_exists", {system, emitter}).real, 1);
-    Call("part_system_destroy", {system});
-    EXPECT_EQ(Call("part_particles_count", {system}).real, 0);
-    EXPECT_EQ(Call("part_emitter_create", {system}).real, -1);
-    Call("effect_create_above", {0, 5, 5, 1, 255});
+    const double emitter = CallEffectBuiltin("part_emitter_create", {system}).real;
+    CallEffectBuiltin("part_emitter_region", {system, emitter, 0, 10, 0, 10, 3, 0});
+    CallEffectBuiltin("part_emitter_burst", {system, emitter, type, 7});
+    EXPECT_EQ(CallEffectBuiltin("part_particles_count", {system}).real, 7);
+    EXPECT_EQ(CallEffectBuiltin("part_emitter_exists", {system, emitter}).real, 1);
+    CallEffectBuiltin("part_system_destroy", {system});
+    EXPECT_EQ(CallEffectBuiltin("part_particles_count", {system}).real, 0);
+    EXPECT_EQ(CallEffectBuiltin("part_emitter_create", {system}).real, -1);
+    CallEffectBuiltin("effect_create_above", {0, 5, 5, 1, 255});
     EXPECT_EQ(part_particles_count_direct(Effect_AboveSystem()), 21);
-    Call("effect_clear", {});
+    CallEffectBuiltin("effect_clear", {});
     EXPECT_EQ(part_particles_count_direct(Effect_AboveSystem()), 0);
 }
 
 TEST_F(ParticleBuiltinsTest, ActionsUseTheirOwnSystemAndSlots) {
-    Call("action_partemit_burst", {3, 0, 5});
+    CallEffectBuiltin("action_partemit_burst", {3, 0, 5});
     EXPECT_EQ(reports_, std::vector<std::string>{"The particle emitter must first be created."});
-    Call("action_parttype_life", {0, 10, 20});  // makes the system and the type of slot 0
+    CallEffectBuiltin("action_parttype_life", {0, 10, 20});  // makes the system and the type of slot 0
     ASSERT_EQ(ParticleSystem_Count(), 1);
     EXPECT_EQ(ParticleType_Get(0)->life_max, 20);
-    Call("action_parttype_secondary", {0, 1, 2, 2, 3});
+    CallEffectBuiltin("action_parttype_secondary", {0, 1, 2, 2, 3});
     EXPECT_EQ(ParticleType_Get(0)->step_type, 1);
     EXPECT_EQ(ParticleType_Get(0)->death_type, 2);
-    Call("action_partemit_create", {3, 1, 0, 100, 0, 100});
-    Call("action_partemit_burst", {3, 0, 5});
+    CallEffectBuiltin("action_partemit_create", {3, 1, 0, 100, 0, 100});
+    CallEffectBuiltin("action_partemit_burst", {3, 0, 5});
     EXPECT_EQ(part_particles_count_direct(0), 5);
-    Call("action_partemit_destroy", {3});
-    Call("action_partemit_stream", {3, 0, 5});
+    CallEffectBuiltin("action_partemit_destroy", {3});
+    CallEffectBuiltin("action_partemit_stream", {3, 0, 5});
     EXPECT_EQ(reports_.size(), 2u);
-    Call("action_partsyst_create", {-7});
+    CallEffectBuiltin("action_partsyst_create", {-7});
     EXPECT_EQ(part_particles_count_direct(0), 0);
     EXPECT_EQ(ParticleSystem_Get(0)->depth, -7);
-    Call("action_parttype_life", {0, 1, 1});  // the slots were emptied: a fresh type
+    CallEffectBuiltin("action_parttype_life", {0, 1, 1});  // the slots were emptied: a fresh type
     EXPECT_EQ(ParticleType_Get(3)->life_max, 1);
-    Call("action_partsyst_destroy", {});
+    CallEffectBuiltin("action_partsyst_destroy", {});
     EXPECT_FALSE(part_system_exists_direct(0));
-    Call("action_effect", {1, 0, 0, 0, 0, 1.0});
+    CallEffectBuiltin("action_effect", {1, 0, 0, 0, 0, 1.0});
     EXPECT_EQ(part_particles_count_direct(Effect_BelowSystem()), 1);
 }
 

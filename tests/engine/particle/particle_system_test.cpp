@@ -14,15 +14,16 @@
 
 namespace {
 
-std::vector<std::string> g_reports;
+std::vector<std::string> g_particle_reports;
 
 class ParticleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Particle_Init();
         Random_Seed(12345);
-        g_reports.clear();
-        previous_ = error_set_report_handler([](const char* text, bool) { g_reports.push_back(text); });
+        g_particle_reports.clear();
+        previous_ =
+            error_set_report_handler([](const char* text, bool) { g_particle_reports.push_back(text); });
         DebugConsole.CaptureInto(&debug_);
         system_ = part_system_create_direct();
         type_ = part_type_create_direct();
@@ -267,7 +268,7 @@ TEST_F(ParticleTest, StepTypeOfItsOwnTypeIsReportedAndMakesNothing) {
     part_particles_create_direct(system_, 0, 0, type_, 2);
     Update();
     EXPECT_EQ(Count(), 2);
-    EXPECT_EQ(g_reports,
+    EXPECT_EQ(g_particle_reports,
               std::vector<std::string>(2, "Error: a particle cannot spawn another of the same type"));
 }
 

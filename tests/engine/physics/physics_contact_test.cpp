@@ -10,7 +10,7 @@ struct Seen {
     int32_t self, other, points;
     double x0, normal_y;
 };
-std::vector<Seen>& seen() {
+std::vector<Seen>& seen_contacts() {
     static std::vector<Seen> list;
     return list;
 }
@@ -18,8 +18,9 @@ std::vector<Seen>& seen() {
 // A collision event that notes what the contact variables read.
 void Note(CInstance* self, CInstance* other) {
     const double points = PhysicsTest::phy("phy_collision_points", self);
-    seen().push_back({self->id, other->id, int32_t(points), PhysicsTest::phy("phy_collision_x", self),
-                      PhysicsTest::phy("phy_col_normal_y", self)});
+    seen_contacts().push_back({self->id, other->id, int32_t(points),
+                               PhysicsTest::phy("phy_collision_x", self),
+                               PhysicsTest::phy("phy_col_normal_y", self)});
 }
 
 void NoteAndDestroyOther(CInstance* self, CInstance* other) {
@@ -33,7 +34,7 @@ class PhysicsContactTest : public PhysicsTest {
 protected:
     void SetUp() override {
         PhysicsTest::SetUp();
-        seen().clear();
+        seen_contacts().clear();
     }
     // Objects 0 (ball) and 1 (floor); a ball of radius 10 px resting on a floor.
     void Scene(bool events_between, float ball_x = 100) {
@@ -66,7 +67,7 @@ TEST_F(PhysicsContactTest, ObjectsWithoutCollisionEventsPassThroughEachOther) {
     Scene(false);
     for (int n = 0; n < 60; ++n) DoAStep();
     EXPECT_GT(ball_->y(), 230);
-    EXPECT_TRUE(seen().empty());
+    EXPECT_TRUE(seen_contacts().empty());
 }
 
 TEST_F(PhysicsContactTest, TouchingBodiesRaiseOnePairOfEventsPerFrameWithTheRightOther) {
@@ -74,15 +75,15 @@ TEST_F(PhysicsContactTest, TouchingBodiesRaiseOnePairOfEventsPerFrameWithTheRigh
     // Landed, and not yet asleep (a sleeping contact is not solved and raises nothing).
     for (int n = 0; n < 15; ++n) DoAStep();
     EXPECT_NEAR(ball_->y(), 180, 0.5);  // resting on the floor
-    seen().clear();
+    seen_contacts().clear();
     DoAStep();
-    ASSERT_EQ(seen().size(), 2u);
-    const std::set<std::pair<int32_t, int32_t>> pairs = {{seen()[0].self, seen()[0].other},
-                                                         {seen()[1].self, seen()[1].other}};
+    ASSERT_EQ(seen_contacts().size(), 2u);
+    const std::set<std::pair<int32_t, int32_t>> pairs = {{seen_contacts()[0].self, seen_contacts()[0].other},
+                                                         {seen_contacts()[1].self, seen_contacts()[1].other}};
     EXPECT_EQ(pairs,
               (std::set<std::pair<int32_t, int32_t>>{{ball_->id, floor_->id}, {floor_->id, ball_->id}}));
     // The contact as both read it: one manifold point under the ball, the normal along y.
-    for (const Seen& s : seen()) {
+    for (const Seen& s : seen_contacts()) {
         EXPECT_EQ(s.points, 1);
         EXPECT_NEAR(s.x0, 100, 0.5);
         EXPECT_NEAR(std::fabs(s.normal_y), 1, 1e-4);
@@ -96,15 +97,15 @@ TEST_F(PhysicsContactTest, SubStepsAddManifoldsToOneEntryAndTooManyAreDroppedWit
     Scene(true);
     for (int n = 0; n < 15; ++n) DoAStep();
     call("physics_world_update_speed", nullptr, {180.0});
-    seen().clear();
+    seen_contacts().clear();
     DoAStep();
-    ASSERT_EQ(seen().size(), 2u);
-    EXPECT_EQ(seen()[0].points, 3);  // one point in each of three manifolds
+    ASSERT_EQ(seen_contacts().size(), 2u);
+    EXPECT_EQ(seen_contacts()[0].points, 3);  // one point in each of three manifolds
     call("physics_world_update_speed", nullptr, {540.0});
-    seen().clear();
+    seen_contacts().clear();
     DoAStep();
-    ASSERT_EQ(seen().size(), 2u);
-    EXPECT_EQ(seen()[0].points, 8);
+    ASSERT_EQ(seen_contacts().size(), 2u);
+    EXPECT_EQ(seen_contacts()[0].points, 8);
 }
 
 TEST_F(PhysicsContactTest, ASensorRaisesItsEventsOnlyWhenTheContactBegins) {
@@ -122,7 +123,7 @@ TEST_F(PhysicsContactTest, ASensorRaisesItsEventsOnlyWhenTheContactBegins) {
     call("physics_fixture_set_sensor", nullptr, {double(f), 1.0});
     bind(f, zone);
     for (int n = 0; n < 30; ++n) DoAStep();
-    EXPECT_EQ(seen().size(), 1u);  // the ball is inside from the start
+    EXPECT_EQ(seen_contacts().size(), 1u);  // the ball is inside from the start
 }
 
 class PhysicsGroupTest : public PhysicsContactTest, public ::testing::WithParamInterface<double> {};
@@ -162,7 +163,7 @@ TEST_F(PhysicsContactTest, ObjectsWithoutEventsCollideThroughTheSamePositiveGrou
     bind(f, find(1));
     for (int n = 0; n < 60; ++n) DoAStep();
     EXPECT_NEAR(find(0)->y(), 180, 0.5);
-    EXPECT_TRUE(seen().empty());
+    EXPECT_TRUE(seen_contacts().empty());
 }
 
 TEST_F(PhysicsContactTest, CategoriesAreSharedThroughAParentWithAsManyPartners) {
@@ -221,10 +222,10 @@ TEST_F(PhysicsContactTest, AFixtureDestroyedDuringTheEventsIsForgottenByTheEntri
         if (i->object_index == 0) bind(circle_fixture(10, 1), i);
         if (i->object_index == 1) bind(box_fixture(100, 10, 0), i);
     }
-    for (int n = 0; n < 60 && seen().empty(); ++n) DoAStep();
+    for (int n = 0; n < 60 && seen_contacts().empty(); ++n) DoAStep();
     // The first ball's event takes the floor's body; the other ball's entry names the floor's
     // fixture and is skipped: one ball's event in all, and the floor's own event for that pair.
-    ASSERT_EQ(seen().size(), 1u);
+    ASSERT_EQ(seen_contacts().size(), 1u);
     EXPECT_EQ(event_log().size(), 1u);
 }
 

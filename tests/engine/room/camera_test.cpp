@@ -20,7 +20,7 @@
 
 namespace {
 
-ScriptValue Matrix(int count, float first) {
+ScriptValue FilledMatrix(int count, float first) {
     ScriptValue m;
     for (int i = count - 1; i >= 0; --i)
         value_set_real(array_slot_for_write(&m, i), double(first + float(i)));
@@ -68,9 +68,9 @@ TEST_F(CameraBuiltinsTest, RegisteredAsOneGroupInOrderWithTheirCounts) {
 
 TEST_F(CameraBuiltinsTest, MatricesReadBackAsSetAndInvalidArraysAreReported) {
     const double id = call_real(F_camera_create, {});
-    ScriptValue view = Matrix(16, 1);
+    ScriptValue view = FilledMatrix(16, 1);
     call_builtin(F_camera_set_view_mat, {id, view});
-    ScriptValue proj = Matrix(16, 100);
+    ScriptValue proj = FilledMatrix(16, 100);
     call_builtin(F_camera_set_proj_mat, {id, proj});
     const std::vector<double> v = Row(call_builtin(F_camera_get_view_mat, {id}));
     const std::vector<double> p = Row(call_builtin(F_camera_get_proj_mat, {id}));
@@ -83,7 +83,7 @@ TEST_F(CameraBuiltinsTest, MatricesReadBackAsSetAndInvalidArraysAreReported) {
     EXPECT_FALSE(camera_manager_get(int32_t(id))->is_2d);
     ASSERT_TRUE(errors().empty());
 
-    call_builtin(F_camera_set_view_mat, {id, Matrix(15, 0)});
+    call_builtin(F_camera_set_view_mat, {id, FilledMatrix(15, 0)});
     call_builtin(F_camera_set_proj_mat, {id, 3.0});
     ASSERT_EQ(errors().size(), 2u);
     EXPECT_NE(errors()[0].find("camera_set_view_mat() - must be 16 entries in array"), std::string::npos);

@@ -145,7 +145,7 @@ TEST_F(LayerDrawTest, ABackgroundLayerWithoutASpriteFillsTheTargetWithItsColour)
 }
 
 // Scripts call a built-in of the layer model by name.
-double CallReal(const char* name, std::vector<ScriptValue> args) {
+double CallLayerReal(const char* name, std::vector<ScriptValue> args) {
     int32_t index = -1;
     EXPECT_TRUE(Function_Find(name, &index)) << name;
     ScriptValue result;
@@ -229,9 +229,9 @@ TEST_F(LayerDrawTest, TilemapsOfAPackedTileSetDrawTheirCellsTurnedAsTheirWordsSa
     // The built-ins draw the whole map where they are told, without a layer, and a single tile.
     Function_Free();
     register_layer_functions({Function_Add});
-    const double element = CallReal("layer_tilemap_get_id", {"layer1"});
-    CallReal("draw_tilemap", {element, 100.0, 200.0});
-    CallReal("draw_tile", {double(map.tileset), double(2 | kMirror), 0.0, 150.0, 250.0});
+    const double element = CallLayerReal("layer_tilemap_get_id", {"layer1"});
+    CallLayerReal("draw_tilemap", {element, 100.0, 200.0});
+    CallLayerReal("draw_tile", {double(map.tileset), double(2 | kMirror), 0.0, 150.0, 250.0});
     GraphicsFlush();
     const struct {
         int x, y;
@@ -349,18 +349,18 @@ TEST_F(LayerDrawTest, ParticleSystemsDrawOnTheirLayersAndLeaveWithTheRoom) {
         part_type_colour1_direct(type, colour);
         return type;
     };
-    const double below = CallReal("part_system_create_layer", {"low"});
-    const double above = CallReal("part_system_create_layer", {2.0, 1.0});
+    const double below = CallLayerReal("part_system_create_layer", {"low"});
+    const double above = CallLayerReal("part_system_create_layer", {2.0, 1.0});
     ASSERT_GE(below, 0);
     ASSERT_GE(above, 0);
     part_particles_create_direct(int32_t(below), 116, 108, square(0x0000FF), 1);  // red, 108 to 123
     part_particles_create_direct(int32_t(above), 60, 60, square(0x00FFFF), 1);    // yellow
     const int32_t systems = ParticleSystem_Count();
-    EXPECT_EQ(CallReal("part_system_create_layer", {"nope"}), -1);
+    EXPECT_EQ(CallLayerReal("part_system_create_layer", {"nope"}), -1);
     EXPECT_EQ(ParticleSystem_Count(), systems);
     const struct { double system, layer; } layers[] = {{below, 1}, {above, 2}, {99, -1}};
     for (const auto& c : layers)
-        EXPECT_EQ(CallReal("part_system_get_layer", {c.system}), c.layer) << c.system;
+        EXPECT_EQ(CallLayerReal("part_system_get_layer", {c.system}), c.layer) << c.system;
 
     const struct {
         int x, y;
@@ -373,8 +373,8 @@ TEST_F(LayerDrawTest, ParticleSystemsDrawOnTheirLayersAndLeaveWithTheRoom) {
                   {80, 60, 0xFF000000, 0xFF000000, "nothing"}};
     DrawRoom();
     for (const auto& p : points) EXPECT_TRUE(Near(Pixel(p.x, p.y), p.before)) << p.what;
-    EXPECT_EQ(CallReal("part_system_layer", {below, "high"}), -1);
-    EXPECT_EQ(CallReal("part_system_get_layer", {below}), 2);
+    EXPECT_EQ(CallLayerReal("part_system_layer", {below, "high"}), -1);
+    EXPECT_EQ(CallLayerReal("part_system_get_layer", {below}), 2);
     DrawRoom();
     for (const auto& p : points) EXPECT_TRUE(Near(Pixel(p.x, p.y), p.after)) << p.what;
 
@@ -383,7 +383,7 @@ TEST_F(LayerDrawTest, ParticleSystemsDrawOnTheirLayersAndLeaveWithTheRoom) {
     switch_room(1);
     EXPECT_FALSE(part_system_exists_direct(int32_t(below)));
     ASSERT_TRUE(part_system_exists_direct(int32_t(above)));
-    EXPECT_EQ(CallReal("part_system_get_layer", {above}), 2);
+    EXPECT_EQ(CallLayerReal("part_system_get_layer", {above}), 2);
     CRoomLayer* layer = nullptr;
     const CLayerElement* element =
         room_find_element(Run_Room, ParticleSystem_Get(int32_t(above))->element_id, &layer);
@@ -394,10 +394,10 @@ TEST_F(LayerDrawTest, ParticleSystemsDrawOnTheirLayersAndLeaveWithTheRoom) {
     // Aimed at the first room, the layer built-ins find its layers there, but a system shows in the
     // room in play: at depth 0 when made, at its own depth when moved.
     g_room.layers.target_room = 0;
-    EXPECT_EQ(CallReal("part_system_create_layer", {"nope"}), -1);
-    const double elsewhere = CallReal("part_system_create_layer", {"low"});
+    EXPECT_EQ(CallLayerReal("part_system_create_layer", {"nope"}), -1);
+    const double elsewhere = CallLayerReal("part_system_create_layer", {"low"});
     ASSERT_GE(elsewhere, 0);
-    EXPECT_EQ(CallReal("part_system_get_layer", {elsewhere}), 1);
+    EXPECT_EQ(CallLayerReal("part_system_get_layer", {elsewhere}), 1);
     const auto shown_at_depth = [](double system) {
         CRoomLayer* on = nullptr;
         room_find_element(Run_Room, ParticleSystem_Get(int32_t(system))->element_id, &on);
@@ -405,8 +405,8 @@ TEST_F(LayerDrawTest, ParticleSystemsDrawOnTheirLayersAndLeaveWithTheRoom) {
     };
     EXPECT_EQ(shown_at_depth(elsewhere), 0);
     part_system_depth_direct(int32_t(elsewhere), 7);
-    EXPECT_EQ(CallReal("part_system_layer", {elsewhere, "high"}), -1);
-    EXPECT_EQ(CallReal("part_system_get_layer", {elsewhere}), 2);
+    EXPECT_EQ(CallLayerReal("part_system_layer", {elsewhere, "high"}), -1);
+    EXPECT_EQ(CallLayerReal("part_system_get_layer", {elsewhere}), 2);
     EXPECT_EQ(shown_at_depth(elsewhere), 7);
     g_room.layers.target_room = -1;
     Particle_Init();

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::vector<CInstance*> order(const InstanceList& list) {
+std::vector<CInstance*> list_order(const InstanceList& list) {
     std::vector<CInstance*> out;
     for (CInstance* i : list) out.push_back(i);
     std::vector<CInstance*> back;
@@ -27,13 +27,13 @@ TEST_F(RoomListTest, DepthOrderKeepsInsertionOrderAmongEquals) {
     CInstance* c = make(0, 5);
     CInstance* d = make(0, 100);
     CInstance* e = make(0, -50);
-    EXPECT_EQ(order(room_.active), (std::vector<CInstance*>{e, b, a, c, d}));
+    EXPECT_EQ(list_order(room_.active), (std::vector<CInstance*>{e, b, a, c, d}));
     room_.active.unlink(a);
     room_.active.unlink(e);
     room_.active.unlink(d);
-    EXPECT_EQ(order(room_.active), (std::vector<CInstance*>{b, c}));
+    EXPECT_EQ(list_order(room_.active), (std::vector<CInstance*>{b, c}));
     room_.active.unlink(a);  // not on the list: nothing changes
-    EXPECT_EQ(order(room_.active), (std::vector<CInstance*>{b, c}));
+    EXPECT_EQ(list_order(room_.active), (std::vector<CInstance*>{b, c}));
 }
 
 TEST_F(RoomListTest, ObjectListsFollowTheParentChain) {

@@ -19,13 +19,13 @@
 
 namespace {
 
-std::vector<std::pair<std::string, bool>>& reports() {
+std::vector<std::pair<std::string, bool>>& command_reports() {
     static std::vector<std::pair<std::string, bool>> r;
     return r;
 }
 
-void Capture(const char* text, bool fatal) {
-    reports().push_back({text, fatal});
+void CaptureReport(const char* text, bool fatal) {
+    command_reports().push_back({text, fatal});
 }
 
 // Instances of 8 x 8 squares (origin at the top left) in a room of 100 x 100.
@@ -35,8 +35,8 @@ protected:
         ExecTest::SetUp();
         Sprite_Reset();
         g_hot.data.spatial_collisions = false;
-        reports().clear();
-        previous_ = error_set_report_handler(Capture);
+        command_reports().clear();
+        previous_ = error_set_report_handler(CaptureReport);
         auto s = std::make_unique<CSprite>();
         s->width = s->height = 8;
         s->frame_count = 1;
@@ -55,7 +55,7 @@ protected:
         motion_potential_reset();
         spatial_index_reset();
         Sprite_Reset();
-        reports().clear();
+        command_reports().clear();
     }
     CInstance* At(int32_t object, float x, float y, bool solid = false) {
         CInstance* i = make(object);
@@ -190,9 +190,9 @@ TEST_F(CommandTest, CountsSeeVisibleInstancesAndPendingChanges) {
     change_instance_object(a, 2, false);
     EXPECT_EQ(count_instances(2), 2);
     change_instance_object(a, 99, false);
-    ASSERT_EQ(reports().size(), 1u);
-    EXPECT_EQ(reports()[0].first, "Asking to change into non-existing object: 99");
-    EXPECT_FALSE(reports()[0].second);
+    ASSERT_EQ(command_reports().size(), 1u);
+    EXPECT_EQ(command_reports()[0].first, "Asking to change into non-existing object: 99");
+    EXPECT_FALSE(command_reports()[0].second);
 }
 
 TEST_F(CommandTest, PositionDestroyDestroysEveryOverlappingInstanceOnce) {
@@ -210,9 +210,9 @@ TEST_F(CommandTest, PositionDestroyDestroysEveryOverlappingInstanceOnce) {
 TEST_F(CommandTest, RoomRequestsToMissingRoomsAreFatal) {
     request_room_goto(12);
     EXPECT_EQ(pending_room(), ROOM_ABORT);
-    ASSERT_EQ(reports().size(), 1u);
-    EXPECT_EQ(reports()[0].first, "Unexisting room number: 12");
-    EXPECT_TRUE(reports()[0].second);
+    ASSERT_EQ(command_reports().size(), 1u);
+    EXPECT_EQ(command_reports()[0].first, "Unexisting room number: 12");
+    EXPECT_TRUE(command_reports()[0].second);
     transition_kind_set(3);
     request_game_end();
     EXPECT_EQ(pending_room(), ROOM_GAME_END);
@@ -233,9 +233,9 @@ TEST_F(CommandTest, SnapTowardsPointAndLineBreaks) {
     EXPECT_EQ(count_line_breaks("a\r\nb\nc\rd"), 3);
     EXPECT_EQ(count_line_breaks(nullptr), 0);
     save_screen_png("");
-    ASSERT_EQ(reports().size(), 1u);
-    EXPECT_EQ(reports()[0].first, "Trying to save screen to empty image file name.");
-    EXPECT_FALSE(reports()[0].second);
+    ASSERT_EQ(command_reports().size(), 1u);
+    EXPECT_EQ(command_reports()[0].first, "Trying to save screen to empty image file name.");
+    EXPECT_FALSE(command_reports()[0].second);
 }
 
 TEST_F(CommandTest, LinearStepsReachTheGoalAndStopAtObstacles) {

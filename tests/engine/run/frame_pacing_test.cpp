@@ -11,12 +11,12 @@ namespace {
 
 // A clock that only moves when the pacing waits (and when a test moves it).
 int64_t g_fakeNow = 0;
-std::vector<int64_t> g_waits;
+std::vector<int64_t> g_pacing_waits;
 int64_t FakeNow() {
     return g_fakeNow;
 }
 void FakeSleep(int64_t us) {
-    g_waits.push_back(us);
+    g_pacing_waits.push_back(us);
     if (us > 0) g_fakeNow += us;
 }
 constexpr PacingClock kFakeClock{FakeNow, FakeSleep};
@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         RoomFlowTest::SetUp();
         g_fakeNow = 5000000;
-        g_waits.clear();
+        g_pacing_waits.clear();
         g_steps = 0;
         CommandLine_Options().headless = false;
         CommandLine_Options().alternate_sync_method = false;
@@ -67,7 +67,7 @@ TEST_F(FramePacingTest, ARoomOfSpeedThirtyRunsThirtyStepsASecond) {
     }
     EXPECT_EQ(passes, 30);
     EXPECT_EQ(g_steps, 30);
-    for (int64_t wait : g_waits) EXPECT_EQ(wait, 33333);
+    for (int64_t wait : g_pacing_waits) EXPECT_EQ(wait, 33333);
     // Another two seconds: the second whole second of the clock counted 30 passes.
     for (int i = 0; i < 60; ++i) run_main_tick();
     EXPECT_EQ(g_steps, 90);
@@ -95,10 +95,10 @@ TEST_F(FramePacingTest, ASlowStepShortensTheNextWaitAndAnOverrunSkipsIt) {
     run_main_tick();
     g_fakeNow += 20000;  // a step of 20 ms: no wait at all
     run_main_tick();
-    ASSERT_EQ(g_waits.size(), 3u);
-    EXPECT_EQ(g_waits[0], 16666);
-    EXPECT_EQ(g_waits[1], 6666);
-    EXPECT_EQ(g_waits[2], 0);
+    ASSERT_EQ(g_pacing_waits.size(), 3u);
+    EXPECT_EQ(g_pacing_waits[0], 16666);
+    EXPECT_EQ(g_pacing_waits[1], 6666);
+    EXPECT_EQ(g_pacing_waits[2], 0);
 }
 
 TEST_F(FramePacingTest, TheAlternateSyncMethodNeverWaits) {
@@ -106,7 +106,7 @@ TEST_F(FramePacingTest, TheAlternateSyncMethodNeverWaits) {
     CommandLine_Options().alternate_sync_method = true;
     for (int i = 0; i < 10; ++i) run_main_tick();
     EXPECT_EQ(g_steps, 10);
-    for (int64_t wait : g_waits) EXPECT_EQ(wait, 0);
+    for (int64_t wait : g_pacing_waits) EXPECT_EQ(wait, 0);
     CommandLine_Options().alternate_sync_method = false;
 }
 
@@ -115,8 +115,8 @@ TEST_F(FramePacingTest, AHeadlessRunWaitsLikeAWindowedOne) {
     CommandLine_Options().headless = true;
     for (int i = 0; i < 10; ++i) run_main_tick();
     EXPECT_EQ(g_steps, 10);
-    ASSERT_EQ(g_waits.size(), 10u);
-    for (int64_t wait : g_waits) EXPECT_EQ(wait, 33333);
+    ASSERT_EQ(g_pacing_waits.size(), 10u);
+    for (int64_t wait : g_pacing_waits) EXPECT_EQ(wait, 33333);
     CommandLine_Options().headless = false;
 }
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-using Log = std::vector<std::string>;
+using PassLog = std::vector<std::string>;
 
 class InstancePassesTest : public RoomFlowTest {
 protected:
@@ -60,7 +60,7 @@ TEST_F(InstancePassesTest, TheImageWrapsIntoTheFramesWithTheInheritedAnimationEn
     }
     event_log().clear();
     DoAStep();
-    Log expected;
+    PassLog expected;
     for (size_t n = 0; n < std::size(cases); ++n) {
         SCOPED_TRACE(n);
         EXPECT_FLOAT_EQ(instances[n]->image_index(), cases[n].after);
@@ -118,11 +118,11 @@ TEST_F(InstancePassesTest, AnAnimationEndRunsOnceAnInstanceOfItsObjectIsThere) {
     instances[1]->change_object(1);
     about_to_wrap();
     DoAStep();
-    EXPECT_EQ(event_log(), (Log{"7.7@obj_ender:" + std::to_string(instances[1]->id)}));
+    EXPECT_EQ(event_log(), (PassLog{"7.7@obj_ender:" + std::to_string(instances[1]->id)}));
     about_to_wrap();
     event_log().clear();
     DoAStep();
-    EXPECT_EQ(event_log(), (Log{"7.7@obj_ender:" + std::to_string(instances[1]->id)}));
+    EXPECT_EQ(event_log(), (PassLog{"7.7@obj_ender:" + std::to_string(instances[1]->id)}));
 }
 
 // A skeleton's frames are counted from its animation, a plain sprite's from the sprite, however the

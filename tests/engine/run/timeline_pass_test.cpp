@@ -6,7 +6,7 @@
 
 namespace {
 
-using Log = std::vector<std::string>;
+using TimelineLog = std::vector<std::string>;
 
 void Moment(CInstance*, CInstance*) {
     event_log().push_back("moment " + std::to_string(g_hot.code.current_event.type) + "/" +
@@ -50,14 +50,14 @@ protected:
 TEST_F(TimeLinePassTest, MomentsRunWithTheTimeLineAsTheCurrentEvent) {
     Start(0, 1, false);
     for (int step = 0; step < 12; ++step) run_timelines();
-    EXPECT_EQ(event_log(), (Log{"moment 100000/0/0", "moment 100000/5/0", "moment 100000/10/0"}));
+    EXPECT_EQ(event_log(), (TimelineLog{"moment 100000/0/0", "moment 100000/5/0", "moment 100000/10/0"}));
     EXPECT_EQ(g_hot.code.current_event.type, 0);
 }
 
 TEST_F(TimeLinePassTest, RunningBackwardsRunsEachMomentOnceLatestFirst) {
     CInstance* i = Start(10, -1, false);
     for (int step = 0; step < 12; ++step) run_timelines();
-    EXPECT_EQ(event_log(), (Log{"moment 100000/10/0", "moment 100000/5/0", "moment 100000/0/0"}));
+    EXPECT_EQ(event_log(), (TimelineLog{"moment 100000/10/0", "moment 100000/5/0", "moment 100000/0/0"}));
     EXPECT_FLOAT_EQ(i->timeline_position, -2);
 }
 
@@ -68,22 +68,22 @@ TEST_F(TimeLinePassTest, FractionalSpeedsRunEachMomentOnce) {
     event_log().clear();
     active()[0]->timeline_speed = -0.3f;
     for (int step = 0; step < 50; ++step) run_timelines();
-    EXPECT_EQ(event_log(), (Log{"moment 100000/10/0", "moment 100000/5/0", "moment 100000/0/0"}));
+    EXPECT_EQ(event_log(), (TimelineLog{"moment 100000/10/0", "moment 100000/5/0", "moment 100000/0/0"}));
 }
 
 TEST_F(TimeLinePassTest, LoopingWrapsPastTheLastMoment) {
     CInstance* i = Start(0, 5, true);
     for (int step = 0; step < 4; ++step) run_timelines();
     // 0 -> 5 -> 10 -> 15 wraps to 0 -> 5.
-    EXPECT_EQ(event_log(),
-              (Log{"moment 100000/0/0", "moment 100000/5/0", "moment 100000/10/0", "moment 100000/0/0"}));
+    EXPECT_EQ(event_log(), (TimelineLog{"moment 100000/0/0", "moment 100000/5/0", "moment 100000/10/0",
+                                        "moment 100000/0/0"}));
     EXPECT_FLOAT_EQ(i->timeline_position, 5);
     event_log().clear();
     i->timeline_position = 3;
     i->timeline_speed = -5;
     run_timelines();  // runs 0, wraps to 10
     EXPECT_FLOAT_EQ(i->timeline_position, 10);
-    EXPECT_EQ(event_log(), (Log{"moment 100000/0/0"}));
+    EXPECT_EQ(event_log(), (TimelineLog{"moment 100000/0/0"}));
 }
 
 TEST_F(TimeLinePassTest, ScriptMomentsRunTheScriptForTheInstance) {
@@ -92,8 +92,8 @@ TEST_F(TimeLinePassTest, ScriptMomentsRunTheScriptForTheInstance) {
     t->set_moment_script(5, 0);
     t->add_moment_script(2, 0);
     for (int step = 0; step < 6; ++step) run_timelines();
-    EXPECT_EQ(event_log(), (Log{"moment 100000/0/0", "script 2 on " + std::to_string(i->id),
-                                "script 5 on " + std::to_string(i->id)}));
+    EXPECT_EQ(event_log(), (TimelineLog{"moment 100000/0/0", "script 2 on " + std::to_string(i->id),
+                                        "script 5 on " + std::to_string(i->id)}));
 }
 
 TEST_F(TimeLinePassTest, StandingStillRunsFromThePreviousPosition) {
@@ -101,7 +101,7 @@ TEST_F(TimeLinePassTest, StandingStillRunsFromThePreviousPosition) {
     i->timeline_position_previous = 0;
     i->timeline_position = 6;  // a jump set by script
     run_timelines();
-    EXPECT_EQ(event_log(), (Log{"moment 100000/0/0", "moment 100000/5/0"}));
+    EXPECT_EQ(event_log(), (TimelineLog{"moment 100000/0/0", "moment 100000/5/0"}));
     event_log().clear();
     run_timelines();
     EXPECT_TRUE(event_log().empty());

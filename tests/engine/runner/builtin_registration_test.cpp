@@ -9,13 +9,13 @@
 
 namespace {
 
-int32_t IndexOf(const char* name) {
+int32_t BuiltinIndexOf(const char* name) {
     for (int32_t i = 0; i < Function_Count(); ++i)
         if (std::strcmp(Function_Entry(i)->name, name) == 0) return i;
     return -1;
 }
 
-int32_t Occurrences(const char* name) {
+int32_t BuiltinOccurrences(const char* name) {
     int32_t n = 0;
     for (int32_t i = 0; i < Function_Count(); ++i) n += std::strcmp(Function_Entry(i)->name, name) == 0;
     return n;
@@ -69,7 +69,7 @@ TEST_F(BuiltinRegistration, EveryWiredGroupIsFoundInGroupOrder) {
     for (const char* name : kGroupNames) {
         int32_t number = -1;
         ASSERT_TRUE(Function_Find(name, &number)) << name;
-        EXPECT_EQ(number, IndexOf(name)) << name;
+        EXPECT_EQ(number, BuiltinIndexOf(name)) << name;
         EXPECT_GT(number, previous) << name;
         previous = number;
     }
@@ -77,9 +77,9 @@ TEST_F(BuiltinRegistration, EveryWiredGroupIsFoundInGroupOrder) {
 
 TEST_F(BuiltinRegistration, TheCameraAndViewGroupOpensTheTable) {
     InitPVLFunctions();
-    EXPECT_EQ(IndexOf("camera_create"), 0);
-    EXPECT_EQ(IndexOf("view_get_camera"), 33);
-    EXPECT_EQ(IndexOf("view_set_surface_id"), 46);
+    EXPECT_EQ(BuiltinIndexOf("camera_create"), 0);
+    EXPECT_EQ(BuiltinIndexOf("view_get_camera"), 33);
+    EXPECT_EQ(BuiltinIndexOf("view_set_surface_id"), 46);
 }
 
 TEST_F(BuiltinRegistration, ArgumentCountsAndFlagsAreThoseOfTheGroups) {
@@ -102,7 +102,7 @@ TEST_F(BuiltinRegistration, ArgumentCountsAndFlagsAreThoseOfTheGroups) {
         {"os_get_config", 0, 0},
     };
     for (const auto& c : kCases) {
-        const RFunction* entry = Function_Entry(IndexOf(c.name));
+        const RFunction* entry = Function_Entry(BuiltinIndexOf(c.name));
         ASSERT_NE(entry, nullptr) << c.name;
         EXPECT_EQ(entry->argument_count, c.argc) << c.name;
         EXPECT_EQ(entry->flag, c.flag) << c.name;
@@ -116,7 +116,7 @@ TEST_F(BuiltinRegistration, ASecondCallAddsNothing) {
     ASSERT_GT(count, 0);
     InitPVLFunctions();
     EXPECT_EQ(Function_Count(), count);
-    for (const char* name : kGroupNames) EXPECT_EQ(Occurrences(name), 1) << name;
+    for (const char* name : kGroupNames) EXPECT_EQ(BuiltinOccurrences(name), 1) << name;
 }
 
 TEST_F(BuiltinRegistration, AFreedTableIsFilledAgain) {
@@ -125,7 +125,7 @@ TEST_F(BuiltinRegistration, AFreedTableIsFilledAgain) {
     Function_Free();
     InitPVLFunctions();
     EXPECT_EQ(Function_Count(), count);
-    EXPECT_EQ(Occurrences("ds_map_create"), 1);
+    EXPECT_EQ(BuiltinOccurrences("ds_map_create"), 1);
 }
 
 TEST_F(BuiltinRegistration, TheLayerModelLeavesTheD3dSetOut) {

@@ -183,7 +183,7 @@ TEST_F(BytecodeGame, AVariableChainGivesEachReferenceItsIdAndKeepsTheFlagBits) {
 
 namespace {
 
-std::vector<std::string> g_reports;
+std::vector<std::string> g_chunk_reports;
 
 void twice_builtin(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     value_set_real(&result, argc > 0 ? 2 * value_to_real(&args[0]) : 0.0);
@@ -218,8 +218,8 @@ class OldBytecodeGame : public BytecodeGame {
 protected:
     void SetUp() override {
         BytecodeGame::SetUp();
-        g_reports.clear();
-        previous_ = error_set_report_handler([](const char* text, bool) { g_reports.push_back(text); });
+        g_chunk_reports.clear();
+        previous_ = error_set_report_handler([](const char* text, bool) { g_chunk_reports.push_back(text); });
         Function_Add("twice_builtin", twice_builtin, 1, 0);
     }
     void TearDown() override {
@@ -252,11 +252,11 @@ protected:
         load(old ? pack_old(p.routines) : pack(p.routines), true);
         while (instances_.size() < 3) make(0);
         CInstance* self = instances_.front().get();
-        g_reports.clear();
+        g_chunk_reports.clear();
         ScriptValue result;
         Script_Run(int32_t(p.routines.size() - 1), self, self, 0, &result, nullptr);
         Code_Reset();
-        return describe_value(result) + " | " + (g_reports.empty() ? "" : g_reports.front());
+        return describe_value(result) + " | " + (g_chunk_reports.empty() ? "" : g_chunk_reports.front());
     }
 
     ErrorReportHandler previous_ = nullptr;

@@ -8,7 +8,7 @@
 
 namespace {
 
-void Put32(std::vector<uint8_t>& bytes, uint32_t value) {
+void AppendWord32(std::vector<uint8_t>& bytes, uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(value >> (8 * i)));
 }
 
@@ -17,7 +17,7 @@ std::vector<uint8_t> Container(const std::vector<std::pair<std::string, std::vec
     std::vector<uint8_t> bytes = {'F', 'O', 'R', 'M', 0, 0, 0, 0};
     for (const auto& [tag, data] : chunks) {
         bytes.insert(bytes.end(), tag.begin(), tag.end());
-        Put32(bytes, uint32_t(data.size()));
+        AppendWord32(bytes, uint32_t(data.size()));
         bytes.insert(bytes.end(), data.begin(), data.end());
     }
     const uint32_t length = uint32_t(bytes.size() - 8);
@@ -75,8 +75,8 @@ TEST(FormContainer, RefusesMalformedContainersWithAMessage) {
 TEST(FormContainer, ReadsTextsOnlyWithinTheData) {
     // Chunk data starts at 16: a zero word, then the text "hi" with its length word at 20.
     std::vector<uint8_t> data;
-    Put32(data, 0);
-    Put32(data, 2);
+    AppendWord32(data, 0);
+    AppendWord32(data, 2);
     data.insert(data.end(), {'h', 'i', 0});
     auto bytes = Container({{"STRG", data}});
     FormContainer form;

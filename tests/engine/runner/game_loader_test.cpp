@@ -37,7 +37,7 @@
 
 namespace {
 
-Image Solid(int width, int height, uint8_t alpha) {
+Image SolidImage(int width, int height, uint8_t alpha) {
     Image image;
     image.width = width;
     image.height = height;
@@ -92,13 +92,13 @@ GameProject SmallGame() {
     sprite.xOrigin = 4;
     sprite.yOrigin = 1;
     sprite.precise = true;
-    sprite.frames = {Solid(9, 2, 255), Solid(9, 2, 0)};
+    sprite.frames = {SolidImage(9, 2, 255), SolidImage(9, 2, 0)};
     p.sprites.push_back(sprite);
 
     BackgroundResource background;
     background.name = "bg_sky";
     background.smooth = true;
-    background.image = Solid(4, 4, 255);
+    background.image = SolidImage(4, 4, 255);
     p.backgrounds.push_back(background);
     BackgroundResource empty;
     empty.name = "bg_none";
@@ -123,7 +123,7 @@ GameProject SmallGame() {
     font.name = "fnt_main";
     font.face = "DejaVu Sans";
     font.size = 10;
-    font.page = Solid(8, 8, 255);
+    font.page = SolidImage(8, 8, 255);
     FontGlyphSource glyph;
     glyph.character = 'A';
     glyph.width = 5;

@@ -7,25 +7,26 @@
 
 namespace {
 
-std::vector<std::string> g_runs;
+std::vector<std::string> g_init_runs;
 
 ScriptValue& InitA(CInstance* self, CInstance* other, ScriptValue& result, int, ScriptValue**) {
-    g_runs.push_back(std::string("a") + (self == nullptr && other == nullptr ? "" : " with an instance"));
+    g_init_runs.push_back(std::string("a") +
+                          (self == nullptr && other == nullptr ? "" : " with an instance"));
     return result;
 }
 ScriptValue& InitB(CInstance*, CInstance*, ScriptValue& result, int, ScriptValue**) {
-    g_runs.push_back("b");
+    g_init_runs.push_back("b");
     return result;
 }
 ScriptValue& Other(CInstance*, CInstance*, ScriptValue& result, int, ScriptValue**) {
-    g_runs.push_back("other");
+    g_init_runs.push_back("other");
     return result;
 }
 
 using GlobalInitTest = RoomFlowTest;
 
 TEST_F(GlobalInitTest, ScriptPreparationRunsTheGlobalInitialisationCodesInOrderOnce) {
-    g_runs.clear();
+    g_init_runs.clear();
     project_.scripts = {{"scr_b", -1}, {"scr_other", -1}, {"scr_a", -1}};
     project_.header.globalInit = {"scr_a", "scr_b"};
     room("rm");
@@ -37,9 +38,9 @@ TEST_F(GlobalInitTest, ScriptPreparationRunsTheGlobalInitialisationCodesInOrderO
         if (name == "pvl_Script_scr_other") f.script = &Other;
     }
     ASSERT_EQ(GlobalInit_Codes().size(), 2u);
-    EXPECT_TRUE(g_runs.empty());  // loading runs nothing
+    EXPECT_TRUE(g_init_runs.empty());  // loading runs nothing
     EXPECT_TRUE(Script_Prepare());
-    EXPECT_EQ(g_runs, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(g_init_runs, (std::vector<std::string>{"a", "b"}));
     const int32_t codes = code_list_count();
     GlobalInit_Run();
     EXPECT_EQ(code_list_count(), codes);  // the code objects go once run

@@ -15,9 +15,9 @@
 
 namespace {
 
-using Routine = void (*)(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*);
+using SecureRoutine = void (*)(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*);
 
-ScriptValue call(Routine routine, std::initializer_list<ScriptValue> arguments) {
+ScriptValue call_secure(SecureRoutine routine, std::initializer_list<ScriptValue> arguments) {
     std::vector<ScriptValue> args(arguments);
     ScriptValue result;
     routine(result, nullptr, nullptr, int(args.size()), args.data());
@@ -77,10 +77,10 @@ TEST_F(DsSecureTest, TheTagIs80LowerCaseHexDigitsAndDependsOnTheIdentity) {
 
 TEST_F(DsSecureTest, AFileRoundTripGivesANewEqualMapWithNesting) {
     const int32_t map = sample_map();
-    EXPECT_EQ(call(ds_map_secure_save, {double(map), "save/profile.dat"}).real, 0);
+    EXPECT_EQ(call_secure(ds_map_secure_save, {double(map), "save/profile.dat"}).real, 0);
     const std::string record = read_file(save_ + "/save/profile.dat");
     EXPECT_EQ(record.substr(0, 80), ds_secure_machine_tag());
-    const int32_t loaded = int32_t(call(ds_map_secure_load, {"save/profile.dat"}).real);
+    const int32_t loaded = int32_t(call_secure(ds_map_secure_load, {"save/profile.dat"}).real);
     ASSERT_GE(loaded, 0);
     EXPECT_NE(loaded, map);
     EXPECT_STREQ(value_get_text(lookup(loaded, "name")), "ship");
@@ -100,7 +100,7 @@ TEST_F(DsSecureTest, AFileRoundTripGivesANewEqualMapWithNesting) {
 
 TEST_F(DsSecureTest, ForeignTamperedAndBrokenFilesLoadAsMinusOne) {
     const int32_t map = sample_map();
-    call(ds_map_secure_save, {double(map), "good.dat"});
+    call_secure(ds_map_secure_save, {double(map), "good.dat"});
     const std::string good = read_file(save_ + "/good.dat");
     std::string tag_changed = good;
     tag_changed[17] = tag_changed[17] == '0' ? '1' : '0';
@@ -116,18 +116,18 @@ TEST_F(DsSecureTest, ForeignTamperedAndBrokenFilesLoadAsMinusOne) {
     };
     for (const auto& [name, bytes] : cases) {
         write_file(save_ + "/" + name, bytes);
-        EXPECT_EQ(call(ds_map_secure_load, {name}).real, -1) << name;
+        EXPECT_EQ(call_secure(ds_map_secure_load, {name}).real, -1) << name;
     }
-    EXPECT_EQ(call(ds_map_secure_load, {"missing.dat"}).real, -1);
+    EXPECT_EQ(call_secure(ds_map_secure_load, {"missing.dat"}).real, -1);
     ds_secure_set_identity("machine-B");
-    EXPECT_EQ(call(ds_map_secure_load, {"good.dat"}).real, -1);
+    EXPECT_EQ(call_secure(ds_map_secure_load, {"good.dat"}).real, -1);
 }
 
 TEST_F(DsSecureTest, AMissingMapIsSavedAsAnEmptyObject) {
-    call(ds_map_secure_save, {99.0, "none.dat"});
+    call_secure(ds_map_secure_save, {99.0, "none.dat"});
     const std::string record = read_file(save_ + "/none.dat");
     EXPECT_EQ(record.substr(80), "eyB9AA==");  // "{ }" and its zero byte
-    const int32_t loaded = int32_t(call(ds_map_secure_load, {"none.dat"}).real);
+    const int32_t loaded = int32_t(call_secure(ds_map_secure_load, {"none.dat"}).real);
     ASSERT_GE(loaded, 0);
     EXPECT_EQ(ds_map_lookup(loaded)->size(), 0);
 }
@@ -135,13 +135,13 @@ TEST_F(DsSecureTest, AMissingMapIsSavedAsAnEmptyObject) {
 TEST_F(DsSecureTest, BufferRecordsLoadFromTheCurrentPosition) {
     const int32_t map = sample_map();
     const int32_t buffer = buffer_new(16, 1, 1);
-    EXPECT_EQ(call(ds_map_secure_save_buffer, {double(map), double(buffer)}).real, 0);
-    EXPECT_EQ(call(ds_map_secure_load_buffer, {double(buffer)}).real, -1);  // position at the end
+    EXPECT_EQ(call_secure(ds_map_secure_save_buffer, {double(map), double(buffer)}).real, 0);
+    EXPECT_EQ(call_secure(ds_map_secure_load_buffer, {double(buffer)}).real, -1);  // position at the end
     buffer_get(buffer)->m_position = 0;
-    const int32_t loaded = int32_t(call(ds_map_secure_load_buffer, {double(buffer)}).real);
+    const int32_t loaded = int32_t(call_secure(ds_map_secure_load_buffer, {double(buffer)}).real);
     ASSERT_GE(loaded, 0);
     EXPECT_STREQ(value_get_text(lookup(loaded, "name")), "ship");
-    EXPECT_EQ(call(ds_map_secure_load_buffer, {55.0}).real, -1);
+    EXPECT_EQ(call_secure(ds_map_secure_load_buffer, {55.0}).real, -1);
 }
 
 TEST_F(DsSecureTest, SelfNestedMapsDoNotRecurseForever) {

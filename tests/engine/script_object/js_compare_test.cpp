@@ -26,8 +26,8 @@ protected:
     JSFrame base_;
 };
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
+const double kCompareNaN = std::numeric_limits<double>::quiet_NaN();
+const double kCompareInf = std::numeric_limits<double>::infinity();
 
 std::string g_order;
 void ValueOfOne(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
@@ -59,7 +59,7 @@ TEST_F(JsCompareTest, Equalities) {
     const Case cases[] = {
         {"real 1 and int32 1", ScriptValue(1.0), Int32(1), false, false, false},
         {"int32 7 twice", Int32(7), Int32(7), true, true, true},
-        {"NaN", ScriptValue(kNaN), ScriptValue(kNaN), false, false, false},
+        {"NaN", ScriptValue(kCompareNaN), ScriptValue(kCompareNaN), false, false, false},
         {"zeros", ScriptValue(0.0), ScriptValue(-0.0), true, true, true},
         {"distinct objects", ObjectValue(a), ObjectValue(b), false, false, false},
         {"same object", ObjectValue(a), ObjectValue(a), true, true, true},
@@ -108,10 +108,10 @@ TEST_F(JsCompareTest, Relational) {
         {Text(""), Text("a"), "1"},
         {Text("a"), Text("a"), "0"},
         {Text("\xC3\xA9"), Text("z"), "0"},
-        {ScriptValue(1.0), ScriptValue(kNaN), "undefined"},
-        {ScriptValue(-kInf), ScriptValue(0.0), "1"},
+        {ScriptValue(1.0), ScriptValue(kCompareNaN), "undefined"},
+        {ScriptValue(-kCompareInf), ScriptValue(0.0), "1"},
         {ScriptValue(0.0), ScriptValue(-0.0), "0"},
-        {ScriptValue(kInf), ScriptValue(kInf), "0"},
+        {ScriptValue(kCompareInf), ScriptValue(kCompareInf), "0"},
         {Int32(2), ScriptValue(2.5), "1"},
         {Text("10"), ScriptValue(9.0), "0"},
         {ScriptValue(), ScriptValue(1.0), "undefined"},

@@ -6,27 +6,27 @@ namespace {
 
 using JsFunctionLibraryTest = JsLibraryTest;
 
-struct Seen {
+struct SeenCall {
     VQObjectBase* self = nullptr;
     int argc = -1;
     std::string args;
 };
-Seen& seen() {
-    static Seen s;
+SeenCall& seen_call() {
+    static SeenCall s;
     return s;
 }
-void Record(ScriptValue& result, CInstance* self, CInstance*, int argc, ScriptValue* args) {
-    seen().self = js_this(self);
-    seen().argc = argc;
-    seen().args.clear();
-    for (int i = 0; i < argc; ++i) seen().args += (i > 0 ? "," : "") + JsRuntimeTest::AsTextOf(args[i]);
+void RecordLibraryCall(ScriptValue& result, CInstance* self, CInstance*, int argc, ScriptValue* args) {
+    seen_call().self = js_this(self);
+    seen_call().argc = argc;
+    seen_call().args.clear();
+    for (int i = 0; i < argc; ++i) seen_call().args += (i > 0 ? "," : "") + JsRuntimeTest::AsTextOf(args[i]);
     result = "called";
 }
 
 }  // namespace
 
 TEST_F(JsFunctionLibraryTest, ApplyThisAndArgumentLists) {
-    ScriptValue f = ObjectValue(NewFunction(Record));
+    ScriptValue f = ObjectValue(NewFunction(RecordLibraryCall));
     ScriptValue o = ObjectValue(NewObject());
     struct Case {
         std::vector<ScriptValue> args;
@@ -40,22 +40,22 @@ TEST_F(JsFunctionLibraryTest, ApplyThisAndArgumentLists) {
         {{ScriptValue(), ArrayOf({ScriptValue(1.0), Text("b")})}, g_hot.code.global_object, 2, "1,b"},
     };
     for (auto& c : cases) {
-        seen() = Seen();
+        seen_call() = SeenCall();
         EXPECT_EQ(AsText(Invoke(f, "apply", c.args)), "called");
-        EXPECT_EQ(seen().self, c.self);
-        EXPECT_EQ(seen().argc, c.argc);
-        EXPECT_EQ(seen().args, c.passed);
+        EXPECT_EQ(seen_call().self, c.self);
+        EXPECT_EQ(seen_call().argc, c.argc);
+        EXPECT_EQ(seen_call().args, c.passed);
     }
     // An array-like object: its "length" and index names.
     VQObjectBase* like = NewObject();
     Define(like, "length", ScriptValue(2.0), 7);
     Define(like, "0", Text("x"), 7);
     Invoke(f, "apply", {o, ObjectValue(like)});
-    EXPECT_EQ(seen().args, "x,undefined");
+    EXPECT_EQ(seen_call().args, "x,undefined");
 }
 
 TEST_F(JsFunctionLibraryTest, ApplyRefusesBadListsAndLengths) {
-    ScriptValue f = ObjectValue(NewFunction(Record));
+    ScriptValue f = ObjectValue(NewFunction(RecordLibraryCall));
     struct Case {
         double length;
         const char* thrown;
@@ -67,12 +67,12 @@ TEST_F(JsFunctionLibraryTest, ApplyRefusesBadListsAndLengths) {
     };
     for (auto& c : cases) {
         JS_ExceptionReset();
-        seen() = Seen();
+        seen_call() = SeenCall();
         VQObjectBase* like = NewObject();
         Define(like, "length", ScriptValue(c.length), 7);
         Invoke(f, "apply", {Null(), ObjectValue(like)});
         EXPECT_EQ(Thrown(), c.thrown) << c.length;
-        EXPECT_EQ(seen().argc, *c.thrown == 0 ? 0 : -1) << c.length;
+        EXPECT_EQ(seen_call().argc, *c.thrown == 0 ? 0 : -1) << c.length;
     }
     JS_ExceptionReset();
     Invoke(f, "apply", {Null(), ScriptValue(5.0)});
@@ -80,18 +80,18 @@ TEST_F(JsFunctionLibraryTest, ApplyRefusesBadListsAndLengths) {
 }
 
 TEST_F(JsFunctionLibraryTest, CallWrapsPrimitivesAndDefaultsToTheGlobalObject) {
-    ScriptValue f = ObjectValue(NewFunction(Record));
+    ScriptValue f = ObjectValue(NewFunction(RecordLibraryCall));
     Invoke(f, "call", {ScriptValue(7.0), Text("a")});
-    ASSERT_NE(seen().self, nullptr);
-    EXPECT_NE(seen().self, g_hot.code.global_object);
-    EXPECT_EQ(seen().args, "a");
+    ASSERT_NE(seen_call().self, nullptr);
+    EXPECT_NE(seen_call().self, g_hot.code.global_object);
+    EXPECT_EQ(seen_call().args, "a");
     for (const ScriptValue& this_arg : {Null(), ScriptValue()}) {
         Invoke(f, "call", {this_arg});
-        EXPECT_EQ(seen().self, g_hot.code.global_object);
-        EXPECT_EQ(seen().argc, 0);
+        EXPECT_EQ(seen_call().self, g_hot.code.global_object);
+        EXPECT_EQ(seen_call().argc, 0);
     }
     Invoke(f, "call");
-    EXPECT_EQ(seen().self, g_hot.code.global_object);
+    EXPECT_EQ(seen_call().self, g_hot.code.global_object);
 }
 
 TEST_F(JsFunctionLibraryTest, NonCallablesAndUnimplementedMembers) {
@@ -104,7 +104,7 @@ TEST_F(JsFunctionLibraryTest, NonCallablesAndUnimplementedMembers) {
     } cases[] = {
         {accessor, "apply", "TypeError: Using Function.prototype.apply on a non-callable object"},
         {accessor, "call", "TypeError: Using Function.prototype.call on a non-callable object"},
-        {ObjectValue(NewFunction(Record)), "bind", "ReferenceError: unimplemented function"},
+        {ObjectValue(NewFunction(RecordLibraryCall)), "bind", "ReferenceError: unimplemented function"},
         {prototype, "toString", "TypeError: NoMessage"},
     };
     for (auto& c : cases) {

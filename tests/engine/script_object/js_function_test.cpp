@@ -42,27 +42,27 @@ protected:
 };
 
 // Records this, the argument count and the first argument.
-std::string g_seen;
+std::string g_js_seen;
 VQObjectBase* g_this = nullptr;
-void Record(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args) {
+void RecordJsCall(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args) {
     g_this = js_this(self);
-    g_seen = std::to_string(argc) + (self == other ? " same" : " differ");
+    g_js_seen = std::to_string(argc) + (self == other ? " same" : " differ");
     if (argc > 0) {
         ScriptValue text;
         JS_ToString(&text, &args[0]);
-        g_seen += std::string(" ") + value_get_text(&text);
+        g_js_seen += std::string(" ") + value_get_text(&text);
     }
     result = "returned";
 }
 
 TEST_F(JsFunctionTest, CallsBindThisAndPassArguments) {
-    VQObjectBase* function = NewFunction(Record, 2);
+    VQObjectBase* function = NewFunction(RecordJsCall, 2);
     VQObjectBase* receiver = NewObject();
     ScriptValue result;
     ScriptValue args[1] = {ScriptValue(7.0)};
     EXPECT_EQ(JS_CallFunction(receiver, &result, function, 1, args), 0);
     EXPECT_EQ(g_this, receiver);
-    EXPECT_EQ(g_seen, "1 same 7");
+    EXPECT_EQ(g_js_seen, "1 same 7");
     EXPECT_EQ(AsText(result), "returned");
     EXPECT_EQ(JS_Call(receiver, &result, &static_cast<const ScriptValue&>(ScriptValue(1.0)), 0, nullptr), 1);
     // A function object without a call property leaves the result alone.
@@ -87,7 +87,7 @@ TEST_F(JsFunctionTest, ExceptionInsideACallIsStatusTwo) {
 }
 
 TEST_F(JsFunctionTest, ArgumentsObject) {
-    VQObjectBase* function = NewFunction(Record, 3);
+    VQObjectBase* function = NewFunction(RecordJsCall, 3);
     ScriptValue args[1] = {Text("a")};
     ScriptValue arguments;
     JS_CreateArgumentsObject(&arguments, function, 1, args, false);
@@ -120,7 +120,7 @@ TEST_F(JsFunctionTest, ArgumentsObject) {
 }
 
 TEST_F(JsFunctionTest, ArgumentsStoreStaysBoundedByADeclaredLength) {
-    VQObjectBase* function = NewFunction(Record, 0);
+    VQObjectBase* function = NewFunction(RecordJsCall, 0);
     ScriptValue huge(1e12);
     huge.flags = 0;
     JS_SetOwnValue(function, "length", &huge, 0);
@@ -140,17 +140,17 @@ void ReturnsOtherObject(ScriptValue& result, CInstance*, CInstance*, int, Script
 }
 
 TEST_F(JsFunctionTest, NewAndInstanceOf) {
-    VQObjectBase* constructor = NewFunction(Record, 1);
+    VQObjectBase* constructor = NewFunction(RecordJsCall, 1);
     VQObjectBase* prototype = NewObject();
     JS_SetSlot(constructor, 0, &static_cast<const ScriptValue&>(ObjectValue(prototype)), 6);
     JS_SetOwnPointer(constructor, "[[Construct]]",
                      reinterpret_cast<const void*>(&JS_ConstructScriptFunction));
     // A [[Construct]] that runs only script code: the native function body is not run by it.
-    g_seen.clear();
+    g_js_seen.clear();
     ScriptValue made = Call(JS_Intrinsic_New, {ObjectValue(constructor), ScriptValue(4.0)});
     ASSERT_TRUE(JS_IsObjectValue(&made));
     EXPECT_EQ(made.object->prototype, prototype);
-    EXPECT_EQ(g_seen, "");
+    EXPECT_EQ(g_js_seen, "");
     ScriptValue is = Call(JS_Intrinsic_InstanceOf, {ObjectValue(constructor), made});
     EXPECT_EQ(is.kind_of(), VALUE_BOOL);
     EXPECT_EQ(is.real, 1.0);
@@ -221,16 +221,17 @@ TEST_F(JsFunctionTest, TypeOf) {
     array.kind = VALUE_ARRAY;
     array.array = nullptr;
     VQObjectBase* heir = NewObject();
-    heir->prototype = NewFunction(Record);
+    heir->prototype = NewFunction(RecordJsCall);
     struct Case {
         ScriptValue value;
         const char* expected;
     };
     const Case cases[] = {
-        {ScriptValue(1.0), "number"},  {Int32(1), "number"},   {Text("s"), "string"},
-        {ScriptValue(), "undefined"},  {Unset(), "undefined"}, {ObjectValue(NewFunction(Record)), "function"},
-        {ObjectValue(heir), "object"}, {Null(), "object"},     {Bool(false), "boolean"},
-        {array, "[[unknown]]"},
+        {ScriptValue(1.0), "number"},  {Int32(1), "number"},
+        {Text("s"), "string"},         {ScriptValue(), "undefined"},
+        {Unset(), "undefined"},        {ObjectValue(NewFunction(RecordJsCall)), "function"},
+        {ObjectValue(heir), "object"}, {Null(), "object"},
+        {Bool(false), "boolean"},      {array, "[[unknown]]"},
     };
     for (const Case& c : cases) EXPECT_EQ(AsText(Call(JS_Intrinsic_TypeOf, {c.value})), c.expected);
 }
@@ -246,7 +247,7 @@ TEST_F(JsFunctionTest, LiteralsAndThis) {
     JS_Get(object.object, &out, "dangling");
     EXPECT_EQ(out.kind_of(), VALUE_UNSET);
 
-    VQObjectBase* getter = NewFunction(Record);
+    VQObjectBase* getter = NewFunction(RecordJsCall);
     ScriptValue pair = Call(JS_Intrinsic_NewProperty, {ScriptValue(), ObjectValue(getter)});
     ASSERT_TRUE(JS_IsAccessorPair(&pair));
     EXPECT_EQ(pair.object->get_slot(0)->object, getter);
@@ -268,20 +269,21 @@ TEST_F(JsFunctionTest, LiteralsAndThis) {
 }
 
 // Registration: every entry, in order, with flag 1.
-std::vector<std::string> g_registered;
+std::vector<std::string> g_registered_functions;
 int32_t Register(const char* name, TRoutine, int32_t count, uint8_t flag) {
-    g_registered.push_back(std::string(name) + "/" + std::to_string(count) + "/" + std::to_string(flag));
-    return int32_t(g_registered.size());
+    g_registered_functions.push_back(std::string(name) + "/" + std::to_string(count) + "/" +
+                                     std::to_string(flag));
+    return int32_t(g_registered_functions.size());
 }
 
 TEST_F(JsFunctionTest, IntrinsicsRegistration) {
-    g_registered.clear();
+    g_registered_functions.clear();
     JS_RegisterIntrinsics(Register);
-    ASSERT_EQ(g_registered.size(), 24u);
-    EXPECT_EQ(g_registered.front(), "$ERROR/1/1");
-    EXPECT_EQ(g_registered[6], "@@try_hook@@/2/1");
-    EXPECT_EQ(g_registered[12], "@@instanceof@@/2/1");
-    EXPECT_EQ(g_registered.back(), "@@ForInIteratorDelete@@/0/1");
+    ASSERT_EQ(g_registered_functions.size(), 24u);
+    EXPECT_EQ(g_registered_functions.front(), "$ERROR/1/1");
+    EXPECT_EQ(g_registered_functions[6], "@@try_hook@@/2/1");
+    EXPECT_EQ(g_registered_functions[12], "@@instanceof@@/2/1");
+    EXPECT_EQ(g_registered_functions.back(), "@@ForInIteratorDelete@@/0/1");
     // The test helpers end the game with the text as it is, never as a format.
     ScriptValue args[1] = {Text("100% %s failed")};
     ScriptValue result;

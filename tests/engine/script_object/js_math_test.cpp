@@ -11,8 +11,8 @@ namespace {
 
 using JsMathTest = JsLibraryTest;
 
-const double kInf = std::numeric_limits<double>::infinity();
-const double kNaN = std::nan("");
+const double kMathInf = std::numeric_limits<double>::infinity();
+const double kMathNaN = std::nan("");
 
 // The number as a text that tells -0 and NaN apart.
 std::string Show(const ScriptValue& value) {
@@ -50,11 +50,11 @@ TEST_F(JsMathTest, FunctionsAgainstTheirTable) {
         const char* result;
     } cases[] = {
         {"abs", {}, "NaN"},
-        {"abs", {ScriptValue(-kInf)}, "inf"},
+        {"abs", {ScriptValue(-kMathInf)}, "inf"},
         {"abs", {Text("-3")}, "3"},
-        {"sqrt", {ScriptValue(kNaN)}, "NaN"},
+        {"sqrt", {ScriptValue(kMathNaN)}, "NaN"},
         {"sqrt", {ScriptValue(-1.0)}, "NaN"},
-        {"exp", {ScriptValue(-kInf)}, "0"},
+        {"exp", {ScriptValue(-kMathInf)}, "0"},
         {"log", {ScriptValue(0.0)}, "-inf"},
         {"floor", {ScriptValue(-0.0)}, "-0"},
         {"ceil", {ScriptValue(-0.5)}, "-0"},
@@ -62,8 +62,8 @@ TEST_F(JsMathTest, FunctionsAgainstTheirTable) {
         {"atan2", {ScriptValue(0.0), ScriptValue(-1.0)}, "3.1415926535897931"},
         {"max", {}, "-inf"},
         {"min", {}, "inf"},
-        {"max", {ScriptValue(1.0), ScriptValue(kNaN), ScriptValue(3.0)}, "NaN"},
-        {"min", {ScriptValue(kNaN)}, "NaN"},
+        {"max", {ScriptValue(1.0), ScriptValue(kMathNaN), ScriptValue(3.0)}, "NaN"},
+        {"min", {ScriptValue(kMathNaN)}, "NaN"},
         {"min", {ScriptValue(4.0), Text("2"), ScriptValue(3.0)}, "2"},
         {"max", {ScriptValue(0.0), ScriptValue(-0.0)}, "0"},
         {"max", {ScriptValue(-0.0), ScriptValue(0.0)}, "-0"},
@@ -73,24 +73,24 @@ TEST_F(JsMathTest, FunctionsAgainstTheirTable) {
         {"round", {ScriptValue(1.5)}, "2"},
         {"round", {ScriptValue(0.5)}, "0"},
         {"round", {ScriptValue(-0.0)}, "0"},
-        {"round", {ScriptValue(kNaN)}, "-2147483648"},
+        {"round", {ScriptValue(kMathNaN)}, "-2147483648"},
         {"round", {ScriptValue(3e9)}, "-2147483648"},
-        {"round", {ScriptValue(-kInf)}, "-2147483648"},
+        {"round", {ScriptValue(-kMathInf)}, "-2147483648"},
         {"pow", {ScriptValue(2.0)}, "NaN"},
-        {"pow", {ScriptValue(kNaN), ScriptValue(0.0)}, "1"},
-        {"pow", {ScriptValue(1.0), ScriptValue(kInf)}, "NaN"},
+        {"pow", {ScriptValue(kMathNaN), ScriptValue(0.0)}, "1"},
+        {"pow", {ScriptValue(1.0), ScriptValue(kMathInf)}, "NaN"},
         {"pow", {ScriptValue(-8.0), ScriptValue(1.0 / 3)}, "NaN"},
         {"pow", {ScriptValue(-2.0), ScriptValue(3.0)}, "-8"},
         {"pow", {ScriptValue(-0.0), ScriptValue(-3.0)}, "-inf"},
         {"pow", {ScriptValue(-0.0), ScriptValue(3.0)}, "-0"},
         {"pow", {ScriptValue(-0.0), ScriptValue(2.0)}, "0"},
-        {"pow", {ScriptValue(0.5), ScriptValue(-kInf)}, "inf"},
-        {"pow", {ScriptValue(3.0), ScriptValue(-kInf)}, "0"},
-        {"pow", {ScriptValue(-kInf), ScriptValue(3.0)}, "-inf"},
-        {"pow", {ScriptValue(-kInf), ScriptValue(-3.0)}, "-0"},
-        {"pow", {ScriptValue(kInf), ScriptValue(-1.0)}, "0"},
+        {"pow", {ScriptValue(0.5), ScriptValue(-kMathInf)}, "inf"},
+        {"pow", {ScriptValue(3.0), ScriptValue(-kMathInf)}, "0"},
+        {"pow", {ScriptValue(-kMathInf), ScriptValue(3.0)}, "-inf"},
+        {"pow", {ScriptValue(-kMathInf), ScriptValue(-3.0)}, "-0"},
+        {"pow", {ScriptValue(kMathInf), ScriptValue(-1.0)}, "0"},
         {"pow", {ScriptValue(-2.0), ScriptValue(2147483648.0)}, "NaN"},
-        {"pow", {ScriptValue(-kInf), ScriptValue(2147483649.0)}, "inf"},
+        {"pow", {ScriptValue(-kMathInf), ScriptValue(2147483649.0)}, "inf"},
         {"pow", {ScriptValue(2.0), ScriptValue(10.0)}, "1024"},
     };
     for (auto& c : cases) {

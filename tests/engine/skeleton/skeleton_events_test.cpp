@@ -14,14 +14,14 @@
 
 namespace {
 
-struct SeenEvent {
+struct SeenSkeletonEvent {
     int32_t map;
     std::string name, text;
     double track, integer;
     float arm_world_y;
 };
-std::vector<SeenEvent>& seen() {
-    static std::vector<SeenEvent> events;
+std::vector<SeenSkeletonEvent>& seen_events() {
+    static std::vector<SeenSkeletonEvent> events;
     return events;
 }
 
@@ -39,8 +39,9 @@ double RealOf(CDS_Map* map, const char* key) {
 void OnAnimationEvent(CInstance* self, CInstance*) {
     CDS_Map* map = ds_map_lookup(event_data_map());
     ASSERT_NE(map, nullptr);
-    seen().push_back({event_data_map(), TextOf(map, "name"), TextOf(map, "string"), RealOf(map, "track"),
-                      RealOf(map, "integer"), self->get_skeleton()->pose()->bones[1].world_y});
+    seen_events().push_back({event_data_map(), TextOf(map, "name"), TextOf(map, "string"),
+                             RealOf(map, "track"), RealOf(map, "integer"),
+                             self->get_skeleton()->pose()->bones[1].world_y});
 }
 
 // The pose event may move bones before the world transform.
@@ -78,7 +79,7 @@ protected:
 };
 
 TEST_F(SkeletonEventsTest, PoseAndAnimationEventsReachTheInstance) {
-    seen().clear();
+    seen_events().clear();
     CInstance* self = HeroInRoom(&OnPose, &OnAnimationEvent);
     EXPECT_EQ(self->get_image_number(), 60);  // 1 s at the room speed of 60
 
@@ -90,19 +91,19 @@ TEST_F(SkeletonEventsTest, PoseAndAnimationEventsReachTheInstance) {
     pose(20);
     ASSERT_EQ(event_log().size(), 1u);
     EXPECT_EQ(event_log()[0], "7.58@obj_hero:" + std::to_string(self->id));
-    ASSERT_EQ(seen().size(), 1u);
-    EXPECT_EQ(seen()[0].name, "step");
-    EXPECT_EQ(seen()[0].text, "left");
-    EXPECT_EQ(seen()[0].track, 0);
-    EXPECT_EQ(seen()[0].integer, 7);
+    ASSERT_EQ(seen_events().size(), 1u);
+    EXPECT_EQ(seen_events()[0].name, "step");
+    EXPECT_EQ(seen_events()[0].text, "left");
+    EXPECT_EQ(seen_events()[0].track, 0);
+    EXPECT_EQ(seen_events()[0].integer, 7);
     EXPECT_EQ(event_data_map(), -1);
-    EXPECT_EQ(ds_map_lookup(seen()[0].map), nullptr);  // freed after the event
+    EXPECT_EQ(ds_map_lookup(seen_events()[0].map), nullptr);  // freed after the event
     // The handler's move of the root shows in the world transform.
     EXPECT_FLOAT_EQ(self->get_skeleton()->pose()->bones[0].world_y, 45);
 
     pose(20);  // the same frame: posed again for the instance, no new animation event
     EXPECT_EQ(event_log().size(), 2u);
-    EXPECT_EQ(seen().size(), 1u);
+    EXPECT_EQ(seen_events().size(), 1u);
     Sprite_Reset();
 }
 

@@ -23,23 +23,23 @@ struct QueueEvent {
     int queue, buffer, shutdown;
 };
 std::vector<QueueEvent> g_events;
-std::vector<std::string> g_reports;
+std::vector<std::string> g_buffer_sound_reports;
 
 void Collect(int subtype, const AudioAsyncField* fields, int count) {
     if (subtype != 74 || count != 3) return;
     g_events.push_back({int(fields[0].number), int(fields[1].number), int(fields[2].number)});
 }
-void Report(const char* text, bool) {
-    g_reports.push_back(text);
+void RecordBufferSoundReport(const char* text, bool) {
+    g_buffer_sound_reports.push_back(text);
 }
 
 class BufferSoundTest : public AudioSystemTest {
 protected:
     void SetUp() override {
         g_events.clear();
-        g_reports.clear();
+        g_buffer_sound_reports.clear();
         Audio_SetAsyncPoster(Collect);
-        previous_ = error_set_report_handler(Report);
+        previous_ = error_set_report_handler(RecordBufferSoundReport);
         Start(Sounds(1));
     }
     void TearDown() override {
@@ -98,12 +98,13 @@ TEST_F(BufferSoundTest, BadArgumentsAreRefused) {
     int handle = FilledBuffer(1000);
     int empty = buffer_new(0, BUFFER_GROW, 1);
     EXPECT_EQ(audio_create_buffer_sound_direct(handle, 5, 8000, 0, 0, 0), -1);
-    ASSERT_EQ(g_reports.size(), 1u);
-    EXPECT_EQ(g_reports[0], "audio_create_buffer_sound: unsupported format (use buffer_u8,buffer_s16)");
+    ASSERT_EQ(g_buffer_sound_reports.size(), 1u);
+    EXPECT_EQ(g_buffer_sound_reports[0],
+              "audio_create_buffer_sound: unsupported format (use buffer_u8,buffer_s16)");
     EXPECT_EQ(audio_create_buffer_sound_direct(999, 1, 8000, 0, 0, 0), -1);
     EXPECT_EQ(audio_create_buffer_sound_direct(empty, 1, 8000, 0, 0, 0), -1);
     EXPECT_EQ(audio_create_buffer_sound_direct(handle, 1, 8000, 0, 0, 3), -1);
-    EXPECT_EQ(g_reports.back(),
+    EXPECT_EQ(g_buffer_sound_reports.back(),
               "audio_create_buffer_sound: channels should be audio_mono, audio_stereo, or audio_3d");
     EXPECT_EQ(audio_create_buffer_sound_direct(handle, 1, 8000, 600, 500, 0), -1);
     EXPECT_EQ(audio_create_buffer_sound_direct(handle, 1, 8000, 0, -10, 0), -1);
@@ -174,7 +175,7 @@ TEST_F(BufferSoundTest, FreeingAQueueReportsItsQueuedBuffersAsShutDown) {
 TEST_F(BufferSoundTest, QueueArgumentsAreChecked) {
     EXPECT_EQ(audio_create_play_queue_direct(1, 8000, 7), -1);
     EXPECT_EQ(audio_create_play_queue_direct(9, 8000, 0), -1);
-    EXPECT_EQ(g_reports.size(), 2u);
+    EXPECT_EQ(g_buffer_sound_reports.size(), 2u);
     int queue = audio_create_play_queue_direct(4, 96000, 0);
     EXPECT_EQ(Audio_GetSound(queue)->sample_rate, 48000u);
     EXPECT_EQ(audio_queue_sound_direct(queue, 12345, 0, 0), -1);

@@ -16,7 +16,7 @@
 namespace soundtest {
 namespace {
 
-std::vector<uint8_t> ToneOgg() {
+std::vector<uint8_t> SyncToneOgg() {
     std::ifstream in(std::string(TEST_FIXTURES_DIR) + "/sound/tone_mono_8k_1s.ogg", std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
@@ -28,7 +28,7 @@ protected:
         ContainerBuilder b;
         b.sounds.push_back({"snd_tone", 102, "tone.ogg", 1.0f, 0, 0, false});
         b.sounds.push_back({"snd_wav", 0, "beep.wav", 1.0f, 0, 1, false});
-        b.audio.push_back(ToneOgg());
+        b.audio.push_back(SyncToneOgg());
         b.audio.push_back(MakeWav(800));
         Start(b);
         ASSERT_TRUE(Audio_GetSound(0)->compressed);

@@ -19,11 +19,11 @@
 namespace soundtest {
 namespace {
 
-struct Registration {
+struct BuiltinEntry {
     std::string name;
     int argc, flag;
 };
-std::vector<Registration> g_registered;
+std::vector<BuiltinEntry> g_registered;
 std::vector<std::string> g_commands;
 std::vector<std::string> g_reports;
 int g_tracks = 12;
@@ -55,7 +55,7 @@ void Report(const char* text, bool) {
 }
 
 TEST(SoundRegistrationTest, EveryBuiltInInOrder) {
-    const Registration expected[] = {{"sound_play", 1, 0},
+    const BuiltinEntry expected[] = {{"sound_play", 1, 0},
                                      {"sound_loop", 1, 0},
                                      {"sound_stop", 1, 0},
                                      {"sound_stop_all", 0, 0},

@@ -37,13 +37,13 @@ ScriptValue Real(double x) {
     return v;
 }
 
-ScriptValue Text(const char* text) {
+ScriptValue TextValue(const char* text) {
     ScriptValue v;
     text_set(&v, text);
     return v;
 }
 
-double CallReal(const char* name, std::vector<ScriptValue> args) {
+double CallSpriteReal(const char* name, std::vector<ScriptValue> args) {
     return call_builtin(name, std::move(args)).real;
 }
 
@@ -77,8 +77,8 @@ protected:
     }
 
     static double Add(const char* file, int frames, int xorigin = 0, int yorigin = 0) {
-        return CallReal("sprite_add",
-                        {Text(file), Real(frames), Real(0), Real(0), Real(xorigin), Real(yorigin)});
+        return CallSpriteReal(
+            "sprite_add", {TextValue(file), Real(frames), Real(0), Real(0), Real(xorigin), Real(yorigin)});
     }
 };
 
@@ -86,13 +86,13 @@ TEST_F(SpriteBuiltinsTest, AddSplitsAPngOfTheSaveAreaIntoFrames) {
     WriteStrip("strip.png", 3);
     const double index = Add("strip.png", 3, 1, 2);
     ASSERT_EQ(index, 0);
-    EXPECT_EQ(CallReal("sprite_exists", {Real(0)}), 1);
-    EXPECT_EQ(CallReal("sprite_get_number", {Real(0)}), 3);
-    EXPECT_EQ(CallReal("sprite_get_width", {Real(0)}), 4);
-    EXPECT_EQ(CallReal("sprite_get_height", {Real(0)}), 4);
-    EXPECT_EQ(CallReal("sprite_get_xoffset", {Real(0)}), 1);
-    EXPECT_EQ(CallReal("sprite_get_yoffset", {Real(0)}), 2);
-    EXPECT_EQ(CallReal("sprite_get_precise", {Real(0)}), 0);
+    EXPECT_EQ(CallSpriteReal("sprite_exists", {Real(0)}), 1);
+    EXPECT_EQ(CallSpriteReal("sprite_get_number", {Real(0)}), 3);
+    EXPECT_EQ(CallSpriteReal("sprite_get_width", {Real(0)}), 4);
+    EXPECT_EQ(CallSpriteReal("sprite_get_height", {Real(0)}), 4);
+    EXPECT_EQ(CallSpriteReal("sprite_get_xoffset", {Real(0)}), 1);
+    EXPECT_EQ(CallSpriteReal("sprite_get_yoffset", {Real(0)}), 2);
+    EXPECT_EQ(CallSpriteReal("sprite_get_precise", {Real(0)}), 0);
     EXPECT_EQ(Sprite_FindByName("__newsprite0"), 0);
     const CSprite* sprite = Sprite_Get(0);
     ASSERT_EQ(sprite->bitmap_count(), 3);
@@ -112,21 +112,22 @@ TEST_F(SpriteBuiltinsTest, DeleteEmptiesTheSlotAndLaterAddsAppend) {
     WriteStrip("one.png", 1);
     ASSERT_EQ(Add("one.png", 1), 0);
     ASSERT_EQ(Add("one.png", 1), 1);
-    EXPECT_EQ(CallReal("sprite_delete", {Real(0)}), 1);
+    EXPECT_EQ(CallSpriteReal("sprite_delete", {Real(0)}), 1);
 
-    EXPECT_EQ(CallReal("sprite_exists", {Real(0)}), 0);
-    EXPECT_EQ(CallReal("sprite_get_width", {Real(0)}), -1);
-    EXPECT_EQ(CallReal("sprite_get_number", {Real(0)}), -1);
+    EXPECT_EQ(CallSpriteReal("sprite_exists", {Real(0)}), 0);
+    EXPECT_EQ(CallSpriteReal("sprite_get_width", {Real(0)}), -1);
+    EXPECT_EQ(CallSpriteReal("sprite_get_number", {Real(0)}), -1);
     EXPECT_EQ(NameOf(0), "<undefined>");
     EXPECT_EQ(Sprite_FindByName("__newsprite0"), -1);
     EXPECT_EQ(Sprite_FindByName("__newsprite1"), 1);
-    EXPECT_EQ(CallReal("sprite_delete", {Real(0)}), -1);
-    EXPECT_EQ(CallReal("sprite_delete", {Real(7)}), -1);
+    EXPECT_EQ(CallSpriteReal("sprite_delete", {Real(0)}), -1);
+    EXPECT_EQ(CallSpriteReal("sprite_delete", {Real(7)}), -1);
 
     // The emptied slot is not handed out again: the next sprite goes to the end.
     EXPECT_EQ(Add("one.png", 1), 2);
-    const double copy = CallReal("sprite_create_from_surface", {Real(-1), Real(0), Real(0), Real(4), Real(4),
-                                                                Real(0), Real(0), Real(0), Real(0)});
+    const double copy =
+        CallSpriteReal("sprite_create_from_surface",
+                       {Real(-1), Real(0), Real(0), Real(4), Real(4), Real(0), Real(0), Real(0), Real(0)});
     EXPECT_EQ(copy, 3);
     EXPECT_EQ(Sprite_Count(), 4);
     EXPECT_EQ(NameOf(2), "__newsprite2");
@@ -140,61 +141,61 @@ TEST_F(SpriteBuiltinsTest, CreateFromSurfaceCopiesTheRectangleIntoOneFrame) {
     device_clear(0xFF0000FF, 1.0f, 0, 7);  // red (script colour)
     surface_target_pop();
 
-    const double index =
-        CallReal("sprite_create_from_surface",
-                 {Real(surface), Real(2), Real(1), Real(8), Real(6), Real(0), Real(0), Real(3), Real(4)});
+    const double index = CallSpriteReal(
+        "sprite_create_from_surface",
+        {Real(surface), Real(2), Real(1), Real(8), Real(6), Real(0), Real(0), Real(3), Real(4)});
     ASSERT_EQ(index, 0);
-    EXPECT_EQ(CallReal("sprite_get_number", {Real(0)}), 1);
-    EXPECT_EQ(CallReal("sprite_get_width", {Real(0)}), 8);
-    EXPECT_EQ(CallReal("sprite_get_height", {Real(0)}), 6);
-    EXPECT_EQ(CallReal("sprite_get_xoffset", {Real(0)}), 3);
-    EXPECT_EQ(CallReal("sprite_get_yoffset", {Real(0)}), 4);
-    EXPECT_EQ(CallReal("sprite_get_precise", {Real(0)}), 1);
+    EXPECT_EQ(CallSpriteReal("sprite_get_number", {Real(0)}), 1);
+    EXPECT_EQ(CallSpriteReal("sprite_get_width", {Real(0)}), 8);
+    EXPECT_EQ(CallSpriteReal("sprite_get_height", {Real(0)}), 6);
+    EXPECT_EQ(CallSpriteReal("sprite_get_xoffset", {Real(0)}), 3);
+    EXPECT_EQ(CallSpriteReal("sprite_get_yoffset", {Real(0)}), 4);
+    EXPECT_EQ(CallSpriteReal("sprite_get_precise", {Real(0)}), 1);
     const CSprite* sprite = Sprite_Get(0);
     ASSERT_EQ(sprite->bitmap_count(), 1);
     EXPECT_EQ(sprite->bitmaps[0]->get_pixels().second[0], 0xFFFF0000u);
     EXPECT_FALSE(sprite->preload);
 
     // A surface that gives no pixels still yields a new, empty sprite.
-    const double empty = CallReal(
+    const double empty = CallSpriteReal(
         "sprite_create_from_surface",
         {Real(surface + 50), Real(0), Real(0), Real(4), Real(4), Real(0), Real(0), Real(0), Real(0)});
     EXPECT_EQ(empty, 1);
-    EXPECT_EQ(CallReal("sprite_exists", {Real(1)}), 1);
-    EXPECT_EQ(CallReal("sprite_get_number", {Real(1)}), 0);
+    EXPECT_EQ(CallSpriteReal("sprite_exists", {Real(1)}), 1);
+    EXPECT_EQ(CallSpriteReal("sprite_get_number", {Real(1)}), 0);
     surface_free_direct(surface, false);
     End_Frame(false);
 }
 
 TEST_F(SpriteBuiltinsTest, ReplaceOfAMissingSpriteAndDuplicateAndAssign) {
     WriteStrip("two.png", 2);
-    EXPECT_EQ(
-        CallReal("sprite_replace", {Real(0), Text("two.png"), Real(2), Real(0), Real(0), Real(0), Real(0)}),
-        -1);
+    EXPECT_EQ(CallSpriteReal("sprite_replace",
+                             {Real(0), TextValue("two.png"), Real(2), Real(0), Real(0), Real(0), Real(0)}),
+              -1);
     ASSERT_EQ(Add("two.png", 2), 0);
-    EXPECT_EQ(CallReal("sprite_duplicate", {Real(0)}), 1);
-    EXPECT_EQ(CallReal("sprite_get_number", {Real(1)}), 2);
-    EXPECT_EQ(CallReal("sprite_duplicate", {Real(5)}), -1);
+    EXPECT_EQ(CallSpriteReal("sprite_duplicate", {Real(0)}), 1);
+    EXPECT_EQ(CallSpriteReal("sprite_get_number", {Real(1)}), 2);
+    EXPECT_EQ(CallSpriteReal("sprite_duplicate", {Real(5)}), -1);
     WriteStrip("one.png", 1);
-    EXPECT_EQ(
-        CallReal("sprite_replace", {Real(1), Text("one.png"), Real(1), Real(0), Real(0), Real(0), Real(0)}),
-        1);
-    EXPECT_EQ(CallReal("sprite_get_number", {Real(1)}), 1);
-    EXPECT_EQ(CallReal("sprite_get_precise", {Real(1)}), 1);  // replace loads precise, add does not
+    EXPECT_EQ(CallSpriteReal("sprite_replace",
+                             {Real(1), TextValue("one.png"), Real(1), Real(0), Real(0), Real(0), Real(0)}),
+              1);
+    EXPECT_EQ(CallSpriteReal("sprite_get_number", {Real(1)}), 1);
+    EXPECT_EQ(CallSpriteReal("sprite_get_precise", {Real(1)}), 1);  // replace loads precise, add does not
     call_builtin("sprite_assign", {Real(1), Real(0)});
-    EXPECT_EQ(CallReal("sprite_get_number", {Real(1)}), 2);
+    EXPECT_EQ(CallSpriteReal("sprite_get_number", {Real(1)}), 2);
     EXPECT_STREQ(Sprite_GetName(1), "__newsprite1");
     EXPECT_TRUE(errors().empty());
 
     // The built-in refuses an emptied slot; the worker fills any slot inside the table.
-    ASSERT_EQ(CallReal("sprite_delete", {Real(1)}), 1);
+    ASSERT_EQ(CallSpriteReal("sprite_delete", {Real(1)}), 1);
     call_builtin("sprite_assign", {Real(1), Real(0)});
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_NE(errors()[0].find("Cannot assign to or from non-existing sprite"), std::string::npos);
     EXPECT_FALSE(sprite_assign_direct(2, 0));
     EXPECT_TRUE(sprite_assign_direct(1, 0));
     EXPECT_EQ(Sprite_FindByName("__newsprite1"), 1);
-    EXPECT_EQ(CallReal("sprite_get_number", {Real(1)}), 2);
+    EXPECT_EQ(CallSpriteReal("sprite_get_number", {Real(1)}), 2);
 }
 
 TEST_F(SpriteBuiltinsTest, AddReadsAVectorFileAndRefusesABrokenOne) {
@@ -203,10 +204,10 @@ TEST_F(SpriteBuiltinsTest, AddReadsAVectorFileAndRefusesABrokenOne) {
     WriteFile(save_ + "/cut.vqs", std::string(data.begin(), data.end() - 20));
     ASSERT_EQ(Add("shape.VQS", 1, 3, 4), 0);
     EXPECT_EQ(Sprite_Get(0)->kind, 1);
-    EXPECT_EQ(CallReal("sprite_get_number", {Real(0)}), 3);
-    EXPECT_EQ(CallReal("sprite_get_width", {Real(0)}), 40);
-    EXPECT_EQ(CallReal("sprite_get_xoffset", {Real(0)}), 3);
-    EXPECT_EQ(CallReal("sprite_get_precise", {Real(0)}), 0);
+    EXPECT_EQ(CallSpriteReal("sprite_get_number", {Real(0)}), 3);
+    EXPECT_EQ(CallSpriteReal("sprite_get_width", {Real(0)}), 40);
+    EXPECT_EQ(CallSpriteReal("sprite_get_xoffset", {Real(0)}), 3);
+    EXPECT_EQ(CallSpriteReal("sprite_get_precise", {Real(0)}), 0);
     EXPECT_EQ(Add("cut.vqs", 1), -1);
     EXPECT_EQ(Sprite_Count(), 1);
     EXPECT_TRUE(errors().empty());
@@ -241,9 +242,11 @@ TEST_F(SpriteBuiltinsTest, EditingBuiltInsRefuseVectorSpritesWithTheirMessages) 
          {Real(1), Real(0)},
          "sprite_set_alpha_from_sprite: not supported with vector sprites - sprite to derive transparency "
          "from"},
-        {"sprite_save", {Real(0), Real(0), Text("out.png")}, "sprite_save: not supported for vector sprites"},
+        {"sprite_save",
+         {Real(0), Real(0), TextValue("out.png")},
+         "sprite_save: not supported for vector sprites"},
         {"sprite_save_strip",
-         {Real(0), Text("out.png")},
+         {Real(0), TextValue("out.png")},
          "sprite_save_strip: not supported for vector sprites"},
         {"sprite_collision_mask",
          {Real(0), Real(0), Real(0), Real(0), Real(0), Real(1), Real(1), Real(0), Real(0)},
@@ -262,9 +265,9 @@ TEST_F(SpriteBuiltinsTest, EditingBuiltInsRefuseVectorSpritesWithTheirMessages) 
         ASSERT_EQ(errors().size(), 1u) << c.name;
         EXPECT_NE(errors()[0].find(c.message), std::string::npos) << c.name << ": " << errors()[0];
     }
-    EXPECT_EQ(CallReal("sprite_get_number", {Real(0)}), 3);  // nothing changed
-    EXPECT_EQ(CallReal("sprite_get_number", {Real(1)}), 1);
-    EXPECT_EQ(CallReal("sprite_prefetch", {Real(0)}), -1);
+    EXPECT_EQ(CallSpriteReal("sprite_get_number", {Real(0)}), 3);  // nothing changed
+    EXPECT_EQ(CallSpriteReal("sprite_get_number", {Real(1)}), 1);
+    EXPECT_EQ(CallSpriteReal("sprite_prefetch", {Real(0)}), -1);
 }
 
 TEST_F(SpriteBuiltinsTest, MergeAndAlphaFromSpriteEditRunTimeFrames) {
@@ -279,10 +282,10 @@ TEST_F(SpriteBuiltinsTest, MergeAndAlphaFromSpriteEditRunTimeFrames) {
     EXPECT_EQ(target->bitmaps[1]->get_pixels().second[0] >> 24, 26u);
     EXPECT_EQ(target->bitmaps[2]->get_pixels().second[0] >> 24, 13u);
     call_builtin("sprite_merge", {Real(0), Real(1)});
-    EXPECT_EQ(CallReal("sprite_get_number", {Real(0)}), 5);
+    EXPECT_EQ(CallSpriteReal("sprite_get_number", {Real(0)}), 5);
     EXPECT_EQ(target->bitmaps[3]->get_pixels().second[0], 0xFF280000u);  // the source's frame 0
     EXPECT_EQ(target->bitmaps[4]->get_pixels().second[0], 0xFF500000u);
-    EXPECT_EQ(CallReal("sprite_get_number", {Real(1)}), 2);
+    EXPECT_EQ(CallSpriteReal("sprite_get_number", {Real(1)}), 2);
     EXPECT_TRUE(errors().empty());
 
     // A sprite without frame bitmaps on either side refuses, naming each side that lacks them.
@@ -296,7 +299,7 @@ TEST_F(SpriteBuiltinsTest, MergeAndAlphaFromSpriteEditRunTimeFrames) {
               std::string::npos);
     call_builtin("sprite_merge", {Real(0), Real(9)});
     EXPECT_NE(errors().back().find("Cannot merge to or from non-existing sprite"), std::string::npos);
-    EXPECT_EQ(CallReal("sprite_get_number", {Real(0)}), 5);
+    EXPECT_EQ(CallSpriteReal("sprite_get_number", {Real(0)}), 5);
 }
 
 TEST_F(SpriteBuiltinsTest, PrefetchMultiReportsBadEntriesAndGoesOn) {
@@ -308,9 +311,9 @@ TEST_F(SpriteBuiltinsTest, PrefetchMultiReportsBadEntriesAndGoesOn) {
     value_set_real(array_slot_for_write(&list, 0), 0);
     text_set(array_slot_for_write(&list, 1), "a");
     value_set_real(array_slot_for_write(&list, 2), 5);
-    EXPECT_EQ(CallReal("sprite_prefetch_multi", {list}), 0);
-    EXPECT_EQ(CallReal("sprite_prefetch", {Real(9)}), 0);
-    EXPECT_EQ(CallReal("sprite_flush_multi", {Real(0)}), -1);
+    EXPECT_EQ(CallSpriteReal("sprite_prefetch_multi", {list}), 0);
+    EXPECT_EQ(CallSpriteReal("sprite_prefetch", {Real(9)}), 0);
+    EXPECT_EQ(CallSpriteReal("sprite_flush_multi", {Real(0)}), -1);
     DebugConsole.CaptureInto(nullptr);
     EXPECT_NE(log.find("sprite_prefetch_multi: array entry 1 has wrong type\n"), std::string::npos);
     EXPECT_NE(log.find("sprite_prefetch_multi: Sprite id 5 not found\n"), std::string::npos);
@@ -349,10 +352,10 @@ TEST_F(SpriteBuiltinsTest, BoxChangesMarkEveryInstanceShowingTheSpriteInTheCurre
         EXPECT_TRUE(deactivated.bbox_dirty()) << change.name;
         EXPECT_FALSE(other.bbox_dirty()) << change.name;
     }
-    EXPECT_EQ(CallReal("sprite_get_xoffset", {Real(0)}), 2);
-    EXPECT_EQ(CallReal("sprite_get_bbox_mode", {Real(0)}), 2);
-    EXPECT_EQ(CallReal("sprite_get_bbox_right", {Real(0)}), 2);
-    EXPECT_EQ(CallReal("sprite_get_precise", {Real(0)}), 1);
+    EXPECT_EQ(CallSpriteReal("sprite_get_xoffset", {Real(0)}), 2);
+    EXPECT_EQ(CallSpriteReal("sprite_get_bbox_mode", {Real(0)}), 2);
+    EXPECT_EQ(CallSpriteReal("sprite_get_bbox_right", {Real(0)}), 2);
+    EXPECT_EQ(CallSpriteReal("sprite_get_precise", {Real(0)}), 1);
     Run_Room = previous;
     room.active.unlink(&active);
     room.active.unlink(&other);
@@ -362,11 +365,11 @@ TEST_F(SpriteBuiltinsTest, BoxChangesMarkEveryInstanceShowingTheSpriteInTheCurre
 TEST_F(SpriteBuiltinsTest, SavedFramesAndStripsLoadBackWithTheSamePixels) {
     WriteStrip("strip.png", 3);
     ASSERT_EQ(Add("strip.png", 3), 0);
-    call_builtin("sprite_save", {Real(0), Real(1), Text("frame1.png")});
-    call_builtin("sprite_save_strip", {Real(0), Text("saved_strip.png")});
+    call_builtin("sprite_save", {Real(0), Real(1), TextValue("frame1.png")});
+    call_builtin("sprite_save_strip", {Real(0), TextValue("saved_strip.png")});
     ASSERT_EQ(Add("frame1.png", 1), 1);
     ASSERT_EQ(Add("saved_strip.png", 3), 2);
-    EXPECT_EQ(CallReal("sprite_get_width", {Real(1)}), 4);
+    EXPECT_EQ(CallSpriteReal("sprite_get_width", {Real(1)}), 4);
     EXPECT_EQ(Sprite_Get(1)->bitmaps[0]->get_pixels().second[0], 0xFF500000u);  // frame 1: red 80
     ASSERT_EQ(Sprite_Get(2)->bitmap_count(), 3);
     for (int i = 0; i < 3; ++i)
@@ -412,15 +415,15 @@ TEST_F(SpriteFromTheWebTest, TheSpriteIsThereAtOnceAndFilledWhenTheDataArrives) 
         const std::string url = server_.Url(c.path);
         const double index = Add(url.c_str(), 2, 1, 1);
         ASSERT_GE(index, 0) << c.path;
-        EXPECT_EQ(CallReal("sprite_exists", {Real(index)}), 1) << c.path;
-        EXPECT_EQ(CallReal("sprite_get_number", {Real(index)}), 0) << c.path;
+        EXPECT_EQ(CallSpriteReal("sprite_exists", {Real(index)}), 1) << c.path;
+        EXPECT_EQ(CallSpriteReal("sprite_get_number", {Real(index)}), 0) << c.path;
         ASSERT_TRUE(recorder_->Await(1)) << c.path;
         const auto& event = recorder_->events[0];
         EXPECT_EQ(event.at("filename"), url) << c.path;
         EXPECT_EQ(event.at("id"), std::to_string(int(index))) << c.path;
         EXPECT_EQ(event.at("http_status"), c.http_status) << c.path;
         EXPECT_EQ(event.at("status"), "0") << c.path;
-        EXPECT_EQ(CallReal("sprite_get_number", {Real(index)}), c.frames) << c.path;
+        EXPECT_EQ(CallSpriteReal("sprite_get_number", {Real(index)}), c.frames) << c.path;
         EXPECT_EQ(recorder_->console,
                   c.decode_failure ? "Failed to decode data in Sprite_Add " + url + "\n" : "")
             << c.path;
@@ -435,20 +438,20 @@ TEST_F(SpriteFromTheWebTest, TheSpriteIsThereAtOnceAndFilledWhenTheDataArrives) 
     // name. A scheme in capitals is a web address too.
     recorder_->Clear();
     const std::string upper = "HTTP" + server_.Url("/strip.png").substr(4);
-    EXPECT_EQ(CallReal("sprite_replace",
-                       {Real(1), Text(upper.c_str()), Real(1), Real(0), Real(0), Real(0), Real(0)}),
+    EXPECT_EQ(CallSpriteReal("sprite_replace", {Real(1), TextValue(upper.c_str()), Real(1), Real(0), Real(0),
+                                                Real(0), Real(0)}),
               0);
     ASSERT_TRUE(recorder_->Await(1));
-    EXPECT_EQ(CallReal("sprite_get_number", {Real(1)}), 1);
-    EXPECT_EQ(CallReal("sprite_get_width", {Real(1)}), 8);
+    EXPECT_EQ(CallSpriteReal("sprite_get_number", {Real(1)}), 1);
+    EXPECT_EQ(CallSpriteReal("sprite_get_width", {Real(1)}), 8);
     EXPECT_EQ(Sprite_FindByName("__newsprite1"), 1);
 
     // A sprite deleted before its data came stays deleted; the event still comes.
     recorder_->Clear();
     const double gone = Add(server_.Url("/gone.png").c_str(), 1);
-    ASSERT_EQ(CallReal("sprite_delete", {Real(gone)}), 1);
+    ASSERT_EQ(CallSpriteReal("sprite_delete", {Real(gone)}), 1);
     ASSERT_TRUE(recorder_->Await(1));
-    EXPECT_EQ(CallReal("sprite_exists", {Real(gone)}), 0);
+    EXPECT_EQ(CallSpriteReal("sprite_exists", {Real(gone)}), 0);
     EXPECT_EQ(Sprite_FindByName(("__newsprite" + std::to_string(int(gone))).c_str()), -1);
 
     // Other schemes are file names, and no such file is found.

@@ -11,16 +11,16 @@
 
 namespace {
 
-std::string g_errors;
+std::string g_create_errors;
 void SpriteCreateRecord(const char* text, bool) {
-    g_errors += text;
-    g_errors += '\n';
+    g_create_errors += text;
+    g_create_errors += '\n';
 }
 
 class SpriteCreateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_errors.clear();
+        g_create_errors.clear();
         previous_ = error_set_report_handler(SpriteCreateRecord);
     }
     void TearDown() override { error_set_report_handler(previous_); }
@@ -91,16 +91,16 @@ TEST_F(SpriteCreateTest, MergeAppendsTheOtherFramesResized) {
     EXPECT_EQ(three->bitmaps[4]->get_height(), 2);
     EXPECT_EQ(PixelOf(*three, 0, 0, 0), 0xFF808080u);
     EXPECT_EQ(three->mask_count, 5);
-    EXPECT_TRUE(g_errors.empty());
+    EXPECT_TRUE(g_create_errors.empty());
 }
 
 TEST_F(SpriteCreateTest, EditingSpritesWithoutBitmapsIsRefused) {
     CSprite empty;  // no bitmaps, as a sprite on the game data's pages
     auto other = SpriteOf({"#"});
     empty.merge(CSprite());
-    EXPECT_NE(g_errors.find("sprite_merge() requires the destination sprite to have been duplicated"),
+    EXPECT_NE(g_create_errors.find("sprite_merge() requires the destination sprite to have been duplicated"),
               std::string::npos);
-    EXPECT_NE(g_errors.find("sprite_merge() requires the source sprite to have been duplicated"),
+    EXPECT_NE(g_create_errors.find("sprite_merge() requires the source sprite to have been duplicated"),
               std::string::npos);
     EXPECT_EQ(empty.frame_count, 0);
 }

@@ -17,7 +17,8 @@
 
 namespace {
 
-std::unique_ptr<VectorSprite> Read(const std::vector<uint8_t>& data, std::string* error = nullptr) {
+std::unique_ptr<VectorSprite> ReadVectorSprite(const std::vector<uint8_t>& data,
+                                               std::string* error = nullptr) {
     std::string e;
     auto sprite = vector_sprite_read(data.data(), data.size(), e);
     if (error != nullptr) *error = e;
@@ -26,7 +27,7 @@ std::unique_ptr<VectorSprite> Read(const std::vector<uint8_t>& data, std::string
 
 TEST(VectorSpriteRead, StylesFramesInstancesAndBounds) {
     std::string error;
-    const auto v = Read(TestVectorData(), &error);
+    const auto v = ReadVectorSprite(TestVectorData(), &error);
     ASSERT_NE(v, nullptr) << error;
     EXPECT_EQ(v->version, 6);
     ASSERT_EQ(v->styles.size(), 3u);
@@ -55,7 +56,7 @@ TEST(VectorSpriteRead, TheVersionDecidesWhichCountsAMeshHas) {
     } cases[] = {{4, 0}, {5, 8}, {6, 8}, {8, 8}};
     for (const auto& c : cases) {
         std::string error;
-        const auto v = Read(TestVectorData(c.version), &error);
+        const auto v = ReadVectorSprite(TestVectorData(c.version), &error);
         ASSERT_NE(v, nullptr) << "version " << c.version << ": " << error;
         EXPECT_EQ(v->version, c.version);
         EXPECT_EQ(v->styles[0].subshapes[0].meshes[0].fill_edges.size(), c.fill_edges) << c.version;
@@ -65,10 +66,12 @@ TEST(VectorSpriteRead, TheVersionDecidesWhichCountsAMeshHas) {
 
 TEST(VectorSpriteRead, EveryTruncationIsRefused) {
     const std::vector<uint8_t> data = TestVectorData(6, 1);
-    ASSERT_NE(Read(data), nullptr);
+    ASSERT_NE(ReadVectorSprite(data), nullptr);
     for (size_t cut = 0; cut < data.size(); cut += 4) {
         std::string error;
-        EXPECT_EQ(Read(std::vector<uint8_t>(data.begin(), data.begin() + long(cut)), &error), nullptr) << cut;
+        EXPECT_EQ(ReadVectorSprite(std::vector<uint8_t>(data.begin(), data.begin() + long(cut)), &error),
+                  nullptr)
+            << cut;
         EXPECT_FALSE(error.empty());
     }
 }
@@ -122,7 +125,7 @@ TEST(VectorSpriteRead, CountsIndicesAndLengthsThatDoNotFitAreRefused) {
         std::vector<uint8_t> data = good;
         SetWord(data, c.word, c.value);
         std::string error;
-        EXPECT_EQ(Read(data, &error), nullptr) << c.what;
+        EXPECT_EQ(ReadVectorSprite(data, &error), nullptr) << c.what;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
     }
 }

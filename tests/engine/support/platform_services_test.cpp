@@ -29,15 +29,15 @@ namespace {
 
 std::vector<std::string> g_launched;
 bool g_launchWorks = true;
-std::string g_reports;
+std::string g_platform_reports;
 
 bool RecordLaunch(const char* address) {
     g_launched.push_back(address);
     return g_launchWorks;
 }
-void RecordReport(const char* text, bool) {
-    g_reports += text;
-    g_reports += "|";
+void RecordPlatformReport(const char* text, bool) {
+    g_platform_reports += text;
+    g_platform_reports += "|";
 }
 
 class PlatformServices : public SaveAreaTest {
@@ -47,9 +47,9 @@ protected:
         SaveAreaTest::SetUp();
         collect_builtins(register_platform_functions);
         url_set_launcher(RecordLaunch);
-        previous_ = error_set_report_handler(RecordReport);
+        previous_ = error_set_report_handler(RecordPlatformReport);
         g_launched.clear();
-        g_reports.clear();
+        g_platform_reports.clear();
         g_launchWorks = true;
         DebugConsole.CaptureInto(&log_);
     }
@@ -86,7 +86,7 @@ TEST_F(PlatformServices, FileAddressesAreRefusedOrMapped) {
     EXPECT_EQ(Open("nowhere.html"), 0.0);
     EXPECT_TRUE(g_launched.empty());
     EXPECT_EQ(
-        g_reports,
+        g_platform_reports,
         "file URI protocol not support.|Protocol missing from URL. Should start with http, https, mailto etc "
         "or reference a saved or included file.|");
     write_file(SavePath("page.html"), "<p>");
@@ -103,7 +103,7 @@ TEST_F(PlatformServices, FailedLaunchAndBadArguments) {
     EXPECT_EQ(call_builtin("url_open", {ScriptValue(3)}).real, 0.0);
     EXPECT_EQ(call_builtin("url_open", {ScriptValue("a:b"), ScriptValue(1)}).real, 0.0);
     EXPECT_EQ(
-        g_reports,
+        g_platform_reports,
         "Could not launch openUrl|Could not launch openUrl|Illegal argument type|Illegal argument count|");
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(const CStream& stream) {
+std::vector<uint8_t> StreamBytes(const CStream& stream) {
     return std::vector<uint8_t>(stream.GetBuffer(), stream.GetBuffer() + stream.GetSize());
 }
 
@@ -28,7 +28,7 @@ TEST(StreamTest, NewStreamIsZeroedAtPositionZero) {
     CStream stream(6);
     EXPECT_EQ(stream.GetSize(), 6);
     EXPECT_EQ(stream.GetPosition(), 0);
-    EXPECT_EQ(Bytes(stream), std::vector<uint8_t>(6, 0));
+    EXPECT_EQ(StreamBytes(stream), std::vector<uint8_t>(6, 0));
     CStream empty(0);
     EXPECT_EQ(empty.GetBuffer(), nullptr);
     EXPECT_EQ(empty.GetSize(), 0);
@@ -57,7 +57,7 @@ TEST(StreamTest, ValuesRoundTripLittleEndian) {
     stream.WriteReal(2.5);
     stream.WriteString("abc");
     stream.WriteString(nullptr);
-    const std::vector<uint8_t> bytes = Bytes(stream);
+    const std::vector<uint8_t> bytes = StreamBytes(stream);
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 4, bytes.begin() + 6), (std::vector<uint8_t>{0x88, 0x77}));
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 20, bytes.begin() + 27),
               (std::vector<uint8_t>{3, 0, 0, 0, 'a', 'b', 'c'}));
@@ -165,13 +165,13 @@ TEST(StreamTest, HexRoundTrip) {
 
     CStream decoded(0);
     decoded.FromHex("00ab10");
-    EXPECT_EQ(Bytes(decoded), (std::vector<uint8_t>{0x00, 0xAB, 0x10}));
+    EXPECT_EQ(StreamBytes(decoded), (std::vector<uint8_t>{0x00, 0xAB, 0x10}));
     EXPECT_EQ(decoded.GetPosition(), 0);
 
     decoded.FromHex("0A1");
-    EXPECT_EQ(Bytes(decoded), (std::vector<uint8_t>{0x0A}));
+    EXPECT_EQ(StreamBytes(decoded), (std::vector<uint8_t>{0x0A}));
     decoded.FromHex("");
-    EXPECT_EQ(Bytes(decoded), (std::vector<uint8_t>{0x0A}));
+    EXPECT_EQ(StreamBytes(decoded), (std::vector<uint8_t>{0x0A}));
 
     CStream empty(4);
     EXPECT_EQ(empty.ToHex(), nullptr);
@@ -206,7 +206,7 @@ TEST(StreamTest, CopyFromWritesOrBorrows) {
 
     CStream whole(0);
     whole.CopyFrom(&source, 0, false);
-    EXPECT_EQ(Bytes(whole), Bytes(source));
+    EXPECT_EQ(StreamBytes(whole), StreamBytes(source));
     EXPECT_EQ(source.GetPosition(), source.GetSize());
 }
 
