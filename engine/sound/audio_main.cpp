@@ -210,6 +210,7 @@ void Audio_PrepareSound(CSoundAsset* sound, int group) {
         return;
     }
     sound->al_buffer = buffer;
+    sound->peaks = wav_peaks(sound->WaveBytes(), sound->WaveSize(), kPeakBlockFrames);
 }
 
 CSoundAsset* Audio_GetSound(int id) {
