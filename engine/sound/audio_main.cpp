@@ -242,6 +242,7 @@ void Audio_ReleaseSources() {
     }
     for (CAudioVoice* voice : g_sound.audio.voices) delete voice;
     g_sound.audio.voices.clear();
+    Audio_ReleaseMix();
 }
 
 void Audio_Shutdown() {
