@@ -210,6 +210,7 @@ void Audio_PrepareSound(CSoundAsset* sound, int group) {
         return;
     }
     sound->al_buffer = buffer;
+    sound->peaks = wav_peaks(sound->WaveBytes(), sound->WaveSize(), kPeakBlockFrames);
 }
 
 CSoundAsset* Audio_GetSound(int id) {
@@ -241,6 +242,7 @@ void Audio_ReleaseSources() {
     }
     for (CAudioVoice* voice : g_sound.audio.voices) delete voice;
     g_sound.audio.voices.clear();
+    Audio_ReleaseMix();
 }
 
 void Audio_Shutdown() {

@@ -41,8 +41,14 @@ void step_voices() {
             voice->gain = std::clamp(voice->gain + voice->fade_step, 0.0f, 1.0f);
             voice->fade_frames--;
         }
-        Audio_ApplyVoiceGain(voice);
     }
+    // A gain that rose lowers the mix before it reaches its source.
+    Audio_RestoreEntries();
+    Audio_LimitMix(nullptr, false);
+    for (CAudioVoice* voice : Audio_State().voices) {
+        if (voice->active && voice->stop_countdown == 0) Audio_ApplyVoiceGain(voice);
+    }
+    Audio_LimitMix(nullptr, true);
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ void common_set_up(CAudioVoice* voice, int soundId, bool loop, float priority) {
     voice->gain = 1.0f;
     voice->fade_frames = 0;
     voice->fade_step = 0.0f;
+    voice->entry = 1.0f;
 }
 
 bool log_pending_error(const char* format, int value) {
@@ -79,6 +80,62 @@ float effective_gain(const CAudioVoice* voice) {
     float gain = voice->gain * (sound ? sound->gain : 1.0f);
     if (voice->emitter) gain *= voice->emitter->gain;
     return gain;
+}
+
+// The effects' mix stays below full scale: the voices that play, each at its sound's peak, its gain
+// and its share of a channel, summed at the master gain, reach kMixCeiling at most. The listener plays that
+// much below the master gain, lowered before the voice or the gain that needs it reaches its source and
+// raised again by kMixRelease a step. One effect at its full gain plays as the master gain has it.
+constexpr float kMixCeiling = 0.9f;
+constexpr float kMixRelease = 1.05f;
+// The library's stereo output puts a voice at the listener into each channel at 0.6 of its level.
+// A voice elsewhere may reach one channel whole, and its distance may raise its gain up to the
+// library's clamp of a source's gain at 1.
+constexpr float kCentredShare = 0.6f;
+
+float master_gain() {
+    const CAudioListener* listener = Audio_Listener();
+    return listener ? listener->gain : 1.0f;
+}
+
+void apply_listener_gain() {
+    alListenerf(AL_GAIN, master_gain() * AudioVoiceS().mix_gain);
+}
+
+bool at_listener(ALuint source) {
+    ALint relative = AL_FALSE;
+    ALfloat x = 1, y = 1, z = 1;
+    alGetSourcei(source, AL_SOURCE_RELATIVE, &relative);
+    alGetSource3f(source, AL_POSITION, &x, &y, &z);
+    return relative == AL_TRUE && x == 0 && y == 0 && z == 0;
+}
+
+// The gain at which the voice reaches a channel at most, before the listener's.
+float voice_level(const CAudioVoice* voice) {
+    if (!at_listener(Audio_VoiceSource(voice))) return 1.0f;
+    return std::min(effective_gain(voice), 1.0f) * kCentredShare;
+}
+
+// The most the voice can still put into a channel of the mix: its sound's peak from the block it
+// plays now to the end (the whole sound's when it loops or starts), at its level.
+float voice_peak(const CAudioVoice* voice, bool starting) {
+    const CSoundAsset* sound = voice_sound(voice);
+    float peak = 1.0f;
+    if (sound && !sound->peaks.empty()) {
+        ALint offset = 0;
+        if (!starting && !voice->loop) alGetSourcei(Audio_VoiceSource(voice), AL_SAMPLE_OFFSET, &offset);
+        const size_t block = size_t(std::max(offset, 0)) / kPeakBlockFrames;
+        peak = block < sound->peaks.size() ? sound->peaks[block] : 0.0f;
+    }
+    return peak * voice_level(voice);
+}
+
+// Whether the library has mixed the voice since it started.
+bool voice_mixed(const CAudioVoice* voice) {
+    const ALuint source = Audio_VoiceSource(voice);
+    ALint offset = 0;
+    alGetSourcei(source, AL_SAMPLE_OFFSET, &offset);
+    return offset > 0 || source_state(source) != AL_PLAYING;
 }
 
 }  // namespace
@@ -142,6 +199,7 @@ CAudioVoice* Audio_AllocVoice(int soundId, float priority) {
 }
 
 bool Audio_StartVoice(CSoundAsset* sound, CAudioVoice* voice) {
+    Audio_LimitMix(voice, false);
     ALuint source = Audio_VoiceSource(voice);
     bool started = false;
     if (sound->is_queue) {
@@ -244,6 +302,7 @@ void Audio_SetVoiceGain(CAudioVoice* voice, float gain, int milliseconds) {
         if (gain == voice->gain && voice->fade_frames == 0) return;
         voice->gain = gain;
         voice->fade_frames = 0;
+        Audio_LimitMix(nullptr, false);
         Audio_ApplyVoiceGain(voice);
     } else {
         int frames = Audio_MillisecondsToFrames(milliseconds);
@@ -455,6 +514,7 @@ void audio_sound_gain_direct(int id, float gain, int milliseconds) {
         if (gain != sound->gain || sound->fade_frames > 0) {
             sound->gain = gain;
             sound->fade_frames = 0;
+            Audio_LimitMix(nullptr, false);
             Audio_ApplySoundGain(id);
         }
     } else {
@@ -508,7 +568,61 @@ void audio_master_gain_direct(int listener, float gain) {
     if (!audio_voice_active_new() || listener != 0) return;
     if (gain < 0) gain = 0;
     if (CAudioListener* record = Audio_Listener()) record->gain = gain;
-    alListenerf(AL_GAIN, gain);
+    Audio_LimitMix(nullptr, false);
+    apply_listener_gain();
+}
+
+void Audio_LimitMix(CAudioVoice* starting, bool release) {
+    if (!audio_voice_active_new()) return;
+    AudioState& state = AudioVoiceS();
+    // The other voices whole; for a starting voice also as the library mixes them next: those it
+    // has mixed and those it has not, each at its entry share.
+    float others = 0, mixed = 0, unmixed = 0;
+    for (CAudioVoice* voice : state.voices) {
+        if (voice == starting || !Audio_IsVoicePlaying(voice)) continue;
+        const float peak = voice_peak(voice, false);
+        others += peak;
+        if (starting) (voice_mixed(voice) ? mixed : unmixed) += peak * voice->entry;
+    }
+    const float master = master_gain();
+    const float peak = starting ? voice_peak(starting, true) * master : 0.0f;
+    const float whole = others * master + peak;
+    const float target = whole > kMixCeiling ? kMixCeiling / whole : 1.0f;
+    float& mix = state.mix_gain;
+    // The voices already mixed come down from the highest mix gain the library may still use,
+    // over one of its updates, while the voices not mixed yet play at once at the new one.
+    const float high = std::max({mix, state.mix_gain_before[0], state.mix_gain_before[1]});
+    const float next = target < mix ? target : release ? std::min(target, mix * kMixRelease) : mix;
+    if (starting) {
+        const float room = kMixCeiling - (high * mixed + next * unmixed) * master;
+        starting->entry = peak > 0 ? std::clamp(room / (next * peak), 0.0f, 1.0f) : 1.0f;
+        // The source's gain clamp holds the entry share whatever its distance makes of its gain.
+        alSourcef(Audio_VoiceSource(starting), AL_MAX_GAIN,
+                  starting->entry < 1.0f ? starting->entry * voice_level(starting) : 1.0f);
+    }
+    if (release) {
+        state.mix_gain_before[1] = state.mix_gain_before[0];
+        state.mix_gain_before[0] = next;
+    }
+    if (next == mix) return;
+    mix = next;
+    apply_listener_gain();
+}
+
+void Audio_RestoreEntries() {
+    for (CAudioVoice* voice : AudioVoiceS().voices) {
+        if (!voice->active || voice->entry == 1.0f || !voice_mixed(voice)) continue;
+        voice->entry = 1.0f;
+        alSourcef(Audio_VoiceSource(voice), AL_MAX_GAIN, 1.0f);
+    }
+}
+
+void Audio_ReleaseMix() {
+    AudioState& state = AudioVoiceS();
+    state.mix_gain_before[0] = state.mix_gain_before[1] = 1.0f;
+    if (state.mix_gain == 1.0f) return;
+    state.mix_gain = 1.0f;
+    if (audio_voice_active_new()) apply_listener_gain();
 }
 
 double audio_listener_get_gain_direct(int listener) {

@@ -23,6 +23,9 @@ struct CAudioVoice {
     int32_t fade_frames = 0;
     uint32_t listener_mask = 1;
     CAudioEmitter* emitter = nullptr;
+    // The share of its level a starting voice plays at until the library has mixed it (its source's
+    // gain clamp): what the voices already playing leave while the mix comes down for it.
+    float entry = 1.0f;
 };
 
 CAudioVoice* Audio_AllocVoice(int soundId, float priority);
@@ -37,6 +40,15 @@ bool Audio_IsVoicePaused(CAudioVoice* voice);
 void Audio_ApplyVoiceGain(CAudioVoice* voice);
 void Audio_ApplySoundGain(int soundId);
 void Audio_SetVoiceGain(CAudioVoice* voice, float gain, int milliseconds);
+// Holds the effects' mix below full scale (the listener at a share of the master gain): lowers it
+// at once when the playing voices, with the one about to start, could reach full scale, and gives
+// the starting voice its entry share; with release, raises the mix a step back towards the master
+// gain.
+void Audio_LimitMix(CAudioVoice* starting, bool release);
+// Frame step: the voices the library has mixed since they started play at their whole gain.
+void Audio_RestoreEntries();
+// The listener back at the master gain, when no voice is left.
+void Audio_ReleaseMix();
 // The OpenAL source of a voice, 0 when it has none.
 uint32_t Audio_VoiceSource(const CAudioVoice* voice);
 

@@ -4,11 +4,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+constexpr uint32_t kPeakBlockFrames = 256;
 
 struct CSoundAsset {
     std::string file_name;
     float gain = 1.0f;
     float pitch = 1.0f;
+    // For a prepared WAV asset, the largest sample magnitude (0 to 1) from each block of
+    // kPeakBlockFrames sample frames to the end; empty for every other sound (its peak taken as 1).
+    std::vector<float> peaks;
     // An AUDO entry: a u32 size followed by that many bytes (checked against its container).
     const uint8_t* wave_data = nullptr;
     int32_t buffer_index = -1;

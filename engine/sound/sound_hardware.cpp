@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -92,21 +93,67 @@ uint32_t read_u32_le(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-}  // namespace
+uint16_t read_u16_le(const uint8_t* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
 
-bool wav_chunks_fit(const uint8_t* data, size_t size) {
+// Calls visit(id, body, length) for each chunk of a RIFF WAVE image; false when a chunk does not
+// fit in the image.
+template <class Visit>
+bool walk_wav_chunks(const uint8_t* data, size_t size, Visit visit) {
     if (data == nullptr) return false;
     if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) return false;
-    bool format = false, samples = false;
     size_t offset = 12;
     while (offset + 8 <= size) {
         const uint32_t length = read_u32_le(data + offset + 4);
         if (length > size - offset - 8) return false;
-        if (std::memcmp(data + offset, "fmt ", 4) == 0) format = length >= 16;
-        if (std::memcmp(data + offset, "data", 4) == 0) samples = true;
+        visit(data + offset, data + offset + 8, length);
         offset += 8 + length + (length & 1);
     }
-    return format && samples;
+    return true;
+}
+
+}  // namespace
+
+bool wav_chunks_fit(const uint8_t* data, size_t size) {
+    bool format = false, samples = false;
+    const bool fit = walk_wav_chunks(data, size, [&](const uint8_t* id, const uint8_t*, uint32_t length) {
+        if (std::memcmp(id, "fmt ", 4) == 0) format = length >= 16;
+        if (std::memcmp(id, "data", 4) == 0) samples = true;
+    });
+    return fit && format && samples;
+}
+
+std::vector<float> wav_peaks(const uint8_t* data, size_t size, uint32_t block) {
+    uint16_t format = 0, channels = 0, bits = 0;
+    const uint8_t* samples = nullptr;
+    uint32_t length = 0;
+    const bool fit = walk_wav_chunks(data, size, [&](const uint8_t* id, const uint8_t* body, uint32_t n) {
+        if (std::memcmp(id, "fmt ", 4) == 0 && n >= 16) {
+            format = read_u16_le(body);
+            channels = read_u16_le(body + 2);
+            bits = read_u16_le(body + 14);
+        }
+        if (std::memcmp(id, "data", 4) == 0 && samples == nullptr) {
+            samples = body;
+            length = n;
+        }
+    });
+    if (!fit || samples == nullptr || format != 1 || channels == 0 || block == 0 || (bits != 8 && bits != 16))
+        return {};
+    const uint32_t bytes = bits / 8;
+    const uint32_t count = length / bytes;
+    const uint32_t per_block = block * channels;
+    std::vector<float> peaks((count + per_block - 1) / per_block, 0.0f);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t* at = samples + size_t(i) * bytes;
+        const float magnitude = bits == 16 ? float(std::abs(int(int16_t(read_u16_le(at))))) / 32768.0f
+                                           : float(std::abs(int(*at) - 128)) / 128.0f;
+        float& peak = peaks[i / per_block];
+        peak = std::max(peak, magnitude);
+    }
+    for (size_t i = peaks.size(); i-- > 1;) peaks[i - 1] = std::max(peaks[i - 1], peaks[i]);
+    return peaks;
 }
 
 SoundHardwareSample* SoundHardware::Load(const void* data, size_t size) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct SoundHardwareSample {
     uint32_t buffer = 0;
@@ -19,6 +20,9 @@ struct SoundHardwareSample {
 // Whether a WAV image may be handed to the WAV reader: every chunk lies inside the data and both the
 // format and the sample chunks are there. Both audio systems check it before reading.
 bool wav_chunks_fit(const uint8_t* data, size_t size);
+// For a WAV image of 8- or 16-bit PCM samples, the largest sample magnitude (0 to 1) from each block
+// of `block` sample frames to the end; empty for any other image.
+std::vector<float> wav_peaks(const uint8_t* data, size_t size, uint32_t block);
 
 class SoundHardware {
 public:
