@@ -12,7 +12,8 @@ Reads the build's compile_commands.json and the unity files it lists, then check
     unity key (a target's groups of one folder, the unity file's name less its `_N_cxx.cxx`): a source
     added or removed shifts every later group of its key, so any two of them may come to share one;
   - no source of a unity group has a `using namespace` at namespace scope, which would reach the
-    later sources of its group.
+    later sources of its group, nor brings one in through the project headers it includes unless
+    every source of its key brings the same.
 Each failure is printed with its file and line; the exit status is 1 if there is any.
 """
 
@@ -26,6 +27,7 @@ from concurrent.futures import ThreadPoolExecutor
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 UNITY_INCLUDE = re.compile(r'^#include "(.+)"\s*$', re.M)
+PROJECT_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 
 KEYWORDS = {
     "alignas", "alignof", "asm", "auto", "bool", "break", "case", "catch", "char", "char8_t", "char16_t",
@@ -458,9 +460,45 @@ def unity_keys(groups):
     return keys
 
 
-def check_groups(groups):
+def header_usings(build_dir):
+    """A function giving, for a source, the namespace-scope using-directives its project headers bring
+    in (directly or through other headers): {text: (header, line)}."""
+    found = {}
+
+    def of(path, seen):
+        if path in found:
+            return found[path]
+        if path in seen:
+            return {}
+        try:
+            with open(path, encoding="utf-8", errors="replace") as f:
+                text = f.read()
+        except OSError:
+            return {}
+        result = {}
+        if not path.endswith((".cpp", ".cc", ".cxx")):
+            for line, directive in Scan(path).usings:
+                result.setdefault(directive, (path, line))
+        for included in PROJECT_INCLUDE.findall(text):
+            for base in (os.path.dirname(path), ROOT, build_dir):
+                candidate = os.path.normpath(os.path.join(base, included))
+                if os.path.isfile(candidate):
+                    for directive, where in of(candidate, seen | {path}).items():
+                        result.setdefault(directive, where)
+                    break
+        found[path] = result
+        return result
+
+    def brought(source):
+        return {directive: where for directive, where in of(source, frozenset()).items() if where[0] != source}
+
+    return brought
+
+
+def check_groups(groups, build_dir):
     failures = []
     scans = {}
+    brought = header_usings(os.path.abspath(build_dir))
 
     def scan_of(source):
         if source not in scans:
@@ -474,6 +512,18 @@ def check_groups(groups):
                                 "put it in the functions that use it, or qualify the names"
                                 % (relative(source), line, text, os.path.basename(unity)))
     for key, members in sorted(unity_keys(groups).items()):
+        # A using-directive a header brings reaches the later sources of the group too: harmless only
+        # where every source of the key brings it itself.
+        directives = {source: brought(source) for source in members}
+        for source in members:
+            for directive, (header, line) in sorted(directives[source].items()):
+                lacking = [other for other in members if directive not in directives[other]]
+                if lacking:
+                    failures.append("%s: includes %s:%d, whose '%s' at namespace scope reaches the later "
+                                    "sources of its unity group, and %s of its unity key %s does not include "
+                                    "it; compile the source alone (the target's ALONE sources) or qualify "
+                                    "the names" % (relative(source), relative(header), line, directive,
+                                                   relative(lacking[0]), os.path.basename(key)))
         defined = {}
         for source in members:
             seen_here = set()
@@ -500,7 +550,7 @@ def main():
         return 2
     build_dir = sys.argv[1]
     commands, groups = read_database(build_dir)
-    failures = check_groups(groups)
+    failures = check_groups(groups, build_dir)
     # Each source outside the groups the build compiles alone.
     project = [source for members in groups.values() for source in members
                if source.startswith(ROOT + os.sep) and not source.startswith(os.path.abspath(build_dir) + os.sep)]

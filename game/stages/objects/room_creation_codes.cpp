@@ -1,8 +1,7 @@
 // The rooms' creation codes: they tell the rest of the game what kind of room is running.
 // The engine runs a room's code on every entry, after the placed instances' create events.
 
-#include "engine/interpreter/compiled_code.h"
-#include "generated/game_variables.h"
+#include "game/common/game_code.h"
 
 // A room's creation code: pvl_Room_<room>_Create(self, other).
 #define ROOM_CREATION(room)                                                                    \

@@ -111,7 +111,7 @@ protected:
     LPALCRENDERSAMPLESSOFT render_ = nullptr;
 };
 
-struct MixCase {
+struct EffectsMixCase {
     const char* name;
     int voices;
     // Steps from one voice's start to the next's.
@@ -120,10 +120,10 @@ struct MixCase {
     bool loop;
 };
 
-class SeveralEffectsTest : public AudioMixTest, public ::testing::WithParamInterface<MixCase> {};
+class SeveralEffectsTest : public AudioMixTest, public ::testing::WithParamInterface<EffectsMixCase> {};
 
 TEST_P(SeveralEffectsTest, NeverReachFullScale) {
-    const MixCase& c = GetParam();
+    const EffectsMixCase& c = GetParam();
     StartOnLoopback(Effects());
     audio_master_gain_direct(0, 1.0f);
     float peak = 0;
@@ -144,12 +144,14 @@ TEST_P(SeveralEffectsTest, NeverReachFullScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Mixes, SeveralEffectsTest,
-                         ::testing::Values(MixCase{"EightInOneStep", 8, 0, false, false},
-                                           MixCase{"EightOneAStep", 8, 1, false, false},
-                                           MixCase{"SixteenOneEveryThirdStep", 16, 3, false, false},
-                                           MixCase{"FourLoopingOneAStep", 4, 1, false, true},
-                                           MixCase{"FourBesideTheListener", 4, 1, true, false}),
-                         [](const ::testing::TestParamInfo<MixCase>& info) { return info.param.name; });
+                         ::testing::Values(EffectsMixCase{"EightInOneStep", 8, 0, false, false},
+                                           EffectsMixCase{"EightOneAStep", 8, 1, false, false},
+                                           EffectsMixCase{"SixteenOneEveryThirdStep", 16, 3, false, false},
+                                           EffectsMixCase{"FourLoopingOneAStep", 4, 1, false, true},
+                                           EffectsMixCase{"FourBesideTheListener", 4, 1, true, false}),
+                         [](const ::testing::TestParamInfo<EffectsMixCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST_F(AudioMixTest, OneEffectPlaysAtTheMasterGainAndTheMixComesBackAfterSeveral) {
     StartOnLoopback(Effects());
