@@ -495,7 +495,7 @@ def header_usings(build_dir):
     return brought
 
 
-def check_groups(groups, build_dir):
+def check_groups(groups, build_dir=ROOT):
     failures = []
     scans = {}
     brought = header_usings(os.path.abspath(build_dir))

@@ -106,6 +106,21 @@ class Groups(unittest.TestCase):
         self.assertEqual(len(failures), 1)
         self.assertIn("boss.cpp:3: 'using namespace boss_kit;' at namespace scope", failures[0])
 
+    def test_a_using_directive_from_a_header_is_named_where_others_of_the_key_lack_it(self):
+        self.source("vocabulary.h", "#pragma once\n\nusing namespace code;\n")
+        self.source("kit.h", '#include "vocabulary.h"\n')
+        first = self.source("boss_kit_test.cpp", '#include "kit.h"\n')
+        second = self.source("assets_test.cpp", "int f();\n")
+        failures = check_sources.check_groups({"unity_tests_game_code_0_cxx.cxx": [first, second]})
+        self.assertEqual(len(failures), 1)
+        self.assertIn("boss_kit_test.cpp: includes", failures[0])
+        self.assertIn("vocabulary.h:3, whose 'using namespace code;'", failures[0])
+        self.assertIn("assets_test.cpp of its unity key", failures[0])
+        # Where every source of the key brings it, it reaches none that lacks it.
+        third = self.source("other_test.cpp", '#include "vocabulary.h"\n')
+        self.assertEqual(check_sources.check_groups({"unity_tests_game_code_0_cxx.cxx": [first],
+                                                     "unity_tests_game_code_1_cxx.cxx": [third]}), [])
+
 
 class Commands(unittest.TestCase):
     def test_a_grouped_source_takes_its_groups_flags_without_object_or_launcher(self):
