@@ -78,17 +78,21 @@ GLenum stencil_op(uint32_t v) {
     return v < 9 ? kOps[v] : GL_KEEP;
 }
 
+// The primitive types the device is given.
+constexpr int kPointList = 1, kLineList = 2, kLineStrip = 3, kTriangleList = 4, kTriangleStrip = 5,
+              kTriangleFan = 6;
+
 GLenum primitive_mode(int type) {
     switch (type) {
-        case 2:
+        case kLineList:
             return GL_LINES;
-        case 3:
+        case kLineStrip:
             return GL_LINE_STRIP;
-        case 4:
+        case kTriangleList:
             return GL_TRIANGLES;
-        case 5:
+        case kTriangleStrip:
             return GL_TRIANGLE_STRIP;
-        case 6:
+        case kTriangleFan:
             return GL_TRIANGLE_FAN;
         default:
             return GL_POINTS;
@@ -342,10 +346,11 @@ void GpuDevice::DrawArrayRun(int type, int primitive_count) {
     const GLenum mode = primitive_mode(type);
     // A fan keeps its first vertex, so it goes whole; a strip's parts begin on even triangles, which
     // keeps their winding.
-    const int granule = type == 6 ? primitive_count : type == 5 ? 2 : 1;
+    const int granule = type == kTriangleFan ? primitive_count : type == kTriangleStrip ? 2 : 1;
+    const bool listed = type == kPointList || type == kLineList || type == kTriangleList;
     for (int first = 0; first < primitive_count;) {
         const int count = SceneRoom(primitive_count - first, 1, granule);
-        const int first_vertex = type == 1 || type == 2 || type == 4 ? VertexCount(type, first) : first;
+        const int first_vertex = listed ? VertexCount(type, first) : first;
         glDrawArrays(mode, first_vertex, VertexCount(type, count));
         work_since_fence_ = true;
         first += count;
@@ -620,14 +625,14 @@ float GpuDevice::ClipShiftY() const {
 
 int GpuDevice::VertexCount(int type, int primitive_count) const {
     switch (type) {
-        case 2:
+        case kLineList:
             return primitive_count * 2;
-        case 3:
+        case kLineStrip:
             return primitive_count + 1;
-        case 4:
+        case kTriangleList:
             return primitive_count * 3;
-        case 5:
-        case 6:
+        case kTriangleStrip:
+        case kTriangleFan:
             return primitive_count + 2;
         default:
             return primitive_count;
@@ -856,7 +861,7 @@ void GpuDevice::DrawPointRun(int count, size_t byte_offset) {
     glScissor(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glEnable(GL_PROGRAM_POINT_SIZE);
-    DrawArrayRun(1, count);
+    DrawArrayRun(kPointList, count);
     glDisable(GL_PROGRAM_POINT_SIZE);
     glDisable(GL_SCISSOR_TEST);
     glViewport(x, y, w, h);

@@ -61,6 +61,35 @@ std::string LostRunWatched(const std::string& trace, int step, const std::string
     return "(none)";
 }
 
+// The coins a copy's lost run earned: from what it found at its start to what it held before its
+// continue question.
+void AddCoinsEarned(const harness::RunResult& run, int* coins) {
+    const std::string found = LostRunWatched(run.trace, 1, "global.coins"),
+                      earned = LostRunWatched(run.trace, int(kStart.at(kContinueOpens + 1)), "global.coins");
+    ASSERT_NE(found, "(none)") << run.trace;
+    ASSERT_NE(earned, "(none)") << run.trace;
+    EXPECT_GT(std::stoi(earned), std::stoi(found)) << "the lost run earns coins";
+    *coins += std::stoi(earned) - std::stoi(found);
+}
+
+// A start on the save files the two copies left reads both their entries, in either order, and the
+// coins both earned.
+void ExpectBothEntriesAndTheirCoins(const harness::RunResult& files, int coins) {
+    harness::RunOptions next;
+    next.saveFiles = files.savedFiles;
+    next.programFiles = files.programFiles;
+    next.ownProgramFolder = true;
+    next.steps = 5;
+    next.script = "5 watch global.hiscore[1,0]\n5 watch global.hiscore[2,0]\n5 watch global.coins\n";
+    const std::string again = harness::Run(next).trace;
+    const std::string top = LostRunWatched(again, 5, "global.hiscore[1,0]"),
+                      second_row = LostRunWatched(again, 5, "global.hiscore[2,0]");
+    EXPECT_TRUE((top == "\"BAA\"" && second_row == "\"CAA\"") ||
+                (top == "\"CAA\"" && second_row == "\"BAA\""))
+        << again;
+    EXPECT_EQ(LostRunWatched(again, 5, "global.coins"), std::to_string(coins)) << again;
+}
+
 TEST(LostRun, TheRefusedContinueLeadsToTheInitialsAndTheNextStartReadsThemBack) {
     harness::RunOptions lost;
     lost.script = LostRunScript();
@@ -115,28 +144,9 @@ TEST(LostRun, TwoCopiesLosingTheirRunsAtOnceKeepBothEntriesAndBothCoins) {
     int coins = 0;
     for (const harness::RunResult& run : runs) {
         EXPECT_EQ(run.exitCode, 0) << run.output;
-        const std::string found = LostRunWatched(run.trace, 1, "global.coins"),
-                          held =
-                              LostRunWatched(run.trace, int(kStart.at(kContinueOpens + 1)), "global.coins");
-        ASSERT_NE(found, "(none)") << run.trace;
-        ASSERT_NE(held, "(none)") << run.trace;
-        EXPECT_GT(std::stoi(held), std::stoi(found)) << "the lost run earns coins";
-        coins += std::stoi(held) - std::stoi(found);
+        ASSERT_NO_FATAL_FAILURE(AddCoinsEarned(run, &coins));
     }
-
-    harness::RunOptions next;
-    next.saveFiles = runs[0].savedFiles;
-    next.programFiles = runs[0].programFiles;
-    next.ownProgramFolder = true;
-    next.steps = 5;
-    next.script = "5 watch global.hiscore[1,0]\n5 watch global.hiscore[2,0]\n5 watch global.coins\n";
-    const std::string again = harness::Run(next).trace;
-    const std::string top = LostRunWatched(again, 5, "global.hiscore[1,0]"),
-                      second_row = LostRunWatched(again, 5, "global.hiscore[2,0]");
-    EXPECT_TRUE((top == "\"BAA\"" && second_row == "\"CAA\"") ||
-                (top == "\"CAA\"" && second_row == "\"BAA\""))
-        << again;
-    EXPECT_EQ(LostRunWatched(again, 5, "global.coins"), std::to_string(coins)) << again;
+    ExpectBothEntriesAndTheirCoins(runs[0], coins);
 }
 
 // Two copies sharing one save folder and one program folder lose their runs while the first is
@@ -284,30 +294,12 @@ TEST_P(StoppedSaveRun, BothEntriesAndBothCopiesCoinsSurvive) {
         const harness::RunResult& run = results[k];
         ASSERT_TRUE(runs[k].done && WIFEXITED(runs[k].status)) << run.output;
         EXPECT_EQ(WEXITSTATUS(runs[k].status), 0) << run.output;
-        const std::string found = LostRunWatched(run.trace, 1, "global.coins"),
-                          earned =
-                              LostRunWatched(run.trace, int(kStart.at(kContinueOpens + 1)), "global.coins");
-        ASSERT_NE(found, "(none)") << run.trace;
-        ASSERT_NE(earned, "(none)") << run.trace;
-        EXPECT_GT(std::stoi(earned), std::stoi(found)) << "the lost run earns coins";
-        coins += std::stoi(earned) - std::stoi(found);
+        ASSERT_NO_FATAL_FAILURE(AddCoinsEarned(run, &coins));
         // Nothing tells the player a save failed.
         EXPECT_EQ(LostRunWatched(run.trace, seen, "obj_ctrl_gameover.save_failed"), "0") << run.trace;
     }
 
-    harness::RunOptions next;
-    next.saveFiles = files.savedFiles;
-    next.programFiles = files.programFiles;
-    next.ownProgramFolder = true;
-    next.steps = 5;
-    next.script = "5 watch global.hiscore[1,0]\n5 watch global.hiscore[2,0]\n5 watch global.coins\n";
-    const std::string again = harness::Run(next).trace;
-    const std::string top = LostRunWatched(again, 5, "global.hiscore[1,0]"),
-                      second_row = LostRunWatched(again, 5, "global.hiscore[2,0]");
-    EXPECT_TRUE((top == "\"BAA\"" && second_row == "\"CAA\"") ||
-                (top == "\"CAA\"" && second_row == "\"BAA\""))
-        << again;
-    EXPECT_EQ(LostRunWatched(again, 5, "global.coins"), std::to_string(coins)) << again;
+    ExpectBothEntriesAndTheirCoins(files, coins);
 }
 
 const StoppedSave kStoppedSaves[] = {

@@ -157,6 +157,17 @@ TEST(QuitQuestionRun, EscapeTypedAtTheQuestionAnswersItAndAsksNothingMore) {
     EXPECT_EQ(Occurrences(run.output, "Finished dialog - IDOK"), 0u) << run.output;
 }
 
+// The box's processes and its window, titled `title`, end with the game.
+void ExpectGoneWithTheGame(Display* display, const std::vector<pid_t>& boxProcesses, const char* title,
+                           const char* window) {
+    for (pid_t box : boxProcesses)
+        EXPECT_TRUE(harness::WaitUntil(
+            "the box's process " + std::to_string(box) + " to end", [box] { return Ended(box); }, {},
+            std::chrono::seconds(5)));
+    EXPECT_TRUE(xwindows::wait_for_no_window(display, title, std::chrono::seconds(5)))
+        << window << " stayed after the game ended";
+}
+
 // The game with its question up, ended by the signal once the question shows: the system's box,
 // shown from a child process of the game, and its window end with the game.
 harness::RunResult SignalWhileTheQuestionWaits(int signal) {
@@ -179,12 +190,7 @@ harness::RunResult SignalWhileTheQuestionWaits(int signal) {
     EXPECT_TRUE(seen) << "the quit question \"" << kQuestionTitle << "\" never appeared\n" << run.output;
     EXPECT_FALSE(boxProcesses.empty()) << "the system's box did not show (the display's core fonts "
                                           "missing?): the question came from the dialog of our own";
-    for (pid_t box : boxProcesses)
-        EXPECT_TRUE(harness::WaitUntil(
-            "the box's process " + std::to_string(box) + " to end", [box] { return Ended(box); }, {},
-            std::chrono::seconds(5)));
-    EXPECT_TRUE(xwindows::wait_for_no_window(display.get(), kQuestionTitle, std::chrono::seconds(5)))
-        << "the question's window stayed after the game ended";
+    ExpectGoneWithTheGame(display.get(), boxProcesses, kQuestionTitle, "the question's window");
     return run;
 }
 
@@ -250,12 +256,7 @@ harness::RunResult SignalWhileTheErrorBoxWaits(int signal) {
         << "the box is not kept above the game";
     EXPECT_FALSE(boxProcesses.empty())
         << "the system's box did not show: the box came from the dialog of our own";
-    for (pid_t box : boxProcesses)
-        EXPECT_TRUE(harness::WaitUntil(
-            "the box's process " + std::to_string(box) + " to end", [box] { return Ended(box); }, {},
-            std::chrono::seconds(5)));
-    EXPECT_TRUE(xwindows::wait_for_no_window(display.get(), kErrorTitle, std::chrono::seconds(5)))
-        << "the box's window stayed after the game ended";
+    ExpectGoneWithTheGame(display.get(), boxProcesses, kErrorTitle, "the box's window");
     return run;
 }
 
@@ -265,7 +266,9 @@ TEST(ErrorBoxRun, IsKeptAboveTheGameAndEndsWithTheGameStoppedOrKilled) {
         SCOPED_TRACE(signal);
         const harness::RunResult run = SignalWhileTheErrorBoxWaits(signal);
         // Stopped, it ends in order, the box left unanswered; killed, it has no say.
-        if (signal != SIGKILL) EXPECT_EQ(run.exitCode, 128 + signal) << run.output;
+        if (signal != SIGKILL) {
+            EXPECT_EQ(run.exitCode, 128 + signal) << run.output;
+        }
     }
 }
 #endif

@@ -243,20 +243,27 @@ protected:
         return harness::WaitUntil("the debugger link's answer", done, debug_service_frame);
     }
 
-    void log_in(Client& client) {
-        ASSERT_TRUE(client.connected());
+    static void read_greeting(Client& client) {
         ASSERT_TRUE(serve_until([&] { return client.readable(); }));
         const std::vector<uint8_t> greeting = client.read_exact(kGreetingSize);
         ASSERT_EQ(std::string(greeting.begin(), greeting.end()), std::string(kGreeting, kGreetingSize));
-        std::vector<uint8_t> login;
-        for (uint32_t w : {kLoginWordA, kLoginWordB, 16u, 0u}) put(login, w);
-        client.send_bytes(login);
+    }
+    // The login's answer, and the client connected.
+    static void expect_login_answered(Client& client) {
         ASSERT_TRUE(serve_until([&] { return client.readable(); }));
         ReplyReader answer(client.read_exact(12));
         EXPECT_EQ(answer.u32(), kAnswerWordC);
         EXPECT_EQ(answer.u32(), kAnswerWordD);
         EXPECT_EQ(answer.u32(), 12u);
         EXPECT_TRUE(debugger_is_connected());
+    }
+    void log_in(Client& client) {
+        ASSERT_TRUE(client.connected());
+        ASSERT_NO_FATAL_FAILURE(read_greeting(client));
+        std::vector<uint8_t> login;
+        for (uint32_t w : {kLoginWordA, kLoginWordB, 16u, 0u}) put(login, w);
+        client.send_bytes(login);
+        expect_login_answered(client);
     }
 
     // The data of the next reply, after its header is checked.
@@ -713,9 +720,7 @@ TEST_F(DebuggerLink, ALoginInAnyNumberOfPiecesIsAnsweredAndAWrongOneRefused) {
         ASSERT_TRUE(client.connected());
         const int on = 1;
         setsockopt(client.fd(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        ASSERT_TRUE(serve_until([&] { return client.readable(); }));
-        const std::vector<uint8_t> greeting = client.read_exact(kGreetingSize);
-        ASSERT_EQ(std::string(greeting.begin(), greeting.end()), std::string(kGreeting, kGreetingSize));
+        ASSERT_NO_FATAL_FAILURE(read_greeting(client));
         std::vector<uint8_t> login;
         for (uint32_t w : {kLoginWordA, c.right ? kLoginWordB : 0u, 16u, 0u}) put(login, w);
         size_t at = 0;
@@ -733,12 +738,7 @@ TEST_F(DebuggerLink, ALoginInAnyNumberOfPiecesIsAnsweredAndAWrongOneRefused) {
             EXPECT_FALSE(debugger_is_connected());
             continue;
         }
-        ASSERT_TRUE(serve_until([&] { return client.readable(); }));
-        ReplyReader answer(client.read_exact(12));
-        EXPECT_EQ(answer.u32(), kAnswerWordC);
-        EXPECT_EQ(answer.u32(), kAnswerWordD);
-        EXPECT_EQ(answer.u32(), 12u);
-        EXPECT_TRUE(debugger_is_connected());
+        ASSERT_NO_FATAL_FAILURE(expect_login_answered(client));
         client.send_bytes(request(15));
         EXPECT_EQ(reply(client, 15).u32(), 0xFFFFFFFFu);
     }

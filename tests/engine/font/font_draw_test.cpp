@@ -39,6 +39,16 @@ protected:
         Font_Reset();
     }
     static uint32_t Pixel(int x, int y) { return ReadPixel(x, y) & 0xFFFFFF; }
+    // Loads the packed test font as font 0 on an opaque white page of its size; the page's texture
+    // in `texture`, for the case to free. The packed bytes stay with the case.
+    void UseFontOnWhitePage(TestFontVariant variant, int* texture) {
+        ASSERT_TRUE(LoadPackedTestFont(variant, &packed_));
+        std::vector<uint32_t> white(64 * 16, 0xFFFFFFFF);
+        *texture = GR_Texture_CreateFromData(64, 16, white.data(), white.size() * 4);
+        Font_Get(0)->page.texture = int16_t(*texture);
+        text_set_font(0);
+    }
+    std::vector<uint8_t> packed_;
 };
 
 // The default font draws its glyphs from the debug font picture: lit pixels inside the glyph's
@@ -60,14 +70,8 @@ TEST_F(FontDrawTest, DefaultFontDrawsReadableGlyphsFromItsPicture) {
 }
 
 TEST_F(FontDrawTest, PackedFontDrawsItsGlyphBoxesInTheDrawColour) {
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(LoadPackedTestFont(TestFontVariant::kPlain, &bytes));
-    CFontPV* font = Font_Get(0);
-    // The page is opaque white: give it a white texture of the page's size.
-    std::vector<uint32_t> white(64 * 16, 0xFFFFFFFF);
-    const int texture = GR_Texture_CreateFromData(64, 16, white.data(), white.size() * 4);
-    font->page.texture = int16_t(texture);
-    text_set_font(0);
+    int texture = -1;
+    ASSERT_NO_FATAL_FAILURE(UseFontOnWhitePage(TestFontVariant::kPlain, &texture));
     draw_set_colour_direct(0x0000FF);  // red
     std::string text = "AB#l";
     text_draw(20, 30, text.data(), -1, -1);
@@ -96,13 +100,8 @@ TEST_F(FontDrawTest, PackedFontDrawsItsGlyphBoxesInTheDrawColour) {
 // A coloured text whose glyphs have no advance has no width to spread its colours over: nothing is
 // drawn, not glyphs in colours made of a division by zero.
 TEST_F(FontDrawTest, AColouredTextOfNoWidthDrawsNothing) {
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(LoadPackedTestFont(TestFontVariant::kNoAdvance, &bytes));
-    CFontPV* font = Font_Get(0);
-    std::vector<uint32_t> white(64 * 16, 0xFFFFFFFF);
-    const int texture = GR_Texture_CreateFromData(64, 16, white.data(), white.size() * 4);
-    font->page.texture = int16_t(texture);
-    text_set_font(0);
+    int texture = -1;
+    ASSERT_NO_FATAL_FAILURE(UseFontOnWhitePage(TestFontVariant::kNoAdvance, &texture));
     device_clear(0xFFFFFFFF, 1.0f, 0, 7);
     std::string text = "AB";
     text_draw_colour(20, 30, text.data(), -1, -1, 0x0000FF, 0x00FF00, 0xFF0000, 0x0000FF, 1.0f);
