@@ -100,25 +100,23 @@ int ErrorDialog_Show(const char* text, bool allow_ignore) {
         return (pressed < 0 || pressed == 1) && allow_ignore ? kIgnore : kAbort;
     };
     // Before the window's video is up (or without a display for it) the system's box stands alone.
-    if (!message_box_available()) {
-        SDL_MessageBoxButtonData data_buttons[3];
-        for (int i = 0; i < count; ++i) data_buttons[i] = {0, i, buttons[i]};
-        data_buttons[0].flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-        if (allow_ignore) data_buttons[1].flags = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-        const SDL_MessageBoxData data{SDL_MESSAGEBOX_ERROR, nullptr, "Code Error", text, count,
-                                      data_buttons,         nullptr};
-        for (;;) {
-            int pressed = 0;
-            message_box_x11_showing(true);
-            const bool shown = SDL_ShowMessageBox(&data, &pressed) == 0;
-            message_box_x11_showing(false);
-            if (!shown || pressed != copy) return chosen(shown ? pressed : -1);
-            SDL_SetClipboardText(text);
-        }
-    }
+    SDL_MessageBoxButtonData alone_buttons[3];
+    for (int i = 0; i < count; ++i) alone_buttons[i] = {0, i, buttons[i]};
+    alone_buttons[0].flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    if (allow_ignore) alone_buttons[1].flags = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    const SDL_MessageBoxData alone{SDL_MESSAGEBOX_ERROR, nullptr, "Code Error", text, count,
+                                   alone_buttons,        nullptr};
+    const auto show_alone = [&alone] {
+        int pressed = 0;
+        message_box_x11_showing(true);
+        const bool shown = SDL_ShowMessageBox(&alone, &pressed) == 0;
+        message_box_x11_showing(false);
+        return shown ? pressed : -1;
+    };
     for (;;) {
-        const int pressed =
-            choose(SDL_MESSAGEBOX_ERROR, "Code Error", text, buttons, count, 0, allow_ignore ? 1 : -1);
+        const int pressed = message_box_available() ? choose(SDL_MESSAGEBOX_ERROR, "Code Error", text,
+                                                             buttons, count, 0, allow_ignore ? 1 : -1)
+                                                    : show_alone();
         if (pressed != copy) return chosen(pressed);
         SDL_SetClipboardText(text);
     }

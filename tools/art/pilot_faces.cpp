@@ -215,23 +215,10 @@ void DrawPilotFace(Canvas& canvas, int pilot, const Ramp& skin, const Ramp& hair
     Canvas layer(canvas.Width(), canvas.Height());
     const Sketch s{layer, 0, 0, float(canvas.Width()), float(canvas.Height())};
     layer.FillShaded(s.Box(0.15f, 0.82f, 0.85f, 1), MakeRamp(0x405070));  // collar
-    switch (pilot) {
-        case 1:
-            Axel(s, skin, hair);
-            break;
-        case 2:
-            Arashi(s, skin, hair);
-            break;
-        case 3:
-            Karin(s, skin, hair);
-            break;
-        case 4:
-            Amelia(s, skin, hair);
-            break;
-        default:
-            Makoto(s, skin, hair);
-            break;
-    }
+    // The pilots in ship-select order; any other number draws the first.
+    constexpr void (*kFaces[])(const Sketch&, const Ramp&, const Ramp&) = {Makoto, Axel, Arashi, Karin,
+                                                                           Amelia};
+    kFaces[pilot >= 1 && pilot <= 4 ? pilot : 0](s, skin, hair);
     layer.Outline(kLine);
     canvas.Draw(layer, 0, 0);
 }
