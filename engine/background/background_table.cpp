@@ -75,25 +75,7 @@ void Background_Finish() {
     Background_FreeAll();
 }
 
-int32_t Background_Count() {
-    return g_background.backgrounds.Count();
-}
-
-bool Background_IsValid(int32_t index) {
-    return g_background.backgrounds.IsValid(index);
-}
-
-const char* Background_GetName(int32_t index) {
-    return g_background.backgrounds.GetName(index);
-}
-
-int32_t Background_FindByName(const char* name) {
-    return g_background.backgrounds.FindByName(name);
-}
-
-CBackground* Background_Get(int32_t index) {
-    return g_background.backgrounds.Get(index);
-}
+RESOURCE_TABLE_LOOKUPS(Background, CBackground, g_background.backgrounds)
 
 bool background_delete_direct(int32_t background) {
     return g_background.backgrounds.Delete(background);

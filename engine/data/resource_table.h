@@ -82,3 +82,24 @@ private:
     // Each name on its own, so its characters stay put while the table grows.
     std::vector<std::unique_ptr<std::string>> names_;
 };
+
+// Defines an area's lookups in its table by the area's prefix: Prefix_Count(),
+// Prefix_IsValid(index), Prefix_GetName(index) ("<undefined>" for an empty slot),
+// Prefix_FindByName(name) (the lowest valid index, -1 when none) and Prefix_Get(index) (null for an
+// empty slot), each answered by the table. The area's header declares them.
+#define RESOURCE_TABLE_LOOKUPS(Prefix, Type, table) \
+    int32_t Prefix##_Count() {                      \
+        return (table).Count();                     \
+    }                                               \
+    bool Prefix##_IsValid(int32_t index) {          \
+        return (table).IsValid(index);              \
+    }                                               \
+    const char* Prefix##_GetName(int32_t index) {   \
+        return (table).GetName(index);              \
+    }                                               \
+    int32_t Prefix##_FindByName(const char* name) { \
+        return (table).FindByName(name);            \
+    }                                               \
+    Type* Prefix##_Get(int32_t index) {             \
+        return (table).Get(index);                  \
+    }

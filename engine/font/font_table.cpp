@@ -93,25 +93,7 @@ void font_library_release() {
     g_font.table.freetype = nullptr;
 }
 
-int32_t Font_Count() {
-    return g_font.table.fonts.Count();
-}
-
-bool Font_IsValid(int32_t index) {
-    return g_font.table.fonts.IsValid(index);
-}
-
-const char* Font_GetName(int32_t index) {
-    return g_font.table.fonts.GetName(index);
-}
-
-int32_t Font_FindByName(const char* name) {
-    return g_font.table.fonts.FindByName(name);
-}
-
-CFontPV* Font_Get(int32_t index) {
-    return g_font.table.fonts.Get(index);
-}
+RESOURCE_TABLE_LOOKUPS(Font, CFontPV, g_font.table.fonts)
 
 const uint8_t* Font_CodeTable() {
     return g_font.table.code_table;

@@ -22,25 +22,7 @@ bool Path_LoadChunk(ChunkReader& reader) {
     return LoadTableChunk(g_path.paths, reader, CPath::Load);
 }
 
-int32_t Path_Count() {
-    return g_path.paths.Count();
-}
-
-bool Path_IsValid(int32_t index) {
-    return g_path.paths.IsValid(index);
-}
-
-const char* Path_GetName(int32_t index) {
-    return g_path.paths.GetName(index);
-}
-
-int32_t Path_FindByName(const char* name) {
-    return g_path.paths.FindByName(name);
-}
-
-CPath* Path_Get(int32_t index) {
-    return g_path.paths.Get(index);
-}
+RESOURCE_TABLE_LOOKUPS(Path, CPath, g_path.paths)
 
 int32_t path_add_direct() {
     return g_path.paths.Append(std::make_unique<CPath>(), "__newpath%d");

@@ -49,25 +49,7 @@ void Room_Finish() {
     g_room.table.order.clear();
 }
 
-int32_t Room_Count() {
-    return g_room.table.rooms.Count();
-}
-
-bool Room_IsValid(int32_t index) {
-    return g_room.table.rooms.IsValid(index);
-}
-
-const char* Room_GetName(int32_t index) {
-    return g_room.table.rooms.GetName(index);
-}
-
-int32_t Room_FindByName(const char* name) {
-    return g_room.table.rooms.FindByName(name);
-}
-
-CRoom* Room_Get(int32_t index) {
-    return g_room.table.rooms.Get(index);
-}
+RESOURCE_TABLE_LOOKUPS(Room, CRoom, g_room.table.rooms)
 
 const std::vector<int32_t>& Room_Order() {
     return g_room.table.order;

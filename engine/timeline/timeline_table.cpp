@@ -29,25 +29,7 @@ void TimeLine_Finish() {
     timeline_state_reset();
 }
 
-int32_t TimeLine_Count() {
-    return g_timeline.timelines.Count();
-}
-
-bool TimeLine_IsValid(int32_t index) {
-    return g_timeline.timelines.IsValid(index);
-}
-
-const char* TimeLine_GetName(int32_t index) {
-    return g_timeline.timelines.GetName(index);
-}
-
-int32_t TimeLine_FindByName(const char* name) {
-    return g_timeline.timelines.FindByName(name);
-}
-
-CTimeLine* TimeLine_Get(int32_t index) {
-    return g_timeline.timelines.Get(index);
-}
+RESOURCE_TABLE_LOOKUPS(TimeLine, CTimeLine, g_timeline.timelines)
 
 int32_t timeline_add_direct() {
     return g_timeline.timelines.Append(std::make_unique<CTimeLine>(), "__newtimeline%d");

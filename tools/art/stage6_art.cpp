@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/stage6_boss/onishin_guns.h"
 #include "tools/art/art_kit.h"
 
 namespace {
@@ -46,25 +47,6 @@ void Brannic(Canvas& c, int frame) {
 
 // ---- The boss, first form ----
 
-// The arm guns' offsets from the origin (76, 80) by frame: the swing brings them in and up.
-struct GunPlace {
-    float dx, dy;
-};
-GunPlace GunsAt(int frame) {
-    switch (frame) {
-        case 8:
-        case 12:
-            return {41, 10};
-        case 9:
-        case 11:
-            return {30, 5};
-        case 10:
-            return {20, 0};
-        default:
-            return {46, 15};
-    }
-}
-
 // A towering armoured figure in the top half (its body within x 48..103, y 0..72), two long arms
 // reaching down and out to cannons that hang at the gun points.
 void Onishin(Canvas& c, int frame) {
@@ -72,7 +54,8 @@ void Onishin(Canvas& c, int frame) {
                crimson = MakeRamp(0xB03C5C), gold = MakeRamp(0xC8A048);
     const float ox = 76, oy = 80;
     const float pulse = 0.5f + 0.5f * std::sin(frame * kTau / 7);
-    const GunPlace g = GunsAt(frame);
+    // The arm guns by frame, from the origin (ox, oy): the swing brings them in and up.
+    const stage6::Guns g = stage6::guns_of(frame);
     // Back wings, then the body.
     for (const float side : {-1.0f, 1.0f}) {
         c.FillShaded(Polygon({ox + side * 8, 4, ox + side * 27, 0, ox + side * 27, 30, ox + side * 14, 40}),

@@ -2,6 +2,7 @@
 // stations on a timeline that repeats from 300 to 2300, and hands over to the jet form.
 
 #include "game/combat/boss_kit.h"
+#include "game/stage1_boss/tank_forms.h"
 
 namespace {
 namespace obj_tankboss_parts {
@@ -10,6 +11,7 @@ using namespace volley;
 
 constexpr Station kStations[] = {{.movement = 1, .dx = 120, .dy = 80}, {.movement = 4, .dx = 120, .dy = 140}};
 constexpr Rest kRest{.line = 80, .reach = 3};
+constexpr tank_forms::Next kNext{.form = obj_tankjet, .page = 2};
 
 constexpr Row kTimeline[] = {
     {.at = 300, .set = {{var::atk_phase, 1}, {var::atk_timer, 0}}},
@@ -193,16 +195,6 @@ void attack_routine(Inst self) {
     }
 }
 
-// Shot down; user event 14, the time-out, is the same without the bullets turned into coins, and
-// nothing raises it in this form.
-void end_form(Inst self, bool shot_down) {
-    death_sound();
-    if (shot_down) bullets_to_coins();
-    make_form(self, obj_tankjet);
-    open_dialogue(self, 2);
-    instance_destroy();
-}
-
 }  // namespace obj_tankboss_parts
 }  // namespace
 
@@ -262,10 +254,10 @@ BOSS_ATTACK_ROUTINE(obj_tankboss, obj_tankboss_parts::attack_routine)
 
 GAME_EVENT(obj_tankboss, Other, 24) {
     using namespace obj_tankboss_parts;
-    end_form(self, false);
+    tank_forms::end_form(self, false, kNext);
 }
 
 GAME_EVENT(obj_tankboss, Other, 25) {
     using namespace obj_tankboss_parts;
-    end_form(self, true);
+    tank_forms::end_form(self, true, kNext);
 }

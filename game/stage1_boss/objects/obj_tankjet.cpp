@@ -5,6 +5,7 @@
 #include <array>
 
 #include "game/combat/boss_kit.h"
+#include "game/stage1_boss/tank_forms.h"
 
 namespace {
 namespace obj_tankjet_parts {
@@ -16,6 +17,7 @@ constexpr Station kStations[] = {{.movement = 1, .dx = 120, .dy = 80},
                                  {.movement = 3, .dx = 150, .dy = 100},
                                  {.movement = 4, .dx = 120, .dy = 140}};
 constexpr Rest kRest{.line = 80, .reach = 3};
+constexpr tank_forms::Next kNext{.form = obj_shigeru, .page = 3};
 
 constexpr Row kTimeline[] = {
     {.at = 1, .set = {{var::timer, 179}}},
@@ -195,16 +197,6 @@ void attack_routine(Inst self) {
     }
 }
 
-// Shot down; user event 14, the time-out, is the same without the bullets turned into coins, and
-// nothing raises it in this form.
-void end_form(Inst self, bool shot_down) {
-    death_sound();
-    if (shot_down) bullets_to_coins();
-    make_form(self, obj_shigeru);
-    open_dialogue(self, 3);
-    instance_destroy();
-}
-
 }  // namespace obj_tankjet_parts
 }  // namespace
 
@@ -245,10 +237,10 @@ BOSS_ATTACK_ROUTINE(obj_tankjet, obj_tankjet_parts::attack_routine)
 
 GAME_EVENT(obj_tankjet, Other, 24) {
     using namespace obj_tankjet_parts;
-    end_form(self, false);
+    tank_forms::end_form(self, false, kNext);
 }
 
 GAME_EVENT(obj_tankjet, Other, 25) {
     using namespace obj_tankjet_parts;
-    end_form(self, true);
+    tank_forms::end_form(self, true, kNext);
 }

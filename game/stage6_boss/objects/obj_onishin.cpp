@@ -3,6 +3,7 @@
 // patterns from the guns on its two arms; the guns move with the arm swing. Killed or timed out, it
 // leaves its wreck and brings on the second form under the dialogue.
 
+#include "game/stage6_boss/onishin_guns.h"
 #include "game/stage6_boss/stage6.h"
 
 namespace {
@@ -12,25 +13,6 @@ using namespace volley;
 
 constexpr Station kStations[] = {{1, 120, 80}, {2, 80, 100}, {3, 160, 100}, {4, 120, 120}};
 constexpr Rest kRest{.line = 120, .reach = 6};
-
-// The guns: x -/+ dx, y + dy by the frame of the arm swing.
-struct Guns {
-    double dx, dy;
-};
-Guns guns_of(const ScriptValue& image_index) {
-    switch (int(game::real_of(image_index))) {
-        case 8:
-        case 12:
-            return {41, 10};
-        case 9:
-        case 11:
-            return {30, 5};
-        case 10:
-            return {20, 0};
-        default:
-            return {46, 15};
-    }
-}
 
 void repeat_or_time_out(Inst self) {
     if (self[var::rep] == 1) {
@@ -328,7 +310,7 @@ GAME_EVENT(obj_onishin, Step, 0) {
     using namespace obj_onishin_parts;
     count_attacks(self, {slot1});
     if (self[var::timer] > 240) go_to_station(self, kStations, 1);
-    const Guns g = guns_of(image_index(self));
+    const stage6::Guns g = stage6::guns_of(int(game::real_of(image_index(self))));
     const Point arms[] = {{var::arm1, -g.dx, g.dy}, {var::arm2, g.dx, g.dy}};
     take_aim(self, arms);
     self[var::x1] = x(self) - g.dx;
