@@ -5,8 +5,8 @@
 // obj_bullet_outside, which goes back once its box has left the room (its Outside Room event).
 #include <cmath>
 
-#include "bullet_game_variables.h"
 #include "engine/interpreter/compiled_code.h"
+#include "game_variables.h"
 
 using namespace code;
 

@@ -26,13 +26,14 @@ void OptionValue_GivenAgain(const char* option) {
 
 void OptionValue_CheckGameFile(const std::string& path) {
     struct stat info;
-    const char* problem = nullptr;
+    const char* said;
     if (stat(path.c_str(), &info) != 0)
-        problem = "no such file";
+        said = "no such file";
     else if (S_ISDIR(info.st_mode))
-        problem = "a folder, not a game file";
+        said = "a folder, not a game file";
     else if (!S_ISREG(info.st_mode))
-        problem = "not a regular file";
-    if (problem != nullptr)
-        std::fprintf(stderr, "-game %s: %s; the game built into the program runs\n", path.c_str(), problem);
+        said = "not a regular file";
+    else
+        said = "not read";
+    std::fprintf(stderr, "-game %s: %s; the game built into the program runs\n", path.c_str(), said);
 }

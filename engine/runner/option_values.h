@@ -10,5 +10,6 @@
 int32_t OptionValue_Port(const char* option, const std::string* text);
 // Says that the option was given more than once (the last value is the one used).
 void OptionValue_GivenAgain(const char* option);
-// Says when the "-game" path names no regular file: the game built into the program runs.
+// Says that the "-game" file is not read, or why it could not be (it names no regular file): the
+// game built into the program runs.
 void OptionValue_CheckGameFile(const std::string& path);

@@ -1,10 +1,12 @@
 // The real program given values its options and settings cannot take: each is said in one line on
-// standard error, and the run goes on with a value the option or setting can take.
+// standard error, and the run goes on with a value the option or setting can take. A game file
+// named by -game is said likewise: it is not read, the game built into the program runs.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,8 @@ TEST(OptionValuesRun, OptionValuesThatCannotBeTakenAreSaidOnceEach) {
     const fs::path folder = fs::temp_directory_path() / ("option_values_" + std::to_string(getpid()));
     fs::create_directories(folder);
     const std::string missing = (folder / "missing.dat").string();
+    const std::string packed = (folder / "game.form").string();
+    { std::ofstream(packed) << "FORM"; }
     const std::string off = ": not a port from 1 to 65535; the debugger link stays off";
     const std::string bundled = "; the game built into the program runs";
     const struct {
@@ -44,6 +48,7 @@ TEST(OptionValuesRun, OptionValuesThatCannotBeTakenAreSaidOnceEach) {
         {{"-game", missing}, "-game " + missing + ": no such file" + bundled},
         {{"-game", folder.string()}, "-game " + folder.string() + ": a folder, not a game file" + bundled},
         {{"-game", "/dev/zero"}, "-game /dev/zero: not a regular file" + bundled},
+        {{"-game", packed}, "-game " + packed + ": not read" + bundled},
     };
     std::vector<harness::RunOptions> runs;
     for (const auto& c : cases) {

@@ -41,6 +41,10 @@ foreach(option -headless -steps -play -tracefile -unpaced -output -debugoutput -
     fail("the usage does not name ${option}")
   endif()
 endforeach()
+# The game that runs is the one built into the program, whatever file -game names.
+if(NOT out MATCHES "\n  -game FILE +FILE is not read: the program runs the game built into it")
+  fail("the usage must say that -game does not run its file")
+endif()
 
 # Without a display: one line that says so and how to run, exit 1.
 run_program(ENV ${no_display})
