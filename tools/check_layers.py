@@ -14,7 +14,10 @@ with the number of outside include lines allowed, and that list only shrinks too
 
 The game's sources see the engine through a small face, GAME_FACE: the compiled-code vocabulary
 and the few services the game's own scripts call by hand. A game file that includes any other
-engine header fails the check.
+engine header fails the check. The face holds its size: the project headers it reaches
+(game/common/game_code.h's) and the mean a game source reaches each have a ceiling that only goes
+down. A figure above its ceiling fails, and so does a ceiling a whole header (for the mean, 1.0)
+or more above its figure, until it is lowered.
 
 No file-level include cycle runs through an area's record: the record's header includes only the
 types it holds, never a header of a part whose source includes the record.
@@ -23,6 +26,7 @@ types it holds, never a header of a part whose source includes the record.
     python3 tools/check_layers.py --list    print every upward pair with its count
 """
 
+import math
 import os
 import re
 import sys
@@ -51,6 +55,9 @@ GAME_FACE = {
     "engine/io/save_merge.h": "what a save file merges with the copy another game wrote",
 }
 GAME_INCLUDE = re.compile(r'^\s*#\s*include\s+"(engine/[^"]+)"')
+# The project headers the game's face reaches, and the mean a game source reaches.
+FACE_HEADERS_CEILING = 37
+GAME_MEAN_HEADERS_CEILING = 40.0
 
 STATE_HEADER = re.compile(r"^engine/([a-z0-9_]+)/[a-z0-9_]+_state\.h$")
 STATE_SCAN_TOPS = ("engine", "platform", "game", "tests", "benchmarks", "tools")
@@ -162,6 +169,34 @@ def check_game_face(problems):
                                 f"face (GAME_FACE)")
 
 
+def ceiling_problem(figure, ceiling, name, what):
+    """What is wrong with a figure (a count or a mean of headers) held to a ceiling that only goes
+    down, or None: the figure above the ceiling, or the ceiling a whole header or more above the
+    figure, with the value to lower it to."""
+    if figure > ceiling:
+        return (f"{what}, above {name} = {ceiling}: let the face's headers include less (forward "
+                f"declarations, a narrower header), or include the rest in the sources that need it")
+    if ceiling - figure >= 1:
+        lower = figure if isinstance(figure, int) else math.ceil(figure * 10) / 10
+        return f"{what}, a whole header or more below {name} = {ceiling}: lower it to {lower}"
+    return None
+
+
+def check_face_size(includes, problems):
+    """Holds the face's header count and the game sources' mean to their ceilings; answers both."""
+    memo = {}
+    face = len(include_stats.face_headers(includes, memo))
+    mean = include_stats.mean_headers("game", includes, memo)
+    for problem in (
+            ceiling_problem(face, FACE_HEADERS_CEILING, "FACE_HEADERS_CEILING",
+                            f"the game's face ({include_stats.FACE}) reaches {face} project headers"),
+            ceiling_problem(mean, GAME_MEAN_HEADERS_CEILING, "GAME_MEAN_HEADERS_CEILING",
+                            f"a game source reaches {mean:.2f} project headers on average")):
+        if problem:
+            problems.append(problem)
+    return face, mean
+
+
 def check_state_privacy(problems):
     outside = defaultdict(list)
     for relative, header in state_includes():
@@ -213,6 +248,7 @@ def main():
     includes = include_stats.read_includes()
     for cycle in include_stats.record_cycles(includes, include_stats.cycles(includes)):
         problems.append("include cycle through an area's record: " + " ".join(cycle))
+    face, mean = check_face_size(includes, problems)
     if "--list" in sys.argv:
         for (area, target), count in sorted(upward.items()):
             print(f'    ("{area}", "{target}"): ({count}, ""),')
@@ -240,7 +276,9 @@ def main():
         return 1
     print(f"check_layers: {len(order)} areas in order; {sum(upward.values())} upward include "
           f"lines in {len(upward)} listed pairs; {outside_records} outside includes of area records "
-          f"in {len(STATE_EXCEPTIONS)} listed records")
+          f"in {len(STATE_EXCEPTIONS)} listed records; the game's face reaches {face} project headers "
+          f"(at most {FACE_HEADERS_CEILING}), a game source {mean:.1f} on average (at most "
+          f"{GAME_MEAN_HEADERS_CEILING})")
     return 0
 
 

@@ -3,7 +3,8 @@
 
 A file here is a header with its source (`x.h` and `x.cpp` are one file): file A uses file B when
 either part of A includes B's header. A cycle is a set of two or more files that reach one
-another that way. A source's headers are every project header its includes reach.
+another that way. A source's headers are every project header its includes reach. The game's face
+is the one header every game source includes (FACE); its headers are those it reaches.
 
     python3 tools/include_stats.py              the summary
     python3 tools/include_stats.py --cycles     each cycle's files as well
@@ -17,6 +18,7 @@ from collections import defaultdict
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TOPS = ("engine", "platform", "game")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"((?:engine|platform|game)/[^"]+)"')
+FACE = "game/common/game_code.h"
 
 
 def read_includes():
@@ -51,6 +53,23 @@ def closure(start, includes, memo):
         stack.extend(includes[header])
     memo[start] = seen
     return seen
+
+
+def sources_of(top, includes):
+    return [p for p in includes if p.startswith(top + "/") and p.endswith(".cpp")]
+
+
+def mean_headers(top, includes, memo):
+    """The mean number of project headers a source under the folder reaches (0 without sources)."""
+    sources = sources_of(top, includes)
+    if not sources:
+        return 0.0
+    return sum(len(closure(p, includes, memo)) for p in sources) / len(sources)
+
+
+def face_headers(includes, memo):
+    """The project headers the game's face reaches."""
+    return closure(FACE, includes, memo)
 
 
 def file_of(path):
@@ -123,11 +142,11 @@ def main():
     includes = read_includes()
     memo = {}
     for top in TOPS:
-        sources = [p for p in includes if p.startswith(top + "/") and p.endswith(".cpp")]
+        sources = sources_of(top, includes)
         if not sources:
             continue
-        total = sum(len(closure(p, includes, memo)) for p in sources)
-        print(f"{top}: {len(sources)} sources, {total / len(sources):.1f} project headers each")
+        print(f"{top}: {len(sources)} sources, {mean_headers(top, includes, memo):.1f} project headers each")
+    print(f"the game's face ({FACE}): {len(face_headers(includes, memo))} project headers")
     found = cycles(includes)
     print(f"file-level include cycles: {len(found)}, {sum(len(c) for c in found)} files in them")
     print(f"cycles through an area's record: {len(record_cycles(includes, found))}")

@@ -6,16 +6,14 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/base/command_line.h"
 #include "engine/base/hot_counters.h"
-#include "engine/base/profile_marker.h"
-#include "engine/code/bytecode_entries.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/game_descriptor.h"
 #include "engine/code/script_value.h"
 
 class VMBuffer;
 class VQObjectBase;
+struct BytecodeEntries;
 
 class CCode {
 public:

@@ -12,15 +12,14 @@
 #include "engine/code/code_object.h"
 #include "engine/code/current_event.h"
 #include "engine/code/game_descriptor.h"
-#include "engine/event/collision_pair.h"
 #include "engine/event/game_run.h"
 #include "engine/object/event_types.h"
 #include "engine/object/instance.h"
-#include "engine/object/instance_store.h"
 
 class CInstance;
 class CObject;
 class CEvent;
+struct CollisionPair;
 
 constexpr int32_t kMaxEventDepth = 32;
 

@@ -4,7 +4,6 @@
 // takes the instances from it one after another under one frame of its own; an instance that needs
 // more than the compiled routine ends the run entry, and the pass performs that one in full.
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -15,7 +14,6 @@
 #include "engine/event/event_dispatch.h"
 #include "engine/object/frame_fields.h"
 #include "engine/object/instance.h"
-#include "engine/object/instance_store.h"
 
 class InstanceRun {
 public:
@@ -92,13 +90,6 @@ public:
         bool outermost() const { return run_.scopes_->code.outermost(); }
 
     private:
-        // Where the run may take instances without testing their objects: the list's end, or with
-        // an object change queued (an instance on the list may be another object's now) past the
-        // one instance the pass tested.
-        static size_t untested_end(const std::vector<CInstance*>& list, size_t at) {
-            return InstanceStore::object_changes().empty() ? list.size() : std::min(at + 1, list.size());
-        }
-
         InstanceRun& run_;
         const std::vector<CInstance*>& list_;
         const uint64_t pass_;
@@ -112,6 +103,10 @@ public:
     using AlarmTaking = TakingOf<true>;
 
 private:
+    // Where a run entry may take instances without testing their objects: the list's end, or with
+    // an object change queued (an instance on the list may be another object's now) past the one
+    // instance the pass tested. Once per run entry, out of line with the instance store it asks.
+    static size_t untested_end(const std::vector<CInstance*>& list, size_t at);
     // Moves the place to the next instance that takes the event, or to the list's end.
     void skip_to_taker();
     // The place of the first instance from `at` on that takes the alarm, or `size`. Most instances

@@ -10,6 +10,7 @@
 #include "engine/code/builtin_call.h"
 #include "engine/code/bytecode_breakpoints.h"
 #include "engine/code/bytecode_buffer.h"
+#include "engine/code/bytecode_entries.h"
 #include "engine/code/bytecode_format.h"
 #include "engine/code/bytecode_listing.h"
 #include "engine/code/bytecode_operators.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/hot_counters.h"
+#include "engine/event/collision_pair.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/motion/motion_state.h"
 #include "engine/object/instance.h"

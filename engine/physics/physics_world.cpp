@@ -10,6 +10,7 @@
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/data/game_header.h"
+#include "engine/event/collision_pair.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"

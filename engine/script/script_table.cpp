@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/code/bytecode_buffer.h"
+#include "engine/code/bytecode_entries.h"
 #include "engine/code/code_object.h"
 #include "engine/code/error_channel.h"
 #include "engine/data/chunk_reader.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/code/argument_getters.h"
+#include "engine/code/bytecode_entries.h"
 #include "engine/code/code_object.h"
 #include "engine/code/variable_names.h"
 #include "engine/script/script_table.h"

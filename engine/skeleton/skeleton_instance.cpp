@@ -6,6 +6,7 @@
 #include "engine/code/current_event.h"
 #include "engine/code/script_value.h"
 #include "engine/code/value_conversions.h"
+#include "engine/graphics/texture_page.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/skeleton/skeleton_sprite.h"
 #include "engine/skeleton/skeleton_state.h"

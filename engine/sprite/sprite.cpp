@@ -9,6 +9,7 @@
 #include "engine/data/game_data_format.h"
 #include "engine/data/game_header.h"
 #include "engine/graphics/bitmap32.h"
+#include "engine/graphics/texture_page.h"
 #include "engine/sprite/vector_sprite.h"
 
 namespace {

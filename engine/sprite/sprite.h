@@ -9,13 +9,13 @@
 #include <memory>
 #include <vector>
 
-#include "engine/graphics/texture_page.h"
 #include "engine/sprite/sprite_skeleton_hooks.h"
 
 class CBitmap32;
 class ChunkReader;
 class TBitmap;
 class IBitmapLoader;
+struct TexturePageEntry;
 struct VectorInstance;
 struct VectorSprite;
 struct VectorStyle;

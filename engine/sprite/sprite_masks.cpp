@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/graphics/bitmap32.h"
+#include "engine/graphics/texture_page.h"
 #include "engine/sprite/sprite.h"
 
 namespace {

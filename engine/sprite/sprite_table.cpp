@@ -10,6 +10,7 @@
 #include "engine/data/chunk_reader.h"
 #include "engine/data/resource_table.h"
 #include "engine/graphics/resource_files.h"
+#include "engine/graphics/texture_page.h"
 #include "engine/sprite/sprite_state.h"
 
 namespace {

@@ -46,9 +46,6 @@ inline int32_t builtin_value_int(ScriptValue* value) {
 }
 
 // Narrowed to float32, then rounded (the instance fields' rounded setters).
-inline int32_t rounded_f32(double real) {
-    return round_to_int32(double(float(real)));
-}
 inline int32_t builtin_value_rounded_f32(ScriptValue* value) {
     return rounded_f32(builtin_value_real(value));
 }

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "engine/code/script_value.h"
+#include "engine/code/value_conversions.h"
 #include "engine/object/instance.h"
 #include "engine/sprite/sprite_table.h"
-#include "engine/variable/builtin_variable_families.h"
 
 enum class DirectBuiltin : uint8_t { none, sprite_width, sprite_height, alarm };
 

@@ -6,6 +6,7 @@
 #include "engine/code/variable_names.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/object/instance.h"
+#include "engine/object/instance_store.h"
 #include "engine/variable/builtin_variables.h"
 #include "engine/variable/global_variables.h"
 

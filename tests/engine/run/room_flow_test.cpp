@@ -6,6 +6,7 @@
 #include "engine/base/command_line.h"
 #include "engine/base/hot_counters.h"
 #include "engine/data/game_options.h"
+#include "engine/event/collision_pair.h"
 #include "engine/event/step_hooks.h"
 #include "engine/font/graphics_text.h"
 #include "engine/function/function_instance.h"

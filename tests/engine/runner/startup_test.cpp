@@ -15,6 +15,7 @@
 #include "engine/base/random_generator.h"
 #include "engine/code/argument_conversion.h"
 #include "engine/code/argument_getters.h"
+#include "engine/code/bytecode_entries.h"
 #include "engine/code/code_object.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/error_report_hooks.h"

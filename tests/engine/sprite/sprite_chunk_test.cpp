@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/graphics/texture_page.h"
 #include "engine/runner/game_loader.h"
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_table.h"

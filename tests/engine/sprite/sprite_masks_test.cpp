@@ -3,6 +3,7 @@
 
 #include "engine/graphics/bitmap.h"
 #include "engine/graphics/bitmap_loader.h"
+#include "engine/graphics/texture_page.h"
 #include "tests/engine/sprite/sprite_test_support.h"
 
 namespace {
