@@ -130,8 +130,8 @@ private:
         bytes_ = PackGame(project_);
         static NameRecord none[] = {{nullptr, 0}};
         const GameDescriptor descriptor{
-            bytes_.data(),    uint32_t(bytes_.size()), 0, 0, int32_t(compiled_.size()), none, none,
-            compiled_.data(), &g_hot.code.call_stack};
+            bytes_.data(), uint32_t(bytes_.size()), 0, 0, int32_t(compiled_.size()), none,
+            none,          compiled_.data()};
         RunnerLoadGame(descriptor);
         LoadGameData();
         start_game();

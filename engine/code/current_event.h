@@ -22,6 +22,8 @@ public:
         g_hot.code.current_event.number = number;
         g_hot.code.current_event.object = object;
     }
+    // Only the event's object changes (a room's instances made in its name, a camera's script).
+    static void set_object(int32_t object) { g_hot.code.current_event.object = object; }
     ~ScopedEvent() { g_hot.code.current_event = saved_; }
     ScopedEvent(const ScopedEvent&) = delete;
     ScopedEvent& operator=(const ScopedEvent&) = delete;

@@ -175,8 +175,7 @@ protected:
                                         int32_t(compiled_.size()),
                                         names_.data(),
                                         none,
-                                        compiled_.data(),
-                                        &g_hot.code.call_stack};
+                                        compiled_.data()};
         RunnerLoadGame(descriptor);
         ASSERT_TRUE(LoadGameData());
         if (start) start_game();
