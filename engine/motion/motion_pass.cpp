@@ -30,7 +30,7 @@ template <bool kIndexed>
         if constexpr (kIndexed)
             i->mark_bbox_dirty();
         else
-            fields.flags().box_dirty = true;
+            fields.box_dirty() = true;
         return false;
     }
     return true;

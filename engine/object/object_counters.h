@@ -13,6 +13,11 @@ inline uint64_t object_begin_pass() {
     return g_hot.object.pass_counter++;
 }
 
+// The passes are counted from 0 again (a test's start; a reset of the engine clears the group).
+inline void object_restart_passes() {
+    g_hot.object.pass_counter = 0;
+}
+
 // A change a run of one object's instances looks at before its next instance: an object's instance
 // list, an instance's change of object, the event handlers, a room change asked for.
 inline void object_note_run_change() {

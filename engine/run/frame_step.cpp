@@ -144,8 +144,7 @@ struct UpdateVisit {
         const frame_fields::Row fields = frame_fields::Row::of(i);
         fields.previous() = fields.position();
         if constexpr (kPathPlaces) {
-            frame_fields::PathPlace& path = fields.path_place();
-            path.previous = path.position;
+            fields.begin_path_step();
         }
         const bool ran = advance_image<kAnimationEndHandlers>(i, fields, animation_end, frames);
         if constexpr (kTells) {
