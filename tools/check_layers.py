@@ -26,7 +26,8 @@ field or a reference to it that is not const) fails, unless the file is in HOT_E
 number of writes it may hold and why; that list only shrinks too.
 
     python3 tools/check_layers.py           check (exit status 1 on a violation)
-    python3 tools/check_layers.py --list    print every upward pair with its count
+    python3 tools/check_layers.py --list    print every upward pair, outside record include and
+                                            outside hot-counter write with its count
 """
 
 import os
@@ -66,7 +67,7 @@ STATE_EXCEPTIONS = {
 }
 
 # The hot counters' groups and what writes them.
-HOT_SCAN_TOPS = ("engine", "platform", "game", "tests", "benchmarks", "tools")
+HOT_SCAN_TOPS = STATE_SCAN_TOPS
 # file: (writes of another area's hot-counter group allowed, why).
 HOT_EXCEPTIONS = {}
 _HOT_FIELD = r"g_hot\.([a-z_]+)((?:\.[a-z_]+)*)(?![\w.\[(]|\s*->|\s*\[)"
@@ -117,8 +118,8 @@ def hot_writes(text):
         yield line, group, field
 
 
-def hot_owner(relative):
-    """The area whose groups a file may write: its own engine area, or the area its tests are of."""
+def own_area(relative):
+    """The engine area a file is of: its own folder's, or the area its tests are of (None: none)."""
     parts = relative.split("/")
     if parts[0] == "engine" and len(parts) > 2:
         return parts[1]
@@ -133,11 +134,13 @@ def check_hot_writes(problems, sources, exceptions):
     outside = defaultdict(list)
     for relative, text in sources:
         for line, group, field in hot_writes(text):
-            if group != hot_owner(relative):
+            if group != own_area(relative):
                 outside[relative].append((line, group, field))
     total = 0
     for relative, writes in sorted(outside.items()):
         total += len(writes)
+        if "--list" in sys.argv:
+            print(f'    "{relative}": ({len(writes)}, ""),')
         allowed = exceptions.get(relative, (0, ""))[0]
         if len(writes) <= allowed:
             continue
@@ -145,13 +148,19 @@ def check_hot_writes(problems, sources, exceptions):
             problems.append(f"{relative}:{line}: writes g_hot.{field}, which only engine/{group} "
                             f"writes: call a verb of engine/{group} ({len(writes)} such writes in "
                             f"the file, {allowed} allowed)")
-    for relative, (allowed, why) in sorted(exceptions.items()):
-        if not why:
-            problems.append(f"hot-counter exception {relative} gives no reason")
-        elif len(outside.get(relative, ())) < allowed:
-            problems.append(f"hot-counter exception {relative} allows {allowed} writes but "
-                            f"{len(outside.get(relative, ()))} remain: lower it")
+    check_list_shrinks(problems, "hot-counter exception", "writes", exceptions, outside)
     return total
+
+
+def check_list_shrinks(problems, kind, what, exceptions, found):
+    """Adds a problem for each entry of an exception list that gives no reason or allows more than
+    remain (found: each entry's key to what remains of it)."""
+    for key, (allowed, why) in sorted(exceptions.items()):
+        if not why:
+            problems.append(f"{kind} {key} gives no reason")
+        elif len(found.get(key, ())) < allowed:
+            problems.append(f"{kind} {key} allows {allowed} {what} but {len(found.get(key, ()))} "
+                            f"remain: lower it")
 
 
 def read_order():
@@ -215,14 +224,6 @@ def state_includes():
         for relative, lines in source_lines(STATE_SCAN_TOPS)
     }
 
-    def own_area(relative):
-        parts = relative.split("/")
-        if parts[0] == "engine" and len(parts) > 2:
-            return parts[1]
-        if parts[:2] == ["tests", "engine"] and len(parts) > 3:
-            return parts[2]
-        return None
-
     carries = {}  # header: its record
     for relative in includes:
         owner = STATE_HEADER.match(relative)
@@ -268,12 +269,7 @@ def check_state_privacy(problems):
         if len(files) > allowed:
             problems.append(f"{header} is reached from outside its area by {len(files)} include "
                             f"lines ({allowed} allowed): {', '.join(sorted(set(files)))}")
-    for header, (allowed, why) in sorted(STATE_EXCEPTIONS.items()):
-        if not why:
-            problems.append(f"record exception {header} gives no reason")
-        elif len(outside.get(header, ())) < allowed:
-            problems.append(f"record exception {header} allows {allowed} outside includes but "
-                            f"{len(outside.get(header, ()))} remain: lower it")
+    check_list_shrinks(problems, "record exception", "outside includes", STATE_EXCEPTIONS, outside)
     return sum(len(files) for files in outside.values())
 
 
