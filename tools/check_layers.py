@@ -146,8 +146,8 @@ def check_hot_writes(problems, sources, exceptions):
             continue
         for line, group, field in writes:
             problems.append(f"{relative}:{line}: writes g_hot.{field}, which only engine/{group} "
-                            f"writes: call a verb of engine/{group} ({len(writes)} such writes in "
-                            f"the file, {allowed} allowed)")
+                            f"writes: call a verb of engine/{group} (outside writes in the file: "
+                            f"{len(writes)}, {allowed} allowed)")
     check_list_shrinks(problems, "hot-counter exception", "writes", exceptions, outside)
     return total
 
