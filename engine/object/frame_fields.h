@@ -171,7 +171,8 @@ public:
     Image& image() const { return element<Image, detail::kImageAt>(); }
     Sprites& sprites() const { return element<Sprites, detail::kSpritesAt>(); }
     // The path place, the flags and the time line's run are read here and written only through
-    // the setters below, which keep the hot counters' object marks true.
+    // the calls below: those of the path place, the time line and the path index keep the hot
+    // counters' object marks true.
     const PathPlace& path_place() const { return element<PathPlace, detail::kPathPlaceAt>(); }
     const Flags& flags() const { return element<Flags, detail::kFlagsAt>(); }
     bool timeline_running() const { return element<Timeline, detail::kTimelineAt>().running; }
