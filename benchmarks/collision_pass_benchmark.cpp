@@ -13,6 +13,7 @@
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/game_descriptor.h"
+#include "engine/data/data_counters.h"
 #include "engine/data/game_options.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/event/game_run.h"
@@ -81,7 +82,7 @@ public:
         GameData_Unload();
         InstanceStore::clear_ids();
         spatial_index_reset();
-        g_hot.data.spatial_collisions = false;
+        data_set_spatial_collisions(false);
         pending_room_set(ROOM_NONE);
     }
 
@@ -130,8 +131,8 @@ private:
         bytes_ = PackGame(project_);
         static NameRecord none[] = {{nullptr, 0}};
         const GameDescriptor descriptor{
-            bytes_.data(),    uint32_t(bytes_.size()), 0, 0, int32_t(compiled_.size()), none, none,
-            compiled_.data(), &g_hot.code.call_stack};
+            bytes_.data(), uint32_t(bytes_.size()), 0, 0, int32_t(compiled_.size()), none,
+            none,          compiled_.data()};
         RunnerLoadGame(descriptor);
         LoadGameData();
         start_game();

@@ -2,6 +2,9 @@
 // The few fields that inline code of other areas reads on its hot paths (the frame step, the event
 // passes, compiled code), apart from the areas' records so that reading them pulls in no record.
 // Each group belongs to the area it is named for: only that area writes it, and its reset clears it.
+// Every other area reads g_hot freely and writes a group only through the inline verbs its area
+// declares beside it (the base group's below, the others' in their areas' headers), so that what
+// must move together moves in one place; tools/check_layers.py fails on any other write.
 
 #include <cstdint>
 
@@ -98,7 +101,7 @@ struct HotCounters {
         int32_t depth = 0;
         // Counts changes of parents or handlers; a resolved handler stands while it stays as it was.
         uint64_t handlers_version = 0;
-        // The room change asked for (a ROOM_ value of run_state.h, or a room).
+        // The room change asked for (a ROOM_ value of engine/event/game_run.h, or a room).
         int32_t pending_room = -1;
     } event;
 
@@ -109,3 +112,15 @@ struct HotCounters {
     } interpreter;
 };
 extern HotCounters g_hot;
+
+// The base group's verbs. A profiled frame begins (the profiler's markers record) and ends.
+inline void base_begin_profiled_frame() {
+    g_hot.base.profiled_frame = true;
+}
+inline void base_end_profiled_frame() {
+    g_hot.base.profiled_frame = false;
+}
+// Code runs, or is turned off.
+inline void base_set_code_execution(bool runs) {
+    g_hot.base.code_execution = runs;
+}

@@ -94,7 +94,7 @@ bool code_execute(CCode* code, CInstance* self, CInstance* other, ScriptValue* r
         return true;
     }
     if (!g_hot.base.code_execution) return true;
-    g_hot.code.error_occurred = false;
+    code_clear_error_occurred();
     if (code == nullptr) return true;
     if (code->kind == 3) {
         if (result != nullptr) *result = code->stored_value;

@@ -78,7 +78,7 @@ public:
     }
     ~CodeRunScope() {
         --g_hot.code.code_run_depth;
-        g_hot.code.call_stack = saved_head_;
+        code_restore_call_stack(saved_head_);
     }
     CodeRunScope(const CodeRunScope&) = delete;
     CodeRunScope& operator=(const CodeRunScope&) = delete;
@@ -91,7 +91,7 @@ public:
         } catch (const ScriptAbort&) {
             if (!outermost_) throw;
         }
-        g_hot.code.call_stack = saved_head_;
+        code_restore_call_stack(saved_head_);
     }
 
 private:
@@ -112,7 +112,7 @@ void code_execute_event_profiled(EventRoutine routine, int32_t code_index, CInst
 // Outside a profiled frame no marker is opened, so the run keeps nothing of it.
 inline void code_execute_event(EventRoutine routine, int32_t code_index, CInstance* self, CInstance* other) {
     if (!g_hot.base.code_execution) return;
-    g_hot.code.error_occurred = false;
+    code_clear_error_occurred();
     if (g_hot.base.profiled_frame) [[unlikely]] {
         code_execute_event_profiled(routine, code_index, self, other);
         return;

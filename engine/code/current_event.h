@@ -10,6 +10,11 @@
 int32_t event_data_map();
 void event_data_map_set(int32_t map);
 
+// The event being run is the one given.
+inline void code_set_current_event(const CurrentEvent& event) {
+    g_hot.code.current_event = event;
+}
+
 // Sets the event for the life of the scope and restores the previous one afterwards.
 class ScopedEvent {
 public:
@@ -22,7 +27,9 @@ public:
         g_hot.code.current_event.number = number;
         g_hot.code.current_event.object = object;
     }
-    ~ScopedEvent() { g_hot.code.current_event = saved_; }
+    // Only the event's object changes (a room's instances made in its name, a camera's script).
+    static void set_object(int32_t object) { g_hot.code.current_event.object = object; }
+    ~ScopedEvent() { code_set_current_event(saved_); }
     ScopedEvent(const ScopedEvent&) = delete;
     ScopedEvent& operator=(const ScopedEvent&) = delete;
 

@@ -118,7 +118,7 @@ void report_error(const char* text, const char* message, bool abort) {
 void fatal_error(int exit_code, const char* format, va_list args) {
     ErrorChannelState& s = error_state();
     if (s.silenced && g_code.errors.report_handler == nullptr) {
-        g_hot.code.error_occurred = true;
+        code_set_error_occurred(true);
         return;
     }
     char message[1024];

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "engine/base/hot_counters.h"
 #include "engine/code/error_channel_flags.h"
 
 struct SharedText;
@@ -19,6 +20,15 @@ struct ScriptAbort {
 };
 
 ErrorReportHandler error_set_report_handler(ErrorReportHandler handler);
+
+// The flag g_hot.code.error_occurred: raised by the error channel, cleared before each run of code
+// (for each instance of a handler's run) and written by the error_occurred variable.
+inline void code_set_error_occurred(bool occurred) {
+    g_hot.code.error_occurred = occurred;
+}
+inline void code_clear_error_occurred() {
+    code_set_error_occurred(false);
+}
 
 // Fatal error raised by compiled code and engine code.
 void runtime_error(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <source_location>
 
+#include "engine/base/hot_counters.h"
+
 class CInstance;
 class InstanceRun;
 struct ScriptValue;
@@ -57,10 +59,23 @@ struct GameDescriptor {
     NameRecord* variable_names;                  // null-name terminated
     NameRecord* function_names;                  // null-name terminated
     const CompiledFunction* compiled_functions;  // compiled_function_count records, no terminator
-    CompiledCallRecord** call_stack_head;
 };
 
 // Defined by the generated unit linked into the executable.
 const GameDescriptor& GameDescriptor_Get();
 
-// Head of the compiled call-stack chain: the innermost running compiled routine's record.
+// The call-stack chain's head is g_hot.code.call_stack, the innermost running routine's record;
+// only these verbs move it.
+// A routine's run begins: its record is linked in front of the head.
+inline void code_push_call_record(CompiledCallRecord& record) {
+    record.previous = g_hot.code.call_stack;
+    g_hot.code.call_stack = &record;
+}
+// The run of the head record's routine ends: the head is the record before it again.
+inline void code_pop_call_record(const CompiledCallRecord& record) {
+    g_hot.code.call_stack = record.previous;
+}
+// The head is one taken before, as an unwinding past the records linked since leaves it.
+inline void code_restore_call_stack(CompiledCallRecord* head) {
+    g_hot.code.call_stack = head;
+}

@@ -3,4 +3,16 @@
 // before the game is prepared.
 
 // It is g_hot.code.global_object.
+#include <cstdint>
+
 #include "engine/base/hot_counters.h"
+
+// The global object is the one given (null: none is).
+inline void code_set_global_object(VQObjectBase* object) {
+    g_hot.code.global_object = object;
+}
+// The global object's slots and their count, whenever they change (null and 0: it has none).
+inline void code_publish_global_slots(ScriptValue* slots, int32_t capacity) {
+    g_hot.code.global_slots = slots;
+    g_hot.code.global_slot_capacity = capacity;
+}

@@ -61,7 +61,7 @@ public:
           hook_(error_set_report_handler(nullptr)) {
         ErrorChannelState& e = error_state();
         e.silenced = true;
-        g_hot.code.error_occurred = false;
+        code_clear_error_occurred();
         e.dialogs_enabled = false;
         g_debug.evaluation.evaluating = true;
         if (strings.empty()) return;
@@ -77,7 +77,7 @@ public:
         error_set_report_handler(hook_);
         ErrorChannelState& e = error_state();
         e.silenced = saved_.silenced;
-        g_hot.code.error_occurred = saved_occurred_;
+        code_set_error_occurred(saved_occurred_);
         e.dialogs_enabled = saved_.dialogs_enabled;
     }
     evaluation_scope(const evaluation_scope&) = delete;

@@ -146,7 +146,7 @@ void profiler_init(const char* dump_file, int32_t dump_period) {
     if (p.sample_log_on) p.sample_log.reserve(kInitialSampleWords);
     p.markers.reserve(kInitialMarkers);
     reset_tree();
-    g_hot.base.profiled_frame = false;
+    base_end_profiled_frame();
     profile_marker_set_recorder(profiler_push, profiler_pop);
 }
 
@@ -162,11 +162,11 @@ void profiler_run_start() {
 void profiler_begin_frame() {
     Profiler& p = g_debug.profiler;
     if (!p.initialised || !p.enabled || p.suspended) {
-        g_hot.base.profiled_frame = false;
+        base_end_profiled_frame();
         p.last_frame_start = 0;
         return;
     }
-    g_hot.base.profiled_frame = true;
+    base_begin_profiled_frame();
     p.in_frame = true;
     p.published_overhead = p.overhead;
     p.overhead = 0;
@@ -237,7 +237,7 @@ void profiler_end_frame() {
     Profiler& p = g_debug.profiler;
     p.in_frame = false;
     if (!g_hot.base.profiled_frame) return;
-    g_hot.base.profiled_frame = false;
+    base_end_profiled_frame();
     ++p.frame_count;
     const int64_t now = steady_microseconds();
     const int64_t frame_time = now - p.last_frame_start - p.overhead;
@@ -270,13 +270,13 @@ void profiler_end_frame() {
 
 void profiler_suspend(bool suspended) {
     g_debug.profiler.suspended = suspended;
-    if (suspended) g_hot.base.profiled_frame = false;
+    if (suspended) base_end_profiled_frame();
 }
 
 void profiler_enable(bool enabled) {
     if (!g_debug.profiler.initialised) return;
     g_debug.profiler.enabled = enabled;
-    if (!enabled) g_hot.base.profiled_frame = false;
+    if (!enabled) base_end_profiled_frame();
 }
 
 void profiler_dump() {
@@ -378,5 +378,5 @@ void profiler_free() {
     if (!p.initialised) return;
     if (p.dump_requested) profiler_dump();
     p = Profiler();
-    g_hot.base.profiled_frame = false;
+    base_end_profiled_frame();
 }

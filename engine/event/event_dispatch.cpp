@@ -12,6 +12,7 @@
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/object.h"
+#include "engine/object/object_counters.h"
 #include "engine/object/object_table.h"
 #include "engine/object/room_in_play.h"
 
@@ -135,7 +136,7 @@ void perform_event_gated(CInstance* self, CInstance* other, int32_t object_index
 
 void event_handlers_changed() {
     ++g_hot.event.handlers_version;
-    ++g_hot.object.run_stamp;
+    object_note_run_change();
 }
 
 ResolvedEvent resolve_event(int32_t object_index, int32_t type, int32_t subtype) {

@@ -1,10 +1,11 @@
 #include "engine/event/game_run.h"
 
 #include "engine/event/event_state.h"
+#include "engine/object/object_counters.h"
 
 void pending_room_set(int32_t room) {
     g_hot.event.pending_room = room;
-    ++g_hot.object.run_stamp;
+    object_note_run_change();
 }
 
 uint8_t game_running() {

@@ -11,6 +11,7 @@
 
 #include "engine/base/hot_counters.h"
 #include "engine/code/code_object.h"
+#include "engine/code/error_channel.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/object/frame_fields.h"
 #include "engine/object/instance.h"
@@ -74,13 +75,13 @@ public:
                 }
                 ++at_;
             } else {
-                g_hot.code.error_occurred = false;
+                code_clear_error_occurred();
                 return instances_[at_];
             }
             for (; at_ < size_; ++at_) {
                 CInstance* instance = instances_[at_];
                 if (!takes<kAlarm>(instance, pass_, alarms_)) continue;
-                g_hot.code.error_occurred = false;
+                code_clear_error_occurred();
                 return instance;
             }
             return nullptr;

@@ -520,7 +520,7 @@ BUILTIN_ROUTINE(math_set_epsilon) {
     double e = arg_real(args, 0);
     if (!(e >= 0 && e < 1)) return;
     if (e == 0) e = 1e-11;
-    g_hot.code.comparison_epsilon = e;
+    code_set_comparison_epsilon(e);
 }
 
 BUILTIN_ROUTINE(math_get_epsilon) {

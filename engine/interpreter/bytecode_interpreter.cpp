@@ -19,6 +19,7 @@
 #include "engine/code/debugger_hooks.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_table.h"
+#include "engine/code/game_descriptor.h"
 #include "engine/code/gc_collect.h"
 #include "engine/code/script_value.h"
 #include "engine/code/value_conversions.h"
@@ -874,12 +875,12 @@ bool enter(VmActivation& callee, CCode* code, CInstance* self, CInstance* other,
 void execute(VmActivation& a) {
     a.outer = g_interpreter.run.active;
     a.saved_arguments = script_current_arguments();
-    a.record = CompiledCallRecord{g_hot.code.call_stack, a.code->name != nullptr ? a.code->name : "", -1};
+    a.record = CompiledCallRecord{nullptr, a.code->name != nullptr ? a.code->name : "", -1};
     struct Unlink {
         VmActivation& a;
         ~Unlink() {
             close_withs(a);
-            g_hot.code.call_stack = a.record.previous;
+            code_pop_call_record(a.record);
             script_set_current_arguments(a.saved_arguments);
             g_interpreter.run.active = a.outer;
             --g_interpreter.run.depth;
@@ -887,7 +888,7 @@ void execute(VmActivation& a) {
     } unlink{a};
     ++g_interpreter.run.depth;
     g_interpreter.run.active = &a;
-    g_hot.code.call_stack = &a.record;
+    code_push_call_record(a.record);
     script_set_current_arguments(CurrentArguments{a.arguments.data(), int32_t(a.arguments.size())});
     run(a);
 }
@@ -959,12 +960,12 @@ void call_builtin(VmActivation& a, int32_t id, std::vector<ScriptValue>& args) {
     const RFunction* entry = Function_Entry(id);
     if (entry == nullptr) return failf("DoCall :: Execution Error - function %d out of range", id);
     note_line(a);
-    CompiledCallRecord record{g_hot.code.call_stack, entry->name, -1};
-    struct Restore {
-        CompiledCallRecord* head;
-        ~Restore() { g_hot.code.call_stack = head; }
-    } restore{g_hot.code.call_stack};
-    g_hot.code.call_stack = &record;
+    CompiledCallRecord record{nullptr, entry->name, -1};
+    code_push_call_record(record);
+    struct Pop {
+        const CompiledCallRecord& record;
+        ~Pop() { code_pop_call_record(record); }
+    } pop{record};
     std::vector<ScriptValue*> pointers(args.size() + 1);
     for (size_t i = 0; i < args.size(); ++i) pointers[i] = &args[i];
     ScriptValue result;

@@ -9,6 +9,7 @@
 #include "engine/base/profile_marker.h"
 #include "engine/code/builtin_call.h"
 #include "engine/code/function_table.h"
+#include "engine/code/game_descriptor.h"
 #include "engine/extension/extension_functions.h"
 #include "engine/object/instance.h"
 #include "engine/script/script_table.h"
@@ -97,7 +98,7 @@ ScriptValue& call_function_by_number(CInstance* self, CInstance* other, ScriptVa
 }
 
 void script_frame_unwind(CompiledCallRecord* saved) {
-    g_hot.code.call_stack = saved;
+    code_restore_call_stack(saved);
 }
 
 bool Function_Find(const char* name, int32_t* number) {

@@ -68,14 +68,14 @@ public:
     Frame(const char* name, CInstance* self_, CInstance* other_, int first_line,
           std::source_location routine = std::source_location::current())
         : self(self_),
-          record_{g_hot.code.call_stack, name, 0, routine.file_name(), first_line, {}},
+          record_{nullptr, name, 0, routine.file_name(), first_line, {}},
           outer_(current_),
           other(other_) {
-        g_hot.code.call_stack = &record_;
+        code_push_call_record(record_);
         current_ = this;
     }
     ~Frame() {
-        g_hot.code.call_stack = record_.previous;
+        code_pop_call_record(record_);
         current_ = outer_;
     }
     Frame(const Frame&) = delete;

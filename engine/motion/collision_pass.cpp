@@ -12,6 +12,7 @@
 #include "engine/object/instance_geometry.h"
 #include "engine/object/instance_store.h"
 #include "engine/object/object.h"
+#include "engine/object/object_counters.h"
 #include "engine/object/room_in_play.h"
 #include "engine/object/rtree.h"
 #include "engine/object/spatial_index.h"
@@ -114,7 +115,7 @@ void pair_list_pass() {
             continue;
         }
         const std::vector<CInstance*>& bs = InstanceStore::of_object(pair.object_b);
-        const uint64_t snapshot = g_hot.object.pass_counter++;
+        const uint64_t snapshot = object_begin_pass();
         if (bs.empty()) continue;
         PairHandlers handlers(pair.a, pair.b);
         BoxMissTest as_miss, bs_miss;

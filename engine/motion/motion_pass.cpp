@@ -10,6 +10,7 @@
 #include "engine/motion/motion_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
+#include "engine/object/object_counters.h"
 #include "engine/object/room_in_play.h"
 #include "engine/object/spatial_index.h"
 
@@ -29,7 +30,7 @@ template <bool kIndexed>
         if constexpr (kIndexed)
             i->mark_bbox_dirty();
         else
-            fields.flags().box_dirty = true;
+            fields.box_dirty() = true;
         return false;
     }
     return true;
@@ -79,12 +80,11 @@ int32_t move_instances(const InstanceList& active, uint64_t pass) {
 bool motion_pass(bool) {
     if (room_in_play() == nullptr) return false;
     const InstanceList& active = room_in_play()->active;
-    const uint64_t pass = g_hot.object.pass_counter++;
+    const uint64_t pass = object_begin_pass();
     const uint64_t version = active.version();
     // Every instance was still at the last pass, the list is as it was then and none was given
     // motion since: nothing moves.
-    if (!g_hot.object.may_move && version == g_motion.still_list_version) return false;
-    g_hot.object.may_move = false;
+    if (!object_take_may_move() && version == g_motion.still_list_version) return false;
     const int32_t still_count =
         bbox_marks_heard() ? move_instances<true>(active, pass) : move_instances<false>(active, pass);
     // Still when every instance was, on a list no handler changed; motion given during the pass (a
@@ -99,5 +99,5 @@ void motion_install_frame_hooks() {
     hooks.motion = motion_pass;
     hooks.collisions = HandleCollision;
     hooks.update_bbox = instance_refresh_bbox;
-    g_hot.object.bbox_changed = instance_bbox_changed;
+    object_set_bbox_changed_hook(instance_bbox_changed);
 }

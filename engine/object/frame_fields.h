@@ -8,6 +8,7 @@
 // own for the rest of the code (instance.h).
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -169,9 +170,42 @@ public:
     Speeds& speeds() const { return element<Speeds, detail::kSpeedsAt>(); }
     Image& image() const { return element<Image, detail::kImageAt>(); }
     Sprites& sprites() const { return element<Sprites, detail::kSpritesAt>(); }
-    PathPlace& path_place() const { return element<PathPlace, detail::kPathPlaceAt>(); }
-    Flags& flags() const { return element<Flags, detail::kFlagsAt>(); }
-    bool& timeline_running() const { return element<Timeline, detail::kTimelineAt>().running; }
+    // The path place, the flags and the time line's run are read here and written only through
+    // the calls below: those of the path place, the time line and the path index keep the hot
+    // counters' object marks true.
+    const PathPlace& path_place() const { return element<PathPlace, detail::kPathPlaceAt>(); }
+    const Flags& flags() const { return element<Flags, detail::kFlagsAt>(); }
+    bool timeline_running() const { return element<Timeline, detail::kTimelineAt>().running; }
+    // Both path places at once: the update pass copies from now on unless they are the same.
+    void set_path_place(const PathPlace& place) const {
+        if (std::bit_cast<uint32_t>(place.position) != std::bit_cast<uint32_t>(place.previous))
+            g_hot.object.path_places_apart = true;
+        element<PathPlace, detail::kPathPlaceAt>() = place;
+    }
+    // The path places, to be written: the update pass copies the one into the other from now on.
+    PathPlace& path_place_to_change() const {
+        g_hot.object.path_places_apart = true;
+        return element<PathPlace, detail::kPathPlaceAt>();
+    }
+    // The update pass's copy: the previous path position becomes the present one.
+    void begin_path_step() const {
+        PathPlace& place = element<PathPlace, detail::kPathPlaceAt>();
+        place.previous = place.position;
+    }
+    void set_timeline_running(bool running) const {
+        element<Timeline, detail::kTimelineAt>().running = running;
+        if (running) g_hot.object.timelines_may_run = true;
+    }
+    // The path followed (a negative index: none).
+    void set_path_index(int32_t index) const {
+        flags_to_write().path_index = index;
+        if (index >= 0) g_hot.object.paths_may_be_followed = true;
+    }
+    void set_plain_motion(bool plain) const { flags_to_write().plain_motion = plain; }
+    void set_plain_box(bool plain) const { flags_to_write().plain_box = plain; }
+    // The two flags no counter follows, written as themselves.
+    bool& box_dirty() const { return flags_to_write().box_dirty; }
+    bool& visible() const { return flags_to_write().visible; }
     // The count of alarm a, 0 to kAlarmArrays * 2 - 1, and its place in a row; a walk over many
     // rows reads them through the alarm's column (AlarmColumn).
     static size_t alarm_place(size_t a) { return detail::kAlarmPlaces[a]; }
@@ -203,10 +237,12 @@ public:
     }
 
 private:
+    friend void make(Row row, float x, float y);
     template <class T, size_t kAt>
     [[gnu::always_inline]] T& element() const {
         return *reinterpret_cast<T*>(at_ + kAt);
     }
+    Flags& flags_to_write() const { return element<Flags, detail::kFlagsAt>(); }
     char* at_;
 };
 
@@ -239,9 +275,9 @@ inline void make(Row row, float x, float y) {
     new (&row.speeds()) Speeds{0.0f, 0.0f};
     row.image() = {0.0f, 1.0f};
     row.sprites() = {-1, -1};
-    row.path_place() = {0.0f, 0.0f};
-    row.flags() = {-1, true, true, true, true};
-    row.timeline_running() = false;
+    row.element<PathPlace, detail::kPathPlaceAt>() = {0.0f, 0.0f};
+    row.flags_to_write() = {-1, true, true, true, true};
+    row.element<Timeline, detail::kTimelineAt>().running = false;
     for (size_t a = 0; a < detail::kAlarmArrays * 2; ++a) row.alarm(a) = -1;
 }
 

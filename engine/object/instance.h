@@ -146,8 +146,7 @@ public:
     // The path followed (a negative index: none). path_start and path_end set it with the rest of
     // the path's state.
     void set_path_index(int32_t value) {
-        fields().flags().path_index = value;
-        if (value >= 0) g_hot.object.paths_may_be_followed = true;
+        fields().set_path_index(value);
         note_motion();
     }
     void set_deactivated(bool flag) {
@@ -233,26 +232,16 @@ public:
     float path_positionprevious() const { return fields().path_place().previous; }
     // The path position and its previous one, to be written: the update pass copies the one into
     // the other from now on.
-    frame_fields::PathPlace& path_place_to_change() {
-        g_hot.object.path_places_apart = true;
-        return fields().path_place();
-    }
+    frame_fields::PathPlace& path_place_to_change() { return fields().path_place_to_change(); }
     // Both at once: the update pass copies from now on unless they are the same.
-    void set_path_place(const frame_fields::PathPlace& place) {
-        if (std::bit_cast<uint32_t>(place.position) != std::bit_cast<uint32_t>(place.previous))
-            g_hot.object.path_places_apart = true;
-        fields().path_place() = place;
-    }
+    void set_path_place(const frame_fields::PathPlace& place) { fields().set_path_place(place); }
     // Written by set_path_index and path_start only.
     int32_t path_index() const { return fields().flags().path_index; }
-    bool& bbox_dirty() { return fields().flags().box_dirty; }
+    bool& bbox_dirty() { return fields().box_dirty(); }
     bool bbox_dirty() const { return fields().flags().box_dirty; }
-    bool& visible() { return fields().flags().visible; }
+    bool& visible() { return fields().visible(); }
     bool visible() const { return fields().flags().visible; }
-    void set_timeline_running(bool running) {
-        fields().timeline_running() = running;
-        if (running) g_hot.object.timelines_may_run = true;
-    }
+    void set_timeline_running(bool running) { fields().set_timeline_running(running); }
     bool timeline_running() const { return fields().timeline_running(); }
 
     // Instances start on a cache line. The second (bytes 64 to 127) holds the end of the 88-byte
@@ -282,18 +271,18 @@ private:
     // them.
     void note_motion() {
         g_hot.object.may_move = true;
-        fields().flags().plain_motion =
-            !either_nonzero(friction.value_, gravity.value_) && fields().flags().path_index < 0;
+        fields().set_plain_motion(!either_nonzero(friction.value_, gravity.value_) &&
+                                  fields().flags().path_index < 0);
     }
     // Its plain box (angle 0 of either sign, both scales exactly 1 and no skeleton state: kept by
     // every write of the four, the state made on first use by a reader) told by the floats' bits
     // in one test (a NaN or any other value leaves a bit set) and the skeleton state.
     void note_transform() const {
         constexpr uint32_t kOne = 0x3F800000u;
-        fields().flags().plain_box = ((std::bit_cast<uint32_t>(image_angle.value_) << 1) |
-                                      (std::bit_cast<uint32_t>(image_xscale.value_) ^ kOne) |
-                                      (std::bit_cast<uint32_t>(image_yscale.value_) ^ kOne)) == 0 &&
-                                     skeleton == nullptr;
+        fields().set_plain_box(((std::bit_cast<uint32_t>(image_angle.value_) << 1) |
+                                (std::bit_cast<uint32_t>(image_xscale.value_) ^ kOne) |
+                                (std::bit_cast<uint32_t>(image_yscale.value_) ^ kOne)) == 0 &&
+                               skeleton == nullptr);
     }
     // The skeleton state replaced (null: none), and plain_box_ told again.
     void set_skeleton(std::unique_ptr<CSkeletonInstance> state) const;

@@ -5,6 +5,7 @@
 
 #include "engine/base/hot_counters.h"
 #include "engine/object/object.h"
+#include "engine/object/object_counters.h"
 #include "engine/object/object_state.h"
 #include "engine/object/object_table.h"
 #include "engine/object/room_in_play.h"
@@ -182,32 +183,32 @@ void InstanceStore::clear_ids() {
 }
 
 void InstanceStore::join_object(CObject* object, CInstance* instance) {
-    ++g_hot.object.run_stamp;
+    object_note_run_change();
     object->own_instances_.push_back(instance);
     for (CObject* o = object; o != nullptr; o = o->parent) o->all_instances_.push_back(instance);
 }
 
 void InstanceStore::leave_object(CObject* object, CInstance* instance) {
-    ++g_hot.object.run_stamp;
+    object_note_run_change();
     drop(object->own_instances_, instance);
     for (CObject* o = object; o != nullptr; o = o->parent) drop(o->all_instances_, instance);
 }
 
 void InstanceStore::drop_off_list_instances(CObject* object) {
-    ++g_hot.object.run_stamp;
+    object_note_run_change();
     const auto off = [](const CInstance* i) { return i->off_object_lists; };
     std::erase_if(object->own_instances_, off);
     std::erase_if(object->all_instances_, off);
 }
 
 void InstanceStore::leave_ancestors(CObject* object) {
-    ++g_hot.object.run_stamp;
+    object_note_run_change();
     for (CObject* o = object->parent; o != nullptr; o = o->parent)
         for (CInstance* instance : object->all_instances_) drop(o->all_instances_, instance);
 }
 
 void InstanceStore::join_ancestors(CObject* object) {
-    ++g_hot.object.run_stamp;
+    object_note_run_change();
     for (CObject* o = object->parent; o != nullptr; o = o->parent)
         o->all_instances_.insert(o->all_instances_.end(), object->all_instances_.begin(),
                                  object->all_instances_.end());
@@ -215,7 +216,7 @@ void InstanceStore::join_ancestors(CObject* object) {
 
 void InstanceStore::queue_object_change(CInstance* instance) {
     // A run taking instances by the stamp tests their objects again.
-    ++g_hot.object.run_stamp;
+    object_note_run_change();
     if (instance->object_change_queued) return;
     instance->object_change_queued = true;
     g_object.store.object_changes.push_back(instance);
@@ -246,7 +247,7 @@ void InstanceStore::apply_object_changes() {
         for (CInstance* i : g_object.store.object_changes)
             if (i->old_object != nullptr) any = i->leaving_old_object = true;
         if (any) {
-            ++g_hot.object.run_stamp;
+            object_note_run_change();
             const auto leaving = [](const CInstance* i) { return i->leaving_old_object; };
             for (int32_t o = 0; o < Object_Count(); ++o)
                 if (CObject* object = Object_Get(o)) {

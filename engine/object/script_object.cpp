@@ -5,6 +5,7 @@
 
 #include "engine/base/hot_counters.h"
 #include "engine/base/memory_manager.h"
+#include "engine/code/global_object.h"
 #include "engine/object/object_state.h"
 
 namespace {
@@ -34,21 +35,17 @@ VQObjectBase::VQObjectBase(int32_t count, uint32_t slot_kind)
 
 VQObjectBase::~VQObjectBase() {
     free_slots(slots, slot_capacity);
-    if (this == g_hot.code.global_object) {
-        g_hot.code.global_slots = nullptr;
-        g_hot.code.global_slot_capacity = 0;
-    }
+    if (this == g_hot.code.global_object) code_publish_global_slots(nullptr, 0);
 }
 
 void VQObjectBase::become_global_object() {
-    g_hot.code.global_object = this;
+    code_set_global_object(this);
     publish_if_global();
 }
 
 void VQObjectBase::publish_if_global() const {
     if (this != g_hot.code.global_object) return;
-    g_hot.code.global_slots = slots;
-    g_hot.code.global_slot_capacity = slot_capacity;
+    code_publish_global_slots(slots, slot_capacity);
 }
 
 const ScriptValue& VQObjectBase::unset_slot_value() {

@@ -14,6 +14,7 @@
 #include "engine/event/event_dispatch.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
+#include "engine/object/object_counters.h"
 #include "engine/object/object_table.h"
 #include "engine/object/room_in_play.h"
 #include "engine/physics/physics_debug_draw.h"
@@ -180,7 +181,7 @@ void CPhysicsWorld::update(int32_t frame_rate, bool run_paths) {
     ProfileScope profile(kProfileGroupSection, kProfilePhysicsWorldUpdate);
     if (frame_rate <= 0) return;
     if (run_paths && room_in_play() != nullptr) {
-        const uint64_t pass = g_hot.object.pass_counter++;
+        const uint64_t pass = object_begin_pass();
         for (CInstance* i : room_in_play()->active.taking_next()) {
             if (i->path_index() >= 0) {
                 CPhysicsObject* p = i->physics_object;

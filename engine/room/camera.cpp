@@ -40,10 +40,10 @@ void RunScript(int32_t script, int32_t camera) {
     CInstance* self = table().script_instance.get();
     if (self == nullptr) return;
     const int32_t saved = g_hot.code.current_event.object;
-    g_hot.code.current_event.object = camera;
+    ScopedEvent::set_object(camera);
     ScriptValue result;
     Script_Run(script, self, self, 0, &result, nullptr);
-    g_hot.code.current_event.object = saved;
+    ScopedEvent::set_object(saved);
 }
 
 // A point of clip space through the inverse view x projection.

@@ -137,7 +137,7 @@ void CRoom::assign(const CRoom& source, bool create_instances) {
             instance->image_blend = record.colour & 0xFFFFFF;
             instance->image_alpha = float(record.colour >> 24) / 255.0f;
             instance->set_image_angle(record.angle);
-            g_hot.code.current_event.object = record.object;
+            ScopedEvent::set_object(record.object);
             active.insert_by_depth(instance);
             InstanceStore::map_id(instance->id, instance);
             rtree_add_instance(instance);

@@ -1,5 +1,6 @@
 #include "engine/run/frame_step.h"
 #include "engine/graphics/draw_state_builtins.h"
+#include "engine/object/object_counters.h"
 
 #include <chrono>
 #include <cmath>
@@ -143,8 +144,7 @@ struct UpdateVisit {
         const frame_fields::Row fields = frame_fields::Row::of(i);
         fields.previous() = fields.position();
         if constexpr (kPathPlaces) {
-            frame_fields::PathPlace& path = fields.path_place();
-            path.previous = path.position;
+            fields.begin_path_step();
         }
         const bool ran = advance_image<kAnimationEndHandlers>(i, fields, animation_end, frames);
         if constexpr (kTells) {
@@ -167,7 +167,7 @@ template <bool kAnimationEndHandlers, bool kPathPlaces, bool kTells>
 void update_instances(CRoom* room, bool& any_timeline_out, bool& any_path_out) {
     UpdateVisit<kAnimationEndHandlers, kPathPlaces, kTells> visit;
     // A start in a handler of the walk sets them again.
-    if constexpr (kTells) g_hot.object.timelines_may_run = g_hot.object.paths_may_be_followed = false;
+    if constexpr (kTells) object_clear_timeline_and_path_marks();
     if constexpr (kAnimationEndHandlers) {
         HandlerCache animation_end(EV_OTHER, EV_ANIMATION_END);
         visit.animation_end = &animation_end;
@@ -177,10 +177,7 @@ void update_instances(CRoom* room, bool& any_timeline_out, bool& any_path_out) {
     }
     any_timeline_out = visit.timelines_running != 0;
     any_path_out = visit.path_indices >= 0;
-    if constexpr (kTells) {
-        g_hot.object.timelines_may_run |= any_timeline_out;
-        g_hot.object.paths_may_be_followed |= any_path_out;
-    }
+    if constexpr (kTells) object_add_timeline_and_path_marks(any_timeline_out, any_path_out);
 }
 
 // The walk without handlers, asking for time lines and paths only while an instance may have one.
@@ -207,7 +204,7 @@ TimingMarkerScope::~TimingMarkerScope() {
 
 void event_pass(int32_t type, int32_t subtype) {
     // The handler is looked up once per object, not per instance.
-    const uint64_t pass = g_hot.object.pass_counter++;
+    const uint64_t pass = object_begin_pass();
     for_each_object_list(type, subtype, [&](int32_t index, const std::vector<CInstance*>& list) {
         InstanceRun(resolve_event(index, type, subtype), list, pass).walk();
     });
@@ -300,7 +297,7 @@ void HandleOther() {
         }
         return crosses && perform(i, EV_BOUNDARY);
     });
-    uint64_t pass = g_hot.object.pass_counter++;
+    uint64_t pass = object_begin_pass();
     ViewRect r;
     for (size_t j = 0; j < 8; ++j) {
         if (!view_rect(room, j, &r)) continue;
@@ -317,7 +314,7 @@ void HandleOther() {
             return outside && perform(i, subtype);
         });
     }
-    pass = g_hot.object.pass_counter++;
+    pass = object_begin_pass();
     for (size_t j = 0; j < 8; ++j) {
         if (!view_rect(room, j, &r)) continue;
         const int32_t subtype = 50 + int32_t(j);
@@ -340,7 +337,7 @@ bool HandleInstanceMovement(bool any_path) {
     if (frame_step_hooks().physics != nullptr && frame_step_hooks().physics(any_path)) return true;
     if (frame_step_hooks().motion != nullptr) return frame_step_hooks().motion(any_path);
     if (Run_Room == nullptr) return false;
-    ++g_hot.object.pass_counter;
+    object_begin_pass();
     Run_Room->active.for_each_taking_next([](CInstance* i) {
         i->set_position(float(double(i->x()) + double(i->hspeed())),
                         float(double(i->y()) + double(i->vspeed())));
@@ -367,7 +364,7 @@ void perform_timeline_moment(CInstance* instance, CInstance* other, int32_t time
 
 void run_timelines() {
     if (Run_Room == nullptr) return;
-    const uint64_t pass = g_hot.object.pass_counter++;
+    const uint64_t pass = object_begin_pass();
     for (CInstance* i : Run_Room->active.taking_next()) {
         const CTimeLine* t =
             i->due_in(pass) && i->timeline_running() ? TimeLine_Get(i->timeline_index) : nullptr;

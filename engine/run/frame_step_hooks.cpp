@@ -14,6 +14,7 @@
 #include "engine/networking/network_table.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
+#include "engine/object/object_counters.h"
 #include "engine/object/object_table.h"
 #include "engine/object/room_in_play.h"
 #include "engine/particle/particle_system.h"
@@ -49,7 +50,7 @@ void check_mouse_over(CInstance* i, float x, float y) {
 }
 
 void mouse_enter_leave() {
-    ++g_hot.object.pass_counter;
+    object_begin_pass();
     const float x = float(g_run_loop.step.mouse_room_x), y = float(g_run_loop.step.mouse_room_y);
     const std::vector<int32_t>& entering = object_list_for(EV_MOUSE, kMouseEnter);
     for (int32_t subtype : {kMouseEnter, kMouseLeave}) {

@@ -1,7 +1,7 @@
 #pragma once
 // The main loop: one pass per frame, paced at the room speed, running the frame step and acting
 // on the pending room code afterwards. The run state and the pending room code are in
-// game_run.h; the room life (start_game, switch_room, end_game) in room_life.h.
+// engine/event/game_run.h; the room life (start_game, switch_room, end_game) in room_life.h.
 
 #include <cstdint>
 

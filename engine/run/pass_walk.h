@@ -12,6 +12,7 @@
 #include "engine/object/frame_fields.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_store.h"
+#include "engine/object/object_counters.h"
 #include "engine/object/object_table.h"
 
 // For each object with the handler that has an instance, for_list(index, list) with the object's
@@ -62,5 +63,5 @@ void walk_pass_as(uint64_t pass, int32_t type, int32_t subtype, Deliver deliver)
 // A pass of its own: takes the next pass number.
 template <class Deliver>
 void walk_pass(int32_t type, int32_t subtype, Deliver deliver) {
-    walk_pass_as(g_hot.object.pass_counter++, type, subtype, deliver);
+    walk_pass_as(object_begin_pass(), type, subtype, deliver);
 }

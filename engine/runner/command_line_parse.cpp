@@ -49,7 +49,7 @@ void ParseCommandLine(const char* text) {
     o.extension_calls_off = false;
     o.record = false;
     o.playback = false;
-    g_hot.base.code_execution = true;
+    base_set_code_execution(true);
     o.audio = true;
     o.windowed_only = false;
     if (text == nullptr) return;
@@ -81,7 +81,7 @@ void ParseCommandLine(const char* text) {
         } else if (token == "-noerrors") {
             o.show_error_dialogs = false;
         } else if (token == "-oldexec") {
-            g_hot.base.code_execution = false;
+            base_set_code_execution(false);
         } else if (token == "-noaudio") {
             o.audio = false;
         } else if (token == "-inawindow") {

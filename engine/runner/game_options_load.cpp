@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "engine/base/command_line.h"
-#include "engine/base/hot_counters.h"
 #include "engine/code/error_channel.h"
 #include "engine/data/chunk_reader.h"
+#include "engine/data/data_counters.h"
 #include "engine/graphics/draw_colour.h"
 #include "engine/graphics/start_options.h"
 #include "engine/graphics/window_control.h"
@@ -53,7 +53,7 @@ bool Options_LoadChunk(ChunkReader& reader) {
         o.freeze_when_inactive = bit(15);
         o.abort_on_error = bit(21);
         o.variable_errors = bit(22);
-        g_hot.data.spatial_collisions = bit(26);
+        data_set_spatial_collisions(bit(26));
         o.old_bounding_boxes = bit(27);
         constantsAt = start + 4 * 15;
     } else {

@@ -304,7 +304,7 @@ bool get_error_occurred(I*, int32_t, V* r) {
     return give(r, g_hot.code.error_occurred ? 1.0 : 0.0);
 }
 bool set_error_occurred(I*, int32_t, V* v) {
-    g_hot.code.error_occurred = builtin_value_real(v) >= 0.5;
+    code_set_error_occurred(builtin_value_real(v) >= 0.5);
     return true;
 }
 bool get_error_last(I*, int32_t, V* r) {

@@ -8,6 +8,7 @@
 #include "engine/buffer/ibuffer.h"
 #include "engine/buffer/value_serialise.h"
 #include "engine/code/error_channel.h"
+#include "engine/code/global_object.h"
 #include "engine/code/variable_list.h"
 #include "engine/code/variable_names.h"
 #include "engine/object/script_object.h"
@@ -36,7 +37,7 @@ void global_object_free() {
     // The object runtime's full mode gives the global object a property list.
     if (g_hot.code.global_object != nullptr) delete g_hot.code.global_object->variables;
     delete g_hot.code.global_object;
-    g_hot.code.global_object = nullptr;
+    code_set_global_object(nullptr);
 }
 
 void global_variable_set(int32_t id, int32_t array_index, const ScriptValue* value) {

@@ -42,9 +42,9 @@ TEST_F(CodeObjectTest, BindsToTheCompiledTableAndRuns) {
 
 TEST_F(CodeObjectTest, OldExecRunsNothing) {
     CCode code(0, 0);
-    g_hot.base.code_execution = false;
+    base_set_code_execution(false);
     EXPECT_TRUE(code_execute(&code, nullptr, nullptr, nullptr, 0));
-    g_hot.base.code_execution = true;
+    base_set_code_execution(true);
     EXPECT_EQ(g_runs, 0);
 }
 

@@ -12,6 +12,9 @@
 
 #include "engine/base/command_line.h"
 #include "engine/base/hot_counters.h"
+#include "engine/code/current_event.h"
+#include "engine/code/error_channel.h"
+#include "engine/code/game_descriptor.h"
 #include "engine/debug/frame_profiler.h"
 #include "engine/event/event_state.h"
 #include "engine/function/function_object.h"
@@ -70,15 +73,15 @@ protected:
         g_reports.clear();
     }
     void TearDown() override {
-        g_hot.base.code_execution = true;
-        g_hot.code.call_stack = nullptr;
+        base_set_code_execution(true);
+        code_restore_call_stack(nullptr);
         profiler_free();
         RoomFlowTest::TearDown();
     }
     static void enter_outer_run() {
-        g_hot.code.current_event = kOuterEvent;
-        g_hot.code.call_stack = &g_outerRecord;
-        g_hot.code.error_occurred = true;
+        code_set_current_event(kOuterEvent);
+        code_restore_call_stack(&g_outerRecord);
+        code_set_error_occurred(true);
     }
     static void expect_outer_run_back() {
         EXPECT_EQ(g_hot.code.current_event.type, kOuterEvent.type);
@@ -261,7 +264,7 @@ TEST_P(EventPassTest, WhatTheFirstRunLeavesDecidesTheSecondInstancesStep) {
         g_firstStep = c.first;
         event_log().clear();
         seen().clear();
-        g_hot.base.code_execution = c.code_runs;
+        base_set_code_execution(c.code_runs);
         enter_outer_run();
         HandleStep(0);
         EXPECT_EQ(event_log(), c.log);
@@ -278,12 +281,12 @@ TEST_P(EventPassTest, WhatTheFirstRunLeavesDecidesTheSecondInstancesStep) {
         else
             EXPECT_STREQ(error_last_text(), "");
         expect_outer_run_back();
-        g_hot.base.code_execution = true;
+        base_set_code_execution(true);
         pending_room_set(ROOM_NONE);
         ErrorChannelState& e = error_state();
         if (e.last_text != nullptr) SharedText::Delete(e.last_text);
         e = ErrorChannelState{};
-        g_hot.code.error_occurred = false;
+        code_clear_error_occurred();
         e.headless = true;
         clear_quit_requests();
     }

@@ -158,7 +158,7 @@ TEST_F(MathsTest, Epsilon) {
     EXPECT_EQ(g_hot.code.comparison_epsilon, 1e-11);
     call_builtin(F_math_set_epsilon, {0.001});
     EXPECT_EQ(g_hot.code.comparison_epsilon, 0.001);
-    g_hot.code.comparison_epsilon = saved;
+    code_set_comparison_epsilon(saved);
 }
 
 class RandomTest : public ErrorCaptureTest {

@@ -9,9 +9,11 @@
 #include <utility>
 
 #include "engine/base/hot_counters.h"
+#include "engine/data/data_counters.h"
 #include "engine/data/game_options.h"
 #include "engine/motion/motion_pass.h"
 #include "engine/object/instance_geometry.h"
+#include "engine/object/object_counters.h"
 #include "engine/object/room_in_play.h"
 #include "engine/object/rtree.h"
 #include "engine/object/spatial_index.h"
@@ -72,7 +74,7 @@ protected:
         RoomFlowTest::SetUp();
         hits().clear();
         seen_x().clear();
-        g_hot.data.spatial_collisions = false;
+        data_set_spatial_collisions(false);
         GameOptions_Get().old_bounding_boxes = false;
         // An opaque 8 x 8 square with its origin at the top left.
         SpriteResource s;
@@ -89,7 +91,7 @@ protected:
     void TearDown() override {
         RoomFlowTest::TearDown();
         spatial_index_reset();
-        g_hot.data.spatial_collisions = false;
+        data_set_spatial_collisions(false);
         Sprite_Reset();
         hits().clear();
     }
@@ -216,7 +218,7 @@ TEST_F(CollisionPassTest, AnInstanceChangedInItsEventMeetsTheNextAsItsNewObject)
 class DestroyedInThePass : public CollisionPassTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(DestroyedInThePass, TakesNoFurtherCollisionEvent) {
-    g_hot.data.spatial_collisions = GetParam();
+    data_set_spatial_collisions(GetParam());
     square("obj_target");
     square("obj_hitter");
     on(0, EV_COLLISION, 1, RecordHitAndDie);
@@ -238,7 +240,7 @@ TEST_P(DestroyedInThePass, TakesNoFurtherCollisionEvent) {
 
 // Destroyed by the first event of its own pair: its own event of that pair does not run.
 TEST_P(DestroyedInThePass, TakesNoEventOfItsOwnPairEither) {
-    g_hot.data.spatial_collisions = GetParam();
+    data_set_spatial_collisions(GetParam());
     square("obj_shot");
     square("obj_enemy");
     on(0, EV_COLLISION, 1, RecordHitAndDestroyOther);
@@ -307,7 +309,7 @@ TEST_F(CollisionPassTest, TheSpatialIndexFindsTheSamePairsAsThePairList) {
     ASSERT_GT(by_list.size(), 20u);
 
     hits().clear();
-    g_hot.data.spatial_collisions = true;
+    data_set_spatial_collisions(true);
     rtree_rebuild();
     for (CInstance* i : active()) rtree_mark_moved(i);
     HandleCollision();
@@ -348,7 +350,7 @@ TEST_F(CollisionPassTest, AnInstanceMovedOntoAnotherIsFoundThroughTheIndex) {
     place(0, 1, 50, 50);
     Load();
     const auto saved_hook = g_hot.object.bbox_changed;
-    g_hot.object.bbox_changed = instance_bbox_changed;
+    object_set_bbox_changed_hook(instance_bbox_changed);
     HandleCollision();
     EXPECT_TRUE(hits().empty());
     CInstance* b = active()[1];
@@ -369,7 +371,7 @@ TEST_F(CollisionPassTest, AnInstanceMovedOntoAnotherIsFoundThroughTheIndex) {
     EXPECT_EQ(b->x(), 3);
     HandleCollision();
     EXPECT_EQ(hits().size(), 1u);
-    g_hot.object.bbox_changed = saved_hook;
+    object_set_bbox_changed_hook(saved_hook);
 }
 
 TEST_F(CollisionPassTest, TheFrameStepRunsTheMotionPassWithEndOfPathAndTheCollisionPass) {
@@ -403,7 +405,7 @@ TEST_F(CollisionPassTest, TheFrameStepRunsTheMotionPassWithEndOfPathAndTheCollis
     ASSERT_EQ(event_log().size(), 2u);
     EXPECT_EQ(event_log()[1], "4.1@obj_a:" + std::to_string(a->id));
     frame_step_hooks() = saved;
-    g_hot.object.bbox_changed = saved_hook;
+    object_set_bbox_changed_hook(saved_hook);
 }
 
 TEST_F(CollisionPassTest, IndexQueriesAgreeWithListQueriesAndMassDeletionRebuildsTheTree) {
@@ -419,11 +421,11 @@ TEST_F(CollisionPassTest, IndexQueriesAgreeWithListQueriesAndMassDeletionRebuild
     for (int q = 0; q < 100; ++q) {
         const float x = float(coordinate(random)), y = float(coordinate(random));
         for (int32_t target : {TARGET_ALL, 1}) {
-            g_hot.data.spatial_collisions = true;
+            data_set_spatial_collisions(true);
             CInstance* by_index =
                 find_instance_in_rectangle(nullptr, x, y, x + 6, y + 9, target, false, false);
             CInstance* on_line = find_instance_on_line(nullptr, x, y, x + 20, y + 5, target, false, false);
-            g_hot.data.spatial_collisions = false;
+            data_set_spatial_collisions(false);
             CInstance* by_list =
                 find_instance_in_rectangle(nullptr, x, y, x + 6, y + 9, target, false, false);
             CInstance* on_list_line =
@@ -435,7 +437,7 @@ TEST_F(CollisionPassTest, IndexQueriesAgreeWithListQueriesAndMassDeletionRebuild
             }
         }
     }
-    g_hot.data.spatial_collisions = true;
+    data_set_spatial_collisions(true);
     // 251 deletions since the last purge: the tree is rebuilt from the survivors.
     int n = 0;
     for (CInstance* i : active())

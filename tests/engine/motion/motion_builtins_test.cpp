@@ -1,6 +1,7 @@
 #include "engine/motion/motion_builtins.h"
 #include "engine/code/builtin_registrar.h"
 #include "engine/code/function_table.h"
+#include "engine/data/data_counters.h"
 #include "engine/interpreter/calls.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ protected:
     void SetUp() override {
         ExecTest::SetUp();
         Sprite_Reset();
-        g_hot.data.spatial_collisions = false;
+        data_set_spatial_collisions(false);
         register_motion_functions({Function_Add});
         auto s = std::make_unique<CSprite>();
         s->width = s->height = 8;

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/base/hot_counters.h"
+#include "engine/data/data_counters.h"
 #include "engine/data/game_options.h"
 #include "engine/object/box_from_position.h"
 #include "engine/object/spatial_index.h"
@@ -31,7 +32,7 @@ protected:
         Sprite_Reset();
     }
     static void SetModes(bool spatial, bool old_boxes) {
-        g_hot.data.spatial_collisions = spatial;
+        data_set_spatial_collisions(spatial);
         GameOptions_Get().old_bounding_boxes = old_boxes;
     }
     // A sprite of w x h frames with the box 0..w-1, 0..h-1 and the origin; no masks.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/hot_counters.h"
+#include "engine/data/data_counters.h"
 #include "engine/data/game_options.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/object_state.h"
@@ -68,7 +69,7 @@ TEST_F(InstanceTest, SettersMarkTheBoxOnlyOnChangeAndClampWhatTheyMust) {
     // is set either way.
     for (const bool spatial : {true, false}) {
         SCOPED_TRACE(spatial ? "spatial index" : "pair list");
-        g_hot.data.spatial_collisions = spatial;
+        data_set_spatial_collisions(spatial);
         i.set_position(0, 0);
         i.set_image_xscale(1);
         Compute_BoundingBox(&i, false);

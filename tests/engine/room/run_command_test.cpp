@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/hot_counters.h"
+#include "engine/data/data_counters.h"
 #include "engine/data/game_options.h"
 #include "engine/event/game_run.h"
 #include "engine/motion/motion_grid.h"
@@ -34,7 +35,7 @@ protected:
     void SetUp() override {
         ExecTest::SetUp();
         Sprite_Reset();
-        g_hot.data.spatial_collisions = false;
+        data_set_spatial_collisions(false);
         command_reports().clear();
         previous_ = error_set_report_handler(CaptureReport);
         auto s = std::make_unique<CSprite>();

@@ -22,6 +22,7 @@
 #include "engine/graphics/draw_state_builtins.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
+#include "engine/object/object_counters.h"
 #include "engine/object/object_table.h"
 #include "engine/object/room_in_play.h"
 #include "engine/room/particle_layer_wiring.h"
@@ -55,11 +56,11 @@ protected:
         clear_quit_requests();
         ErrorChannelState& e = error_state();
         e = ErrorChannelState{};
-        g_hot.code.error_occurred = false;
+        code_clear_error_occurred();
         e.headless = true;
         Console_SetPrintSuppressed(true);
         pending_room_set(ROOM_NONE);
-        g_hot.object.pass_counter = 0;
+        object_restart_passes();
         draw_set_events_enabled(false);
         InstanceStore::clear_queues();
         saved_hooks_ = frame_step_hooks();
@@ -79,11 +80,11 @@ protected:
         GameData_Unload();
         InstanceStore::clear_ids();
         pending_room_set(ROOM_NONE);
-        g_hot.code.current_event = CurrentEvent{};
+        code_set_current_event(CurrentEvent{});
         ErrorChannelState& e = error_state();
         if (e.last_text != nullptr) SharedText::Delete(e.last_text);
         e = ErrorChannelState{};
-        g_hot.code.error_occurred = false;
+        code_clear_error_occurred();
         Console_SetPrintSuppressed(false);
         frame_step_hooks() = saved_hooks_;
     }
@@ -175,8 +176,7 @@ protected:
                                         int32_t(compiled_.size()),
                                         names_.data(),
                                         none,
-                                        compiled_.data(),
-                                        &g_hot.code.call_stack};
+                                        compiled_.data()};
         RunnerLoadGame(descriptor);
         ASSERT_TRUE(LoadGameData());
         if (start) start_game();

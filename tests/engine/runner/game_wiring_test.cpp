@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/hot_counters.h"
 #include "engine/buffer/buffer_manager.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_table.h"
@@ -129,8 +128,8 @@ protected:
         bytes_ = PackGame(project_);
         static NameRecord none[] = {{nullptr, 0}};
         const GameDescriptor descriptor{
-            bytes_.data(),    uint32_t(bytes_.size()), 0, 0, int32_t(compiled_.size()), none, none,
-            compiled_.data(), &g_hot.code.call_stack};
+            bytes_.data(), uint32_t(bytes_.size()), 0, 0, int32_t(compiled_.size()), none,
+            none,          compiled_.data()};
         started_ = true;
         ParseCommandLine("");
         ASSERT_TRUE(Startup_EarlyInit());

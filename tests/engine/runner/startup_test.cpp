@@ -63,8 +63,7 @@ GameProject OnePackageGame() {
 
 GameDescriptor DescriptorOf(const std::vector<uint8_t>& bytes) {
     static NameRecord none[] = {{nullptr, 0}};
-    return GameDescriptor{bytes.data(), uint32_t(bytes.size()), 0, 0, 0, none, none,
-                          nullptr,      &g_hot.code.call_stack};
+    return GameDescriptor{bytes.data(), uint32_t(bytes.size()), 0, 0, 0, none, none, nullptr};
 }
 
 TEST(Startup, PrepareGameSeedsBeforeLoadingAndThePackageTakesOneDraw) {
@@ -135,7 +134,7 @@ TEST(Startup, LoadingBindsTheDescriptorsCodeAndNames) {
     NameRecord variables[] = {{"hp", 0}, {"score", 1}, {nullptr, 0}};
     NameRecord functions[] = {{"not_a_function", 7}, {nullptr, 0}};
     const GameDescriptor descriptor{bytes.data(), uint32_t(bytes.size()), 2, 2, 1, variables, functions,
-                                    compiled,     &g_hot.code.call_stack};
+                                    compiled};
     global_object_free();
     // A name no built-in has is a fatal error of the load (caught here instead of ending the run).
     static std::vector<std::string> reports;

@@ -138,9 +138,7 @@ TEST_F(GameVariables, ClockEventAndActionFacts) {
     EXPECT_GE(month, 1);
     EXPECT_LE(month, 12);
     EXPECT_GE(real(nullptr, "current_time"), 0);
-    g_hot.code.current_event.type = 7;
-    g_hot.code.current_event.number = 10;
-    g_hot.code.current_event.object = 3;
+    ScopedEvent::set(7, 10, 3);
     EXPECT_EQ(real(nullptr, "event_type"), 7);
     EXPECT_EQ(real(nullptr, "event_number"), 10);
     EXPECT_EQ(real(nullptr, "event_object"), 3);
