@@ -21,7 +21,7 @@
 #include "tests/engine/code/compiled_code_helpers.h"
 #include "tests/engine/code/exec_fixture.h"
 
-// Not file-local: the events' run entries that no case calls would be unused.
+namespace {
 namespace compiled_code_test {
 using namespace code;
 
@@ -724,3 +724,4 @@ INSTANTIATE_TEST_SUITE_P(
 }  // namespace
 
 }  // namespace compiled_code_test
+}  // namespace
