@@ -1,9 +1,6 @@
 #include "engine/event/instance_run.h"
 
-#include <algorithm>
-
 #include "engine/base/hot_counters.h"
-#include "engine/object/instance_store.h"
 
 void InstanceRun::walk() {
     const EventRunRoutine entry = resolved_.run != nullptr ? resolved_.run : run_each_routine;
@@ -22,10 +19,6 @@ void InstanceRun::walk() {
         perform_resolved_in_full(resolved_, instance);
         past(list_, list_.size(), at_, instance);
     }
-}
-
-size_t InstanceRun::untested_end(const std::vector<CInstance*>& list, size_t at) {
-    return InstanceStore::object_changes().empty() ? list.size() : std::min(at + 1, list.size());
 }
 
 size_t InstanceRun::first_alarm_taker(CInstance* const* instances, size_t size, size_t at, uint64_t pass,

@@ -50,7 +50,7 @@ public:
               pass_(run.pass_),
               at_(run.at_),
               instances_(list_.data()),
-              size_(untested_end(list_, at_)),
+              size_(untested_run_end(list_.size(), at_)),
               stamp_(g_hot.object.run_stamp),
               alarms_(alarm_column_of(run.alarm_)) {}
         ~TakingOf() { run_.at_ = at_; }
@@ -104,10 +104,6 @@ public:
     using AlarmTaking = TakingOf<true>;
 
 private:
-    // Where a run entry may take instances without testing their objects: the list's end, or with
-    // an object change queued (an instance on the list may be another object's now) past the one
-    // instance the pass tested. Once per run entry, out of line with the instance store it asks.
-    static size_t untested_end(const std::vector<CInstance*>& list, size_t at);
     // Moves the place to the next instance that takes the event, or to the list's end.
     void skip_to_taker();
     // The place of the first instance from `at` on that takes the alarm, or `size`. Most instances

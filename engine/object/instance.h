@@ -70,6 +70,11 @@ private:
 constexpr int kInstanceAlarms = 12;
 static_assert(kInstanceAlarms == frame_fields::detail::kAlarmArrays * 2);
 
+// Where a pass's run may take instances without testing their objects, in a list of `size` from
+// `at`: the list's end, or with an object change queued (an instance on the list may be another
+// object's now) past the one instance the pass tested. The instance store answers it.
+size_t untested_run_end(size_t size, size_t at);
+
 class CInstance : public VQObjectBase {
 public:
     // Made in a slot of the instance pool, on a cache line's boundary, so that the fields the

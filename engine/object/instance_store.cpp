@@ -232,6 +232,9 @@ void InstanceStore::queue_depth_change(CInstance* instance) {
 const std::vector<CInstance*>& InstanceStore::object_changes() {
     return g_object.store.object_changes;
 }
+size_t untested_run_end(size_t size, size_t at) {
+    return g_object.store.object_changes.empty() ? size : std::min(at + 1, size);
+}
 const std::vector<CInstance*>& InstanceStore::activations() {
     return g_object.store.activations;
 }
