@@ -24,11 +24,15 @@
 namespace {
 
 // A source file's path from the root of the source tree, when the build names it below the root
-// this file is in.
+// this file is in. A compiler cache may name some sources from the build folder instead
+// ("../tests/..."), whatever it named this one: those lose their way up as well.
 const char* source_path(const char* path) {
     constexpr std::string_view self = __FILE__, tail = "engine/code/error_channel.cpp";
     constexpr std::string_view root = self.ends_with(tail) ? self.substr(0, self.size() - tail.size()) : "";
-    return std::string_view(path).starts_with(root) ? path + root.size() : path;
+    std::string_view rest(path);
+    if (rest.starts_with(root)) rest.remove_prefix(root.size());
+    while (rest.starts_with("../")) rest.remove_prefix(3);
+    return rest.data();
 }
 
 const char* named(const char* (*namer)(int32_t), int32_t index) {

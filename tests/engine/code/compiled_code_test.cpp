@@ -154,18 +154,27 @@ GAME_EVENT(obj_bullet, Alarm, 5) {
 
 namespace {
 
+// As the packer lists them: each event with its run entry.
 const CompiledFunction kCompiled[] = {
     {"pvl_Script_scr_aim", nullptr, &pvl_Script_scr_aim},
     {"pvl_Script_scr_fail", nullptr, &pvl_Script_scr_fail},
-    {"pvl_Object_obj_enemy_Step_0", &pvl_Object_obj_enemy_Step_0, nullptr},
-    {"pvl_Object_obj_enemy_Alarm_0", &pvl_Object_obj_enemy_Alarm_0, nullptr},
-    {"pvl_Object_obj_enemy_Create_0", &pvl_Object_obj_enemy_Create_0, nullptr},
-    {"pvl_Object_obj_bullet_Step_0", &pvl_Object_obj_bullet_Step_0, nullptr},
-    {"pvl_Object_obj_bullet_Alarm_1", &pvl_Object_obj_bullet_Alarm_1, nullptr},
-    {"pvl_Object_obj_bullet_Alarm_2", &pvl_Object_obj_bullet_Alarm_2, nullptr},
-    {"pvl_Object_obj_bullet_Alarm_3", &pvl_Object_obj_bullet_Alarm_3, nullptr},
-    {"pvl_Object_obj_bullet_Alarm_4", &pvl_Object_obj_bullet_Alarm_4, nullptr},
-    {"pvl_Object_obj_bullet_Alarm_5", &pvl_Object_obj_bullet_Alarm_5, nullptr},
+    {"pvl_Object_obj_enemy_Step_0", &pvl_Object_obj_enemy_Step_0, nullptr, &pvl_Object_obj_enemy_Step_0_run},
+    {"pvl_Object_obj_enemy_Alarm_0", &pvl_Object_obj_enemy_Alarm_0, nullptr,
+     &pvl_Object_obj_enemy_Alarm_0_run},
+    {"pvl_Object_obj_enemy_Create_0", &pvl_Object_obj_enemy_Create_0, nullptr,
+     &pvl_Object_obj_enemy_Create_0_run},
+    {"pvl_Object_obj_bullet_Step_0", &pvl_Object_obj_bullet_Step_0, nullptr,
+     &pvl_Object_obj_bullet_Step_0_run},
+    {"pvl_Object_obj_bullet_Alarm_1", &pvl_Object_obj_bullet_Alarm_1, nullptr,
+     &pvl_Object_obj_bullet_Alarm_1_run},
+    {"pvl_Object_obj_bullet_Alarm_2", &pvl_Object_obj_bullet_Alarm_2, nullptr,
+     &pvl_Object_obj_bullet_Alarm_2_run},
+    {"pvl_Object_obj_bullet_Alarm_3", &pvl_Object_obj_bullet_Alarm_3, nullptr,
+     &pvl_Object_obj_bullet_Alarm_3_run},
+    {"pvl_Object_obj_bullet_Alarm_4", &pvl_Object_obj_bullet_Alarm_4, nullptr,
+     &pvl_Object_obj_bullet_Alarm_4_run},
+    {"pvl_Object_obj_bullet_Alarm_5", &pvl_Object_obj_bullet_Alarm_5, nullptr,
+     &pvl_Object_obj_bullet_Alarm_5_run},
 };
 
 void point_direction(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
