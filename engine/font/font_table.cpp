@@ -4,7 +4,10 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/base/utf8_text.h"
 #include "engine/code/consoles.h"
