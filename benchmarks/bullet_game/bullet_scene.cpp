@@ -129,12 +129,14 @@ BENCHMARK(BM_BulletClear)
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
-// As many frames as the other side of the comparison runs, so the hits can be compared too.
+// As many frames as the other side of the comparison runs, so the hits can be compared too; the
+// processor time is the whole process's, the GL driver's threads included.
 BENCHMARK(BM_BulletScene)
     ->ArgNames({"bullets", "draw", "motion"})
     ->ArgsProduct({{1000, 10000, 50000, 100000}, {1, 0}, {0, 1}})
     ->Iterations(scene_frames(600))
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 // The built-in motion form whose bullets go back by their Outside Room event (motion 2).
 BENCHMARK(BM_BulletScene)
@@ -142,6 +144,7 @@ BENCHMARK(BM_BulletScene)
     ->ArgsProduct({{10000, 50000}, {0}, {2}})
     ->Iterations(scene_frames(600))
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 }  // namespace

@@ -1,42 +1,66 @@
 #!/usr/bin/env bash
 # Runs the bullet scene of bullet_benchmarks beside the same scene in LÖVE, in both of the engine's
 # forms (bullets moved by their step event, then by built-in motion), three alternated runs each,
-# and prints the median ms per frame of both sides, their ratio and the hits each side counted.
-# LÖVE is not a dependency: without `love` on the PATH only the engine's figures are printed. With
-# LOAD=n, n processes that keep a processor busy run beside both sides for the whole comparison, as
-# on a machine shared with other work; the load average is printed after each row.
-#   [LOAD=n] benchmarks/bullet_game/compare_with_love.sh [build folder] [LÖVE scene folder]
+# and prints for both sides the median ms per frame in wall time and in processor time, their
+# ratios and the hits each side counted. Each side runs pinned to a core of its own (ENGINE_CORE,
+# 2, and LOVE_CORE, 3) with the GL driver's rasteriser threads off (LP_NUM_THREADS=0), so that
+# processor time is the frame's whole work. The engine's processor time is the process's over the
+# timed frames; LÖVE's is the difference of its whole processor time over a run of 600 frames and
+# one of 120, which takes out its start-up. LÖVE is not a dependency: without `love` on the PATH
+# only the engine's figures are printed. With LOAD=n, n processes that keep a processor busy run
+# on the other cores beside both sides for the whole comparison, as on a machine shared with other
+# work; the load average is printed after each row.
+#   [LOAD=n] [ENGINE_CORE=c] [LOVE_CORE=c] benchmarks/bullet_game/compare_with_love.sh [build folder] [LÖVE scene folder]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../../build}
 scene=${2:-$here/../../../shared/anchors/love-bullets}
 bench=$build/benchmarks/bullet_game/bullet_benchmarks
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
+export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
+engine_core=${ENGINE_CORE:-2}
+love_core=${LOVE_CORE:-3}
 frames=600
+short_frames=120
 have_love=0
 if command -v love > /dev/null && [ -f "$scene/main.lua" ]; then have_love=1; fi
 
-engine_run() {  # bullets draw motion: prints "ms hits"
-    "$bench" --benchmark_filter="BM_BulletScene/bullets:$1/draw:$2/motion:$3/" --benchmark_format=csv 2> /dev/null |
-        awk -F, '/^name,/ { for (i = 1; i <= NF; ++i) if ($i == "\"hits\"" || $i == "hits") h = i }
-                 /^"BM_/ { unit = $5; t = $3; if (unit == "ns") t /= 1e6; else if (unit == "us") t /= 1e3; else if (unit == "s") t *= 1e3;
-                           printf "%.3f %s\n", t, (h ? $h : "-") }'
+engine_run() {  # bullets draw motion: prints "wall_ms cpu_ms hits"
+    taskset -c "$engine_core" "$bench" --benchmark_filter="BM_BulletScene/bullets:$1/draw:$2/motion:$3/" \
+        --benchmark_format=csv 2> /dev/null |
+        awk -F, 'function ms(t, unit) { if (unit == "ns") return t / 1e6; if (unit == "us") return t / 1e3; if (unit == "s") return t * 1e3; return t }
+                 /^name,/ { for (i = 1; i <= NF; ++i) if ($i == "\"hits\"" || $i == "hits") h = i }
+                 /^"BM_/ { printf "%.3f %.3f %s\n", ms($3, $5), ms($4, $5), (h ? $h : "-") }'
 }
-love_run() {  # bullets draw: prints "ms hits"
-    BULLETS=$1 DRAW=$2 STEPS=$frames love "$scene" 2> /dev/null |
-        sed -n 's/.*ms_per_frame=\([0-9.]*\) hits=\([0-9]*\).*/\1 \2/p'
+# The processor time, in seconds, of a command and all its threads, printed last on its output.
+with_cpu_time() {
+    python3 -c 'import resource, subprocess, sys
+subprocess.run(sys.argv[1:], stderr=subprocess.DEVNULL)
+r = resource.getrusage(resource.RUSAGE_CHILDREN)
+print("cpu_seconds=%.6f" % (r.ru_utime + r.ru_stime))' "$@"
+}
+love_run() {  # bullets draw: prints "wall_ms cpu_ms hits"
+    local long short
+    long=$(BULLETS=$1 DRAW=$2 STEPS=$frames with_cpu_time taskset -c "$love_core" love "$scene")
+    short=$(BULLETS=$1 DRAW=$2 STEPS=$short_frames with_cpu_time taskset -c "$love_core" love "$scene")
+    printf '%s\n%s\n' "$long" "$short" | awk -v n=$((frames - short_frames)) '
+        /ms_per_frame=/ && !wall { for (i = 1; i <= NF; ++i) { split($i, kv, "="); if (kv[1] == "ms_per_frame") wall = kv[2]; if (kv[1] == "hits") hits = kv[2] } }
+        /^cpu_seconds=/ { split($0, kv, "="); cpu[++k] = kv[2] }
+        END { printf "%.3f %.3f %s\n", wall, (cpu[1] - cpu[2]) * 1000 / n, hits }'
 }
 median() { sort -g | sed -n 2p; }
+ratio() { awk -v e="$1" -v l="$2" 'BEGIN { if (l > 0) printf "%.2f", e / l; else print "-" }'; }
 
 load=${LOAD:-0}
 spinners=()
 stop_spinners() { [ ${#spinners[@]} = 0 ] || kill "${spinners[@]}" 2> /dev/null || true; }
 trap stop_spinners EXIT
+other_cores=$(seq 0 $(($(nproc) - 1)) | grep -vx -e "$engine_core" -e "$love_core" | paste -sd, -)
 for ((k = 0; k < load; ++k)); do
-    sh -c 'while :; do :; done' &
+    taskset -c "$other_cores" sh -c 'while :; do :; done' &
     spinners+=($!)
 done
-[ "$load" = 0 ] || echo "== $load busy processes beside both sides =="
+[ "$load" = 0 ] || echo "== $load busy processes beside both sides, on cores $other_cores =="
 
 for motion in 0 1; do
     if [ $motion = 0 ]; then
@@ -44,26 +68,29 @@ for motion in 0 1; do
     else
         echo "== built-in motion form: each bullet moves by its hspeed, vspeed =="
     fi
-    printf '%-8s %-7s %-10s %-10s %-12s %-11s %-10s %s\n' bullets drawing engine_ms love_ms engine/love engine_hits love_hits load
+    printf '%-8s %-7s %-9s %-9s %-6s %-9s %-9s %-6s %-11s %-10s %s\n' bullets drawing \
+        eng_wall love_wall ratio eng_cpu love_cpu ratio engine_hits love_hits load
     for run in "1000 1" "10000 1" "10000 0" "50000 1" "50000 0" "100000 0"; do
         set -- $run
-        engine=() love=() engine_hits=- love_hits=-
+        engine_wall=() engine_cpu=() love_wall=() love_cpu=() engine_hits=- love_hits=-
         for _ in 1 2 3; do
-            read -r ms engine_hits < <(engine_run "$1" "$2" $motion)
-            engine+=("$ms")
+            read -r wall cpu engine_hits < <(engine_run "$1" "$2" $motion)
+            engine_wall+=("$wall") engine_cpu+=("$cpu")
             if [ $have_love = 1 ]; then
-                read -r ms love_hits < <(love_run "$1" "$2")
-                love+=("$ms")
+                read -r wall cpu love_hits < <(love_run "$1" "$2")
+                love_wall+=("$wall") love_cpu+=("$cpu")
             fi
         done
-        e=$(printf '%s\n' "${engine[@]}" | median)
+        ew=$(printf '%s\n' "${engine_wall[@]}" | median)
+        ec=$(printf '%s\n' "${engine_cpu[@]}" | median)
+        lw=- lc=- wall_ratio=- cpu_ratio=-
         if [ $have_love = 1 ]; then
-            l=$(printf '%s\n' "${love[@]}" | median)
-            ratio=$(awk -v e="$e" -v l="$l" 'BEGIN { if (l > 0) printf "%.2f", e / l; else print "-" }')
-        else
-            l="-" ratio="-"
+            lw=$(printf '%s\n' "${love_wall[@]}" | median)
+            lc=$(printf '%s\n' "${love_cpu[@]}" | median)
+            wall_ratio=$(ratio "$ew" "$lw")
+            cpu_ratio=$(ratio "$ec" "$lc")
         fi
-        printf '%-8s %-7s %-10s %-10s %-12s %-11s %-10s %s\n' "$1" "$([ "$2" = 1 ] && echo yes || echo no)" "$e" "$l" "$ratio" \
-            "$engine_hits" "$love_hits" "$(cut -d' ' -f1 /proc/loadavg)"
+        printf '%-8s %-7s %-9s %-9s %-6s %-9s %-9s %-6s %-11s %-10s %s\n' "$1" "$([ "$2" = 1 ] && echo yes || echo no)" \
+            "$ew" "$lw" "$wall_ratio" "$ec" "$lc" "$cpu_ratio" "$engine_hits" "$love_hits" "$(cut -d' ' -f1 /proc/loadavg)"
     done
 done
