@@ -161,20 +161,24 @@ int device_texture_max_size() {
 }
 
 namespace {
+// A side on the device: rounded up to a power of two (at most the device maximum) unless textures
+// are created on demand or it is a render target's.
+int device_side(int side, bool target) {
+    if (g_graphics.settings.texture_create_on_demand || target) return side;
+    return round_up_pow2(side, device_texture_max_size());
+}
+
 // Makes the texture and its pixel block, the sides rounded as device_texture_create says; nothing
 // is sent. The block is zeroed unless an image of image_width × image_height fills it.
 DeviceTexture* prepare_texture(int width, int height, int mip_levels, uint32_t flags, int format,
                                int image_width, int image_height) {
     const bool target = (flags & kDeviceTextureRenderTarget) != 0;
-    const int limit = device_texture_max_size();
     if (!image_limits::size_acceptable(width, height)) {
         DebugConsole.Output("CreateTexture failed - %08x\n", 0x8876086cu);
         return nullptr;
     }
-    if (!g_graphics.settings.texture_create_on_demand && !target) {
-        width = round_up_pow2(width, limit);
-        height = round_up_pow2(height, limit);
-    }
+    width = device_side(width, target);
+    height = device_side(height, target);
     DeviceTexture* t = new_texture(width, height, format);
     t->mip_levels = mip_levels > 0 ? mip_levels : 1;
     t->render_target = target;
@@ -324,10 +328,24 @@ DeviceTexture* device_texture_from_file_data(const uint8_t* data, size_t length,
         *info = DeviceImageInfo{w, h, 32, 1, kDeviceFormatArgb, -1};
         return t;
     }
+    const int info_format = format == kDeviceFormatFromFile ? kDeviceFormatArgb : format;
+    // A PNG whose header reads and whose texture holds it whole goes straight into the pixel
+    // block; the others (and a PNG that fails early, for the same reports) through the decoders.
+    if (png_signature_ok(data, length) && png_read_size_from_memory(data, length, &w, &h, false) &&
+        device_side(w, false) >= w && device_side(h, false) >= h) {
+        DeviceTexture* t = prepare_texture(w, h, 1, 0, kDeviceFormatArgb, w, h);
+        if (t == nullptr) return nullptr;
+        if (!png_read_into(data, length, t->pixel_block, size_t(t->width) * 4, w, h)) {
+            device_texture_free(t);
+            return nullptr;
+        }
+        *info = DeviceImageInfo{w, h, 32, 1, info_format, -1};
+        return finish_texture(t, true);
+    }
     bool png = false;
     uint32_t* pixels = DecodeImage(data, length, &w, &h, false, &png);
     if (pixels == nullptr) return nullptr;
-    *info = DeviceImageInfo{w, h, 32, 1, format == kDeviceFormatFromFile ? kDeviceFormatArgb : format, -1};
+    *info = DeviceImageInfo{w, h, 32, 1, info_format, -1};
     DeviceTexture* t = texture_from_image(w, h, kDeviceFormatArgb, pixels);
     release_decoded(pixels, png);
     return t;
