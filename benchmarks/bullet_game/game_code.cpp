@@ -14,11 +14,14 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// The scene's generator: a 31-bit linear congruential step in doubles, as the game sets it up.
+// The scene's generator: a 31-bit linear congruential step in doubles, as the game sets it up. The
+// remainder is floor-based; by a power of two it is exact, as a remainder by division would be.
 double rnd() {
-    const double next = std::fmod(global[var::seed].real() * 1103515245.0 + 12345.0, 2147483648.0);
+    constexpr double kModulus = 2147483648.0;
+    const double value = global[var::seed].real() * 1103515245.0 + 12345.0;
+    const double next = value - std::floor(value / kModulus) * kModulus;
     global[var::seed] = next;
-    return next / 2147483648.0;
+    return next / kModulus;
 }
 
 // Back at the emitter on a new heading: the angle is drawn first, then the speed.

@@ -58,6 +58,7 @@ struct CodeState {
         RFunction* entries = nullptr;
         int32_t count = 0;
         int32_t capacity = 0;
+        SlotMap* names = nullptr;  // each name's first entry, keyed by the entries' own names
         bool compiled_mode = true;
     } functions;
 

@@ -14,6 +14,8 @@ constexpr int32_t CALL_EXTENSION_BASE = 500000;
 
 // Appends an entry (a name longer than 63 characters is cut); returns the new count.
 int32_t Function_Add(const char* name, TRoutine routine, int32_t argument_count, uint8_t flag);
+// The first entry with exactly this name, or -1.
+int32_t Function_IndexOf(const char* name);
 // The first entry with exactly this name gets the routine; an unknown name changes nothing.
 void Function_Replace(const char* name, TRoutine routine);
 // Leaves the outputs untouched for an index outside the table.

@@ -21,7 +21,7 @@ struct FontGlyph {
     int16_t x = 0, y = 0;           // (-1, -1) in a TrueType font while not in the cache
     int16_t width = 0, height = 0;  // a sprite font: the frame index and the sprite height
     int16_t shift = 0, offset = 0;
-    std::vector<std::pair<uint16_t, int16_t>> kerning;  // stored, never applied
+    std::vector<std::pair<uint16_t, int16_t>> kerning;  // a FONT entry's pairs: kept, never applied
 };
 
 class CFontPV {

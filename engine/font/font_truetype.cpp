@@ -94,7 +94,6 @@ void CFontPV::rasterise_file(const char* file_name) {
     if (FT_Load_Char(ftFace, 32, FT_LOAD_DEFAULT) == 0)
         space.shift = int16_t(pixels_of_26_6(ftFace->glyph->advance.x));
     glyphs.push_back(space);
-    const bool kerning = FT_HAS_KERNING(ftFace);
     for (size_t i = 0; i < chars.size(); ++i) {
         // Code points above 16 bits do not fit a glyph record.
         if (chars[i].first > 0xFFFF || FT_Load_Glyph(ftFace, chars[i].second, FT_LOAD_DEFAULT) != 0) continue;
@@ -106,13 +105,6 @@ void CFontPV::rasterise_file(const char* file_name) {
         g.height = int16_t(pixels_of_26_6(m.height + ftFace->size->metrics.ascender - m.horiBearingY));
         g.shift = int16_t(pixels_of_26_6(m.horiAdvance));
         g.offset = int16_t(pixels_of_26_6(m.horiBearingX));
-        if (kerning)
-            for (size_t d = 0; d < i; ++d) {
-                FT_Vector k{};
-                if (FT_Get_Kerning(ftFace, chars[d].second, chars[i].second, FT_KERNING_DEFAULT, &k) == 0 &&
-                    k.x != 0)
-                    g.kerning.emplace_back(uint16_t(chars[d].first), int16_t(pixels_of_26_6(k.x)));
-            }
         glyphs.push_back(std::move(g));
     }
     sort_glyphs();

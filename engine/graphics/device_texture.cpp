@@ -97,9 +97,9 @@ void Unlink(DeviceTexture* t) {
         }
 }
 
-bool allocate_block(DeviceTexture* t) {
+bool allocate_block(DeviceTexture* t, bool zero) {
     const size_t bytes = size_t(t->width) * size_t(t->height) * size_t(BytesPerPixel(t->format));
-    t->pixel_block = static_cast<uint8_t*>(MemAlloc(bytes, kDeviceTextureSource, 721, true));
+    t->pixel_block = static_cast<uint8_t*>(MemAlloc(bytes, kDeviceTextureSource, 721, zero));
     return t->pixel_block != nullptr;
 }
 
@@ -160,35 +160,80 @@ int device_texture_max_size() {
     return m > 0 ? m : 8192;
 }
 
-DeviceTexture* device_texture_create(int width, int height, int mip_levels, uint32_t flags, int format) {
+namespace {
+// A side on the device: rounded up to a power of two (at most the device maximum) unless textures
+// are created on demand or it is a render target's.
+int device_side(int side, bool target) {
+    if (g_graphics.settings.texture_create_on_demand || target) return side;
+    return round_up_pow2(side, device_texture_max_size());
+}
+
+// Makes the texture and its pixel block, the sides rounded as device_texture_create says; nothing
+// is sent. The block is zeroed unless an image of image_width × image_height fills it.
+DeviceTexture* prepare_texture(int width, int height, int mip_levels, uint32_t flags, int format,
+                               int image_width, int image_height) {
     const bool target = (flags & kDeviceTextureRenderTarget) != 0;
-    const int limit = device_texture_max_size();
     if (!image_limits::size_acceptable(width, height)) {
         DebugConsole.Output("CreateTexture failed - %08x\n", 0x8876086cu);
         return nullptr;
     }
-    if (!g_graphics.settings.texture_create_on_demand && !target) {
-        width = round_up_pow2(width, limit);
-        height = round_up_pow2(height, limit);
-    }
+    width = device_side(width, target);
+    height = device_side(height, target);
     DeviceTexture* t = new_texture(width, height, format);
     t->mip_levels = mip_levels > 0 ? mip_levels : 1;
     t->render_target = target;
     // Render targets keep their pixels on the device only.
-    if (!target && !allocate_block(t)) {
+    const bool filled = image_width == width && image_height == height;
+    if (!target && !allocate_block(t, !filled)) {
         device_texture_free(t);
         return nullptr;
     }
-    if (!g_graphics.settings.texture_create_on_demand && display_device_exists()) {
-        const bool ok = target ? create_render_target_objects(t) : SendBlock(t, t->pixel_block);
-        if (!ok) {
-            DebugConsole.Output("CreateTexture failed - %08x\n", 0x8876086cu);
-            device_texture_free(t);
-            return nullptr;
-        }
-    }
     t->flags = target ? kDeviceTextureDefaultPool : kDeviceTextureManagedPool;
     return t;
+}
+
+// Sends a prepared texture to the device: at once unless textures are created on demand, where
+// only one holding an image goes now. Null (the texture freed) when the device refuses it.
+DeviceTexture* finish_texture(DeviceTexture* t, bool holds_image) {
+    if (t == nullptr || !display_device_exists()) return t;
+    const bool on_demand = g_graphics.settings.texture_create_on_demand;
+    if (on_demand && !holds_image) return t;
+    const bool ok = t->render_target ? create_render_target_objects(t) : SendBlock(t, t->pixel_block);
+    if (!ok && !on_demand) {
+        DebugConsole.Output("CreateTexture failed - %08x\n", 0x8876086cu);
+        device_texture_free(t);
+        return nullptr;
+    }
+    return t;
+}
+
+// Copies width × height pixels (rows width apart) into the pixel block, clipped to its size.
+void copy_into_block(DeviceTexture* t, int width, int height, const void* pixels) {
+    if (t->format == kDeviceFormatArgb4444) {
+        const size_t bytes = size_t(width) * size_t(height) * 2;
+        const size_t capacity = size_t(t->width) * size_t(t->height) * 2;
+        std::memcpy(t->pixel_block, pixels, bytes < capacity ? bytes : capacity);
+    } else {
+        const int rows = height < t->height ? height : t->height;
+        const int columns = width < t->width ? width : t->width;
+        const auto* source = static_cast<const uint8_t*>(pixels);
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(t->pixel_block + size_t(y) * size_t(t->width) * 4,
+                        source + size_t(y) * size_t(width) * 4, size_t(columns) * 4);
+    }
+}
+
+// A texture whose pixel block starts as the image, sent once.
+DeviceTexture* texture_from_image(int width, int height, int format, const void* pixels) {
+    DeviceTexture* t = prepare_texture(width, height, 1, 0, format, width, height);
+    if (t == nullptr) return nullptr;
+    copy_into_block(t, width, height, pixels);
+    return finish_texture(t, true);
+}
+}  // namespace
+
+DeviceTexture* device_texture_create(int width, int height, int mip_levels, uint32_t flags, int format) {
+    return finish_texture(prepare_texture(width, height, mip_levels, flags, format, 0, 0), false);
 }
 
 void SetupD3DTexture(DeviceTexture* t) {
@@ -230,10 +275,10 @@ void device_texture_prefetch(DeviceTexture* t) {
 
 DeviceTexture* device_texture_from_pixels(const uint32_t* pixels, int width, int height,
                                           DeviceImageInfo* info) {
-    DeviceTexture* t = device_texture_create(width, height, 1, 0, kDeviceFormatArgb);
+    DeviceTexture* t = pixels != nullptr ? texture_from_image(width, height, kDeviceFormatArgb, pixels)
+                                         : device_texture_create(width, height, 1, 0, kDeviceFormatArgb);
     if (t == nullptr) return nullptr;
     if (info != nullptr) *info = DeviceImageInfo{t->width, t->height, 32, 1, kDeviceFormatArgb, -1};
-    device_texture_upload(t, 0, width, height, pixels);
     return t;
 }
 
@@ -262,9 +307,7 @@ DeviceTexture* device_texture_from_file_data(const uint8_t* data, size_t length,
             t->flags = kDeviceTextureManagedPool;
             return t;
         }
-        DeviceTexture* t = device_texture_create(w, h, 1, 0, device_format);
-        if (t != nullptr) device_texture_upload(t, 0, w, h, pixels);
-        return t;
+        return texture_from_image(w, h, device_format, pixels);
     }
     if (g_graphics.settings.texture_create_on_demand) {
         if (is_png(data, length)) {
@@ -285,12 +328,25 @@ DeviceTexture* device_texture_from_file_data(const uint8_t* data, size_t length,
         *info = DeviceImageInfo{w, h, 32, 1, kDeviceFormatArgb, -1};
         return t;
     }
+    const int info_format = format == kDeviceFormatFromFile ? kDeviceFormatArgb : format;
+    // A PNG whose header reads and whose texture holds it whole goes straight into the pixel
+    // block; the others (and a PNG that fails early, for the same reports) through the decoders.
+    if (png_signature_ok(data, length) && png_read_size_from_memory(data, length, &w, &h, false) &&
+        device_side(w, false) >= w && device_side(h, false) >= h) {
+        DeviceTexture* t = prepare_texture(w, h, 1, 0, kDeviceFormatArgb, w, h);
+        if (t == nullptr) return nullptr;
+        if (!png_read_into(data, length, t->pixel_block, size_t(t->width) * 4, w, h)) {
+            device_texture_free(t);
+            return nullptr;
+        }
+        *info = DeviceImageInfo{w, h, 32, 1, info_format, -1};
+        return finish_texture(t, true);
+    }
     bool png = false;
     uint32_t* pixels = DecodeImage(data, length, &w, &h, false, &png);
     if (pixels == nullptr) return nullptr;
-    *info = DeviceImageInfo{w, h, 32, 1, format == kDeviceFormatFromFile ? kDeviceFormatArgb : format, -1};
-    DeviceTexture* t = device_texture_create(w, h, 1, 0, kDeviceFormatArgb);
-    if (t != nullptr) device_texture_upload(t, 0, w, h, pixels);
+    *info = DeviceImageInfo{w, h, 32, 1, info_format, -1};
+    DeviceTexture* t = texture_from_image(w, h, kDeviceFormatArgb, pixels);
     release_decoded(pixels, png);
     return t;
 }
@@ -298,18 +354,7 @@ DeviceTexture* device_texture_from_file_data(const uint8_t* data, size_t length,
 bool device_texture_upload(DeviceTexture* t, int, int width, int height, const void* pixels) {
     if (t == nullptr || pixels == nullptr || t->pixel_block == nullptr || width < 1 || height < 1)
         return false;
-    if (t->format == kDeviceFormatArgb4444) {
-        const size_t bytes = size_t(width) * size_t(height) * 2;
-        const size_t capacity = size_t(t->width) * size_t(t->height) * 2;
-        std::memcpy(t->pixel_block, pixels, bytes < capacity ? bytes : capacity);
-    } else {
-        const int rows = height < t->height ? height : t->height;
-        const int columns = width < t->width ? width : t->width;
-        const auto* source = static_cast<const uint8_t*>(pixels);
-        for (int y = 0; y < rows; ++y)
-            std::memcpy(t->pixel_block + size_t(y) * size_t(t->width) * 4,
-                        source + size_t(y) * size_t(width) * 4, size_t(columns) * 4);
-    }
+    copy_into_block(t, width, height, pixels);
     if (!display_device_exists()) return false;
     return SendBlock(t, t->pixel_block);
 }

@@ -25,7 +25,6 @@ struct MemoryInput {
 // The held image.
 struct PngState {
     uint32_t* pixels = nullptr;
-    png_bytep* rows = nullptr;
     int width = 0;
     int height = 0;
 };
@@ -73,7 +72,7 @@ struct Reader {
 
 // Opens the reader and reads the header; false (with the reason set) when the data is refused.
 bool open(Reader& reader, const uint8_t* data, size_t length) {
-    if (data == nullptr || length < kSignatureSize || png_sig_cmp(data, 0, kSignatureSize) != 0) {
+    if (!png_signature_ok(data, length)) {
         DebugConsole.Output("Not a PNG\n");
         image_decode_set_error("Not a PNG");
         return false;
@@ -107,11 +106,8 @@ __attribute__((noinline)) bool read_header(Reader& reader, uint32_t* width, uint
     return true;
 }
 
-// Reads the whole image into `held` (blocks stored there at once so that a jump leaves them freeable).
-__attribute__((noinline)) bool read_image(Reader& reader, uint32_t width, uint32_t height) {
-    png_structp png = reader.png;
-    png_infop info = reader.info;
-    if (setjmp(png_jmpbuf(png)) != 0) return false;
+// Sets the reader to give 8-bit blue, green, red, alpha pixels, rows of width × 4 bytes.
+void set_engine_pixels(png_structp png, png_infop info, uint32_t width) {
     const int colour = png_get_color_type(png, info);
     if (png_get_bit_depth(png, info) == 16) png_set_strip_16(png);
     if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
@@ -125,32 +121,66 @@ __attribute__((noinline)) bool read_image(Reader& reader, uint32_t width, uint32
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != size_t(width) * 4) png_error(png, "unexpected PNG row size");
+}
+
+// Decodes every row, pass by pass for an interlaced image, into rows stride bytes apart.
+void read_rows(png_structp png, png_infop info, uint8_t* rows, size_t stride, uint32_t height) {
+    const int passes =
+        png_get_interlace_type(png, info) == PNG_INTERLACE_NONE ? 1 : PNG_INTERLACE_ADAM7_PASSES;
+    for (int pass = 0; pass < passes; ++pass)
+        for (uint32_t y = 0; y < height; ++y) png_read_row(png, rows + size_t(y) * stride, nullptr);
+    png_read_end(png, nullptr);
+}
+
+// Reads the image into the caller's rows.
+__attribute__((noinline)) bool read_image_into(Reader& reader, uint8_t* rows, size_t stride, uint32_t width,
+                                               uint32_t height) {
+    png_structp png = reader.png;
+    if (setjmp(png_jmpbuf(png)) != 0) return false;
+    set_engine_pixels(png, reader.info, width);
+    read_rows(png, reader.info, rows, stride, height);
+    return true;
+}
+
+// Reads the whole image into `held` (its block stored there at once so that a failed read leaves
+// it freeable).
+bool read_image(Reader& reader, uint32_t width, uint32_t height) {
     held.pixels =
         static_cast<uint32_t*>(MemAlloc(size_t(width) * height * 4, kPngDecodeSource, __LINE__, true));
-    held.rows =
-        static_cast<png_bytep*>(MemAlloc(sizeof(png_bytep) * height, kPngDecodeSource, __LINE__, false));
-    if (held.pixels == nullptr || held.rows == nullptr) png_error(png, "out of memory");
-    for (uint32_t y = 0; y < height; ++y)
-        held.rows[y] = reinterpret_cast<png_bytep>(held.pixels + size_t(y) * width);
-    png_read_image(png, held.rows);
-    png_read_end(png, nullptr);
+    if (held.pixels == nullptr) {
+        image_decode_set_error("out of memory");
+        return false;
+    }
+    if (!read_image_into(reader, reinterpret_cast<uint8_t*>(held.pixels), size_t(width) * 4, width, height))
+        return false;
     held.width = int(width);
     held.height = int(height);
     return true;
 }
+
+// Opens the data, reads the header and hands the reader and the size to read; a refused or
+// failed read after the signature is logged.
+template <class Read>
+bool read_png(const uint8_t* data, size_t length, Read read) {
+    image_decode_set_error("");
+    Reader reader;
+    uint32_t w = 0, h = 0;
+    bool ok = open(reader, data, length);
+    const bool signature_ok = ok || reader.png != nullptr;
+    ok = ok && read_header(reader, &w, &h) && read(reader, w, h);
+    close(reader);
+    if (!ok && signature_ok) DebugConsole.Output("ReadPNG :: a PNG error occured\n");
+    return ok;
+}
 }  // namespace
+
+bool png_signature_ok(const uint8_t* data, size_t length) {
+    return data != nullptr && length >= kSignatureSize && png_sig_cmp(data, 0, kSignatureSize) == 0;
+}
 
 uint32_t* png_read_from_memory(const uint8_t* data, size_t length, int* width, int* height, bool scaled) {
     if (held.pixels == nullptr) {
-        image_decode_set_error("");
-        Reader reader;
-        uint32_t w = 0, h = 0;
-        bool ok = open(reader, data, length);
-        const bool signature_ok = ok || reader.png != nullptr;
-        ok = ok && read_header(reader, &w, &h) && read_image(reader, w, h);
-        close(reader);
-        if (!ok) {
-            if (signature_ok) DebugConsole.Output("ReadPNG :: a PNG error occured\n");
+        if (!read_png(data, length, read_image)) {
             png_read_cleanup();
             if (width != nullptr) *width = -1;
             if (height != nullptr) *height = -1;
@@ -175,8 +205,13 @@ bool png_read_size_from_memory(const uint8_t* data, size_t length, int* width, i
     return ok;
 }
 
+bool png_read_into(const uint8_t* data, size_t length, uint8_t* rows, size_t stride, int width, int height) {
+    return read_png(data, length, [&](Reader& reader, uint32_t w, uint32_t h) {
+        return int64_t(w) == width && int64_t(h) == height && read_image_into(reader, rows, stride, w, h);
+    });
+}
+
 void png_read_cleanup() {
     MemFree(held.pixels);
-    MemFree(held.rows);
     held = PngState{};
 }

@@ -118,11 +118,6 @@ bool Function_Find(const char* name, int32_t* number) {
         *number = CALL_SCRIPT_EXECUTE;
         return true;
     }
-    const int32_t count = Function_Count();
-    for (int32_t i = 0; i < count; ++i)
-        if (std::strcmp(Function_Entry(i)->name, name) == 0) {
-            *number = i;
-            return true;
-        }
-    return false;
+    *number = Function_IndexOf(name);
+    return *number >= 0;
 }

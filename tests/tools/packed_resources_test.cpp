@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -449,6 +450,54 @@ TEST(PackedResources, SpritesLieOnTexturePagesWithTheirMasks) {
     EXPECT_EQ(r.U32(b + 64), 1u);  // one mask of 9 rows of 2 bytes
     EXPECT_EQ(r.Bytes()[b + 68], 0xFF);
     EXPECT_EQ(r.Bytes()[b + 69], 0x80);
+}
+
+// The filter type of each row of an 8-bit RGBA PNG, from its inflated image data.
+std::vector<uint8_t> RowFilters(const std::vector<uint8_t>& png) {
+    const auto be32 = [&](size_t at) {
+        return uint32_t(png.at(at)) << 24 | uint32_t(png.at(at + 1)) << 16 | uint32_t(png.at(at + 2)) << 8 |
+               uint32_t(png.at(at + 3));
+    };
+    const uint32_t width = be32(16), height = be32(20);
+    std::vector<uint8_t> compressed;
+    for (size_t at = 8; at + 8 <= png.size();) {
+        const uint32_t length = be32(at);
+        const std::string tag(png.begin() + long(at) + 4, png.begin() + long(at) + 8);
+        if (tag == "IDAT")
+            compressed.insert(compressed.end(), png.begin() + long(at) + 8,
+                              png.begin() + long(at + 8 + length));
+        if (tag == "IEND") break;
+        at += 12 + length;
+    }
+    const size_t row = 1 + size_t(width) * 4;
+    std::vector<uint8_t> raw(row * height);
+    uLongf size = uLongf(raw.size());
+    if (uncompress(raw.data(), &size, compressed.data(), uLong(compressed.size())) != Z_OK ||
+        size != raw.size())
+        throw std::runtime_error("image data does not inflate");
+    std::vector<uint8_t> filters;
+    for (uint32_t y = 0; y < height; ++y) filters.push_back(raw[y * row]);
+    return filters;
+}
+
+// The pages are written with unfiltered rows, which the game decodes without undoing any filter;
+// the same page with libpng's choice of filters has some.
+TEST(PackedResources, TexturePagesHaveUnfilteredRows) {
+    const Packed packed = PackSample();
+    const PackedReader& r = packed.reader;
+    const std::vector<uint32_t> textures = r.ChunkList("TXTR");
+    ASSERT_FALSE(textures.empty());
+    const uint32_t end = r.Chunk("TXTR") + r.ChunkLength("TXTR");
+    for (size_t i = 0; i < textures.size(); ++i) {
+        const uint32_t data = r.U32(textures[i] + 4);
+        const uint32_t next = i + 1 < textures.size() ? r.U32(textures[i + 1] + 4) : end;
+        const std::vector<uint8_t> png(r.Bytes().begin() + data, r.Bytes().begin() + next);
+        const std::vector<uint8_t> filters = RowFilters(png);
+        ASSERT_FALSE(filters.empty());
+        EXPECT_EQ(std::count(filters.begin(), filters.end(), 0), long(filters.size())) << "page " << i;
+        const std::vector<uint8_t> chosen = RowFilters(EncodePng(DecodePng(png, "texture page")));
+        EXPECT_NE(std::count(chosen.begin(), chosen.end(), 0), long(chosen.size())) << "page " << i;
+    }
 }
 
 TEST(PackedResources, BackgroundsAndFonts) {

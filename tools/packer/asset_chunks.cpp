@@ -153,7 +153,7 @@ TextureChunks BuildTextureChunks(const GameProject& project, int pageSize) {
     for (size_t i = 0; i < packed.pages.size(); ++i) {
         textures.Align(4);
         textures.PointAt(dataWords[i], textures.Size());
-        const std::vector<uint8_t> png = EncodePng(packed.pages[i]);
+        const std::vector<uint8_t> png = EncodePng(packed.pages[i], PngRows::kUnfiltered);
         textures.Raw(png.data(), png.size());
     }
     return out;

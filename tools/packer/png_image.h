@@ -11,5 +11,8 @@
 Image ReadPngFile(const std::string& path);
 // Decodes PNG bytes as RGBA. Throws std::runtime_error naming `source`.
 Image DecodePng(const std::vector<uint8_t>& bytes, const std::string& source);
-// Encodes an RGBA image as PNG bytes.
-std::vector<uint8_t> EncodePng(const Image& image);
+// How the encoder filters the rows: libpng's choice, or not at all (larger, and much faster to
+// decode, since the reader has no row filter to undo).
+enum class PngRows { kFiltered, kUnfiltered };
+// Encodes an RGBA image as PNG bytes marked sRGB.
+std::vector<uint8_t> EncodePng(const Image& image, PngRows rows = PngRows::kFiltered);

@@ -212,6 +212,18 @@ TEST_F(TrueTypeFontTest, FullCacheReusesTheOldestCell) {
     EXPECT_EQ(first->y, -1);
 }
 
+// Nothing applies kerning, so a font added at run time gathers none of its pairs.
+TEST_F(TrueTypeFontTest, AnAddedFontHoldsNoKerningPairs) {
+    const int32_t id = font_add_direct("DejaVuSans.ttf", 24, false, false, 32, 127);
+    const CFontPV* font = Font_Get(id);
+    ASSERT_NE(font, nullptr);
+    ASSERT_GT(font->glyphs.size(), 1000u);
+    size_t pairs = 0;
+    for (const FontGlyph& g : font->glyphs) pairs += g.kerning.size();
+    EXPECT_EQ(pairs, 0u);
+    EXPECT_TRUE(font_delete_direct(id));
+}
+
 TEST_F(TrueTypeFontTest, MissingFileLeavesAnEmptyFont) {
     ErrorConsoleCapture capture;
     CFontPV font;

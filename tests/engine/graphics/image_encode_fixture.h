@@ -15,7 +15,8 @@ using Bytes = std::vector<uint8_t>;
 
 // Rows of `channels` bytes per pixel in the order the colour type gives.
 inline Bytes write_png(int width, int height, int colour_type, const Bytes& pixels, int channels,
-                       const std::vector<png_color>& palette = {}, const Bytes& transparency = {}) {
+                       const std::vector<png_color>& palette = {}, const Bytes& transparency = {},
+                       bool interlaced = false) {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -26,15 +27,18 @@ inline Bytes write_png(int width, int height, int colour_type, const Bytes& pixe
             o->insert(o->end(), data, data + n);
         },
         nullptr);
-    png_set_IHDR(png, info, width, height, 8, colour_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, width, height, 8, colour_type,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     if (!palette.empty()) png_set_PLTE(png, info, palette.data(), int(palette.size()));
     if (!transparency.empty())
         png_set_tRNS(png, info, const_cast<png_bytep>(transparency.data()), int(transparency.size()),
                      nullptr);
     png_write_info(png, info);
-    for (int y = 0; y < height; ++y)
-        png_write_row(png, const_cast<png_bytep>(pixels.data() + size_t(y) * width * channels));
+    const int passes = interlaced ? png_set_interlace_handling(png) : 1;
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = 0; y < height; ++y)
+            png_write_row(png, const_cast<png_bytep>(pixels.data() + size_t(y) * width * channels));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return out;

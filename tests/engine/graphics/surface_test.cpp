@@ -30,6 +30,7 @@
 #include "engine/graphics/vertex_batch.h"
 #include "engine/io/load_save.h"
 #include "tests/engine/graphics/graphics_test_support.h"
+#include "tests/engine/graphics/image_encode_fixture.h"
 
 namespace {
 
@@ -101,6 +102,62 @@ TEST_F(SurfaceTest, TextureRecordKeepsImageSizeOnAPowerOfTwoDeviceTexture) {
     GR_Texture_Free(id);
     EXPECT_FLOAT_EQ(GR_Texture_GetWidth(-5), 1.0f);
     EXPECT_EQ(GR_Texture_GetDevice(9999), nullptr);
+}
+
+// Engine pixels (B, G, R, A bytes) of a w × h image, each pixel its own.
+std::vector<uint32_t> PatternPixels(int w, int h) {
+    std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = uint32_t(255 - i % 200) << 24 | uint32_t(i * 7 % 256) << 16 |
+                    uint32_t(i * 13 % 256) << 8 | uint32_t(i * 3 % 256);
+    return pixels;
+}
+
+image_fixture::Bytes PatternPng(const std::vector<uint32_t>& pixels, int w, int h) {
+    image_fixture::Bytes rgba;
+    for (const uint32_t p : pixels)
+        rgba.insert(rgba.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24)});
+    return image_fixture::write_png(w, h, PNG_COLOR_TYPE_RGB_ALPHA, rgba, 4);
+}
+
+TEST_F(SurfaceTest, ImageTexturesHoldTheImageWithZeroMarginsOnTheDevice) {
+    struct Case {
+        int w, h;
+        bool from_png;
+    };
+    for (const Case c :
+         {Case{64, 32, false}, Case{100, 30, false}, Case{64, 32, true}, Case{100, 30, true}}) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << (c.from_png ? " PNG" : " pixels"));
+        const std::vector<uint32_t> image = PatternPixels(c.w, c.h);
+        const image_fixture::Bytes png = PatternPng(image, c.w, c.h);
+        // A freed block of dirty bytes, so that an unzeroed margin shows.
+        void* dirty = MemAlloc(128 * 32 * 4, "test", __LINE__, false);
+        std::memset(dirty, 0xAB, 128 * 32 * 4);
+        MemFree(dirty);
+        DeviceImageInfo info;
+        DeviceTexture* t = c.from_png ? device_texture_from_file_data(png.data(), png.size(), &info, 6)
+                                      : device_texture_from_pixels(image.data(), c.w, c.h, &info);
+        ASSERT_NE(t, nullptr);
+        ASSERT_EQ(t->width, c.w == 64 ? 64 : 128);
+        ASSERT_EQ(t->height, 32);
+        uint32_t* device = device_texture_read_pixels(t, 0, 0, t->width, t->height);
+        ASSERT_NE(device, nullptr);
+        int wrong_device = 0, wrong_block = 0;
+        for (int y = 0; y < t->height; ++y)
+            for (int x = 0; x < t->width; ++x) {
+                const size_t at = size_t(y) * size_t(t->width) + size_t(x);
+                const uint32_t expected =
+                    x < c.w && y < c.h ? image[size_t(y) * size_t(c.w) + size_t(x)] : 0u;
+                uint32_t kept;
+                std::memcpy(&kept, t->pixel_block + at * 4, 4);
+                wrong_device += device[at] != expected;
+                wrong_block += kept != expected;
+            }
+        EXPECT_EQ(wrong_device, 0);
+        EXPECT_EQ(wrong_block, 0);
+        MemFree(device);
+        device_texture_free(t);
+    }
 }
 
 TEST_F(SurfaceTest, RawBlocksConvertToDeviceOrder) {
