@@ -94,6 +94,11 @@ struct HotCounters {
         // whenever it changes (null and 0 without one).
         CObject* const* objects = nullptr;
         uint32_t object_slots = 0;
+        // The alarm's walk of an object's list under way: that object's clock of the alarm (null:
+        // none), and the place in the list's order of the last instance it took; those after it
+        // are still to be reached (frame_fields.h).
+        const int64_t* alarm_walk_clock = nullptr;
+        uint64_t alarm_walk_frontier = UINT64_MAX;
     } object;
 
     struct Event {

@@ -3,11 +3,18 @@
 #include "engine/base/hot_counters.h"
 
 void InstanceRun::walk() {
+    if (!counts_alarm()) return walk_list();
+    const AlarmWalkScope walking(*alarm_clocks_, size_t(alarm_));
+    walk_list();
+}
+
+void InstanceRun::walk_list() {
     const EventRunRoutine entry = resolved_.run != nullptr ? resolved_.run : run_each_routine;
     for (;;) {
         skip_to_taker();
         if (at_ >= list_.size()) return;
         CInstance* instance = list_[at_];
+        if (counts_alarm()) AlarmWalkScope::reached(instance->list_order());
         // The run entry takes this instance and the next ones, as far as they run the routine.
         if (resolved_.routine != nullptr && compiled_routines_run() &&
             resolved_still_stands(resolved_, instance) && (scopes_ || g_hot.event.depth < kMaxEventDepth)) {
@@ -22,12 +29,12 @@ void InstanceRun::walk() {
 }
 
 size_t InstanceRun::first_alarm_taker(CInstance* const* instances, size_t size, size_t at, uint64_t pass,
-                                      frame_fields::AlarmColumn alarms) {
+                                      AlarmScan& scan) {
     for (; at + 1 < size; at += 2) {
-        if (takes<true>(instances[at], pass, alarms)) return at;
-        if (takes<true>(instances[at + 1], pass, alarms)) return at + 1;
+        if (takes<true>(instances[at], pass, scan)) return at;
+        if (takes<true>(instances[at + 1], pass, scan)) return at + 1;
     }
-    if (at < size && !takes<true>(instances[at], pass, alarms)) ++at;
+    if (at < size && !takes<true>(instances[at], pass, scan)) ++at;
     return at;
 }
 
@@ -38,11 +45,12 @@ void InstanceRun::skip_to_taker() {
     size_t at = at_;
     // Held apart from the run, which the counts written might reach for all the compiler knows.
     const uint64_t pass = pass_;
-    const frame_fields::AlarmColumn alarms = alarm_column_of(alarm_);
+    AlarmScan scan = alarm_scan();
     if (counts_alarm()) {
-        at = first_alarm_taker(instances, size, at, pass, alarms);
+        at = first_alarm_taker(instances, size, at, pass, scan);
+        scan.report(*alarm_clocks_, size_t(alarm_));
     } else {
-        while (at < size && !takes<false>(instances[at], pass, alarms)) ++at;
+        while (at < size && !takes<false>(instances[at], pass, scan)) ++at;
     }
     at_ = at;
 }

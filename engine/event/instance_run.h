@@ -18,13 +18,16 @@
 
 class InstanceRun {
 public:
-    // A run of an alarm's handler is a run of its firings: each live instance made before the pass
-    // counts the alarm down, and those whose count reaches 0 take the handler.
-    InstanceRun(const ResolvedEvent& resolved, const std::vector<CInstance*>& list, uint64_t pass)
+    // A run of an alarm's handler, given the clocks of the list's object, is a run of its firings:
+    // the live instances made before the pass whose count reaches 0 as the clock steps take the
+    // handler (frame_fields.h).
+    InstanceRun(const ResolvedEvent& resolved, const std::vector<CInstance*>& list, uint64_t pass,
+                AlarmClocks* alarm_clocks = nullptr)
         : resolved_(resolved),
           list_(list),
           pass_(pass),
-          alarm_(resolved.type == EV_ALARM ? resolved.subtype : -1) {}
+          alarm_(alarm_clocks != nullptr ? resolved.subtype : -1),
+          alarm_clocks_(alarm_clocks) {}
     InstanceRun(const InstanceRun&) = delete;
     InstanceRun& operator=(const InstanceRun&) = delete;
 
@@ -39,8 +42,8 @@ public:
 
     // A run entry's hold on the run, made at the entry's start, at the instance the pass took: the
     // list, the place in it and what the tests read, kept where the routines it runs cannot reach
-    // them, and the place handed back to the run when the entry returns. An alarm's run counts the
-    // alarm down as it goes (kAlarm).
+    // them, and the place handed back to the run when the entry returns. An alarm's run tests the
+    // alarm as it goes (kAlarm).
     template <bool kAlarm>
     class TakingOf {
     public:
@@ -52,8 +55,11 @@ public:
               instances_(list_.data()),
               size_(untested_run_end(list_.size(), at_)),
               stamp_(g_hot.object.run_stamp),
-              alarms_(alarm_column_of(run.alarm_)) {}
-        ~TakingOf() { run_.at_ = at_; }
+              scan_(run.alarm_scan()) {}
+        ~TakingOf() {
+            run_.at_ = at_;
+            if constexpr (kAlarm) scan_.report(*run_.alarm_clocks_, size_t(run_.alarm_));
+        }
         TakingOf(const TakingOf&) = delete;
         TakingOf& operator=(const TakingOf&) = delete;
 
@@ -80,7 +86,8 @@ public:
             }
             for (; at_ < size_; ++at_) {
                 CInstance* instance = instances_[at_];
-                if (!takes<kAlarm>(instance, pass_, alarms_)) continue;
+                if (!takes<kAlarm>(instance, pass_, scan_)) continue;
+                if constexpr (kAlarm) AlarmWalkScope::reached(instance->list_order());
                 code_clear_error_occurred();
                 return instance;
             }
@@ -98,7 +105,7 @@ public:
         CInstance* const* const instances_;
         const size_t size_;
         const uint64_t stamp_;
-        const frame_fields::AlarmColumn alarms_;
+        AlarmScan scan_;
     };
     using Taking = TakingOf<false>;
     using AlarmTaking = TakingOf<true>;
@@ -107,29 +114,27 @@ private:
     // Moves the place to the next instance that takes the event, or to the list's end.
     void skip_to_taker();
     // The place of the first instance from `at` on that takes the alarm, or `size`. Most instances
-    // of an alarm's run only count down: two to a turn of the loop.
+    // of an alarm's run are passed over: two to a turn of the loop.
     static size_t first_alarm_taker(CInstance* const* instances, size_t size, size_t at, uint64_t pass,
-                                    frame_fields::AlarmColumn alarms);
+                                    AlarmScan& scan);
     // Whether the instance takes the event: live and made before the pass, and for an alarm's run
-    // its count (running when 0 or more) down to 0 now. An event's routine reads the instance
-    // anyway, and the instance holds its row; an alarm's run passes over most instances, whose
-    // rows it finds from their addresses, reading only the row's due pass and the alarm's count
-    // (`alarms`).
+    // its count reaching 0 now. An event's routine reads the instance anyway, and the instance
+    // holds its row; an alarm's run passes over most instances, whose rows it finds from their
+    // addresses, reading only the row's due pass and the alarm's due frame (`scan`).
     template <bool kAlarm>
-    [[gnu::always_inline]] static bool takes(CInstance* instance, uint64_t pass,
-                                             const frame_fields::AlarmColumn& alarms) {
-        if constexpr (!kAlarm) {
+    [[gnu::always_inline]] static bool takes(CInstance* instance, uint64_t pass, AlarmScan& scan) {
+        if constexpr (!kAlarm)
             return instance->due_in(pass);
-        } else {
-            if (!alarms.due_in(instance, pass)) return false;
-            int32_t& counter = alarms.count(instance);
-            return counter >= 0 && --counter == 0;
-        }
+        else
+            return scan.fires(instance, pass);
     }
-    // The rows' counts of the run's alarm; of alarm 0 for any other run, which reads none.
-    static frame_fields::AlarmColumn alarm_column_of(int32_t alarm) {
-        return frame_fields::AlarmColumn(frame_fields::Row::alarm_place(alarm >= 0 ? size_t(alarm) : 0));
+    // The test of the run's alarm; of alarm 0 under no clock for any other run, which makes none.
+    AlarmScan alarm_scan() const {
+        static const AlarmClocks kNone;
+        return alarm_clocks_ != nullptr ? AlarmScan(*alarm_clocks_, size_t(alarm_)) : AlarmScan(kNone, 0);
     }
+    // The list walked, each instance the run takes reached by an alarm's walk.
+    void walk_list();
 
     // The run entry of a compiled routine without one of its own: the routine for each instance,
     // the call-stack head back where the run started after each.
@@ -156,6 +161,7 @@ private:
     const std::vector<CInstance*>& list_;
     uint64_t pass_;
     const int32_t alarm_;  // an alarm's run; -1: any other event
+    AlarmClocks* const alarm_clocks_;
     size_t at_ = 0;
     std::optional<Scopes> scopes_;
 };

@@ -5,7 +5,7 @@
 // reads a few bytes of each from lines that many instances share, where reading them in the
 // instance would take a line of each. An instance's row (its place, the same in every array) is
 // found from its address alone, with nothing read first, by the passes; the instance keeps its
-// own for the rest of the code (instance.h).
+// own for the rest of the code (instance.h). Below them, the alarms' counts as due frames.
 
 #include <array>
 #include <bit>
@@ -72,11 +72,6 @@ struct Flags {
 struct Timeline {
     bool running;
 };
-// Two of the alarms' counts (running when 0 or more): an alarm's pass counts down one of each
-// instance it walks.
-struct AlarmPair {
-    int32_t counts[2];
-};
 
 namespace detail {
 
@@ -97,39 +92,24 @@ inline constexpr size_t kSpritesAt = after(kImageAt);
 inline constexpr size_t kPathPlaceAt = after(kSpritesAt);
 inline constexpr size_t kFlagsAt = after(kPathPlaceAt);
 inline constexpr size_t kTimelineAt = after(kFlagsAt);
-// The alarms, two to an array, one array after another.
+// The alarms' due frames (below), one array an alarm.
 inline constexpr size_t kAlarmsAt = after(kTimelineAt);
-inline constexpr size_t kAlarmArrays = 6;
+inline constexpr size_t kAlarmArrays = 12;
 inline constexpr size_t kArraySpan = after(0);
 inline constexpr size_t kEnd = kAlarmsAt + kAlarmArrays * kArraySpan;
-// Each alarm's count's place in a row, looked up by the alarm's number.
-inline constexpr auto kAlarmPlaces = [] {
-    std::array<size_t, kAlarmArrays * 2> places{};
-    for (size_t a = 0; a < places.size(); ++a)
-        places[a] = kAlarmsAt + a / 2 * kArraySpan + offsetof(AlarmPair, counts) + a % 2 * sizeof(int32_t);
-    return places;
-}();
 // Every array's start, for the pool to back each one's rows of a new block of slots.
-inline constexpr size_t kArrayStarts[] = {kDueAt,
-                                          kPositionAt,
-                                          kPreviousAt,
-                                          kSpeedsAt,
-                                          kImageAt,
-                                          kSpritesAt,
-                                          kPathPlaceAt,
-                                          kFlagsAt,
-                                          kTimelineAt,
-                                          kAlarmsAt,
-                                          kAlarmsAt + kArraySpan,
-                                          kAlarmsAt + 2 * kArraySpan,
-                                          kAlarmsAt + 3 * kArraySpan,
-                                          kAlarmsAt + 4 * kArraySpan,
-                                          kAlarmsAt + 5 * kArraySpan};
+inline constexpr auto kArrayStarts = [] {
+    std::array<size_t, 9 + kAlarmArrays> starts = {kDueAt,       kPositionAt, kPreviousAt,
+                                                   kSpeedsAt,    kImageAt,    kSpritesAt,
+                                                   kPathPlaceAt, kFlagsAt,    kTimelineAt};
+    for (size_t a = 0; a < kAlarmArrays; ++a) starts[9 + a] = kAlarmsAt + a * kArraySpan;
+    return starts;
+}();
 static_assert(sizeof(uint64_t) == kElementSize && sizeof(Position) == kElementSize &&
               sizeof(Speeds) == kElementSize && sizeof(Image) == kElementSize &&
               sizeof(Sprites) == kElementSize && sizeof(PathPlace) == kElementSize &&
               sizeof(Flags) == kElementSize && sizeof(Timeline) <= kElementSize &&
-              sizeof(AlarmPair) == kElementSize);
+              sizeof(int64_t) == kElementSize);
 
 }  // namespace detail
 
@@ -206,10 +186,10 @@ public:
     // The two flags no counter follows, written as themselves.
     bool& box_dirty() const { return flags_to_write().box_dirty; }
     bool& visible() const { return flags_to_write().visible; }
-    // The count of alarm a, 0 to kAlarmArrays * 2 - 1, and its place in a row; a walk over many
-    // rows reads them through the alarm's column (AlarmColumn).
-    static size_t alarm_place(size_t a) { return detail::kAlarmPlaces[a]; }
-    int32_t& alarm(size_t a) const { return *reinterpret_cast<int32_t*>(at_ + alarm_place(a)); }
+    // What alarm a, 0 to kAlarmArrays - 1, keeps of its count (below), and its place in
+    // a row; a walk over many rows reads them through the alarm's column (AlarmColumn).
+    static size_t alarm_place(size_t a) { return detail::kAlarmsAt + a * detail::kArraySpan; }
+    int64_t& alarm_due(size_t a) const { return *reinterpret_cast<int64_t*>(at_ + alarm_place(a)); }
     float& at(FloatPlace place) const { return *reinterpret_cast<float*>(at_ + place.at); }
 
     // Neither marked nor deactivated; live and made before the pass.
@@ -246,25 +226,24 @@ private:
     char* at_;
 };
 
-// One alarm's counts and the first due passes of many rows, for a walk that reads both of each
-// row it passes: the two arrays' places found once, each row's element then one load from the
+// One alarm's due frames and the first due passes of many rows, for a walk that reads both of
+// each row it passes: the two arrays' places found once, each row's element then one load from the
 // instance's address.
 class AlarmColumn {
 public:
-    // For the alarm whose count lies at `place` in a row (Row::alarm_place).
+    // For the alarm whose due frame lies at `place` in a row (Row::alarm_place).
     explicit AlarmColumn(size_t place)
-        : due_from_(g_hot.object.instance_rows + detail::kDueAt),
-          counts_(g_hot.object.instance_rows + place) {}
-    [[gnu::always_inline]] bool due_in(const void* instance, uint64_t pass) const {
-        return *reinterpret_cast<const uint64_t*>(due_from_ + instance_pool::row_offset_of(instance)) <= pass;
+        : due_from_(g_hot.object.instance_rows + detail::kDueAt), dues_(g_hot.object.instance_rows + place) {}
+    [[gnu::always_inline]] uint64_t due_from(const void* instance) const {
+        return *reinterpret_cast<const uint64_t*>(due_from_ + instance_pool::row_offset_of(instance));
     }
-    [[gnu::always_inline]] int32_t& count(const void* instance) const {
-        return *reinterpret_cast<int32_t*>(counts_ + instance_pool::row_offset_of(instance));
+    [[gnu::always_inline]] int64_t& due(const void* instance) const {
+        return *reinterpret_cast<int64_t*>(dues_ + instance_pool::row_offset_of(instance));
     }
 
 private:
     uintptr_t due_from_;
-    uintptr_t counts_;
+    uintptr_t dues_;
 };
 
 // Writes every field of a new instance at the place given: the slot holds what its last
@@ -278,7 +257,123 @@ inline void make(Row row, float x, float y) {
     row.element<PathPlace, detail::kPathPlaceAt>() = {0.0f, 0.0f};
     row.flags_to_write() = {-1, true, true, true, true};
     row.element<Timeline, detail::kTimelineAt>().running = false;
-    for (size_t a = 0; a < detail::kAlarmArrays * 2; ++a) row.alarm(a) = -1;
+    for (size_t a = 0; a < detail::kAlarmArrays; ++a) row.alarm_due(a) = -1;
 }
 
 }  // namespace frame_fields
+
+// The alarms' counts kept as the frames they fall due in. Each object keeps, per alarm, a clock:
+// the alarm's passes that reached its instance list. An instance on the list, live, keeps for a
+// running count the clock's value at which it reaches 0 (its due frame): the count reads as the
+// due frame less the clock, down to -1, and an alarm's pass walks the list only when a due frame
+// may be the clock's new value. A negative count, and every count of an instance off the lists or
+// not live, is kept as itself and does not run. While an alarm's walk of a list is under way, its
+// clock has stepped for the whole list, and an instance the walk has still to reach sees it one
+// behind.
+
+constexpr int kInstanceAlarms = 12;
+static_assert(size_t(kInstanceAlarms) == frame_fields::detail::kAlarmArrays);
+
+// One object's alarm clocks, and per alarm the nearest due frame its instances may have: below or
+// at every running count's due frame ahead of the clock (each write lowers it, each walk finds it
+// anew). The newest pass an instance on the list was made in: one made during a pass is not
+// counted in it.
+struct AlarmClocks {
+    std::array<int64_t, kInstanceAlarms> clock{};
+    std::array<int64_t, kInstanceAlarms> nearest = [] {
+        std::array<int64_t, kInstanceAlarms> none;
+        none.fill(INT64_MAX);
+        return none;
+    }();
+    uint64_t newest_creation = 0;
+};
+
+// The clock of `alarm` as the instance at `order` in the clocks' list sees it.
+inline int64_t alarm_clock_seen(const AlarmClocks& clocks, size_t alarm, uint64_t order) {
+    const int64_t* clock = &clocks.clock[alarm];
+    return *clock -
+           int64_t(order > g_hot.object.alarm_walk_frontier && clock == g_hot.object.alarm_walk_clock);
+}
+
+// The count kept as `due` by an instance whose alarms run by `clocks` (null: they stand still).
+inline int32_t alarm_count(int64_t due, const AlarmClocks* clocks, size_t alarm, uint64_t order) {
+    if (due < 0 || clocks == nullptr) return int32_t(due);
+    const int64_t left = due - alarm_clock_seen(*clocks, alarm, order);
+    return left < -1 ? -1 : int32_t(left);
+}
+
+// What a count written is kept as; a running one lowers the clocks' nearest due frame.
+inline int64_t alarm_due(int32_t count, AlarmClocks* clocks, size_t alarm, uint64_t order) {
+    if (count < 0 || clocks == nullptr) return count;
+    const int64_t due = alarm_clock_seen(*clocks, alarm, order) + count;
+    if (due < clocks->nearest[alarm]) clocks->nearest[alarm] = due;
+    return due;
+}
+
+// An alarm's pass reaches an object's list: the clock steps. Whether the list is to be walked: a
+// due frame may be the clock's new value, or an instance made during the pass is to keep its count
+// as it is. A walk finds the nearest due frame anew.
+inline bool alarm_pass_reaches(AlarmClocks& clocks, size_t alarm, uint64_t pass) {
+    const int64_t now = ++clocks.clock[alarm];
+    if (clocks.nearest[alarm] > now && clocks.newest_creation <= pass) return false;
+    clocks.nearest[alarm] = INT64_MAX;
+    return true;
+}
+
+// An alarm's walk of an object's list, from its start to its end: the instances after `order` in
+// the list have still to be reached. Walks do not nest; the one before is kept all the same.
+class AlarmWalkScope {
+public:
+    AlarmWalkScope(const AlarmClocks& clocks, size_t alarm)
+        : clock_(g_hot.object.alarm_walk_clock), frontier_(g_hot.object.alarm_walk_frontier) {
+        g_hot.object.alarm_walk_clock = &clocks.clock[alarm];
+        g_hot.object.alarm_walk_frontier = 0;
+    }
+    ~AlarmWalkScope() {
+        g_hot.object.alarm_walk_clock = clock_;
+        g_hot.object.alarm_walk_frontier = frontier_;
+    }
+    AlarmWalkScope(const AlarmWalkScope&) = delete;
+    AlarmWalkScope& operator=(const AlarmWalkScope&) = delete;
+
+    // The walk takes the instance at `order`: it and those before it are counted.
+    static void reached(uint64_t order) { g_hot.object.alarm_walk_frontier = order; }
+
+private:
+    const int64_t* clock_;
+    uint64_t frontier_;
+};
+
+// The test of an alarm's walk at each instance it passes, reading the instance's rows only: a live
+// instance made before the pass fires when its due frame is the clock's value; the due frames ahead
+// of the clock give the nearest one. An instance made during the pass keeps its count as it is:
+// its due frame moves one on with the clock.
+class AlarmScan {
+public:
+    AlarmScan(const AlarmClocks& clocks, size_t alarm)
+        : column_(frame_fields::Row::alarm_place(alarm)), now_(clocks.clock[alarm]) {}
+
+    [[gnu::always_inline]] bool fires(const void* instance, uint64_t pass) {
+        int64_t& due = column_.due(instance);
+        const uint64_t from = column_.due_from(instance);
+        if (from <= pass) [[likely]] {
+            if (due == now_) return true;
+            note(due);
+            return false;
+        }
+        if (from != UINT64_MAX && due >= 0) note(++due);
+        return false;
+    }
+    // The nearest due frame ahead of the clock met, into the clocks'.
+    void report(AlarmClocks& clocks, size_t alarm) const {
+        if (nearest_ < clocks.nearest[alarm]) clocks.nearest[alarm] = nearest_;
+    }
+
+private:
+    [[gnu::always_inline]] void note(int64_t due) {
+        if (due > now_ && due < nearest_) nearest_ = due;
+    }
+    frame_fields::AlarmColumn column_;
+    int64_t now_;
+    int64_t nearest_ = INT64_MAX;
+};

@@ -1,5 +1,6 @@
 #include "engine/object/instance.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -182,4 +183,30 @@ void CInstance::set_path_position(float value) {
 
 void CInstance::set_path_positionprevious(float value) {
     path_place_to_change().previous = clamp01(value);
+}
+
+void CInstance::join_alarm_list(AlarmClocks* clocks, uint64_t order) {
+    list_clocks_ = clocks;
+    list_order_ = order;
+    clocks->newest_creation = std::max<uint64_t>(clocks->newest_creation, creation_pass);
+    run_alarms_by(live_alarm_clocks());
+}
+
+void CInstance::leave_alarm_list(const AlarmClocks* clocks) {
+    if (list_clocks_ != clocks || clocks == nullptr) return;
+    list_clocks_ = nullptr;
+    run_alarms_by(nullptr);
+}
+
+void CInstance::run_alarms_by(AlarmClocks* clocks) {
+    if (clocks == alarm_clocks_) return;
+    const frame_fields::Row row = fields();
+    for (size_t a = 0; a < size_t(kInstanceAlarms); ++a) {
+        int64_t& due = row.alarm_due(a);
+        // A negative count is kept as itself under any clocks.
+        if (due < 0) continue;
+        const int32_t count = alarm_count(due, alarm_clocks_, a, list_order_);
+        due = alarm_due(count, clocks, a, list_order_);
+    }
+    alarm_clocks_ = clocks;
 }

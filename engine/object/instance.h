@@ -67,9 +67,6 @@ private:
     std::unique_ptr<CSkeletonInstance> state_;
 };
 
-constexpr int kInstanceAlarms = 12;
-static_assert(kInstanceAlarms == frame_fields::detail::kAlarmArrays * 2);
-
 // Where a pass's run may take instances without testing their objects, in a list of `size` from
 // `at`: the list's end, or with an object change queued (an instance on the list may be another
 // object's now) past the one instance the pass tested. The instance store answers it.
@@ -121,13 +118,15 @@ public:
     // One coordinate of the place, the other kept.
     void set_x(float value);
     void set_y(float value);
-    // The alarms' counts live among the per-frame fields (frame_fields.h): an index outside them
-    // reads as -1 and writes nothing.
+    // The alarms' counts live among the per-frame fields as their due frames (frame_fields.h):
+    // an index outside them reads as -1 and writes nothing.
     int32_t get_alarm(int32_t index) const {
-        return index >= 0 && index < kInstanceAlarms ? fields().alarm(size_t(index)) : -1;
+        if (index < 0 || index >= kInstanceAlarms) return -1;
+        return alarm_count(fields().alarm_due(size_t(index)), alarm_clocks_, size_t(index), list_order_);
     }
     void set_alarm(int32_t index, int32_t value) {
-        if (index >= 0 && index < kInstanceAlarms) fields().alarm(size_t(index)) = value;
+        if (index >= 0 && index < kInstanceAlarms)
+            fields().alarm_due(size_t(index)) = alarm_due(value, alarm_clocks_, size_t(index), list_order_);
     }
     std::array<int32_t, kInstanceAlarms> alarms() const {
         std::array<int32_t, kInstanceAlarms> counts;
@@ -163,6 +162,13 @@ public:
         marked = flag;
         note_life();
     }
+    // The instance joins the end of the list of the object whose alarm clocks are given, at the
+    // place `order` in the list's order, or leaves it: its alarms run by those clocks while it is
+    // on the list and live.
+    void join_alarm_list(AlarmClocks* clocks, uint64_t order);
+    void leave_alarm_list(const AlarmClocks* clocks);
+    // The place in its list's order.
+    uint64_t list_order() const { return list_order_; }
 
     // Puts the instance on a path (a negative path takes it off); relative paths start where the
     // instance stands, absolute ones move it to the path's point at the start position.
@@ -270,7 +276,13 @@ public:
     OwnedFloat friction = 0.0f, gravity = 0.0f;
 
 private:
-    void note_life() { fields().due_from() = marked || deactivated ? UINT64_MAX : uint64_t(creation_pass); }
+    void note_life() {
+        fields().due_from() = marked || deactivated ? UINT64_MAX : uint64_t(creation_pass);
+        if (alarm_clocks_ != live_alarm_clocks()) run_alarms_by(live_alarm_clocks());
+    }
+    AlarmClocks* live_alarm_clocks() const { return fields().is_live() ? list_clocks_ : nullptr; }
+    // The alarms run by other clocks (null: they stand still), their counts kept.
+    void run_alarms_by(AlarmClocks* clocks);
     // Any write of friction, gravity or the path may give the instance motion; its plain motion
     // (no friction, no gravity and no path) told by the floats' bits, as the motion pass tests
     // them.
@@ -336,6 +348,13 @@ public:
     InstanceLink dirty_link;
     uint32_t store_slot = 0;      // the instance store's slot, for handles
     uint64_t with_gathering = 0;  // the last with-block gathering that took it (0: none)
+
+private:
+    // The clocks its alarms run by (null: they stand still), those of the object whose list it is
+    // on (null: none), and its place in that list's order.
+    AlarmClocks* alarm_clocks_ = nullptr;
+    AlarmClocks* list_clocks_ = nullptr;
+    uint64_t list_order_ = 0;
 };
 static_assert(sizeof(VQObjectBase) == 88, "the hot fields' cache lines assume the header's size");
 

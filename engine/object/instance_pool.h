@@ -20,7 +20,7 @@ inline constexpr size_t kSlotAlignment = 64;
 // The most slots the region holds.
 inline constexpr size_t kMaxSlots = size_t(1) << 22;
 // The fields' part of the region, ahead of the slots: room for the arrays of frame_fields.h.
-inline constexpr size_t kFieldsSpan = size_t(512) << 20;
+inline constexpr size_t kFieldsSpan = size_t(1) << 30;
 // A row is a slot's place in the field arrays: one eighth of the slot's size in bytes.
 inline constexpr size_t kRowShift = 6;
 static_assert(kSlotSize >> kRowShift == 8);

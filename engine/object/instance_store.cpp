@@ -186,10 +186,12 @@ void InstanceStore::join_object(CObject* object, CInstance* instance) {
     object_note_run_change();
     object->own_instances_.push_back(instance);
     for (CObject* o = object; o != nullptr; o = o->parent) o->all_instances_.push_back(instance);
+    instance->join_alarm_list(&object->alarm_clocks, ++g_object.store.list_joins);
 }
 
 void InstanceStore::leave_object(CObject* object, CInstance* instance) {
     object_note_run_change();
+    instance->leave_alarm_list(&object->alarm_clocks);
     drop(object->own_instances_, instance);
     for (CObject* o = object; o != nullptr; o = o->parent) drop(o->all_instances_, instance);
 }
@@ -197,6 +199,8 @@ void InstanceStore::leave_object(CObject* object, CInstance* instance) {
 void InstanceStore::drop_off_list_instances(CObject* object) {
     object_note_run_change();
     const auto off = [](const CInstance* i) { return i->off_object_lists; };
+    for (CInstance* i : object->own_instances_)
+        if (off(i)) i->leave_alarm_list(&object->alarm_clocks);
     std::erase_if(object->own_instances_, off);
     std::erase_if(object->all_instances_, off);
 }
@@ -248,7 +252,10 @@ void InstanceStore::apply_object_changes() {
     if (g_object.store.object_changes.size() > kManyChanges) {
         bool any = false;
         for (CInstance* i : g_object.store.object_changes)
-            if (i->old_object != nullptr) any = i->leaving_old_object = true;
+            if (i->old_object != nullptr) {
+                any = i->leaving_old_object = true;
+                i->leave_alarm_list(&i->old_object->alarm_clocks);
+            }
         if (any) {
             object_note_run_change();
             const auto leaving = [](const CInstance* i) { return i->leaving_old_object; };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/code/event_handler.h"
+#include "engine/object/frame_fields.h"
 
 class ChunkReader;
 class CInstance;
@@ -73,6 +74,8 @@ public:
     std::array<std::vector<CEvent*>, kObjectEventTypes> event_table;
     // The dispatch's last searches from the object, by a hash of the event and subtype.
     std::array<FoundHandler, 8> found_handlers;
+    // The alarms' clocks its instance list runs by (frame_fields.h).
+    AlarmClocks alarm_clocks;
 
     // Fills the object from its record; headerVersion decides the physics fields. A negative event
     // subtype, or one beyond its bound (a collision: the larger of objectCount and

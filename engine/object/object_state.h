@@ -40,6 +40,8 @@ struct HandleSlots {
 
 struct InstanceStoreState {
     uint64_t list_versions = 0;
+    // Every join of an object's instance list takes the next place in the lists' order.
+    uint64_t list_joins = 0;
     std::vector<CInstance*> object_changes;
     std::vector<CInstance*> depth_changes;
     std::vector<CInstance*> activations;

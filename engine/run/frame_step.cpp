@@ -17,6 +17,7 @@
 #include "engine/event/instance_run.h"
 #include "engine/event/step_hooks.h"
 #include "engine/object/box_from_position.h"
+#include "engine/object/frame_fields.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
@@ -203,10 +204,14 @@ TimingMarkerScope::~TimingMarkerScope() {
 }
 
 void event_pass(int32_t type, int32_t subtype) {
-    // The handler is looked up once per object, not per instance.
+    // The handler is looked up once per object, not per instance; an alarm's pass walks only the
+    // lists in which a count may reach 0 (frame_fields.h).
     const uint64_t pass = object_begin_pass();
+    const bool alarm = type == EV_ALARM && subtype >= 0 && subtype < kInstanceAlarms;
     for_each_object_list(type, subtype, [&](int32_t index, const std::vector<CInstance*>& list) {
-        InstanceRun(resolve_event(index, type, subtype), list, pass).walk();
+        AlarmClocks* clocks = alarm ? &Object_Get(index)->alarm_clocks : nullptr;
+        if (clocks != nullptr && !alarm_pass_reaches(*clocks, size_t(subtype), pass)) return;
+        InstanceRun(resolve_event(index, type, subtype), list, pass, clocks).walk();
     });
 }
 
@@ -220,7 +225,7 @@ void UpdateActiveLists() {
 void HandleAlarm() {
     ProfileScope profile(kProfileGroupSection, kProfileHandleAlarm);
     // Each object's handler of the alarm is looked up once per pass, not per firing; an alarm's
-    // event pass counts the alarm down (InstanceRun).
+    // event pass counts the alarm down (InstanceRun, frame_fields.h).
     for (int32_t a = 0; a < kInstanceAlarms; ++a) event_pass(EV_ALARM, a);
 }
 
