@@ -80,6 +80,8 @@ public:
             }
             for (; at_ < size_; ++at_) {
                 CInstance* instance = instances_[at_];
+                // A list holds instances only; the tests read its row, not the instance.
+                if (instance == nullptr) __builtin_unreachable();
                 if (!takes<kAlarm>(instance, pass_, alarms_)) continue;
                 code_clear_error_occurred();
                 return instance;
@@ -111,22 +113,22 @@ private:
     static size_t first_alarm_taker(CInstance* const* instances, size_t size, size_t at, uint64_t pass,
                                     frame_fields::AlarmColumn alarms);
     // Whether the instance takes the event: live and made before the pass, and for an alarm's run
-    // its count (running when 0 or more) down to 0 now. An event's routine reads the instance
-    // anyway, and the instance holds its row; an alarm's run passes over most instances, whose
-    // rows it finds from their addresses, reading only the row's due pass and the alarm's count
-    // (`alarms`).
+    // its count (running when 0 or more) down to 0 now. Every run finds the rows from the
+    // instances' addresses and reads only the row's due pass (and for an alarm the alarm's count,
+    // `alarms`), never the instance itself: the instances it passes over stay out of the cache.
     template <bool kAlarm>
     [[gnu::always_inline]] static bool takes(CInstance* instance, uint64_t pass,
                                              const frame_fields::AlarmColumn& alarms) {
         if constexpr (!kAlarm) {
-            return instance->due_in(pass);
+            return alarms.due_in(instance, pass);
         } else {
             if (!alarms.due_in(instance, pass)) return false;
             int32_t& counter = alarms.count(instance);
             return counter >= 0 && --counter == 0;
         }
     }
-    // The rows' counts of the run's alarm; of alarm 0 for any other run, which reads none.
+    // The rows' counts of the run's alarm, with their due passes; of alarm 0 for any other run,
+    // which reads only the due passes.
     static frame_fields::AlarmColumn alarm_column_of(int32_t alarm) {
         return frame_fields::AlarmColumn(frame_fields::Row::alarm_place(alarm >= 0 ? size_t(alarm) : 0));
     }
