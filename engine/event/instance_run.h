@@ -1,8 +1,9 @@
 #pragma once
 // An event pass's run of one object's instances: the resolved handler, the scopes a run of its
 // compiled routine keeps, and the place in the object's instance list. A compiled event's run entry
-// takes the instances from it one after another under one frame of its own; an instance that needs
-// more than the compiled routine ends the run entry, and the pass performs that one in full.
+// takes the instances from it one after another under one frame of its own, while nothing hears
+// the box marks (bbox_marks_heard()); an instance that needs more than the compiled routine ends the
+// run entry, and the pass performs that one in full.
 
 #include <cstddef>
 #include <cstdint>

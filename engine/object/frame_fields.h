@@ -211,6 +211,15 @@ public:
     static size_t alarm_place(size_t a) { return detail::kAlarmPlaces[a]; }
     int32_t& alarm(size_t a) const { return *reinterpret_cast<int32_t*>(at_ + alarm_place(a)); }
     float& at(FloatPlace place) const { return *reinterpret_cast<float*>(at_ + place.at); }
+    // A coordinate of the place written (kX or kY), the box marked when it changes, as a NaN always
+    // does; true when it changed.
+    bool move(FloatPlace coordinate, float value) const {
+        float& place = at(coordinate);
+        if (value == place) return false;
+        place = value;
+        box_dirty() = true;
+        return true;
+    }
 
     // Neither marked nor deactivated; live and made before the pass.
     bool is_live() const { return due_from() != UINT64_MAX; }
