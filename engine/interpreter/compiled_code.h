@@ -693,14 +693,15 @@ inline bool reals_not_equal(double a, double b) {
 }
 }  // namespace code
 
-// Reals (and bools) on both sides compare in place; any other kind through compare().
+// Reals (and bools) on both sides compare in place (a variable's test inline where the code
+// compares, so that its read folds there); any other kind through compare().
 #define CODE_CMP_OP(op, reals_answer)                                                              \
-    inline bool operator op(const code::Var& a, const ScriptValue& b) {                            \
+    CODE_IN_PLACE bool operator op(const code::Var& a, const ScriptValue& b) {                     \
         double x;                                                                                  \
         if (value_compares_as_real(b) && a.compared_real(x)) return code::reals_answer(x, b.real); \
         return code::compare(a.copy(), b) op 0;                                                    \
     }                                                                                              \
-    inline bool operator op(const code::Var& a, double b) {                                        \
+    CODE_IN_PLACE bool operator op(const code::Var& a, double b) {                                 \
         double x;                                                                                  \
         if (a.compared_real(x)) return code::reals_answer(x, b);                                   \
         return code::compare(a.copy(), b) op 0;                                                    \
