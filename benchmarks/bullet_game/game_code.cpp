@@ -46,7 +46,8 @@ void launch(Inst self, bool motion) {
     }
 }
 
-bool outside(Inst self) {
+// Inline in the step events that ask it of every bullet.
+[[gnu::always_inline]] inline bool outside(Inst self) {
     return self[builtin_var::x] < -8 || self[builtin_var::x] > 248 || self[builtin_var::y] < -8 ||
            self[builtin_var::y] > 328;
 }

@@ -9,7 +9,9 @@ void InstanceRun::walk() {
 }
 
 void InstanceRun::walk_list() {
-    const EventRunRoutine entry = resolved_.run != nullptr ? resolved_.run : run_each_routine;
+    // A run entry's moves do not ask who hears the box marks: it runs only while nothing does.
+    const EventRunRoutine entry =
+        resolved_.run != nullptr && !bbox_marks_heard() ? resolved_.run : run_each_routine;
     for (;;) {
         skip_to_taker();
         if (at_ >= list_.size()) return;

@@ -1,8 +1,9 @@
 #pragma once
 // An event pass's run of one object's instances: the resolved handler, the scopes a run of its
 // compiled routine keeps, and the place in the object's instance list. A compiled event's run entry
-// takes the instances from it one after another under one frame of its own; an instance that needs
-// more than the compiled routine ends the run entry, and the pass performs that one in full.
+// takes the instances from it one after another under one frame of its own, while nothing hears
+// the box marks (bbox_marks_heard()); an instance that needs more than the compiled routine ends the
+// run entry, and the pass performs that one in full.
 
 #include <cstddef>
 #include <cstdint>
@@ -86,6 +87,8 @@ public:
             }
             for (; at_ < size_; ++at_) {
                 CInstance* instance = instances_[at_];
+                // A list holds instances only; the tests read its row, not the instance.
+                if (instance == nullptr) __builtin_unreachable();
                 if (!takes<kAlarm>(instance, pass_, scan_)) continue;
                 if constexpr (kAlarm) AlarmWalkScope::reached(instance->list_order());
                 code_clear_error_occurred();
@@ -118,13 +121,13 @@ private:
     static size_t first_alarm_taker(CInstance* const* instances, size_t size, size_t at, uint64_t pass,
                                     AlarmScan& scan);
     // Whether the instance takes the event: live and made before the pass, and for an alarm's run
-    // its count reaching 0 now. An event's routine reads the instance anyway, and the instance
-    // holds its row; an alarm's run passes over most instances, whose rows it finds from their
-    // addresses, reading only the row's due pass and the alarm's due frame (`scan`).
+    // its count reaching 0 now. Every run finds the rows from the instances' addresses and reads
+    // only the row's due pass (and for an alarm the alarm's due frame, `scan`), never the instance
+    // itself: the instances it passes over stay out of the cache.
     template <bool kAlarm>
     [[gnu::always_inline]] static bool takes(CInstance* instance, uint64_t pass, AlarmScan& scan) {
         if constexpr (!kAlarm)
-            return instance->due_in(pass);
+            return scan.due_in(instance, pass);
         else
             return scan.fires(instance, pass);
     }

@@ -11,6 +11,7 @@
 #include "engine/code/comparison_epsilon.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_table.h"
+#include "engine/code/trig_builtins.h"
 #include "engine/function/function_string.h"
 #include "engine/function/function_type.h"
 #include "engine/io/clock.h"
@@ -21,11 +22,7 @@ namespace {
 
 const char* const kFunctionMathsSourceFile = "Files/Function/Function_Math";
 const double kPi = double(kPiSingle);
-const float kSnap = 0.00001f;
-
-inline double snapped(float r) {
-    return std::fabs(r) < kSnap ? 0.0 : double(r);
-}
+using trig_builtins::snapped;
 
 void copy_argument(ScriptValue* result, const ScriptValue* source) {
     value_assign(result, source);
@@ -312,13 +309,13 @@ BUILTIN_ROUTINE(logn) {
 }
 
 BUILTIN_ROUTINE(sin) {
-    result_set_real(result, snapped(float(std::sin(double(arg_float(args, 0))))));
+    result_set_real(result, trig_builtins::sin_of(arg_float(args, 0)));
 }
 BUILTIN_ROUTINE(cos) {
-    result_set_real(result, snapped(float(std::cos(double(arg_float(args, 0))))));
+    result_set_real(result, trig_builtins::cos_of(arg_float(args, 0)));
 }
 BUILTIN_ROUTINE(tan) {
-    result_set_real(result, snapped(float(std::tan(double(arg_float(args, 0))))));
+    result_set_real(result, trig_builtins::tan_of(arg_float(args, 0)));
 }
 
 BUILTIN_ROUTINE(arcsin) {

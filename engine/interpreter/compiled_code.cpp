@@ -1,12 +1,15 @@
 #include "engine/interpreter/compiled_code.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/hot_counters.h"
 #include "engine/code/comparison_epsilon.h"
 #include "engine/code/error_channel.h"
+#include "engine/code/function_entry.h"
 #include "engine/code/function_table.h"
+#include "engine/code/trig_builtins.h"
 #include "engine/code/value_compare.h"
 #include "engine/code/value_conversions.h"
 #include "engine/code/variable_names.h"
@@ -22,6 +25,19 @@ namespace code {
 
 namespace {
 const ScriptValue kUndefined;
+}  // namespace
+
+namespace {
+// The answer of the trigonometric built-in the function id names, if it names one.
+double (*trig_answer_of(int32_t id))(float) {
+    const RFunction* entry = id >= 0 && id < CALL_SCRIPT_BASE ? Function_Entry(id) : nullptr;
+    if (entry == nullptr) return nullptr;
+    const std::string_view name = entry->name;
+    if (name == "sin") return trig_builtins::sin_of;
+    if (name == "cos") return trig_builtins::cos_of;
+    if (name == "tan") return trig_builtins::tan_of;
+    return nullptr;
+}
 }  // namespace
 
 void bind_names(NameRecord* variables, int32_t user_count, NameRecord* functions) {
@@ -57,9 +73,12 @@ void bind_names(NameRecord* variables, int32_t user_count, NameRecord* functions
     }
     g_hot.interpreter.record_places = g_interpreter.names.places.data();
     g_hot.interpreter.record_place_count = uint32_t(g_interpreter.names.places.size());
+    g_interpreter.names.trig_answers.clear();
     for (NameRecord* r = functions; r != nullptr && r->name != nullptr;
-         ++r, ++g_interpreter.names.function_count)
+         ++r, ++g_interpreter.names.function_count) {
         if (!Function_Find(r->name, &r->id)) refuse("function", r->name);
+        g_interpreter.names.trig_answers.push_back(trig_answer_of(r->id));
+    }
     if (!unknown.empty())
         runtime_error("The compiled code names built-ins the engine does not have: %s", unknown.c_str());
 }
@@ -251,6 +270,13 @@ Target on(const ScriptValue& target, std::source_location where) {
 ScriptValue call_builtin(const Fn& fn, int32_t count, ScriptValue** arguments) {
     Frame* frame = Frame::current();
     if (frame != nullptr) frame->at(fn.where);
+    // A trigonometric built-in of one real (or bool) gives its answer directly, as its routine
+    // works it out, outside a profiled frame (which marks each built-in's call).
+    if (count == 1 && !g_hot.base.profiled_frame &&
+        uint32_t(fn.record) < g_interpreter.names.trig_answers.size())
+        if (double (*const answer)(float) = g_interpreter.names.trig_answers[size_t(fn.record)];
+            answer != nullptr && value_compares_as_real(*arguments[0]))
+            return ScriptValue(answer(trig_builtins::argument(arguments[0]->real)));
     ScriptValue result;
     call_function_by_number(frame != nullptr ? frame->self : nullptr,
                             frame != nullptr ? frame->other : nullptr, result, count, function_id(fn.record),

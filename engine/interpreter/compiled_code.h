@@ -157,7 +157,7 @@ public:
     enum Mode : uint8_t { kInstance, kGlobal, kTarget };
     Var(Mode mode, CInstance* instance, int32_t target, int32_t record, int32_t index = ARRAY_INDEX_NONE,
         InstanceField field = InstanceField::none, std::source_location where = {}, int32_t user_slot = -1,
-        DirectBuiltin direct = DirectBuiltin::none)
+        DirectBuiltin direct = DirectBuiltin::none, bool marks_unheard = false)
         : instance_(instance),
           target_(target),
           record_(record),
@@ -166,6 +166,7 @@ public:
           mode_(mode),
           field_(field),
           direct_(direct),
+          marks_unheard_(marks_unheard),
           where_(where) {}
 
     // The value leaves the variable (and may meet an operator that raises): its place is stored.
@@ -199,7 +200,7 @@ public:
         }
         if (value.kind_of() == VALUE_REAL) {
             if (const InstanceFloatField field = float_field())
-                return field.set(*instance_, float(value.real));
+                return field.set(*instance_, float(value.real), marks_unheard_);
             if (set_held_real(value) || set_held_element_real(value)) return;
         }
         copy().set_variable(value);
@@ -217,11 +218,13 @@ public:
     // A copy made member by member, for calls out of line: the variable itself then needs no place
     // in memory on the paths that stay inline.
     Var copy() const {
-        return Var(mode_, instance_, target_, record_, index_, field_, where_, user_slot_, direct_);
+        return Var(mode_, instance_, target_, record_, index_, field_, where_, user_slot_, direct_,
+                   marks_unheard_);
     }
     // An element: row * 32000 + column.
     Var operator[](int32_t element) const {
-        return Var(mode_, instance_, target_, record_, element, field_, where_, user_slot_, direct_);
+        return Var(mode_, instance_, target_, record_, element, field_, where_, user_slot_, direct_,
+                   marks_unheard_);
     }
 
     CODE_IN_PLACE Var& operator=(const ScriptValue& value) {
@@ -410,7 +413,7 @@ private:
         if (value.kind_of() != VALUE_REAL) return false;
         const InstanceFloatField field = float_field();
         if (!field) return false;
-        field.set(*instance_, float(op(field.get(*instance_), value.real)));
+        field.set(*instance_, float(op(field.get(*instance_), value.real)), marks_unheard_);
         return true;
     }
     // The same with a variable as the operand, read in place when it holds a real.
@@ -418,7 +421,7 @@ private:
     CODE_IN_PLACE bool update_field_by(const Var& value, double& operand, Op op) {
         const InstanceFloatField field = float_field();
         if (!field || !value.plain_real(operand)) return false;
-        field.set(*instance_, float(op(field.get(*instance_), operand)));
+        field.set(*instance_, float(op(field.get(*instance_), operand)), marks_unheard_);
         return true;
     }
     // A real added to a whole user variable of self that holds a real, in place as the value's
@@ -492,6 +495,7 @@ private:
     Mode mode_;
     InstanceField field_;
     DirectBuiltin direct_;
+    bool marks_unheard_;  // nothing hears the box marks (Inst::RunEntry)
     std::source_location where_;
 };
 
@@ -500,9 +504,13 @@ private:
 class Inst {
 public:
     explicit Inst(CInstance* instance) : instance_(instance) {}
+    // The instance of a run entry, which runs only while nothing hears the box marks
+    // (InstanceRun::walk): its moves mark its box without asking who hears.
+    struct RunEntry {};
+    Inst(CInstance* instance, RunEntry) : instance_(instance), marks_unheard_(true) {}
     Var operator[](const VarAt& at) const {
         return Var(Var::kInstance, instance_, 0, at.record, ARRAY_INDEX_NONE, at.field, at.where,
-                   at.user_slot, at.direct);
+                   at.user_slot, at.direct, marks_unheard_);
     }
     CInstance* get() const { return instance_; }
     // A template, so that self[record] finds no built-in subscript of the pointer to compete with
@@ -513,6 +521,7 @@ public:
 
 private:
     CInstance* instance_;
+    bool marks_unheard_ = false;
 };
 
 struct Global {
@@ -684,14 +693,15 @@ inline bool reals_not_equal(double a, double b) {
 }
 }  // namespace code
 
-// Reals (and bools) on both sides compare in place; any other kind through compare().
+// Reals (and bools) on both sides compare in place (a variable's test inline where the code
+// compares, so that its read folds there); any other kind through compare().
 #define CODE_CMP_OP(op, reals_answer)                                                              \
-    inline bool operator op(const code::Var& a, const ScriptValue& b) {                            \
+    CODE_IN_PLACE bool operator op(const code::Var& a, const ScriptValue& b) {                     \
         double x;                                                                                  \
         if (value_compares_as_real(b) && a.compared_real(x)) return code::reals_answer(x, b.real); \
         return code::compare(a.copy(), b) op 0;                                                    \
     }                                                                                              \
-    inline bool operator op(const code::Var& a, double b) {                                        \
+    CODE_IN_PLACE bool operator op(const code::Var& a, double b) {                                 \
         double x;                                                                                  \
         if (a.compared_real(x)) return code::reals_answer(x, b);                                   \
         return code::compare(a.copy(), b) op 0;                                                    \
@@ -739,7 +749,7 @@ void run_event_loop(InstanceRun& run, Body body, const char* name, int first_lin
         try {
             while ((instance = taking.next(instance)) != nullptr) {
                 frame.start(instance);
-                body(frame, Inst(instance), Inst(instance));
+                body(frame, Inst(instance, Inst::RunEntry{}), Inst(instance, Inst::RunEntry{}));
             }
             return;
         } catch (const ScriptAbort&) {

@@ -27,6 +27,9 @@ struct InterpreterState {
         std::vector<const RVariableRoutine*> builtin_entries;
         // The float field of each built-in record that names one and the slot of each user record.
         std::vector<code::detail::RecordPlace> places;
+        // The answer of each function record that names a trigonometric built-in, which a call of
+        // one real reaches directly (trig_builtins.h); null for the rest.
+        std::vector<double (*)(float)> trig_answers;
     } names;
 
     // The bytecode run: the innermost activation and the nesting.

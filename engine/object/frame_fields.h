@@ -191,6 +191,15 @@ public:
     static size_t alarm_place(size_t a) { return detail::kAlarmsAt + a * detail::kArraySpan; }
     int64_t& alarm_due(size_t a) const { return *reinterpret_cast<int64_t*>(at_ + alarm_place(a)); }
     float& at(FloatPlace place) const { return *reinterpret_cast<float*>(at_ + place.at); }
+    // A coordinate of the place written (kX or kY), the box marked when it changes, as a NaN always
+    // does; true when it changed.
+    bool move(FloatPlace coordinate, float value) const {
+        float& place = at(coordinate);
+        if (value == place) return false;
+        place = value;
+        box_dirty() = true;
+        return true;
+    }
 
     // Neither marked nor deactivated; live and made before the pass.
     bool is_live() const { return due_from() != UINT64_MAX; }
@@ -353,6 +362,10 @@ public:
     AlarmScan(const AlarmClocks& clocks, size_t alarm)
         : column_(frame_fields::Row::alarm_place(alarm)), now_(clocks.clock[alarm]) {}
 
+    // The instance live and made before the pass, for a run of any other event.
+    [[gnu::always_inline]] bool due_in(const void* instance, uint64_t pass) const {
+        return column_.due_from(instance) <= pass;
+    }
     [[gnu::always_inline]] bool fires(const void* instance, uint64_t pass) {
         int64_t& due = column_.due(instance);
         const uint64_t from = column_.due_from(instance);

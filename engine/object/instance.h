@@ -381,12 +381,10 @@ inline void CInstance::set_position(float new_x, float new_y) {
 
 // The box is marked when the coordinate written changes, as a NaN always does.
 inline void CInstance::set_x(float value) {
-    if (value == x()) return;
-    x() = value;
-    mark_bbox_dirty();
+    if (fields().move(frame_fields::kX, value) && bbox_marks_heard()) [[unlikely]]
+        g_hot.object.bbox_changed(this);
 }
 inline void CInstance::set_y(float value) {
-    if (value == y()) return;
-    y() = value;
-    mark_bbox_dirty();
+    if (fields().move(frame_fields::kY, value) && bbox_marks_heard()) [[unlikely]]
+        g_hot.object.bbox_changed(this);
 }

@@ -83,7 +83,8 @@ struct InstanceFloatField {
                 return double(instance.fields().at(place(read)));
         }
     }
-    [[gnu::always_inline]] void set(CInstance& instance, float value) const {
+    // marks_unheard: the caller knows that nothing hears the box marks (bbox_marks_heard() false).
+    [[gnu::always_inline]] void set(CInstance& instance, float value, bool marks_unheard = false) const {
         switch (write) {
             case Write::plain:
                 instance.*field = value;
@@ -92,10 +93,16 @@ struct InstanceFloatField {
                 instance.fields().at(place(read)) = value;
                 return;
             case Write::x:
-                instance.set_x(value);
+                if (marks_unheard)
+                    instance.fields().move(frame_fields::kX, value);
+                else
+                    instance.set_x(value);
                 return;
             case Write::y:
-                instance.set_y(value);
+                if (marks_unheard)
+                    instance.fields().move(frame_fields::kY, value);
+                else
+                    instance.set_y(value);
                 return;
             case Write::by_store:
                 store(instance, value);

@@ -98,9 +98,11 @@ void by_table(CInstance* i, int32_t record, Op op, double operand) {
     ASSERT_TRUE(variable_set(i, id, ARRAY_INDEX_NONE, &v));
 }
 
-void by_code(CInstance* i, int32_t record, Op op, double operand) {
+// Through compiled code, with self as any routine has it or as a run entry gives it (its moves
+// marked without asking who hears: nothing does here).
+void by_code(CInstance* i, int32_t record, Op op, double operand, bool run_entry) {
     Frame frame("fields", i, i, __LINE__);
-    Inst self(frame.self);
+    const Inst self = run_entry ? Inst(frame.self, Inst::RunEntry{}) : Inst(frame.self);
     const ScriptValue r(operand);
     switch (op) {
         case Op::kSet:
@@ -125,17 +127,18 @@ TEST_F(CompiledCodeFields, EveryOperatorLeavesTheInstanceAsTheTableDoes) {
     // 0.1 has no float form; 400.3 turns the direction past a whole turn; 0 divides to infinity.
     const double operands[] = {0.1, -7.75, 400.3, 0.0};
     const Op ops[] = {Op::kSet, Op::kAdd, Op::kSub, Op::kMul, Op::kDiv};
-    for (int32_t record = 0; record < int32_t(std::size(kFields)); ++record)
-        for (Op op : ops)
-            for (double operand : operands) {
-                SCOPED_TRACE(std::string(kFields[record]) + " op " + std::to_string(int(op)) + " by " +
-                             std::to_string(operand));
-                CInstance* a = moving();
-                CInstance* b = moving();
-                by_code(a, record, op, operand);
-                by_table(b, record, op, operand);
-                EXPECT_TRUE(same(State::of(*a), State::of(*b)));
-            }
+    for (const bool run_entry : {false, true})
+        for (int32_t record = 0; record < int32_t(std::size(kFields)); ++record)
+            for (Op op : ops)
+                for (double operand : operands) {
+                    SCOPED_TRACE(std::string(kFields[record]) + " op " + std::to_string(int(op)) + " by " +
+                                 std::to_string(operand) + (run_entry ? " in a run entry" : ""));
+                    CInstance* a = moving();
+                    CInstance* b = moving();
+                    by_code(a, record, op, operand, run_entry);
+                    by_table(b, record, op, operand);
+                    EXPECT_TRUE(same(State::of(*a), State::of(*b)));
+                }
 }
 
 TEST_F(CompiledCodeFields, ReadsGiveTheFieldAsTheTableDoes) {

@@ -7,7 +7,9 @@
 #include <cmath>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -17,6 +19,7 @@
 #include "engine/code/code_state.h"
 #include "engine/event/game_run.h"
 #include "engine/function/function_maths.h"
+#include "engine/interpreter/calls.h"
 #include "engine/variable/variable_access.h"
 #include "tests/engine/code/compiled_code_helpers.h"
 #include "tests/engine/code/exec_fixture.h"
@@ -43,6 +46,9 @@ constexpr int max = 2;
 constexpr int overwrite_argument = 3;
 constexpr int undefined_of_three = 4;
 constexpr int write_past_count = 5;
+constexpr int sin = 6;
+constexpr int cos = 7;
+constexpr int tan = 8;
 }  // namespace builtin_fn
 
 namespace {
@@ -247,6 +253,9 @@ protected:
         Function_Add("overwrite_argument", overwrite_argument, 1, 0);
         Function_Add("undefined_of_three", undefined_of_three, 3, 0);
         Function_Add("write_past_count", write_past_count, -1, 0);
+        Function_Add("sin", F_sin, 1, 1);
+        Function_Add("cos", F_cos, 1, 1);
+        Function_Add("tan", F_tan, 1, 1);
         bind_names(variables_, 4, functions_);
         Code_SetCompiledFunctions(kCompiled, std::size(kCompiled));
         Script_Add("scr_aim", 0);
@@ -259,9 +268,16 @@ protected:
 
     NameRecord variables_[7] = {{"timer", 0}, {"aim", 1}, {"hits", 2}, {"score", 3},
                                 {"x", -1},    {"id", -1}, {nullptr, 0}};
-    NameRecord functions_[7] = {
-        {"point_direction", 0},    {"show_error", 0},       {"max", 0},  {"overwrite_argument", 0},
-        {"undefined_of_three", 0}, {"write_past_count", 0}, {nullptr, 0}};
+    NameRecord functions_[10] = {{"point_direction", 0},
+                                 {"show_error", 0},
+                                 {"max", 0},
+                                 {"overwrite_argument", 0},
+                                 {"undefined_of_three", 0},
+                                 {"write_past_count", 0},
+                                 {"sin", 0},
+                                 {"cos", 0},
+                                 {"tan", 0},
+                                 {nullptr, 0}};
 };
 
 TEST_F(CompiledCodeTest, NamesBindToRunTimeIds) {
@@ -499,6 +515,38 @@ TEST_F(CompiledCodeTest, CallsPassEveryArgumentPastSixteen) {
         20020.0);
     EXPECT_EQ(call(builtin_fn::max, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 99, 18).real,
               99.0);
+}
+
+// A trigonometric built-in called with one number gives what its routine gives through the
+// function table, to the bit: the argument taken as a float (0 when not finite), the answer rounded
+// to a float and snapped to 0 when tiny.
+TEST_F(CompiledCodeTest, ATrigonometricCallOfANumberAnswersAsItsRoutine) {
+    CInstance* enemy = make(obj_enemy);
+    Frame frame("test", enemy, enemy, __LINE__);
+    const double inf = std::numeric_limits<double>::infinity();
+    const ScriptValue arguments[] = {ScriptValue(0.0),          ScriptValue(0.000001),
+                                     ScriptValue(0.5),          ScriptValue(3.14159265),
+                                     ScriptValue(-2.5),         ScriptValue(1e30),
+                                     ScriptValue(std::nan("")), ScriptValue(inf),
+                                     ScriptValue(-inf),         ScriptValue(1.5707963267948966)};
+    for (const int fn : {builtin_fn::sin, builtin_fn::cos, builtin_fn::tan})
+        for (ScriptValue argument : arguments) {
+            SCOPED_TRACE(std::to_string(fn) + " of " + std::to_string(argument.real));
+            ScriptValue copy = argument;
+            ScriptValue* pointers[] = {&copy};
+            ScriptValue expected;
+            call_builtin_by_id(enemy, enemy, expected, 1, function_id(fn), pointers);
+            const ScriptValue direct = call(fn, argument.real);
+            const ScriptValue of_value = call(fn, argument);
+            for (const ScriptValue* answer : {&direct, &of_value}) {
+                EXPECT_EQ(answer->kind_of(), expected.kind_of());
+                EXPECT_EQ(std::memcmp(&answer->real, &expected.real, sizeof(double)), 0);
+            }
+        }
+    // A bool is the number it holds.
+    ScriptValue yes(1.0);
+    yes.kind = VALUE_BOOL;
+    EXPECT_EQ(call(builtin_fn::sin, yes).real, call(builtin_fn::sin, 1.0).real);
 }
 
 // A built-in called with fewer arguments than it takes reads the rest as undefined.

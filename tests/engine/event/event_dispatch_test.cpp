@@ -19,7 +19,11 @@
 #include "engine/event/event_state.h"
 #include "engine/function/function_object.h"
 #include "engine/interpreter/compiled_code.h"
+#include "engine/motion/motion_pass.h"
+#include "engine/object/instance_geometry.h"
 #include "engine/object/instance_store.h"
+#include "engine/object/object_counters.h"
+#include "engine/object/spatial_index.h"
 #include "engine/room/instance_create.h"
 #include "tests/engine/run/room_flow_fixture.h"
 
@@ -355,6 +359,40 @@ TEST_P(EventPassTest, AnInstanceWhoseObjectChangeIsQueuedTakesNoStepOfItsOldObje
     event_log().clear();
     HandleStep(0);
     EXPECT_EQ(event_log(), (Log{"3.0@obj_changer:100000", "3.0@obj_changer:100003"}));
+}
+
+void StepMovingRight(CInstance* self, CInstance*) {
+    self->set_x(self->x() + 1);
+}
+constexpr BuiltinVariableRecord kX{0, "x"};
+GAME_EVENT(obj_mover, Step, 0) {
+    self[kX] += 1;
+}
+
+// In the spatial-index collision mode every move a step makes is heard: the index computes each
+// moved box again (a run entry's moves, which ask no one, serve only the other mode).
+TEST_P(EventPassTest, EveryMoveOfAStepIsHeardInTheSpatialMode) {
+    project_.options.flags |= uint64_t(1) << 26;
+    // The box marks' listener, as start-up installs it with the motion's hooks.
+    void (*const listener)(CInstance*) = g_hot.object.bbox_changed;
+    motion_install_frame_hooks();
+    object("obj_mover").sprite = sprite("spr_dot", 1);
+    on_handler(0, EV_STEP, 0, &StepMovingRight, &pvl_Object_obj_mover_Step_0,
+               &pvl_Object_obj_mover_Step_0_run);
+    room("rm");
+    for (int n = 0; n < 3; ++n) place(0, 0, 10 * n, 0);
+    Load();
+    ASSERT_TRUE(spatial_collisions_enabled());
+    rtree_flush_dirty();
+    HandleStep(0);
+    rtree_flush_dirty();
+    for (int32_t id = 100000; id < 100003; ++id) {
+        const CInstance* i = InstanceStore::find(id);
+        EXPECT_EQ(i->x(), float(10 * (id - 100000) + 1)) << id;
+        EXPECT_FALSE(i->bbox_dirty()) << id;
+        EXPECT_EQ(i->bbox_left, 10 * (id - 100000) + 1) << id;
+    }
+    object_set_bbox_changed_hook(listener);
 }
 
 void UserEventAgain(CInstance* self, CInstance* other) {
