@@ -4,6 +4,7 @@
 
 #include "engine/background/background_table.h"
 #include "engine/base/hot_counters.h"
+#include "engine/base/memory_manager.h"
 #include "engine/code/code_object.h"
 #include "engine/code/current_event.h"
 #include "engine/data/game_header.h"
@@ -36,6 +37,7 @@ void CRoom::delete_instances() {
     if (any)
         for (int32_t o = 0; o < Object_Count(); ++o)
             if (CObject* object = Object_Get(o)) InstanceStore::drop_off_list_instances(object);
+    const MemBatch batch;
     for (InstanceList* list : {&active, &deactivated}) {
         for (CInstance* i : list->taking_next()) {
             unmap(i);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -230,6 +232,36 @@ TEST(MemoryManagerTest, ThreadsAllocateConcurrently) {
             for (void* p : blocks) MemFree(p);
         });
     for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(CaptureTotal(), before);
+}
+
+// A batch's thread allocates and frees inside it, nested ones too, as outside; another thread's
+// request waits until the outermost batch ends, and each batch lets the lock go at its end.
+TEST(MemoryManagerTest, BatchHoldsTheLockUntilItsEnd) {
+    const std::string before = CaptureTotal();
+    std::atomic<bool> done{false};
+    std::thread other;
+    {
+        const MemBatch batch;
+        std::vector<void*> blocks;
+        for (size_t size : {8u, 100u, 300u, 5000u})
+            blocks.push_back(MemAlloc(size, __FILE__, __LINE__, true));
+        {
+            const MemBatch inner;
+            blocks[1] = MemRealloc(blocks[1], 200, __FILE__, __LINE__);
+            EXPECT_TRUE(MemIsAllocated(blocks[3]));
+        }
+        other = std::thread([&done] {
+            MemFree(MemAlloc(40, __FILE__, __LINE__, false));
+            done = true;
+        });
+        // Still waiting however long this thread goes on.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(done);
+        for (void* p : blocks) MemFree(p);
+    }
+    other.join();
+    EXPECT_TRUE(done);
     EXPECT_EQ(CaptureTotal(), before);
 }
 
