@@ -183,8 +183,10 @@ void perform_event_on_instance(CInstance* instance, CInstance* other, int32_t ty
 
 void perform_event_all(int32_t type, int32_t subtype) {
     if (pending_room() != ROOM_NONE || room_in_play() == nullptr) return;
+    // Each object's handler is looked up once while its instances come, not per instance.
+    HandlerCache handlers(type, subtype);
     for (CInstance* i : room_in_play()->active.taking_next()) {
-        if (i->is_live()) perform_event_gated(i, i, i->object_index, type, subtype);
+        if (i->is_live() && handlers.has(i->object_index) && event_passes_gate(i, type)) handlers.perform(i);
     }
 }
 
