@@ -101,11 +101,21 @@ void add_chunk(MemoryPool& pool) {
     }
 }
 
+bool chunk_holds(PoolChunk* chunk, const MemoryPool& pool, const uint8_t* at) {
+    return at >= chunk_area(chunk) && at < chunk_area(chunk) + pool.area_size;
+}
+
 MemoryPool* pool_containing(const void* p) {
     const auto* at = static_cast<const uint8_t*>(p);
-    for (MemoryPool& pool : g_base.memory.pools)
+    MemoryManagerState& m = g_base.memory;
+    if (m.last_chunk != nullptr && chunk_holds(m.last_chunk, *m.last_pool, at)) return m.last_pool;
+    for (MemoryPool& pool : m.pools)
         for (PoolChunk* chunk = pool.chunks; chunk != nullptr; chunk = chunk->previous)
-            if (at >= chunk_area(chunk) && at < chunk_area(chunk) + pool.area_size) return &pool;
+            if (chunk_holds(chunk, pool, at)) {
+                m.last_chunk = chunk;
+                m.last_pool = &pool;
+                return &pool;
+            }
     return nullptr;
 }
 

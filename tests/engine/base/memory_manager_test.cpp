@@ -113,6 +113,21 @@ TEST(MemoryManagerTest, ReallocKeepsAddressWithinCapacity) {
     MemFree(grown);
 }
 
+// A block's class is its own pool's, whichever pool's block was looked at before it.
+TEST(MemoryManagerTest, EachBlockKeepsItsClassWhenBlocksOfOtherClassesComeBetween) {
+    if (kSanitized) GTEST_SKIP() << "small blocks come from the heap under the address sanitizer";
+    void* small = MemAlloc(8, __FILE__, __LINE__, false);
+    void* large = MemAlloc(200, __FILE__, __LINE__, false);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(MemRealloc(large, 256, __FILE__, __LINE__), large);
+        EXPECT_EQ(MemRealloc(small, 8, __FILE__, __LINE__), small);
+    }
+    EXPECT_EQ(MemRealloc(large, 256, __FILE__, __LINE__), large);
+    void* grown = MemRealloc(small, 9, __FILE__, __LINE__);
+    EXPECT_NE(grown, small);
+    MemFree(grown);
+    MemFree(large);
+}
 TEST(MemoryManagerTest, LargeBlockNeverShrinks) {
     auto* p = static_cast<uint8_t*>(MemAlloc(1000, __FILE__, __LINE__, false));
     ASSERT_TRUE(MemIsAllocated(p));
