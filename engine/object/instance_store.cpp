@@ -178,6 +178,11 @@ void InstanceStore::map_id(int32_t id, CInstance* instance) {
 void InstanceStore::unmap_id(int32_t id) {
     id_map().remove(id);
 }
+void InstanceStore::unmap_instance(const CInstance* instance) {
+    InstanceIdMap& ids = id_map();
+    const int found = ids.find(instance->id);
+    if (found >= 0 && ids.at(found).value == instance) ids.remove_at(found);
+}
 void InstanceStore::clear_ids() {
     id_map().clear();
 }

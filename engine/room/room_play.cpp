@@ -22,12 +22,6 @@
 #include "engine/room/room_life.h"
 #include "engine/room/room_table.h"
 
-namespace {
-void unmap(CInstance* instance) {
-    if (InstanceStore::find(instance->id) == instance) InstanceStore::unmap_id(instance->id);
-}
-}  // namespace
-
 void CRoom::delete_instances() {
     // The objects' lists drop every instance of the room in one pass each, not one erase per
     // instance.
@@ -40,7 +34,7 @@ void CRoom::delete_instances() {
     const MemBatch batch;
     for (InstanceList* list : {&active, &deactivated}) {
         for (CInstance* i : list->taking_next()) {
-            unmap(i);
+            InstanceStore::unmap_instance(i);
             delete i;
         }
         list->forget();
@@ -191,7 +185,7 @@ CInstance* CRoom::create_instance_at_depth(float x, float y, float depth, int32_
 
 void CRoom::remove_instance(CInstance* instance) {
     layer_remove_instance(this, instance);
-    unmap(instance);
+    InstanceStore::unmap_instance(instance);
     (instance->deactivated ? deactivated : active).unlink(instance);
     delete instance;
 }
