@@ -55,6 +55,10 @@ struct MemoryManagerState {
         {32, 256 * 1024, nullptr, nullptr},  {64, 512 * 1024, nullptr, nullptr},
         {128, 512 * 1024, nullptr, nullptr}, {256, 1024 * 1024, nullptr, nullptr},
     };
+    // The chunk a small block was last found in, and its pool: looked at first, since the frees
+    // of a mass removal come in runs from one chunk. Chunks are kept for the whole run.
+    PoolChunk* last_chunk = nullptr;
+    MemoryPool* last_pool = nullptr;
     int64_t bytes_in_use = 0;
     // Live large blocks. A pointer found here carries the header; a pointer that is not is never
     // read in front of its start.

@@ -43,6 +43,25 @@ CMutex& manager_lock() {
     return *lock;
 }
 
+// The batches this thread holds (outside the record: one count per thread).
+thread_local int t_batches = 0;
+
+// The manager's lock for a scope, unless a batch of this thread holds it already.
+class RequestLock {
+public:
+    RequestLock() : taken_(t_batches == 0) {
+        if (taken_) manager_lock().mutex_enter();
+    }
+    ~RequestLock() {
+        if (taken_) manager_lock().mutex_leave();
+    }
+    RequestLock(const RequestLock&) = delete;
+    RequestLock& operator=(const RequestLock&) = delete;
+
+private:
+    const bool taken_;
+};
+
 void* heap_alloc(size_t size) {
     void* p = std::malloc(size);
     if (p == nullptr) base_out_of_memory(size);
@@ -82,11 +101,21 @@ void add_chunk(MemoryPool& pool) {
     }
 }
 
+bool chunk_holds(PoolChunk* chunk, const MemoryPool& pool, const uint8_t* at) {
+    return at >= chunk_area(chunk) && at < chunk_area(chunk) + pool.area_size;
+}
+
 MemoryPool* pool_containing(const void* p) {
     const auto* at = static_cast<const uint8_t*>(p);
-    for (MemoryPool& pool : g_base.memory.pools)
+    MemoryManagerState& m = g_base.memory;
+    if (m.last_chunk != nullptr && chunk_holds(m.last_chunk, *m.last_pool, at)) return m.last_pool;
+    for (MemoryPool& pool : m.pools)
         for (PoolChunk* chunk = pool.chunks; chunk != nullptr; chunk = chunk->previous)
-            if (at >= chunk_area(chunk) && at < chunk_area(chunk) + pool.area_size) return &pool;
+            if (chunk_holds(chunk, pool, at)) {
+                m.last_chunk = chunk;
+                m.last_pool = &pool;
+                return &pool;
+            }
     return nullptr;
 }
 
@@ -296,7 +325,7 @@ __attribute__((init_priority(101))) MemoryInstaller g_installer;
 
 void* MemAlloc(size_t size, const char*, int, bool zero) {
     if (size == 0) return nullptr;
-    CMutexLock lock(manager_lock());
+    const RequestLock lock;
     void* block = allocate_locked(size, zero);
     log_allocation(block, size);
     return block;
@@ -304,14 +333,14 @@ void* MemAlloc(size_t size, const char*, int, bool zero) {
 
 void MemFree(void* p) {
     if (p == nullptr) return;
-    CMutexLock lock(manager_lock());
+    const RequestLock lock;
     log_free(p);
     release_locked(p);
 }
 
 void* MemRealloc(void* p, size_t size, const char* file, int line) {
     if (p == nullptr) return size == 0 ? nullptr : MemAlloc(size, file, line, true);
-    CMutexLock lock(manager_lock());
+    const RequestLock lock;
     size_t capacity = small_block_capacity(p);
     if (capacity == 0 && is_large_block(p)) capacity = header_of(p)->size;
     if (capacity == 0) {
@@ -334,7 +363,7 @@ void* MemReallocInPlace(void** p, size_t size, const char* file, int line) {
 
 bool MemIsAllocated(const void* p) {
     if (p == nullptr) return false;
-    CMutexLock lock(manager_lock());
+    const RequestLock lock;
     return is_large_block(p);
 }
 
@@ -345,6 +374,16 @@ void MemReportTotal() {
         total = g_base.memory.bytes_in_use;
     }
     base_log("Total memory used = %d(0x%08lx) bytes\n", int(total), (unsigned long)total);
+}
+
+MemBatch::MemBatch() {
+    manager_lock().mutex_enter();
+    ++t_batches;
+}
+
+MemBatch::~MemBatch() {
+    --t_batches;
+    manager_lock().mutex_leave();
 }
 
 int MemLog_PushName(const char* name) {

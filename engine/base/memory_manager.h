@@ -21,6 +21,17 @@ bool MemIsAllocated(const void* p);
 // "Total memory used = ..." (bytes in live large blocks) through the base log.
 void MemReportTotal();
 
+// Holds the manager's lock for its life, so that a mass removal frees its blocks under one lock:
+// this thread's requests inside it take no lock of their own, other threads' wait for its end.
+// Nests. Nothing inside may wait on another thread.
+class MemBatch {
+public:
+    MemBatch();
+    ~MemBatch();
+    MemBatch(const MemBatch&) = delete;
+    MemBatch& operator=(const MemBatch&) = delete;
+};
+
 // Loading-phase names for the log; main thread only. Push returns the new depth (-1 before the
 // main-thread mark exists, 0 on other threads).
 int MemLog_PushName(const char* name);

@@ -76,9 +76,15 @@ public:
     }
 
     bool remove(Key key) {
-        int found = find(key);
+        const int found = find(key);
         if (found < 0) return false;
-        uint32_t p = uint32_t(found);
+        remove_at(found);
+        return true;
+    }
+
+    // Removes the used entry at the position find gave.
+    void remove_at(int position) {
+        uint32_t p = uint32_t(position);
         for (;;) {
             const uint32_t next = (p + 1) & mask;
             if (entries[next].hash == 0 || ProbeDistance(entries[next], next) == 0) break;
@@ -87,7 +93,6 @@ public:
         }
         entries[p] = Entry{};
         --count;
-        return true;
     }
 
     // The n-th used entry in table order, or null.

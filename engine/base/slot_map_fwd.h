@@ -1,9 +1,10 @@
 #pragma once
-// The name of the text-keyed slot map, for records that hold one by pointer.
+// The names of the slot maps, for records that hold one by pointer.
 
 #include <cstdint>
 
 struct SlotMapTextKey;
+struct SlotMapIntegerKey;
 template <class Key, class Value, class Traits>
 class SlotMapOf;
 // Text-keyed map to an int32 (name tables).

@@ -183,9 +183,17 @@ void perform_event_on_instance(CInstance* instance, CInstance* other, int32_t ty
 
 void perform_event_all(int32_t type, int32_t subtype) {
     if (pending_room() != ROOM_NONE || room_in_play() == nullptr) return;
+    // An event kept in the per-event lists that no object has walks no instance.
+    if (event_has_list(type, subtype) && object_list_for(type, subtype).empty()) return;
+    // Each object's handler is looked up once while its instances come, not per instance.
+    HandlerCache handlers(type, subtype);
     for (CInstance* i : room_in_play()->active.taking_next()) {
-        if (i->is_live()) perform_event_gated(i, i, i->object_index, type, subtype);
+        if (i->is_live() && handlers.has(i->object_index) && event_passes_gate(i, type)) handlers.perform(i);
     }
+}
+
+bool event_has_list(int32_t type, int32_t subtype) {
+    return type >= 0 && type < kObjectEventTypes && subtype >= 0 && subtype <= kKeptRange[size_t(type)];
 }
 
 const std::vector<int32_t>& object_list_for(int32_t type, int32_t subtype) {

@@ -145,6 +145,8 @@ void perform_event_all(int32_t type, int32_t subtype);
 // The objects (ascending indices) whose chain has a handler for (type, subtype); empty for an
 // event without a list.
 const std::vector<int32_t>& object_list_for(int32_t type, int32_t subtype);
+// Whether (type, subtype) has a list, so that an empty one means no object has the handler.
+bool event_has_list(int32_t type, int32_t subtype);
 void object_lists_build();
 void object_lists_free();
 

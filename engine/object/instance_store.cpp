@@ -1,9 +1,9 @@
 #include "engine/object/instance_store.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/base/hot_counters.h"
+#include "engine/base/slot_map.h"
 #include "engine/object/object.h"
 #include "engine/object/object_counters.h"
 #include "engine/object/object_state.h"
@@ -12,9 +12,9 @@
 
 namespace {
 
-std::unordered_map<int32_t, CInstance*>& id_map() {
-    auto*& ids = g_object.store.ids;
-    if (ids == nullptr) ids = new std::unordered_map<int32_t, CInstance*>;
+InstanceIdMap& id_map() {
+    InstanceIdMap*& ids = g_object.store.ids;
+    if (ids == nullptr) ids = new InstanceIdMap();
     return *ids;
 }
 
@@ -169,14 +169,19 @@ CInstance* InstanceStore::resolve(InstanceHandle handle) {
 }
 
 CInstance* InstanceStore::find(int32_t id) {
-    auto it = id_map().find(id);
-    return it != id_map().end() ? it->second : nullptr;
+    CInstance* const* found = id_map().find_value(id);
+    return found != nullptr ? *found : nullptr;
 }
 void InstanceStore::map_id(int32_t id, CInstance* instance) {
-    id_map()[id] = instance;
+    id_map().insert(id, instance);
 }
 void InstanceStore::unmap_id(int32_t id) {
-    id_map().erase(id);
+    id_map().remove(id);
+}
+void InstanceStore::unmap_instance(const CInstance* instance) {
+    InstanceIdMap& ids = id_map();
+    const int found = ids.find(instance->id);
+    if (found >= 0 && ids.at(found).value == instance) ids.remove_at(found);
 }
 void InstanceStore::clear_ids() {
     id_map().clear();

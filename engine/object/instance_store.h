@@ -258,6 +258,8 @@ public:
     static CInstance* find(int32_t id);
     static void map_id(int32_t id, CInstance* instance);
     static void unmap_id(int32_t id);
+    // Unmaps the instance's id when it maps to this instance, in one look-up.
+    static void unmap_instance(const CInstance* instance);
     static void clear_ids();
 
     // An object's instances in the order they joined: its own, and its own with its descendants'.

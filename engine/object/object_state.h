@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/base/slot_map_fwd.h"
 #include "engine/object/instance_hooks.h"
 #include "engine/object/instance_link.h"
 
@@ -20,6 +20,10 @@ class VQObjectBase;
 struct RoomInPlay;
 template <class T>
 class Hash;
+
+// Instances by id: an open-addressing table, so that mapping and unmapping an id allocate nothing
+// once it has grown.
+using InstanceIdMap = SlotMapOf<int32_t, CInstance*, SlotMapIntegerKey>;
 
 // A node of an intrusive list of instances (the spatial index's moved and dirty-box lists); owner
 // names the list the node is on, null when on none.
@@ -47,7 +51,7 @@ struct InstanceStoreState {
     std::vector<CInstance*> activations;
     // Both made at first use and kept for the whole run: instances held by statics are deleted at
     // exit, after a table of static lifetime would be gone.
-    std::unordered_map<int32_t, CInstance*>* ids = nullptr;
+    InstanceIdMap* ids = nullptr;
     HandleSlots* handle_slots = nullptr;
 };
 

@@ -293,6 +293,7 @@ void end_game() {
 void purge_deleted_instances(CRoom* room) {
     // Every marking counts a deletion: with none since the last purge there is nothing to remove.
     if (room == nullptr || instance_deletion_count() == 0) return;
+    const MemBatch batch;
     // After mass deletion one rebuild replaces the single removals from the spatial index.
     const bool mass = instance_deletion_count() > 250;
     const bool rebuild = spatial_collisions_enabled() && mass;

@@ -4,6 +4,7 @@
 
 #include "engine/background/background_table.h"
 #include "engine/base/hot_counters.h"
+#include "engine/base/memory_manager.h"
 #include "engine/code/code_object.h"
 #include "engine/code/current_event.h"
 #include "engine/data/game_header.h"
@@ -21,12 +22,6 @@
 #include "engine/room/room_life.h"
 #include "engine/room/room_table.h"
 
-namespace {
-void unmap(CInstance* instance) {
-    if (InstanceStore::find(instance->id) == instance) InstanceStore::unmap_id(instance->id);
-}
-}  // namespace
-
 void CRoom::delete_instances() {
     // The objects' lists drop every instance of the room in one pass each, not one erase per
     // instance.
@@ -36,9 +31,10 @@ void CRoom::delete_instances() {
     if (any)
         for (int32_t o = 0; o < Object_Count(); ++o)
             if (CObject* object = Object_Get(o)) InstanceStore::drop_off_list_instances(object);
+    const MemBatch batch;
     for (InstanceList* list : {&active, &deactivated}) {
         for (CInstance* i : list->taking_next()) {
-            unmap(i);
+            InstanceStore::unmap_instance(i);
             delete i;
         }
         list->forget();
@@ -189,7 +185,7 @@ CInstance* CRoom::create_instance_at_depth(float x, float y, float depth, int32_
 
 void CRoom::remove_instance(CInstance* instance) {
     layer_remove_instance(this, instance);
-    unmap(instance);
+    InstanceStore::unmap_instance(instance);
     (instance->deactivated ? deactivated : active).unlink(instance);
     delete instance;
 }

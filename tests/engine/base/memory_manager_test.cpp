@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -111,6 +113,21 @@ TEST(MemoryManagerTest, ReallocKeepsAddressWithinCapacity) {
     MemFree(grown);
 }
 
+// A block's class is its own pool's, whichever pool's block was looked at before it.
+TEST(MemoryManagerTest, EachBlockKeepsItsClassWhenBlocksOfOtherClassesComeBetween) {
+    if (kSanitized) GTEST_SKIP() << "small blocks come from the heap under the address sanitizer";
+    void* small = MemAlloc(8, __FILE__, __LINE__, false);
+    void* large = MemAlloc(200, __FILE__, __LINE__, false);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(MemRealloc(large, 256, __FILE__, __LINE__), large);
+        EXPECT_EQ(MemRealloc(small, 8, __FILE__, __LINE__), small);
+    }
+    EXPECT_EQ(MemRealloc(large, 256, __FILE__, __LINE__), large);
+    void* grown = MemRealloc(small, 9, __FILE__, __LINE__);
+    EXPECT_NE(grown, small);
+    MemFree(grown);
+    MemFree(large);
+}
 TEST(MemoryManagerTest, LargeBlockNeverShrinks) {
     auto* p = static_cast<uint8_t*>(MemAlloc(1000, __FILE__, __LINE__, false));
     ASSERT_TRUE(MemIsAllocated(p));
@@ -230,6 +247,36 @@ TEST(MemoryManagerTest, ThreadsAllocateConcurrently) {
             for (void* p : blocks) MemFree(p);
         });
     for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(CaptureTotal(), before);
+}
+
+// A batch's thread allocates and frees inside it, nested ones too, as outside; another thread's
+// request waits until the outermost batch ends, and each batch lets the lock go at its end.
+TEST(MemoryManagerTest, BatchHoldsTheLockUntilItsEnd) {
+    const std::string before = CaptureTotal();
+    std::atomic<bool> done{false};
+    std::thread other;
+    {
+        const MemBatch batch;
+        std::vector<void*> blocks;
+        for (size_t size : {8u, 100u, 300u, 5000u})
+            blocks.push_back(MemAlloc(size, __FILE__, __LINE__, true));
+        {
+            const MemBatch inner;
+            blocks[1] = MemRealloc(blocks[1], 200, __FILE__, __LINE__);
+            EXPECT_TRUE(MemIsAllocated(blocks[3]));
+        }
+        other = std::thread([&done] {
+            MemFree(MemAlloc(40, __FILE__, __LINE__, false));
+            done = true;
+        });
+        // Still waiting however long this thread goes on.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(done);
+        for (void* p : blocks) MemFree(p);
+    }
+    other.join();
+    EXPECT_TRUE(done);
     EXPECT_EQ(CaptureTotal(), before);
 }
 
