@@ -617,6 +617,10 @@ CODE_IN_PLACE ScriptValue script(const Routine& routine, const A&... a) {
     ArgumentList<sizeof...(A)> list(a...);
     return run_script_routine(routine, int32_t(sizeof...(A)), list.pointers);
 }
+// No arguments: no array (a script reads none past its count).
+CODE_IN_PLACE ScriptValue script(const Routine& routine) {
+    return run_script_routine(routine, 0, nullptr);
+}
 
 // A script's arguments: argument[i] (undefined past the count), argument.count.
 struct Args {

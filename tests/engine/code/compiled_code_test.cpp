@@ -112,6 +112,11 @@ GAME_SCRIPT(scr_count) {
     return argument.count * 1000 + argument[argument.count - 1];
 }
 
+// How many arguments the script was given, and whether its first reads as undefined.
+GAME_SCRIPT(scr_arguments_seen) {
+    return argument.count * 10 + (argument[0].kind_of() == VALUE_UNDEFINED ? 1 : 0);
+}
+
 // Routines that fail on a line of their own: their first lines, for the reports' places.
 constexpr int kStringArithmeticFirst = __LINE__ + 1;
 GAME_EVENT(obj_bullet, Alarm, 1) {
@@ -547,6 +552,19 @@ TEST_F(CompiledCodeTest, ATrigonometricCallOfANumberAnswersAsItsRoutine) {
     ScriptValue yes(1.0);
     yes.kind = VALUE_BOOL;
     EXPECT_EQ(call(builtin_fn::sin, yes).real, call(builtin_fn::sin, 1.0).real);
+}
+
+// A script called with no arguments is given none (no array) and reads its first as undefined,
+// as one given arguments reads those past its count.
+TEST_F(CompiledCodeTest, AScriptCalledWithNoArgumentsReadsThemAsUndefined) {
+    CInstance* enemy = make(obj_enemy);
+    Frame frame("test", enemy, enemy, __LINE__);
+    EXPECT_EQ(script(pvl_Script_scr_arguments_seen).real, 1.0);
+    EXPECT_EQ(script(pvl_Script_scr_arguments_seen, 5).real, 10.0);
+    ScriptValue result(0.0);
+    ScriptValue given[] = {ScriptValue(5.0)};
+    ScriptValue* pointers[] = {&given[0]};
+    EXPECT_EQ(pvl_Script_scr_arguments_seen(enemy, enemy, result, 0, pointers).real, 1.0);
 }
 
 // A built-in called with fewer arguments than it takes reads the rest as undefined.
