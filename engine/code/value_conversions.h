@@ -28,6 +28,10 @@ inline int64_t real_truncate_int64(double x) {
 // [-2^31 - 0.5, 2^31 - 0.5). The processor's conversions answer INT32_MIN themselves for a
 // result out of range and for NaN, so they need no test first.
 inline int32_t round_to_int32(double value) {
+    // A whole number in range known where the code is compiled is itself in every mode.
+    if (__builtin_constant_p(value) && value >= -2147483648.0 && value <= 2147483647.0 &&
+        value == double(int32_t(value)))
+        return int32_t(value);
 #if defined(__SSE2__)
     return _mm_cvtsd_si32(_mm_set_sd(value));
 #else

@@ -19,6 +19,33 @@ ScriptValue value_conversions_with_kind(uint32_t kind, int64_t payload = 0) {
     return v;
 }
 
+// A number written where the code is compiled rounds as the same number read at run time does.
+double at_run_time(double value) {
+    volatile double held = value;
+    return held;
+}
+#define EXPECT_ROUNDS_AS_AT_RUN_TIME(value) \
+    EXPECT_EQ(round_to_int32(value), round_to_int32(at_run_time(value))) << #value
+
+TEST_F(ValueConversionsTest, AConstantRoundsAsTheSameValueAtRunTime) {
+    EXPECT_ROUNDS_AS_AT_RUN_TIME(10.0);
+    EXPECT_ROUNDS_AS_AT_RUN_TIME(0.0);
+    EXPECT_ROUNDS_AS_AT_RUN_TIME(-0.0);
+    EXPECT_ROUNDS_AS_AT_RUN_TIME(-7.0);
+    EXPECT_ROUNDS_AS_AT_RUN_TIME(2.5);
+    EXPECT_ROUNDS_AS_AT_RUN_TIME(-2.5);
+    EXPECT_ROUNDS_AS_AT_RUN_TIME(2147483647.0);
+    EXPECT_ROUNDS_AS_AT_RUN_TIME(-2147483648.0);
+    EXPECT_ROUNDS_AS_AT_RUN_TIME(2147483648.0);
+    EXPECT_ROUNDS_AS_AT_RUN_TIME(-2147483649.0);
+    EXPECT_ROUNDS_AS_AT_RUN_TIME(1e300);
+    EXPECT_ROUNDS_AS_AT_RUN_TIME(INFINITY);
+    EXPECT_ROUNDS_AS_AT_RUN_TIME(NAN);
+    EXPECT_EQ(rounded_f32(10.0), rounded_f32(at_run_time(10.0)));
+    EXPECT_EQ(rounded_f32(16777217.0), rounded_f32(at_run_time(16777217.0)));
+}
+#undef EXPECT_ROUNDS_AS_AT_RUN_TIME
+
 TEST_F(ValueConversionsTest, PlainConversions) {
     ScriptValue t12("12abc"), abc("abc"), ff("ff"), big("99999999999"),
         none(static_cast<const char*>(nullptr));
