@@ -59,6 +59,10 @@ struct MemoryManagerState {
     // of a mass removal come in runs from one chunk. Chunks are kept for the whole run.
     PoolChunk* last_chunk = nullptr;
     MemoryPool* last_pool = nullptr;
+    // The thread holding a batch (MemBatch; 0 for none) and how deep its batches nest: written by
+    // the holder under the lock, read by any thread to learn whether the lock is its own.
+    AssignableAtomic<uint64_t> batch_owner{0};
+    int32_t batch_depth = 0;
     int64_t bytes_in_use = 0;
     // Live large blocks. A pointer found here carries the header; a pointer that is not is never
     // read in front of its start.

@@ -1,5 +1,7 @@
 #include "engine/base/memory_manager.h"
 
+#include <pthread.h>
+
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
@@ -43,13 +45,15 @@ CMutex& manager_lock() {
     return *lock;
 }
 
-// The batches this thread holds (outside the record: one count per thread).
-thread_local int t_batches = 0;
+// This thread, as batch_owner names it.
+uint64_t this_thread_key() {
+    return uint64_t(pthread_self());
+}
 
 // The manager's lock for a scope, unless a batch of this thread holds it already.
 class RequestLock {
 public:
-    RequestLock() : taken_(t_batches == 0) {
+    RequestLock() : taken_(g_base.memory.batch_owner.load(std::memory_order_relaxed) != this_thread_key()) {
         if (taken_) manager_lock().mutex_enter();
     }
     ~RequestLock() {
@@ -377,12 +381,18 @@ void MemReportTotal() {
 }
 
 MemBatch::MemBatch() {
-    manager_lock().mutex_enter();
-    ++t_batches;
+    MemoryManagerState& memory = g_base.memory;
+    if (memory.batch_owner.load(std::memory_order_relaxed) != this_thread_key()) {
+        manager_lock().mutex_enter();
+        memory.batch_owner.store(this_thread_key(), std::memory_order_relaxed);
+    }
+    ++memory.batch_depth;
 }
 
 MemBatch::~MemBatch() {
-    --t_batches;
+    MemoryManagerState& memory = g_base.memory;
+    if (--memory.batch_depth > 0) return;
+    memory.batch_owner.store(0, std::memory_order_relaxed);
     manager_lock().mutex_leave();
 }
 
