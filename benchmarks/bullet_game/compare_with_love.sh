@@ -9,8 +9,9 @@
 # one of 120, which takes out its start-up. LÖVE is not a dependency: without `love` on the PATH
 # only the engine's figures are printed. With LOAD=n, n processes that keep a processor busy run
 # on the other cores beside both sides for the whole comparison, as on a machine shared with other
-# work; the load average is printed after each row.
-#   [LOAD=n] [ENGINE_CORE=c] [LOVE_CORE=c] benchmarks/bullet_game/compare_with_love.sh [build folder] [LÖVE scene folder]
+# work; the load average is printed after each row. RUNS picks the rows ("bullets drawn", comma
+# between rows, as "10000 0,50000 0").
+#   [LOAD=n] [ENGINE_CORE=c] [LOVE_CORE=c] [RUNS=...] benchmarks/bullet_game/compare_with_love.sh [build folder] [LÖVE scene folder]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../../build}
@@ -70,7 +71,8 @@ for motion in 0 1; do
     fi
     printf '%-8s %-7s %-9s %-9s %-6s %-9s %-9s %-6s %-11s %-10s %s\n' bullets drawing \
         eng_wall love_wall ratio eng_cpu love_cpu ratio engine_hits love_hits load
-    for run in "1000 1" "10000 1" "10000 0" "50000 1" "50000 0" "100000 0"; do
+    IFS=, read -ra runs <<< "${RUNS:-1000 1,10000 1,10000 0,50000 1,50000 0,100000 0}"
+    for run in "${runs[@]}"; do
         set -- $run
         engine_wall=() engine_cpu=() love_wall=() love_cpu=() engine_hits=- love_hits=-
         for _ in 1 2 3; do
