@@ -1,6 +1,7 @@
 #include "engine/object/instance.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 
@@ -198,15 +199,17 @@ void CInstance::leave_alarm_list(const AlarmClocks* clocks) {
     run_alarms_by(nullptr);
 }
 
-void CInstance::run_alarms_by(AlarmClocks* clocks) {
-    if (clocks == alarm_clocks_) return;
+void CInstance::rebase_running_alarms(AlarmClocks* clocks) {
     const frame_fields::Row row = fields();
-    for (size_t a = 0; a < size_t(kInstanceAlarms); ++a) {
+    for (uint32_t running = running_alarms_; running != 0; running &= running - 1) {
+        const size_t a = size_t(std::countr_zero(running));
         int64_t& due = row.alarm_due(a);
         // A negative count is kept as itself under any clocks.
-        if (due < 0) continue;
+        if (due < 0) {
+            running_alarms_ &= uint16_t(~(1u << a));
+            continue;
+        }
         const int32_t count = alarm_count(due, alarm_clocks_, a, list_order_);
         due = alarm_due(count, clocks, a, list_order_);
     }
-    alarm_clocks_ = clocks;
 }

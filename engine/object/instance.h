@@ -125,8 +125,9 @@ public:
         return alarm_count(fields().alarm_due(size_t(index)), alarm_clocks_, size_t(index), list_order_);
     }
     void set_alarm(int32_t index, int32_t value) {
-        if (index >= 0 && index < kInstanceAlarms)
-            fields().alarm_due(size_t(index)) = alarm_due(value, alarm_clocks_, size_t(index), list_order_);
+        if (index < 0 || index >= kInstanceAlarms) return;
+        if (value >= 0) running_alarms_ |= uint16_t(1u << index);
+        fields().alarm_due(size_t(index)) = alarm_due(value, alarm_clocks_, size_t(index), list_order_);
     }
     std::array<int32_t, kInstanceAlarms> alarms() const {
         std::array<int32_t, kInstanceAlarms> counts;
@@ -271,6 +272,14 @@ public:
     InstanceOwned<bool> deactivated = false;
     bool precise = false;
     bool destroyed = false;
+
+private:
+    // The alarms that may hold a running count, bit a for alarm a: no other does, so a change of
+    // clocks rebases only these.
+    uint16_t running_alarms_ = 0;
+    static_assert(kInstanceAlarms <= 16);
+
+public:
     OwnedFloat image_xscale = 1.0f, image_yscale = 1.0f, image_angle = 0.0f;
 
     OwnedFloat friction = 0.0f, gravity = 0.0f;
@@ -282,7 +291,11 @@ private:
     }
     AlarmClocks* live_alarm_clocks() const { return fields().is_live() ? list_clocks_ : nullptr; }
     // The alarms run by other clocks (null: they stand still), their counts kept.
-    void run_alarms_by(AlarmClocks* clocks);
+    void run_alarms_by(AlarmClocks* clocks) {
+        if (running_alarms_ != 0 && clocks != alarm_clocks_) rebase_running_alarms(clocks);
+        alarm_clocks_ = clocks;
+    }
+    void rebase_running_alarms(AlarmClocks* clocks);
     // Any write of friction, gravity or the path may give the instance motion; its plain motion
     // (no friction, no gravity and no path) told by the floats' bits, as the motion pass tests
     // them.
