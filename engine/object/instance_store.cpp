@@ -12,16 +12,21 @@
 
 namespace {
 
-InstanceIdMap& id_map() {
-    InstanceIdMap*& ids = g_object.store.ids;
-    if (ids == nullptr) ids = new InstanceIdMap();
-    return *ids;
+// Each table made on its first use; the look-up of one made stays inline.
+[[gnu::noinline]] InstanceIdMap& made_id_map() {
+    return *(g_object.store.ids = new InstanceIdMap());
+}
+[[gnu::always_inline]] inline InstanceIdMap& id_map() {
+    InstanceIdMap* ids = g_object.store.ids;
+    return ids != nullptr ? *ids : made_id_map();
 }
 
-HandleSlots& handle_slots() {
-    HandleSlots*& slots = g_object.store.handle_slots;
-    if (slots == nullptr) slots = new HandleSlots;
-    return *slots;
+[[gnu::noinline]] HandleSlots& made_handle_slots() {
+    return *(g_object.store.handle_slots = new HandleSlots);
+}
+[[gnu::always_inline]] inline HandleSlots& handle_slots() {
+    HandleSlots* slots = g_object.store.handle_slots;
+    return slots != nullptr ? *slots : made_handle_slots();
 }
 
 // More queued object changes than this are applied with one pass over each object's lists.
