@@ -16,6 +16,7 @@
 #include "engine/data/resource_table.h"
 #include "engine/font/font_state.h"
 #include "engine/graphics/image_limits.h"
+#include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_table.h"
 
 namespace {
