@@ -95,6 +95,26 @@ public:
         --count;
     }
 
+    // Removes every entry the test holds for, in one pass over the table that empties their places;
+    // with some kept and some removed, the kept ones are placed again in a table of the same
+    // capacity, since the emptied places cut their probe chains.
+    template <class Drop>
+    void remove_if(Drop drop) {
+        uint32_t kept = 0;
+        for (uint32_t p = 0; p < capacity; ++p) {
+            Entry& e = entries[p];
+            if (e.hash == 0) continue;
+            if (drop(e))
+                e.hash = 0;
+            else
+                ++kept;
+        }
+        const bool removed = kept != count;
+        count = kept;
+        if (kept == 0 || !removed) return;
+        place_again(capacity);
+    }
+
     // The n-th used entry in table order, or null.
     const Entry* entry_at(int n) const {
         for (uint32_t p = 0; p < capacity; ++p)
@@ -149,12 +169,15 @@ private:
         }
     }
 
-    void grow() {
+    // Every entry placed again in a new table of the capacity.
+    void place_again(uint32_t new_capacity) {
         Entry* old = entries;
         const uint32_t old_capacity = capacity;
-        init(int(old_capacity * 2));
+        init(int(new_capacity));
         for (uint32_t p = 0; p < old_capacity; ++p)
             if (old[p].hash != 0) place(std::move(old[p]));
         std::free(old);
     }
+
+    void grow() { place_again(capacity * 2); }
 };

@@ -188,6 +188,13 @@ void InstanceStore::unmap_instance(const CInstance* instance) {
     const int found = ids.find(instance->id);
     if (found >= 0 && ids.at(found).value == instance) ids.remove_at(found);
 }
+bool InstanceStore::unmap_pass_pays(int32_t count) {
+    // A look-up and a backward shift each against a few instructions an entry.
+    return count > 0 && uint64_t(count) * 4 >= id_map().capacity;
+}
+void InstanceStore::unmap_off_list_instances() {
+    id_map().remove_if([](const InstanceIdMap::Entry& e) { return e.value->off_object_lists; });
+}
 void InstanceStore::clear_ids() {
     id_map().clear();
 }

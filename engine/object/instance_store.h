@@ -260,6 +260,10 @@ public:
     static void unmap_id(int32_t id);
     // Unmaps the instance's id when it maps to this instance, in one look-up.
     static void unmap_instance(const CInstance* instance);
+    // Whether one pass over the id map costs less than unmapping `count` instances one by one.
+    static bool unmap_pass_pays(int32_t count);
+    // Unmaps every id that maps to an instance marked off_object_lists, in one pass over the map.
+    static void unmap_off_list_instances();
     static void clear_ids();
 
     // An object's instances in the order they joined: its own, and its own with its descendants'.

@@ -31,10 +31,13 @@ void CRoom::delete_instances() {
     if (any)
         for (int32_t o = 0; o < Object_Count(); ++o)
             if (CObject* object = Object_Get(o)) InstanceStore::drop_off_list_instances(object);
+    // Many of them leave the id map in one pass over it, before any is deleted.
+    const bool one_pass = InstanceStore::unmap_pass_pays(active.count() + deactivated.count());
+    if (one_pass) InstanceStore::unmap_off_list_instances();
     const MemBatch batch;
     for (InstanceList* list : {&active, &deactivated}) {
         for (CInstance* i : list->taking_next()) {
-            InstanceStore::unmap_instance(i);
+            if (!one_pass) InstanceStore::unmap_instance(i);
             delete i;
         }
         list->forget();

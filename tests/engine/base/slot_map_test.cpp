@@ -132,4 +132,36 @@ TEST(SlotMapTest, ClearKeepsCapacity) {
     EXPECT_EQ(map.find("a"), -1);
 }
 
+TEST(SlotMapTest, RemoveIfDropsWhatTheTestHoldsForAndFindsTheRest) {
+    // Dropping none, every third key (the rest placed again) and all of them (a clear).
+    struct Case {
+        int every;  // keys whose value is a multiple of it are dropped; 0: none
+    };
+    for (const Case c : {Case{0}, Case{3}, Case{1}}) {
+        IntegerSlotMap map(8);
+        for (int32_t k = 0; k < 500; ++k) map.insert(k * 101 - 7000, k);
+        const uint32_t capacity = map.capacity;
+        map.remove_if([&](const IntegerSlotMap::Entry& e) { return c.every != 0 && e.value % c.every == 0; });
+        EXPECT_EQ(map.capacity, capacity) << c.every;
+        uint32_t kept = 0;
+        for (int32_t k = 0; k < 500; ++k) {
+            const bool dropped = c.every != 0 && k % c.every == 0;
+            const int32_t* value = map.find_value(k * 101 - 7000);
+            if (dropped) {
+                EXPECT_EQ(value, nullptr) << c.every << " " << k;
+            } else {
+                ++kept;
+                ASSERT_NE(value, nullptr) << c.every << " " << k;
+                EXPECT_EQ(*value, k);
+            }
+        }
+        EXPECT_EQ(map.count, kept) << c.every;
+        // What is left takes removals and inserts as before.
+        map.insert(1, -1);
+        EXPECT_EQ(*map.find_value(1), -1);
+        EXPECT_TRUE(map.remove(1));
+        EXPECT_EQ(map.count, kept);
+    }
+}
+
 }  // namespace

@@ -1,11 +1,12 @@
 // The end of a room: its Room End events in the order of the active list, with instances made and
-// destroyed by them; the id map through many instances made and removed; a pass of an event no
-// object has.
+// destroyed by them; the id map through many instances made and removed, and through the end of a
+// room of many; a pass of an event no object has.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/function/function_instance.h"
 #include "engine/function/function_object.h"
 #include "engine/room/instance_create.h"
 #include "engine/room/room_life.h"
@@ -127,6 +128,48 @@ TEST_F(RoomFlowTest, TheIdMapFollowsManyInstancesMadeAndRemoved) {
     for (int32_t k = 1; k < 6; ++k) InstanceStore::unmap_id(base + (k << 20));
     for (int32_t k = 0; k < 6; ++k) EXPECT_EQ(InstanceStore::find(base + (k << 20)), nullptr) << k;
     EXPECT_EQ(InstanceStore::find(ids[1]), a);
+}
+
+// A room of thousands of instances, some deactivated, leaves the id map at once as it ends: none of
+// its ids finds anything after, the persistent instances' ids find their carried instances in the
+// next room, and ids made there are mapped as before. The next room ends the same way over the
+// table the first left.
+TEST_F(RoomFlowTest, ARoomOfManyInstancesEndingKeepsOnlyThePersistentIdsMapped) {
+    object("obj_a");
+    object("obj_keep").persistent = true;
+    object("obj_asleep");
+    room("rm_a");
+    room("rm_b");
+    Load();
+    // Made in the current room, each id found (a deactivated instance's among them).
+    const auto fill = [](std::vector<int32_t>& gone, std::vector<int32_t>& kept) {
+        std::vector<CInstance*> made;
+        for (int n = 0; n < 5000; ++n) {
+            const int32_t object = n % 500 == 7 ? 1 : n % 10 == 3 ? 2 : 0;
+            made.push_back(create_instance(object, 0, 0));
+            (object == 1 ? kept : gone).push_back(made.back()->id);
+        }
+        ScriptValue result, asleep(2.0);
+        F_instance_deactivate_object(result, nullptr, nullptr, 1, &asleep);
+        InstanceStore::apply_activations();
+        EXPECT_EQ(Run_Room->deactivated.count(), 500);
+        for (CInstance* i : made) ASSERT_EQ(InstanceStore::find(i->id), i) << i->id;
+    };
+    std::vector<int32_t> gone, kept;
+    fill(gone, kept);
+    for (int32_t room : {1, 0}) {
+        SCOPED_TRACE(room);
+        switch_room(room);
+        ASSERT_EQ(room_current_index(), room);
+        for (int32_t id : gone) ASSERT_EQ(InstanceStore::find(id), nullptr) << id;
+        for (int32_t id : kept) {
+            const CInstance* found = InstanceStore::find(id);
+            ASSERT_NE(found, nullptr) << id;
+            EXPECT_EQ(found->object_index, 1);
+        }
+        EXPECT_EQ(Run_Room->active.count(), int32_t(kept.size()));
+        fill(gone, kept);
+    }
 }
 
 // The pass of an event no object has runs nothing; the objects that have it follow their parents
