@@ -109,10 +109,9 @@ bool chunk_holds(PoolChunk* chunk, const MemoryPool& pool, const uint8_t* at) {
     return at >= chunk_area(chunk) && at < chunk_area(chunk) + pool.area_size;
 }
 
-MemoryPool* pool_containing(const void* p) {
-    const auto* at = static_cast<const uint8_t*>(p);
+// The pool whose chunks hold the block, searched chunk by chunk; the chunk found is the hint.
+[[gnu::noinline]] MemoryPool* pool_searched(const uint8_t* at) {
     MemoryManagerState& m = g_base.memory;
-    if (m.last_chunk != nullptr && chunk_holds(m.last_chunk, *m.last_pool, at)) return m.last_pool;
     for (MemoryPool& pool : m.pools)
         for (PoolChunk* chunk = pool.chunks; chunk != nullptr; chunk = chunk->previous)
             if (chunk_holds(chunk, pool, at)) {
@@ -121,6 +120,14 @@ MemoryPool* pool_containing(const void* p) {
                 return &pool;
             }
     return nullptr;
+}
+
+// The hint's chunk tried inline first.
+[[gnu::always_inline]] inline MemoryPool* pool_containing(const void* p) {
+    const auto* at = static_cast<const uint8_t*>(p);
+    const MemoryManagerState& m = g_base.memory;
+    if (m.last_chunk != nullptr && chunk_holds(m.last_chunk, *m.last_pool, at)) return m.last_pool;
+    return pool_searched(at);
 }
 
 bool is_large_block(const void* p) {
@@ -170,14 +177,10 @@ void* allocate_locked(size_t size, bool zero) {
     return block;
 }
 
-void release_locked(void* p) {
+// A block of no pool: a large block or one from the heap.
+[[gnu::noinline]] void release_outside_pools(void* p) {
     if (kSmallBlocksFromHeap && heap_small_blocks().erase(p) != 0) {
         std::free(p);
-        return;
-    }
-    if (MemoryPool* pool = kSmallBlocksFromHeap ? nullptr : pool_containing(p)) {
-        *static_cast<void**>(p) = pool->free_list;
-        pool->free_list = p;
         return;
     }
     if (is_large_block(p)) {
@@ -188,6 +191,15 @@ void release_locked(void* p) {
         return;
     }
     std::free(p);
+}
+
+void release_locked(void* p) {
+    if (MemoryPool* pool = kSmallBlocksFromHeap ? nullptr : pool_containing(p)) {
+        *static_cast<void**>(p) = pool->free_list;
+        pool->free_list = p;
+        return;
+    }
+    release_outside_pools(p);
 }
 
 void debug_break_if_attached() {
