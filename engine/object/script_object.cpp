@@ -143,12 +143,13 @@ void object_table_add(VQObjectBase* object) {
 }
 
 void object_table_remove(VQObjectBase* object) {
-    ScriptObjectSlots& t = table();
-    if (object == nullptr || object->table_index < 0 || size_t(object->table_index) >= t.slots.size() ||
-        t.slots[size_t(object->table_index)] != object)
-        return;
-    t.last = size_t(object->table_index);
-    t.slots[t.last] = nullptr;
+    if (object == nullptr || object->table_index < 0) return;
+    // An object in the table was put there by object_table_add, which made the slots.
+    ScriptObjectSlots& t = g_object.script_objects;
+    const size_t at = size_t(object->table_index);
+    if (at >= t.slots.size() || t.slots[at] != object) return;
+    t.last = at;
+    t.slots[at] = nullptr;
     --t.count;
     object->table_index = -1;
 }
