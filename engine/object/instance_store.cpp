@@ -29,12 +29,21 @@ namespace {
     return slots != nullptr ? *slots : made_handle_slots();
 }
 
+[[gnu::noinline]] void free_slot_growing(HandleSlots& t, uint32_t slot) {
+    t.free.push_back(slot);
+}
+
 // More queued object changes than this are applied with one pass over each object's lists.
 constexpr size_t kManyChanges = 250;
 
 void drop(std::vector<CInstance*>& list, const CInstance* instance) {
     auto it = std::find(list.begin(), list.end(), instance);
     if (it != list.end()) list.erase(it);
+}
+
+// Takes every entry of the instance off the queue.
+[[gnu::noinline]] void forget(std::vector<CInstance*>& queue, const CInstance* instance) {
+    std::erase(queue, instance);
 }
 
 bool is_object_or_descendant(const CInstance* i, const CObject* object) {
@@ -157,7 +166,11 @@ void InstanceStore::leave(CInstance* instance) {
     HandleSlot& slot = t.slots[instance->store_slot];
     slot.instance = nullptr;
     ++slot.generation;
-    t.free.push_back(instance->store_slot);
+    // The free list grows out of line, so the common case keeps a short frame.
+    if (t.free.size() == t.free.capacity()) [[unlikely]]
+        free_slot_growing(t, instance->store_slot);
+    else
+        t.free.push_back(instance->store_slot);
     instance->store_slot = 0;
 }
 
@@ -216,10 +229,23 @@ void InstanceStore::leave_object(CObject* object, CInstance* instance) {
 void InstanceStore::drop_off_list_instances(CObject* object) {
     object_note_run_change();
     const auto off = [](const CInstance* i) { return i->off_object_lists; };
-    for (CInstance* i : object->own_instances_)
-        if (off(i)) i->leave_alarm_list(&object->alarm_clocks);
-    std::erase_if(object->own_instances_, off);
-    std::erase_if(object->all_instances_, off);
+    std::vector<CInstance*>& own = object->own_instances_;
+    std::vector<CInstance*>& all = object->all_instances_;
+    size_t leaving = 0;
+    for (CInstance* i : own)
+        if (off(i)) {
+            i->leave_alarm_list(&object->alarm_clocks);
+            ++leaving;
+        }
+    // The tree list holds the own one's instances and the descendants': of the same size, it holds
+    // the own ones alone, and when they all leave both lists empty (a whole room deleted).
+    if (leaving == own.size() && all.size() == own.size()) {
+        own.clear();
+        all.clear();
+        return;
+    }
+    if (leaving != 0) std::erase_if(own, off);
+    std::erase_if(all, off);
 }
 
 void InstanceStore::leave_ancestors(CObject* object) {
@@ -314,13 +340,11 @@ void InstanceStore::apply_activations() {
 }
 
 void InstanceStore::forget_queued(CInstance* instance) {
-    const auto forget = [instance](std::vector<CInstance*>& list) {
-        list.erase(std::remove(list.begin(), list.end(), instance), list.end());
-    };
-    if (instance->object_change_queued) forget(g_object.store.object_changes);
-    if (instance->depth_change_queued) forget(g_object.store.depth_changes);
+    InstanceStoreState& s = g_object.store;
+    if (instance->object_change_queued) forget(s.object_changes, instance);
+    if (instance->depth_change_queued) forget(s.depth_changes, instance);
     instance->object_change_queued = instance->depth_change_queued = false;
-    if (!g_object.store.activations.empty()) forget(g_object.store.activations);
+    if (!s.activations.empty()) forget(s.activations, instance);
 }
 
 void InstanceStore::clear_activations() {
