@@ -356,12 +356,11 @@ bool WithBlock::next() {
     return with_next(&it_, &frame_->self);
 }
 
-void run_event_calling(InstanceRun& run, void (*body)(Frame&, Inst, Inst), const char* name, int first_line,
-                       std::source_location routine) {
+void run_event_calling(InstanceRun& run, void (*body)(Frame&, Inst, Inst), const CompiledRoutine& routine) {
     if (run.counts_alarm())
-        run_event_loop<InstanceRun::AlarmTaking>(run, body, name, first_line, routine);
+        run_event_loop<InstanceRun::AlarmTaking>(run, body, routine);
     else
-        run_event_loop(run, body, name, first_line, routine);
+        run_event_loop(run, body, routine);
 }
 
 }  // namespace code
