@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/base/hot_counters.h"
@@ -354,6 +355,14 @@ bool WithBlock::next() {
         return count_ > 0;
     }
     return with_next(&it_, &frame_->self);
+}
+
+ScriptValue& run_script_apart(ScriptRoutine routine, CInstance* self, CInstance* other, ScriptValue& result,
+                              int count, ScriptValue** arguments) {
+    ScriptValue made(0.0);
+    routine(self, other, made, count, arguments);
+    result = std::move(made);
+    return result;
 }
 
 void run_event_calling(InstanceRun& run, void (*body)(Frame&, Inst, Inst), const CompiledRoutine& routine) {

@@ -853,33 +853,24 @@ void run_alarm_event(InstanceRun& run, const CompiledRoutine& routine) {
     CODE_EVENT_BODY_##event static void pvl_Object_##object##_##event##_##number##_body(CODE_BODY_PARAMS)
 
 namespace code {
-// A script's value put into its result: made there, over a result that holds nothing to release,
-// else made apart and moved in, as an assignment leaves it. A value released while an error
-// unwinds holds nothing either, so the result stays safe to release.
-template <class Make>
-CODE_IN_PLACE ScriptValue& take_script_value(ScriptValue& result, Make make) {
-    alignas(ScriptValue) unsigned char apart[sizeof(ScriptValue)];
-    const bool holds = result.holds_reference();
-    ScriptValue* made = holds ? reinterpret_cast<ScriptValue*>(apart) : &result;
-    new (made) ScriptValue(make());
-    if (holds) [[unlikely]] {
-        result = std::move(*made);
-        made->~ScriptValue();
-    }
-    return result;
-}
+// A script run over a result that holds a value to release: the script's value is made apart and
+// moved in, as an assignment leaves it, and the result is left as it was if the script raises.
+ScriptValue& run_script_apart(ScriptRoutine routine, CInstance* self, CInstance* other, ScriptValue& result,
+                              int count, ScriptValue** arguments);
 }  // namespace code
 
-// A script: pvl_Script_<name>(self, other, result, count, arguments); the body returns the value.
+// A script: pvl_Script_<name>(self, other, result, count, arguments); the body returns the value,
+// made in the result when that holds nothing to release (a value released while an error unwinds
+// holds nothing either, so the result stays safe to release).
 #define GAME_SCRIPT(name)                                                                                \
     static ScriptValue pvl_Script_##name##_body(CODE_BODY_PARAMS, [[maybe_unused]] code::Args argument); \
     CODE_ROUTINE(pvl_Script_##name##_routine, "pvl_Script_" #name);                                      \
     ScriptValue& pvl_Script_##name(CInstance* self_, CInstance* other_, ScriptValue& result, int count,  \
                                    ScriptValue** arguments) {                                            \
+        if (result.holds_reference()) [[unlikely]]                                                       \
+            return code::run_script_apart(pvl_Script_##name, self_, other_, result, count, arguments);   \
         code::Frame frame(pvl_Script_##name##_routine, self_, other_);                                   \
-        return code::take_script_value(result, [&] {                                                     \
-            return pvl_Script_##name##_body(frame, code::Inst(frame.self), code::Inst(frame.other),      \
-                                            code::Args{count, arguments});                               \
-        });                                                                                              \
+        return *new (&result) ScriptValue(pvl_Script_##name##_body(                                      \
+            frame, code::Inst(frame.self), code::Inst(frame.other), code::Args{count, arguments}));      \
     }                                                                                                    \
     static ScriptValue pvl_Script_##name##_body(CODE_BODY_PARAMS, [[maybe_unused]] code::Args argument)
