@@ -163,12 +163,12 @@ void ShowRuntimeError(const char* message, bool fatal) {
     TErrStreamConsole stack;
     stack.Output("%s\n", std::string(92, '-').c_str());
     for (const CompiledCallRecord* r = g_hot.code.call_stack; r != nullptr; r = r->previous) {
-        stack.Output("called from - %s", r->name);
+        stack.Output("called from - %s", call_record_name(*r));
         if (const int line = call_record_line(*r); line >= 0) stack.Output(" (line %d)", line);
-        if (r->file != nullptr) {
+        if (const CompiledRoutine* routine = r->routine; routine != nullptr) {
             const bool placed = r->where.line() != 0;
-            stack.Output(" %s:%d", source_path(placed ? r->where.file_name() : r->file),
-                         placed ? int(r->where.line()) : r->first_line);
+            stack.Output(" %s:%d", source_path(placed ? r->where.file_name() : routine->file),
+                         placed ? int(r->where.line()) : routine->first_line);
         }
         stack.Output("\n");
     }

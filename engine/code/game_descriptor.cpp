@@ -5,8 +5,9 @@
 #include "engine/code/code_state.h"
 
 int call_record_line(const CompiledCallRecord& record) {
-    if (record.file == nullptr) return record.line;
+    const CompiledRoutine* routine = record.routine;
+    if (routine == nullptr) return record.line;
     if (record.where.line() == 0) return 0;
-    if (std::strcmp(record.where.file_name(), record.file) != 0) return -1;
-    return int(record.where.line()) - record.first_line;
+    if (std::strcmp(record.where.file_name(), routine->file) != 0) return -1;
+    return int(record.where.line()) - routine->first_line;
 }

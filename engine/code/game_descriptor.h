@@ -10,20 +10,32 @@ class CInstance;
 class InstanceRun;
 struct ScriptValue;
 
+// A compiled routine's name, source file and first line: one record a routine, made where it is
+// compiled, which each of its runs points to.
+struct CompiledRoutine {
+    const char* name;
+    const char* file;
+    int first_line;
+};
+
 // One record of the call-stack chain, linked by every compiled routine (and interpreted one) while
 // it runs.
 struct CompiledCallRecord {
     CompiledCallRecord* previous;
+    // An interpreted routine's or a built-in's name and source line (0 its first), -1 when unknown;
+    // neither is set for a compiled routine.
     const char* name;
-    // An interpreted routine's source line (0 its first), -1 when unknown.
     int line;
-    // A compiled routine: its source file and first line, and where the statement running now names
-    // a variable or calls (empty until it does).
-    const char* file = nullptr;
-    int first_line = 0;
+    // A compiled routine, and where the statement running now names a variable or calls (empty
+    // until it does).
+    const CompiledRoutine* routine = nullptr;
     std::source_location where{};
 };
 
+// The name of the routine running in a record.
+inline const char* call_record_name(const CompiledCallRecord& record) {
+    return record.routine != nullptr ? record.routine->name : record.name;
+}
 // The line of the routine running in a record, counted from the routine's first line (0 the
 // first), -1 when unknown: a compiled routine's is the statement's when that is in the routine's
 // own file.

@@ -195,7 +195,8 @@ static void f_debug_get_callstack(ScriptValue& result, CInstance*, CInstance*, i
     int32_t i = 0;
     std::string text;
     for (const CompiledCallRecord* r = g_hot.code.call_stack; r != nullptr; r = r->previous, ++i) {
-        text = r->name != nullptr ? r->name : "";
+        const char* name = call_record_name(*r);
+        text = name != nullptr ? name : "";
         if (const int line = call_record_line(*r); line >= 0) text += ":" + std::to_string(line + 1);
         const ScriptValue element(text.c_str());
         value_set_indexed(&result, &element, i);

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/base/hot_counters.h"
@@ -356,12 +357,19 @@ bool WithBlock::next() {
     return with_next(&it_, &frame_->self);
 }
 
-void run_event_calling(InstanceRun& run, void (*body)(Frame&, Inst, Inst), const char* name, int first_line,
-                       std::source_location routine) {
+ScriptValue& run_script_apart(ScriptRoutine routine, CInstance* self, CInstance* other, ScriptValue& result,
+                              int count, ScriptValue** arguments) {
+    ScriptValue made(0.0);
+    routine(self, other, made, count, arguments);
+    result = std::move(made);
+    return result;
+}
+
+void run_event_calling(InstanceRun& run, void (*body)(Frame&, Inst, Inst), const CompiledRoutine& routine) {
     if (run.counts_alarm())
-        run_event_loop<InstanceRun::AlarmTaking>(run, body, name, first_line, routine);
+        run_event_loop<InstanceRun::AlarmTaking>(run, body, routine);
     else
-        run_event_loop(run, body, name, first_line, routine);
+        run_event_loop(run, body, routine);
 }
 
 }  // namespace code

@@ -61,16 +61,22 @@ void bind_names(NameRecord* variables, int32_t user_count, NameRecord* functions
 int32_t variable_id(int32_t record);
 int32_t function_id(int32_t record);
 
-// The running routine: its call-stack record and its self and other. The routine's source file is
-// where the frame is made.
+// The running routine: its call-stack record and its self and other.
 class Frame {
 public:
+    // A run of a compiled routine, whose record names it.
+    Frame(const CompiledRoutine& routine, CInstance* self_, CInstance* other_)
+        : self(self_), outer_(current_), other(other_) {
+        record_.routine = &routine;
+        code_push_call_record(record_);
+        current_ = this;
+    }
+    // A run of a routine named where it runs, with a record of the frame's own: its source file is
+    // where the frame is made.
     Frame(const char* name, CInstance* self_, CInstance* other_, int first_line,
-          std::source_location routine = std::source_location::current())
-        : self(self_),
-          record_{nullptr, name, 0, routine.file_name(), first_line, {}},
-          outer_(current_),
-          other(other_) {
+          std::source_location where = std::source_location::current())
+        : self(self_), outer_(current_), other(other_), named_{name, where.file_name(), first_line} {
+        record_.routine = &named_;
         code_push_call_record(record_);
         current_ = this;
     }
@@ -103,8 +109,10 @@ public:
 private:
     friend union NoRoutineFrame;
     struct NoRoutine {};
-    constexpr explicit Frame(NoRoutine) : self(nullptr), record_{}, outer_(nullptr), other(nullptr) {}
+    constexpr explicit Frame(NoRoutine)
+        : self(nullptr), record_{}, outer_(nullptr), other(nullptr), named_{} {}
 
+    // Made with the routine alone: a compiled routine's record has no name or line of its own.
     CompiledCallRecord record_;
     Frame* outer_;
     static Frame* current_;
@@ -113,6 +121,10 @@ public:
     // Apart from self: a run's two stores of its instance stay two plain stores, where side by
     // side they would be made one wide store of the instance twice.
     CInstance* other;
+
+private:
+    // The routine of a frame made with its name.
+    CompiledRoutine named_;
 };
 
 // The frame current while no routine runs: linked nowhere, so nothing reads its record, and never
@@ -742,9 +754,8 @@ namespace code {
 // step event's body is inline in its own copy of the loop; every other kind's calls the body from
 // the one loop of run_event_calling.
 template <class Taking = InstanceRun::Taking, typename Body>
-void run_event_loop(InstanceRun& run, Body body, const char* name, int first_line,
-                    std::source_location routine) {
-    Frame frame(name, nullptr, nullptr, first_line, routine);
+void run_event_loop(InstanceRun& run, Body body, const CompiledRoutine& routine) {
+    Frame frame(routine, nullptr, nullptr);
     Taking taking(run);
     CInstance* instance = nullptr;
     // The handler encloses the loop, which is entered again after it: the loop's state then stays
@@ -761,29 +772,27 @@ void run_event_loop(InstanceRun& run, Body body, const char* name, int first_lin
         }
     }
 }
-void run_event_calling(InstanceRun& run, void (*body)(Frame&, Inst, Inst), const char* name, int first_line,
-                       std::source_location routine);
+void run_event_calling(InstanceRun& run, void (*body)(Frame&, Inst, Inst), const CompiledRoutine& routine);
 template <void (*Body)(Frame&, Inst, Inst)>
-void run_event(InstanceRun& run, const char* name, int first_line, std::source_location routine) {
+void run_event(InstanceRun& run, const CompiledRoutine& routine) {
     run_event_loop(
-        run, [](Frame& frame, Inst self, Inst other) { Body(frame, self, other); }, name, first_line,
-        routine);
+        run, [](Frame& frame, Inst self, Inst other) { Body(frame, self, other); }, routine);
 }
 template <void (*Body)(Frame&, Inst, Inst)>
-void run_event_called(InstanceRun& run, const char* name, int first_line, std::source_location routine) {
-    run_event_calling(run, Body, name, first_line, routine);
+void run_event_called(InstanceRun& run, const CompiledRoutine& routine) {
+    run_event_calling(run, Body, routine);
 }
 // An alarm's run may serve every instance whose alarm fires in the frame: its body is inline in
 // both loops, the one that counts the alarms down as it takes the instances and the plain one.
 template <void (*Body)(Frame&, Inst, Inst)>
-void run_alarm_event(InstanceRun& run, const char* name, int first_line, std::source_location routine) {
+void run_alarm_event(InstanceRun& run, const CompiledRoutine& routine) {
     const auto body = [](Frame & frame, Inst self, Inst other) __attribute__((always_inline)) {
         Body(frame, self, other);
     };
     if (run.counts_alarm())
-        run_event_loop<InstanceRun::AlarmTaking>(run, body, name, first_line, routine);
+        run_event_loop<InstanceRun::AlarmTaking>(run, body, routine);
     else
-        run_event_loop(run, body, name, first_line, routine);
+        run_event_loop(run, body, routine);
 }
 }  // namespace code
 
@@ -820,48 +829,48 @@ void run_alarm_event(InstanceRun& run, const char* name, int first_line, std::so
 #define CODE_EVENT_RUN_Gesture code::run_event_called
 #define CODE_EVENT_RUN_PreCreate code::run_event_called
 
+// A compiled routine's record: its name, and its source file and first line where it is written.
+#define CODE_ROUTINE(record, name)                                  \
+    static constexpr CompiledRoutine record {                       \
+        name, std::source_location::current().file_name(), __LINE__ \
+    }
+
 // An object event: pvl_Object_<object>_<event>_<number>(self, other), and its run entry
 // pvl_Object_<object>_<event>_<number>_run(run).
 #define GAME_EVENT(object, event, number)                                                                  \
     CODE_EVENT_BODY_##event static void pvl_Object_##object##_##event##_##number##_body(CODE_BODY_PARAMS); \
+    CODE_ROUTINE(pvl_Object_##object##_##event##_##number##_routine,                                       \
+                 "pvl_Object_" #object "_" #event "_" #number);                                            \
     void pvl_Object_##object##_##event##_##number(CInstance* self_, CInstance* other_) {                   \
-        code::Frame frame("pvl_Object_" #object "_" #event "_" #number, self_, other_, __LINE__);          \
+        code::Frame frame(pvl_Object_##object##_##event##_##number##_routine, self_, other_);              \
         pvl_Object_##object##_##event##_##number##_body(frame, code::Inst(frame.self),                     \
                                                         code::Inst(frame.other));                          \
     }                                                                                                      \
     void pvl_Object_##object##_##event##_##number##_run(InstanceRun& run) {                                \
         CODE_EVENT_RUN_##event<pvl_Object_##object##_##event##_##number##_body>(                           \
-            run, "pvl_Object_" #object "_" #event "_" #number, __LINE__, std::source_location::current()); \
+            run, pvl_Object_##object##_##event##_##number##_routine);                                      \
     }                                                                                                      \
     CODE_EVENT_BODY_##event static void pvl_Object_##object##_##event##_##number##_body(CODE_BODY_PARAMS)
 
 namespace code {
-// A script's value put into its result: made there, over a result that holds nothing to release,
-// else made apart and moved in, as an assignment leaves it. A value released while an error
-// unwinds holds nothing either, so the result stays safe to release.
-template <class Make>
-CODE_IN_PLACE ScriptValue& take_script_value(ScriptValue& result, Make make) {
-    alignas(ScriptValue) unsigned char apart[sizeof(ScriptValue)];
-    const bool holds = result.holds_reference();
-    ScriptValue* made = holds ? reinterpret_cast<ScriptValue*>(apart) : &result;
-    new (made) ScriptValue(make());
-    if (holds) [[unlikely]] {
-        result = std::move(*made);
-        made->~ScriptValue();
-    }
-    return result;
-}
+// A script run over a result that holds a value to release: the script's value is made apart and
+// moved in, as an assignment leaves it, and the result is left as it was if the script raises.
+ScriptValue& run_script_apart(ScriptRoutine routine, CInstance* self, CInstance* other, ScriptValue& result,
+                              int count, ScriptValue** arguments);
 }  // namespace code
 
-// A script: pvl_Script_<name>(self, other, result, count, arguments); the body returns the value.
+// A script: pvl_Script_<name>(self, other, result, count, arguments); the body returns the value,
+// made in the result when that holds nothing to release (a value released while an error unwinds
+// holds nothing either, so the result stays safe to release).
 #define GAME_SCRIPT(name)                                                                                \
     static ScriptValue pvl_Script_##name##_body(CODE_BODY_PARAMS, [[maybe_unused]] code::Args argument); \
+    CODE_ROUTINE(pvl_Script_##name##_routine, "pvl_Script_" #name);                                      \
     ScriptValue& pvl_Script_##name(CInstance* self_, CInstance* other_, ScriptValue& result, int count,  \
                                    ScriptValue** arguments) {                                            \
-        code::Frame frame("pvl_Script_" #name, self_, other_, __LINE__);                                 \
-        return code::take_script_value(result, [&] {                                                     \
-            return pvl_Script_##name##_body(frame, code::Inst(frame.self), code::Inst(frame.other),      \
-                                            code::Args{count, arguments});                               \
-        });                                                                                              \
+        if (result.holds_reference()) [[unlikely]]                                                       \
+            return code::run_script_apart(pvl_Script_##name, self_, other_, result, count, arguments);   \
+        code::Frame frame(pvl_Script_##name##_routine, self_, other_);                                   \
+        return *new (&result) ScriptValue(pvl_Script_##name##_body(                                      \
+            frame, code::Inst(frame.self), code::Inst(frame.other), code::Args{count, arguments}));      \
     }                                                                                                    \
     static ScriptValue pvl_Script_##name##_body(CODE_BODY_PARAMS, [[maybe_unused]] code::Args argument)

@@ -6,8 +6,9 @@
 // A room's creation code: pvl_Room_<room>_Create(self, other).
 #define ROOM_CREATION(room)                                                                    \
     static void pvl_Room_##room##_Create_body(CODE_BODY_PARAMS);                               \
+    CODE_ROUTINE(pvl_Room_##room##_Create_routine, "pvl_Room_" #room "_Create");               \
     void pvl_Room_##room##_Create(CInstance* self_, CInstance* other_) {                       \
-        code::Frame frame("pvl_Room_" #room "_Create", self_, other_, __LINE__);               \
+        code::Frame frame(pvl_Room_##room##_Create_routine, self_, other_);                    \
         pvl_Room_##room##_Create_body(frame, code::Inst(frame.self), code::Inst(frame.other)); \
     }                                                                                          \
     static void pvl_Room_##room##_Create_body(CODE_BODY_PARAMS)

@@ -567,6 +567,31 @@ TEST_F(CompiledCodeTest, AScriptCalledWithNoArgumentsReadsThemAsUndefined) {
     EXPECT_EQ(pvl_Script_scr_arguments_seen(enemy, enemy, result, 0, pointers).real, 1.0);
 }
 
+// A script run into a result that holds a value to release leaves its own value there, a number or
+// a text, and lets go of the one held.
+TEST_F(CompiledCodeTest, AScriptRunIntoAHeldResultReplacesAndReleasesIt) {
+    CInstance* enemy = make(obj_enemy);
+    ScriptValue given[] = {ScriptValue(7.0)};
+    ScriptValue* pointers[] = {&given[0]};
+    for (const bool text : {false, true}) {
+        SCOPED_TRACE(text);
+        ScriptValue result("held");
+        const ScriptValue kept = result;
+        ASSERT_EQ(kept.text->ref_count, 2);
+        if (text) {
+            pvl_Script_scr_made(enemy, enemy, result, 0, nullptr);
+            ASSERT_EQ(result.kind_of(), VALUE_STRING);
+            EXPECT_STREQ(result.text->text, "made");
+        } else {
+            pvl_Script_scr_count(enemy, enemy, result, 1, pointers);
+            ASSERT_EQ(result.kind_of(), VALUE_REAL);
+            EXPECT_EQ(result.real, 1007.0);
+        }
+        EXPECT_EQ(kept.text->ref_count, 1);
+        EXPECT_EQ(g_hot.code.call_stack, nullptr);
+    }
+}
+
 // A built-in called with fewer arguments than it takes reads the rest as undefined.
 TEST_F(CompiledCodeTest, ABuiltinReadsTheArgumentsItWasNotGivenAsUndefined) {
     CInstance* enemy = make(obj_enemy);

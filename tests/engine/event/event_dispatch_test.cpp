@@ -55,7 +55,7 @@ void Observe(CInstance* self, CInstance* other) {
     const CompiledCallRecord* head = g_hot.code.call_stack;
     seen().push_back({g_hot.code.current_event.type, g_hot.code.current_event.number,
                       g_hot.code.current_event.object, event_depth(), g_hot.code.code_run_depth,
-                      g_hot.code.error_occurred, head, head != nullptr ? head->name : "",
+                      g_hot.code.error_occurred, head, head != nullptr ? call_record_name(*head) : "",
                       head != nullptr ? head->previous : nullptr,
                       code::Frame::current() != nullptr ? code::Frame::current()->self : nullptr});
 }
