@@ -13,7 +13,10 @@
 # the software GL driver compiles its shaders on their first use, each once in a run.
 # The software GL driver clears the frame on the main thread in some runs and on its own threads in
 # others: at 10,000 bullets that moves a scene's instructions by about 6.7 from one run to the next.
-#   benchmarks/bullet_game/count_instructions.sh [build folder] [scenes: step motion outside game]
+# The floor scene counts the step event form's walk written in plain code (step_walk_floor.cpp)
+# in its four forms, over 10 frames of 10,000 bullets: the engine's model, and without the layout,
+# the change test of the box mark, or both (not one of the default scenes).
+#   benchmarks/bullet_game/count_instructions.sh [build folder] [scenes: step motion outside game floor]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../../build}" && pwd)
@@ -61,6 +64,16 @@ per_bullet() {  # label program filter bullets
             }'
 }
 
+# The plain-code walk, all of its instructions inside the walk (respawns included) over its frames.
+floor_walk() {  # form
+    local out=$work/floor
+    rm -f "$out"*
+    valgrind --tool=callgrind --toggle-collect='*step_walk*' --callgrind-out-file="$out" \
+        "$build/benchmarks/bullet_game/step_walk_floor" "$1" 10000 10 > "$work/log" 2>&1 ||
+        { echo "floor $1: the run failed" >&2; tail -n 20 "$work/log" >&2; return 1; }
+    awk -v l="step walk in plain code, $1" '/^(summary|totals):/ { printf "%-50s %8.1f\n", l, $2 / 100000; exit }' "$out"
+}
+
 printf '%-50s %26s %17s\n' "" "instructions/bullet/frame" "bytes_beyond_L1"
 printf '%-50s %8s %8s %8s %8s %8s\n' scene median mean worst median mean
 for scene in $scenes; do
@@ -73,6 +86,7 @@ for scene in $scenes; do
             '^BM_BulletScene/bullets:10000/draw:0/motion:2/' 10000 ;;
         game) per_bullet "real game, 5000 bullets not drawn" "$game_bench" \
             '^BM_BulletSceneFiveThousandAgainstTheShip/0/' 5000 ;;
-        *) echo "unknown scene $scene (step, motion, outside, game)" >&2; exit 2 ;;
+        floor) for form in engine fixed-slots mark-always both; do floor_walk "$form"; done ;;
+        *) echo "unknown scene $scene (step, motion, outside, game, floor)" >&2; exit 2 ;;
     esac
 done

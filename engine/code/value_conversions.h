@@ -12,17 +12,21 @@
 #include "engine/code/script_value.h"
 
 // Truncation toward zero as the x86 conversion instructions do it: NaN and values outside the
-// range give the smallest integer.
+// range give the smallest integer. The value's whole part is in range exactly when the value lies
+// strictly between -2^31 - 1 and 2^31.
 inline int32_t real_truncate_int32(double x) {
-    if (!(x > -2147483649.0 && x < 2147483648.0)) return INT32_MIN;
-    return static_cast<int32_t>(x);
+#if defined(__SSE2__)
+    return _mm_cvttsd_si32(_mm_set_sd(x));
+#else
+    return x > -2147483649.0 && x < 2147483648.0 ? int32_t(x) : INT32_MIN;
+#endif
 }
 inline int64_t real_truncate_int64(double x) {
     if (!(x >= -9223372036854775808.0 && x < 9223372036854775808.0)) return INT64_MIN;
     return static_cast<int64_t>(x);
 }
 
-// Round to nearest (ties to even) or truncate; values no int32 holds (and NaN) give INT32_MIN.
+// Round to nearest (ties to even); values no int32 holds (and NaN) give INT32_MIN.
 // Rounding converts in the rounding mode the program keeps (the default: to nearest, ties to
 // even), as nearbyint would; the value rounds into range exactly when it lies in
 // [-2^31 - 0.5, 2^31 - 0.5). The processor's conversions answer INT32_MIN themselves for a
@@ -37,15 +41,6 @@ inline int32_t round_to_int32(double value) {
 #else
     if (!(value >= -2147483648.5 && value < 2147483647.5)) return INT32_MIN;
     return int32_t(std::nearbyint(value));
-#endif
-}
-// The conversion truncates: the value's whole part is in range exactly when the value lies
-// strictly between -2^31 - 1 and 2^31.
-inline int32_t trunc_to_int32(double value) {
-#if defined(__SSE2__)
-    return _mm_cvttsd_si32(_mm_set_sd(value));
-#else
-    return value > -2147483649.0 && value < 2147483648.0 ? int32_t(value) : INT32_MIN;
 #endif
 }
 

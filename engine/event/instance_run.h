@@ -96,6 +96,10 @@ public:
             }
             return nullptr;
         }
+        // The row of an instance it gave, found as its tests found it.
+        [[gnu::always_inline]] frame_fields::Row row(const CInstance* instance) const {
+            return scan_.row(instance);
+        }
         // A fatal error in a routine of the run stops there, and the run goes on, when no code run
         // encloses this one; else it unwinds on.
         bool outermost() const { return run_.scopes_->code.outermost(); }

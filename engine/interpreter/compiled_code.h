@@ -40,6 +40,7 @@
 #include "engine/event/instance_run.h"
 #include "engine/interpreter/record_place.h"
 #include "engine/interpreter/with_iterator.h"
+#include "engine/object/frame_fields.h"
 #include "engine/variable/global_variables.h"
 #include "engine/variable/instance_float_fields.h"
 #include "engine/variable/user_variable_record.h"
@@ -169,7 +170,7 @@ public:
     enum Mode : uint8_t { kInstance, kGlobal, kTarget };
     Var(Mode mode, CInstance* instance, int32_t target, int32_t record, int32_t index = ARRAY_INDEX_NONE,
         InstanceField field = InstanceField::none, std::source_location where = {}, int32_t user_slot = -1,
-        DirectBuiltin direct = DirectBuiltin::none, bool marks_unheard = false)
+        DirectBuiltin direct = DirectBuiltin::none, bool marks_unheard = false, char* run_row = nullptr)
         : instance_(instance),
           target_(target),
           record_(record),
@@ -179,6 +180,7 @@ public:
           field_(field),
           direct_(direct),
           marks_unheard_(marks_unheard),
+          run_row_(run_row),
           where_(where) {}
 
     // The value leaves the variable (and may meet an operator that raises): its place is stored.
@@ -188,7 +190,8 @@ public:
         // direct built-in, or a whole user variable or an element of its array holding a real; any
         // other read is out of line.
         if (field_ != InstanceField::none)
-            if (const InstanceFloatField field = float_field()) return ScriptValue(field.get(*instance_));
+            if (const InstanceFloatField field = float_field())
+                return ScriptValue(field.get(*instance_, row()));
         if (double value; direct_read(value)) return ScriptValue(value);
         // A whole user variable named where the code was compiled, of self or the global object,
         // holding a real: copied in place as the out-of-line read copies it.
@@ -212,7 +215,7 @@ public:
         }
         if (value.kind_of() == VALUE_REAL) {
             if (const InstanceFloatField field = float_field())
-                return field.set(*instance_, float(value.real), marks_unheard_);
+                return field.set(*instance_, row(), float(value.real), marks_unheard_);
             if (set_held_real(value) || set_held_element_real(value)) return;
         }
         copy().set_variable(value);
@@ -231,12 +234,12 @@ public:
     // in memory on the paths that stay inline.
     Var copy() const {
         return Var(mode_, instance_, target_, record_, index_, field_, where_, user_slot_, direct_,
-                   marks_unheard_);
+                   marks_unheard_, run_row_);
     }
     // An element: row * 32000 + column.
     Var operator[](int32_t element) const {
         return Var(mode_, instance_, target_, record_, element, field_, where_, user_slot_, direct_,
-                   marks_unheard_);
+                   marks_unheard_, run_row_);
     }
 
     CODE_IN_PLACE Var& operator=(const ScriptValue& value) {
@@ -337,6 +340,10 @@ private:
     }
     // The float field of self's or other's built-in read or written whole, else an empty one: the
     // one the record named where the code was compiled, or else the one bound to it at start-up.
+    // The instance's dense fields: those the run found in a run entry, else the instance's own.
+    CODE_IN_PLACE frame_fields::Row row() const {
+        return marks_unheard_ ? frame_fields::Row(run_row_) : instance_->fields();
+    }
     CODE_IN_PLACE InstanceFloatField float_field() const {
         if (mode_ != kInstance || instance_ == nullptr) return {};
         if (field_ != InstanceField::none)
@@ -394,7 +401,7 @@ private:
         if (field_ != InstanceField::none) {
             const InstanceFloatField field = float_field();
             if (!field) return false;
-            out = field.get(*instance_);
+            out = field.get(*instance_, row());
             return true;
         }
         if (const int32_t user_slot = whole_user_slot(); user_slot >= 0) {
@@ -408,7 +415,7 @@ private:
         const detail::RecordPlace* place = whole_place();
         if (place == nullptr) return false;
         if (mode_ != kInstance || instance_ == nullptr || !place->field) return false;
-        out = place->field.get(*instance_);
+        out = place->field.get(*instance_, row());
         return true;
     }
     CODE_IN_PLACE bool plain_real(double& out) const { return real_in_place(out, false); }
@@ -425,7 +432,7 @@ private:
         if (value.kind_of() != VALUE_REAL) return false;
         const InstanceFloatField field = float_field();
         if (!field) return false;
-        field.set(*instance_, float(op(field.get(*instance_), value.real)), marks_unheard_);
+        field.set(*instance_, row(), float(op(field.get(*instance_, row()), value.real)), marks_unheard_);
         return true;
     }
     // The same with a variable as the operand, read in place when it holds a real.
@@ -433,7 +440,7 @@ private:
     CODE_IN_PLACE bool update_field_by(const Var& value, double& operand, Op op) {
         const InstanceFloatField field = float_field();
         if (!field || !value.plain_real(operand)) return false;
-        field.set(*instance_, float(op(field.get(*instance_), operand)), marks_unheard_);
+        field.set(*instance_, row(), float(op(field.get(*instance_, row()), operand)), marks_unheard_);
         return true;
     }
     // A real added to a whole user variable of self that holds a real, in place as the value's
@@ -508,6 +515,7 @@ private:
     InstanceField field_;
     DirectBuiltin direct_;
     bool marks_unheard_;  // nothing hears the box marks (Inst::RunEntry)
+    char* run_row_;       // a run entry's: the instance's dense fields, found by the run
     std::source_location where_;
 };
 
@@ -519,10 +527,13 @@ public:
     // The instance of a run entry, which runs only while nothing hears the box marks
     // (InstanceRun::walk): its moves mark its box without asking who hears.
     struct RunEntry {};
-    Inst(CInstance* instance, RunEntry) : instance_(instance), marks_unheard_(true) {}
+    // The run also gives the instance's dense fields, found from its address as it tested the
+    // instance: its fields are then reached without reading the instance.
+    Inst(CInstance* instance, RunEntry, frame_fields::Row row)
+        : instance_(instance), marks_unheard_(true), run_row_(row.address()) {}
     Var operator[](const VarAt& at) const {
         return Var(Var::kInstance, instance_, 0, at.record, ARRAY_INDEX_NONE, at.field, at.where,
-                   at.user_slot, at.direct, marks_unheard_);
+                   at.user_slot, at.direct, marks_unheard_, run_row_);
     }
     CInstance* get() const { return instance_; }
     // A template, so that self[record] finds no built-in subscript of the pointer to compete with
@@ -534,6 +545,7 @@ public:
 private:
     CInstance* instance_;
     bool marks_unheard_ = false;
+    char* run_row_ = nullptr;
 };
 
 struct Global {
@@ -764,7 +776,8 @@ void run_event_loop(InstanceRun& run, Body body, const CompiledRoutine& routine)
         try {
             while ((instance = taking.next(instance)) != nullptr) {
                 frame.start(instance);
-                body(frame, Inst(instance, Inst::RunEntry{}), Inst(instance, Inst::RunEntry{}));
+                const frame_fields::Row row = taking.row(instance);
+                body(frame, Inst(instance, Inst::RunEntry{}, row), Inst(instance, Inst::RunEntry{}, row));
             }
             return;
         } catch (const ScriptAbort&) {

@@ -58,8 +58,8 @@ CInstance* first_in_index(const RTreeRect& rect, Accept&& accept) {
 }
 
 RTreeRect query_rect(float x1, float y1, float x2, float y2) {
-    return {trunc_to_int32(std::fmin(x1, x2)), trunc_to_int32(std::fmin(y1, y2)),
-            trunc_to_int32(std::fmax(x1, x2)), trunc_to_int32(std::fmax(y1, y2))};
+    return {real_truncate_int32(std::fmin(x1, x2)), real_truncate_int32(std::fmin(y1, y2)),
+            real_truncate_int32(std::fmax(x1, x2)), real_truncate_int32(std::fmax(y1, y2))};
 }
 
 RTreeRect box_rect(const CInstance* i) {

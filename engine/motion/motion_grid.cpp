@@ -24,13 +24,13 @@ void fill_rectangle(int32_t index, float x1, float y1, float x2, float y2, int32
     CGrid* g = motion_grid_get(index);
     if (g == nullptr || g->cell_width == 0 || g->cell_height == 0) return;
     const int32_t c0 =
-        std::max(0, trunc_to_int32((std::min(x1, x2) - float(g->left)) / float(g->cell_width)));
-    const int32_t c1 =
-        std::min(g->hcells - 1, trunc_to_int32((std::max(x1, x2) - float(g->left)) / float(g->cell_width)));
+        std::max(0, real_truncate_int32((std::min(x1, x2) - float(g->left)) / float(g->cell_width)));
+    const int32_t c1 = std::min(
+        g->hcells - 1, real_truncate_int32((std::max(x1, x2) - float(g->left)) / float(g->cell_width)));
     const int32_t r0 =
-        std::max(0, trunc_to_int32((std::min(y1, y2) - float(g->top)) / float(g->cell_height)));
-    const int32_t r1 =
-        std::min(g->vcells - 1, trunc_to_int32((std::max(y1, y2) - float(g->top)) / float(g->cell_height)));
+        std::max(0, real_truncate_int32((std::min(y1, y2) - float(g->top)) / float(g->cell_height)));
+    const int32_t r1 = std::min(
+        g->vcells - 1, real_truncate_int32((std::max(y1, y2) - float(g->top)) / float(g->cell_height)));
     for (int32_t i = c0; i <= c1; ++i)
         for (int32_t j = r0; j <= r1; ++j) g->cells[size_t(i) * size_t(g->vcells) + size_t(j)] = value;
 }

@@ -249,6 +249,11 @@ public:
     [[gnu::always_inline]] int64_t& due(const void* instance) const {
         return *reinterpret_cast<int64_t*>(dues_ + instance_pool::row_offset_of(instance));
     }
+    // The instance's row, from the same places.
+    [[gnu::always_inline]] Row row(const void* instance) const {
+        return Row(
+            reinterpret_cast<char*>(due_from_ - detail::kDueAt + instance_pool::row_offset_of(instance)));
+    }
 
 private:
     uintptr_t due_from_;
@@ -377,6 +382,8 @@ public:
         if (from != UINT64_MAX && due >= 0) note(++due);
         return false;
     }
+    // The instance's row (Row::of), from the places the tests read.
+    [[gnu::always_inline]] frame_fields::Row row(const void* instance) const { return column_.row(instance); }
     // The nearest due frame ahead of the clock met, into the clocks'.
     void report(AlarmClocks& clocks, size_t alarm) const {
         if (nearest_ < clocks.nearest[alarm]) clocks.nearest[alarm] = nearest_;

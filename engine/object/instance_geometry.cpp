@@ -21,7 +21,7 @@ constexpr double kPiSingle = 3.1415927410125732;
 constexpr float kSnapLimit = 0.0001f;
 
 inline int32_t box_conv(double value, bool truncating) {
-    return truncating ? trunc_to_int32(value) : round_to_int32(value);
+    return truncating ? real_truncate_int32(value) : round_to_int32(value);
 }
 
 // The inclusive edge before an exclusive one; the out-of-range marker stays as it is.
@@ -52,7 +52,7 @@ SpriteBox instance_box(const CInstance* i) {
 }
 
 SpritePlacement placement_of(const CInstance* i, int32_t x, int32_t y) {
-    return {trunc_to_int32(double(i->image_index())),
+    return {real_truncate_int32(double(i->image_index())),
             instance_box(i),
             x,
             y,
@@ -145,8 +145,8 @@ namespace {
     if (skeleton == nullptr || !skeleton_box(i, *skeleton)) {
         const CSprite* sprite = instance_mask_sprite(i);
         if (sprite == nullptr) {
-            i->bbox_left = i->bbox_right = trunc_to_int32(i->x());
-            i->bbox_top = i->bbox_bottom = trunc_to_int32(i->y());
+            i->bbox_left = i->bbox_right = real_truncate_int32(i->x());
+            i->bbox_top = i->bbox_bottom = real_truncate_int32(i->y());
         } else if (i->image_angle != 0.0f) {
             rotated_box(i, sprite, bbox_truncating_mode());
         } else if (bbox_truncating_mode()) {
@@ -409,7 +409,8 @@ bool Collision_Instance(CInstance* self, CInstance* other, bool prec) {
     if (!prec || (!a->precise && !b->precise)) return true;
     const bool trunc = spatial_collisions_enabled();
     const auto at = [trunc](const CInstance* i) {
-        return trunc ? placement_of(i, trunc_to_int32(i->x()), trunc_to_int32(i->y())) : rounded_placement(i);
+        return trunc ? placement_of(i, real_truncate_int32(i->x()), real_truncate_int32(i->y()))
+                     : rounded_placement(i);
     };
     return a->PreciseCollision(at(self), b, at(other));
 }

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "engine/object/frame_fields.h"
 #include "engine/object/instance.h"
 #include "engine/variable/direct_builtins.h"
 
@@ -74,33 +75,41 @@ struct InstanceFloatField {
 
     explicit operator bool() const { return field != nullptr || read != Read::plain; }
     [[gnu::always_inline]] double get(const CInstance& instance) const {
+        return get(instance, instance.fields());
+    }
+    // The same with the instance's dense fields at `row` (its own, found by its caller).
+    [[gnu::always_inline]] double get(const CInstance& instance, frame_fields::Row row) const {
         switch (read) {
             case Read::plain:
                 return double(instance.*field);
             case Read::owned:
                 return double(float(instance.*owned));
             default:
-                return double(instance.fields().at(place(read)));
+                return double(row.at(place(read)));
         }
     }
     // marks_unheard: the caller knows that nothing hears the box marks (bbox_marks_heard() false).
     [[gnu::always_inline]] void set(CInstance& instance, float value, bool marks_unheard = false) const {
+        set(instance, instance.fields(), value, marks_unheard);
+    }
+    [[gnu::always_inline]] void set(CInstance& instance, frame_fields::Row row, float value,
+                                    bool marks_unheard) const {
         switch (write) {
             case Write::plain:
                 instance.*field = value;
                 return;
             case Write::dense:
-                instance.fields().at(place(read)) = value;
+                row.at(place(read)) = value;
                 return;
             case Write::x:
                 if (marks_unheard)
-                    instance.fields().move(frame_fields::kX, value);
+                    row.move(frame_fields::kX, value);
                 else
                     instance.set_x(value);
                 return;
             case Write::y:
                 if (marks_unheard)
-                    instance.fields().move(frame_fields::kY, value);
+                    row.move(frame_fields::kY, value);
                 else
                     instance.set_y(value);
                 return;

@@ -9,6 +9,7 @@
 
 #include "engine/code/value_operators.h"
 #include "engine/interpreter/compiled_code.h"
+#include "engine/object/frame_fields.h"
 #include "tests/engine/code/exec_fixture.h"
 
 namespace {
@@ -102,7 +103,8 @@ void by_table(CInstance* i, int32_t record, Op op, double operand) {
 // marked without asking who hears: nothing does here).
 void by_code(CInstance* i, int32_t record, Op op, double operand, bool run_entry) {
     Frame frame("fields", i, i, __LINE__);
-    const Inst self = run_entry ? Inst(frame.self, Inst::RunEntry{}) : Inst(frame.self);
+    const Inst self =
+        run_entry ? Inst(frame.self, Inst::RunEntry{}, frame_fields::Row::of(frame.self)) : Inst(frame.self);
     const ScriptValue r(operand);
     switch (op) {
         case Op::kSet:

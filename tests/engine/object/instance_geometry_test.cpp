@@ -173,7 +173,7 @@ TEST(InstanceGeometryRounding, TruncatesTowardZeroLikeTrunc) {
                             -std::numeric_limits<double>::infinity(),
                             std::numeric_limits<double>::quiet_NaN()};
     for (const double v : cases) {
-        EXPECT_EQ(trunc_to_int32(v), whole_or_marker(std::trunc(v))) << v;
+        EXPECT_EQ(real_truncate_int32(v), whole_or_marker(std::trunc(v))) << v;
     }
 }
 
