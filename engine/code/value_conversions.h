@@ -14,12 +14,17 @@
 // Truncation toward zero as the x86 conversion instructions do it: NaN and values outside the
 // range give the smallest integer. The value's whole part is in range exactly when the value lies
 // strictly between -2^31 - 1 and 2^31.
+// The instruction is written out: the compiler folds its intrinsic of a constant as a saturating
+// conversion. A value known where the code is compiled takes the test, which folds.
 inline int32_t real_truncate_int32(double x) {
-#if defined(__SSE2__)
-    return _mm_cvttsd_si32(_mm_set_sd(x));
-#else
-    return x > -2147483649.0 && x < 2147483648.0 ? int32_t(x) : INT32_MIN;
+#if defined(__SSE2__) && defined(__x86_64__)
+    if (!__builtin_constant_p(x)) {
+        int32_t whole;
+        asm("cvttsd2si %1, %0" : "=r"(whole) : "x"(x));
+        return whole;
+    }
 #endif
+    return x > -2147483649.0 && x < 2147483648.0 ? int32_t(x) : INT32_MIN;
 }
 inline int64_t real_truncate_int64(double x) {
     if (!(x >= -9223372036854775808.0 && x < 9223372036854775808.0)) return INT64_MIN;

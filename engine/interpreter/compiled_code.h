@@ -190,8 +190,7 @@ public:
         // direct built-in, or a whole user variable or an element of its array holding a real; any
         // other read is out of line.
         if (field_ != InstanceField::none)
-            if (const InstanceFloatField field = float_field())
-                return ScriptValue(field.get(*instance_, row()));
+            if (const InstanceFloatField field = float_field()) return ScriptValue(field_value(field));
         if (double value; direct_read(value)) return ScriptValue(value);
         // A whole user variable named where the code was compiled, of self or the global object,
         // holding a real: copied in place as the out-of-line read copies it.
@@ -214,8 +213,7 @@ public:
             return instance_set_alarm(instance_, index_, value);
         }
         if (value.kind_of() == VALUE_REAL) {
-            if (const InstanceFloatField field = float_field())
-                return field.set(*instance_, row(), float(value.real), marks_unheard_);
+            if (const InstanceFloatField field = float_field()) return set_field(field, float(value.real));
             if (set_held_real(value) || set_held_element_real(value)) return;
         }
         copy().set_variable(value);
@@ -340,9 +338,20 @@ private:
     }
     // The float field of self's or other's built-in read or written whole, else an empty one: the
     // one the record named where the code was compiled, or else the one bound to it at start-up.
-    // The instance's dense fields: those the run found in a run entry, else the instance's own.
-    CODE_IN_PLACE frame_fields::Row row() const {
-        return marks_unheard_ ? frame_fields::Row(run_row_) : instance_->fields();
+    // A float field of self read and written: in a run entry through the dense fields the run
+    // found, else through the instance.
+    CODE_IN_PLACE double field_value(const InstanceFloatField& field) const {
+        return marks_unheard_ ? field.get(*instance_, frame_fields::Row(run_row_)) : field.get(*instance_);
+    }
+    CODE_IN_PLACE void set_field(const InstanceFloatField& field, float value) const {
+        // float_field() gives a field only with an instance; said again for builds that do not
+        // carry that test here.
+        if (instance_ == nullptr) [[unlikely]]
+            return;
+        if (marks_unheard_)
+            field.set(*instance_, frame_fields::Row(run_row_), value, true);
+        else
+            field.set(*instance_, value);
     }
     CODE_IN_PLACE InstanceFloatField float_field() const {
         if (mode_ != kInstance || instance_ == nullptr) return {};
@@ -401,7 +410,7 @@ private:
         if (field_ != InstanceField::none) {
             const InstanceFloatField field = float_field();
             if (!field) return false;
-            out = field.get(*instance_, row());
+            out = field_value(field);
             return true;
         }
         if (const int32_t user_slot = whole_user_slot(); user_slot >= 0) {
@@ -415,7 +424,7 @@ private:
         const detail::RecordPlace* place = whole_place();
         if (place == nullptr) return false;
         if (mode_ != kInstance || instance_ == nullptr || !place->field) return false;
-        out = place->field.get(*instance_, row());
+        out = field_value(place->field);
         return true;
     }
     CODE_IN_PLACE bool plain_real(double& out) const { return real_in_place(out, false); }
@@ -432,7 +441,7 @@ private:
         if (value.kind_of() != VALUE_REAL) return false;
         const InstanceFloatField field = float_field();
         if (!field) return false;
-        field.set(*instance_, row(), float(op(field.get(*instance_, row()), value.real)), marks_unheard_);
+        set_field(field, float(op(field_value(field), value.real)));
         return true;
     }
     // The same with a variable as the operand, read in place when it holds a real.
@@ -440,7 +449,7 @@ private:
     CODE_IN_PLACE bool update_field_by(const Var& value, double& operand, Op op) {
         const InstanceFloatField field = float_field();
         if (!field || !value.plain_real(operand)) return false;
-        field.set(*instance_, row(), float(op(field.get(*instance_, row()), operand)), marks_unheard_);
+        set_field(field, float(op(field_value(field), operand)));
         return true;
     }
     // A real added to a whole user variable of self that holds a real, in place as the value's

@@ -88,10 +88,11 @@ struct InstanceFloatField {
                 return double(row.at(place(read)));
         }
     }
-    // marks_unheard: the caller knows that nothing hears the box marks (bbox_marks_heard() false).
-    [[gnu::always_inline]] void set(CInstance& instance, float value, bool marks_unheard = false) const {
-        set(instance, instance.fields(), value, marks_unheard);
+    [[gnu::always_inline]] void set(CInstance& instance, float value) const {
+        set(instance, instance.fields(), value, false);
     }
+    // The same with the dense fields at `row`; marks_unheard: the caller knows that nothing hears
+    // the box marks (bbox_marks_heard() false).
     [[gnu::always_inline]] void set(CInstance& instance, frame_fields::Row row, float value,
                                     bool marks_unheard) const {
         switch (write) {

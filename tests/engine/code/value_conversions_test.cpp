@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "engine/code/crc32.h"
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
@@ -126,6 +129,17 @@ TEST_F(ValueConversionsTest, SelfHoldingArrayConvertsWithoutEnd) {
 TEST_F(ValueConversionsTest, OutOfRangeTruncation) {
     EXPECT_EQ(real_truncate_int32(3e9), INT32_MIN);
     EXPECT_EQ(real_truncate_int32(-2147483648.5), -2147483647 - 1);
+    // The same known only at run time.
+    const struct {
+        double real;
+        int32_t whole;
+    } cases[] = {
+        {3e9, INT32_MIN},           {-3e9, INT32_MIN}, {2147483647.9, INT32_MAX}, {2147483648.0, INT32_MIN},
+        {-2147483648.9, INT32_MIN}, {-7.9, -7},        {std::nan(""), INT32_MIN}, {0.99, 0}};
+    for (const auto& c : cases) {
+        volatile double real = c.real;
+        EXPECT_EQ(real_truncate_int32(real), c.whole) << c.real;
+    }
     EXPECT_EQ(real_truncate_int64(1e300), INT64_MIN);
     EXPECT_EQ(real_truncate_int64(-7.9), -7);
 }
