@@ -42,7 +42,7 @@ void drop(std::vector<CInstance*>& list, const CInstance* instance) {
 }
 
 // Takes every entry of the instance off the queue.
-[[gnu::noinline]] void forget(std::vector<CInstance*>& queue, const CInstance* instance) {
+[[gnu::noinline]] void erase_from_queue(std::vector<CInstance*>& queue, const CInstance* instance) {
     std::erase(queue, instance);
 }
 
@@ -341,10 +341,10 @@ void InstanceStore::apply_activations() {
 
 void InstanceStore::forget_queued(CInstance* instance) {
     InstanceStoreState& s = g_object.store;
-    if (instance->object_change_queued) forget(s.object_changes, instance);
-    if (instance->depth_change_queued) forget(s.depth_changes, instance);
+    if (instance->object_change_queued) erase_from_queue(s.object_changes, instance);
+    if (instance->depth_change_queued) erase_from_queue(s.depth_changes, instance);
     instance->object_change_queued = instance->depth_change_queued = false;
-    if (!s.activations.empty()) forget(s.activations, instance);
+    if (!s.activations.empty()) erase_from_queue(s.activations, instance);
 }
 
 void InstanceStore::clear_activations() {
