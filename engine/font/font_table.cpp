@@ -14,6 +14,7 @@
 #include "engine/data/chunk_reader.h"
 #include "engine/data/game_data_format.h"
 #include "engine/data/resource_table.h"
+#include "engine/font/font.h"
 #include "engine/font/font_state.h"
 #include "engine/graphics/image_limits.h"
 #include "engine/sprite/sprite.h"
