@@ -336,8 +336,6 @@ private:
         if (place == nullptr) __builtin_unreachable();  // the table is there when it has records
         return place;
     }
-    // The float field of self's or other's built-in read or written whole, else an empty one: the
-    // one the record named where the code was compiled, or else the one bound to it at start-up.
     // A float field of self read and written: in a run entry through the dense fields the run
     // found, else through the instance.
     CODE_IN_PLACE double field_value(const InstanceFloatField& field) const {
@@ -353,6 +351,8 @@ private:
         else
             field.set(*instance_, value);
     }
+    // The float field of self's or other's built-in read or written whole, else an empty one: the
+    // one the record named where the code was compiled, or else the one bound to it at start-up.
     CODE_IN_PLACE InstanceFloatField float_field() const {
         if (mode_ != kInstance || instance_ == nullptr) return {};
         if (field_ != InstanceField::none)
@@ -524,7 +524,10 @@ private:
     InstanceField field_;
     DirectBuiltin direct_;
     bool marks_unheard_;  // nothing hears the box marks (Inst::RunEntry)
-    char* run_row_;       // a run entry's: the instance's dense fields, found by the run
+    // A run entry's: the instance's dense fields, found by the run. Set exactly when the flag
+    // above is, which stays apart as a constant the compiled code folds, where a test of this
+    // pointer would stay in every field access of a run.
+    char* run_row_;
     std::source_location where_;
 };
 
