@@ -256,12 +256,14 @@ public:
     void set_timeline_running(bool running) { fields().set_timeline_running(running); }
     bool timeline_running() const { return fields().timeline_running(); }
 
-    // Instances start on a cache line. The second (bytes 64 to 127) holds the end of the 88-byte
-    // script-object header, with the slots the variable reads use, the row of the dense fields
-    // and the flags and transform queries read. The due pass among the dense fields (the first
-    // pass whose events the instance takes: the one its making came before while it is live,
-    // none, the largest, while it is marked or deactivated) is kept by every write of the two.
+    // Instances start on a cache line. The second (bytes 64 to 127) holds the end of the 120-byte
+    // script-object header: the slots the variable reads use, and a few variables themselves. The
+    // third starts with the row of the dense fields and holds the flags and transform queries
+    // read. The due pass among the dense fields (the first pass whose events the instance takes:
+    // the one its making came before while it is live, none, the largest, while it is marked or
+    // deactivated) is kept by every write of the two.
 private:
+    uint64_t header_line_end_ = 0;  // unused: the third line starts after it
     char* fields_row_ = nullptr;
 
 public:
@@ -369,7 +371,7 @@ private:
     AlarmClocks* list_clocks_ = nullptr;
     uint64_t list_order_ = 0;
 };
-static_assert(sizeof(VQObjectBase) == 88, "the hot fields' cache lines assume the header's size");
+static_assert(sizeof(VQObjectBase) == 120, "the hot fields' cache lines assume the header's size");
 
 // Something listens to the boxes marked for recomputation: only the spatial index does, and only
 // while its collision mode is on (the game's options fix it).

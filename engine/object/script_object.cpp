@@ -10,17 +10,13 @@
 
 namespace {
 
-ScriptValue* new_slots(int32_t count, uint32_t kind) {
-    auto* slots =
-        static_cast<ScriptValue*>(MemAlloc(sizeof(ScriptValue) * size_t(count), __FILE__, __LINE__, true));
-    for (int32_t i = 0; i < count; ++i) slots[i].kind = kind;
-    return slots;
-}
-
-void free_slots(ScriptValue* slots, int32_t count) {
-    if (slots == nullptr) return;
-    for (int32_t i = 0; i < count; ++i) value_release(&slots[i]);
-    MemFree(slots);
+// Slots of the kind given, with nothing in them.
+void clear_slots(ScriptValue* slots, int32_t count, uint32_t kind) {
+    for (int32_t i = 0; i < count; ++i) {
+        slots[i].i64 = 0;
+        slots[i].flags = 0;
+        slots[i].kind = kind;
+    }
 }
 
 }  // namespace
@@ -28,13 +24,13 @@ void free_slots(ScriptValue* slots, int32_t count) {
 VQObjectBase::VQObjectBase(int32_t count, uint32_t slot_kind)
     : new_slot_kind(slot_kind), slot_count(count < 0 ? 0 : count) {
     if (slot_count > 0) {
-        slots = new_slots(slot_count, new_slot_kind);
+        slots = fresh_slots(slot_count);
         slot_capacity = slot_count;
     }
 }
 
 VQObjectBase::~VQObjectBase() {
-    free_slots(slots, slot_capacity);
+    release_slots();
     if (this == g_hot.code.global_object) code_publish_global_slots(nullptr, 0);
 }
 
@@ -102,16 +98,38 @@ void VQObjectBase::set_capacity(int32_t capacity) {
     if (slot_count > capacity) slot_count = capacity;
 }
 
+ScriptValue* VQObjectBase::fresh_slots(int32_t capacity) {
+    ScriptValue* fresh = capacity <= kInlineSlots
+                             ? inline_slots_
+                             : static_cast<ScriptValue*>(MemAlloc(sizeof(ScriptValue) * size_t(capacity),
+                                                                  __FILE__, __LINE__, true));
+    clear_slots(fresh, capacity, new_slot_kind);
+    return fresh;
+}
+
+void VQObjectBase::release_slots() {
+    for (int32_t i = 0; i < slot_capacity; ++i) value_release(&slots[i]);
+    if (slots != nullptr && slots != inline_slots_) MemFree(slots);
+}
+
 void VQObjectBase::resize_slots(int32_t capacity) {
     if (capacity < 0 || capacity == slot_capacity) return;
-    ScriptValue* resized = capacity > 0 ? new_slots(capacity, new_slot_kind) : nullptr;
-    const int32_t kept = capacity < slot_capacity ? capacity : slot_capacity;
-    for (int32_t i = 0; i < kept; ++i) {
-        resized[i] = static_cast<ScriptValue&&>(slots[i]);
-        slots[i].kind = VALUE_UNDEFINED;
+    if (slots == inline_slots_ && capacity <= kInlineSlots) {
+        // Within the object's own slots: the values past the capacity go, new slots are empty.
+        for (int32_t i = capacity; i < slot_capacity; ++i) value_release(&slots[i]);
+        if (capacity > slot_capacity)
+            clear_slots(slots + slot_capacity, capacity - slot_capacity, new_slot_kind);
+        if (capacity == 0) slots = nullptr;
+    } else {
+        ScriptValue* resized = capacity > 0 ? fresh_slots(capacity) : nullptr;
+        const int32_t kept = capacity < slot_capacity ? capacity : slot_capacity;
+        for (int32_t i = 0; i < kept; ++i) {
+            resized[i] = static_cast<ScriptValue&&>(slots[i]);
+            slots[i].kind = VALUE_UNDEFINED;
+        }
+        release_slots();
+        slots = resized;
     }
-    free_slots(slots, slot_capacity);
-    slots = resized;
     slot_capacity = capacity;
     publish_if_global();
 }

@@ -109,6 +109,13 @@ public:
     int32_t slot_capacity = 0;
 
 private:
+    // Up to this many slots are kept in the object itself, on the slot pointer's cache line, with
+    // no block of their own: a game instance with few variables reads them with its record.
+    static constexpr int32_t kInlineSlots = 2;
+    union {
+        ScriptValue inline_slots_[kInlineSlots];
+    };
+
     bool find_slot_at(uint32_t at, ScriptValue*& out) {
         if (at >= uint32_t(slot_capacity)) return false;
         out = &slots[at];
@@ -116,6 +123,11 @@ private:
     }
     static const ScriptValue& unset_slot_value();
     ScriptValue* grow_to(int slot);
+    // Empty slots of the object's kind for `capacity` (one or more): its own while they fit,
+    // else a block. Not for the object's own slots while it holds values there.
+    ScriptValue* fresh_slots(int32_t capacity);
+    // Releases the values and gives back the block, if the slots are in one.
+    void release_slots();
     // Moves the values into an array of exactly `capacity` slots.
     void resize_slots(int32_t capacity);
     // The slots published again, when the object is the global object.

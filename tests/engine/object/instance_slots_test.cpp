@@ -233,6 +233,58 @@ TEST_F(InstanceSlotsTest, AnInstanceChangingObjectKeepsItsVariables) {
     EXPECT_EQ(Describe(Read(b_, "timer")), "unset");
 }
 
+// Whether the object's slots are kept in the object itself.
+bool SlotsInside(const VQObjectBase& object, size_t size) {
+    const auto* at = reinterpret_cast<const char*>(object.slots);
+    const auto* start = reinterpret_cast<const char*>(&object);
+    return at >= start && at < start + size;
+}
+
+// An array's slot owns it wherever the slot moves.
+void ExpectOwned(VQObjectBase& object, int32_t slot) {
+    const ScriptValue* value = object.held_slot(slot);
+    ASSERT_NE(value, nullptr);
+    ASSERT_EQ(value->kind_of(), VALUE_ARRAY);
+    EXPECT_EQ(value->array->owner, value);
+}
+
+// An object kept by a layout of its own, as an instance is by its object's (which other cases here
+// have grown).
+TEST_F(InstanceSlotsTest, AFewVariablesLiveInTheObjectAndMoveWholeWhenMoreCome) {
+    SlotLayout layout;
+    VQObjectBase object(0, VALUE_UNSET);
+    object.use_layout(&layout, 0);
+    text_create(object.get_slot(SlotOf("tag")), "kept");
+    const ScriptValue element(7.0);
+    value_set_indexed(object.get_slot(SlotOf("aim")), &element, 2);
+    EXPECT_TRUE(SlotsInside(object, sizeof object));
+    ExpectOwned(object, SlotOf("aim"));
+    object.get_slot(SlotOf("hp"))->real = 3;
+    EXPECT_FALSE(SlotsInside(object, sizeof object));
+    ScriptValue aim;
+    ASSERT_TRUE(value_get_indexed(&aim, object.held_slot(SlotOf("aim")), 2));
+    EXPECT_EQ(Describe(*object.held_slot(SlotOf("tag"))) + " " + Describe(aim), "\"kept\" 7");
+    ExpectOwned(object, SlotOf("aim"));
+}
+
+TEST_F(InstanceSlotsTest, APlainObjectsSlotsGoBackIntoTheObjectWithTheirValues) {
+    VQObjectBase object(0, VALUE_UNSET);
+    text_create(object.get_slot(0), "first");
+    const ScriptValue element(4.0);
+    value_set_indexed(object.get_slot(1), &element, 0);
+    ExpectOwned(object, 1);
+    object.get_slot(5)->real = 0;
+    EXPECT_FALSE(SlotsInside(object, sizeof object));
+    ExpectOwned(object, 1);
+    object.set_capacity(2);
+    EXPECT_TRUE(SlotsInside(object, sizeof object));
+    EXPECT_EQ(Describe(*object.held_slot(0)), "\"first\"");
+    ExpectOwned(object, 1);
+    EXPECT_EQ(object.held_slot(5), nullptr);
+    object.set_capacity(0);
+    EXPECT_EQ(object.slots, nullptr);
+}
+
 TEST_F(InstanceSlotsTest, NamesAndTheDebuggerListVariablesByIdWhateverOrderTheyWereWritten) {
     const struct {
         CInstance* instance;
