@@ -14,9 +14,12 @@
 # The software GL driver clears the frame on the main thread in some runs and on its own threads in
 # others: at 10,000 bullets that moves a scene's instructions by about 6.7 from one run to the next.
 # The floor scene counts the step event form's walk written in plain code (step_walk_floor.cpp)
-# in its four forms, over 10 frames of 10,000 bullets: the engine's model, and without the layout,
-# the change test of the box mark, or both (not one of the default scenes).
-#   benchmarks/bullet_game/count_instructions.sh [build folder] [scenes: step motion outside game floor]
+# in its six forms, over 10 frames of 10,000 bullets: the engine's model, and without the layout
+# (or with only its test), the change test of the box mark, or both; the alarm-floor scene the
+# real game's bullet alarm written in plain code (benchmarks/alarm_firing_floor.cpp), instructions
+# a firing over four periods of 5,000 bullets (neither is one of the default scenes).
+#   benchmarks/bullet_game/count_instructions.sh [build folder]
+#       [scenes: step motion outside game floor alarm-floor]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../../build}" && pwd)
@@ -74,6 +77,16 @@ floor_walk() {  # form
     awk -v l="step walk in plain code, $1" '/^(summary|totals):/ { printf "%-50s %8.1f\n", l, $2 / 100000; exit }' "$out"
 }
 
+# The plain-code alarm, all of its pass's instructions over the firings.
+alarm_floor() {
+    local out=$work/alarm
+    rm -f "$out"*
+    valgrind --tool=callgrind --toggle-collect='*alarm_walk*' --callgrind-out-file="$out" \
+        "$build/benchmarks/alarm_firing_floor" 5000 4 > "$work/log" 2>&1 ||
+        { echo "alarm floor: the run failed" >&2; tail -n 20 "$work/log" >&2; return 1; }
+    awk '/^(summary|totals):/ { printf "%-50s %8.1f\n", "bullet alarm in plain code, a firing", $2 / 20000; exit }' "$out"
+}
+
 printf '%-50s %26s %17s\n' "" "instructions/bullet/frame" "bytes_beyond_L1"
 printf '%-50s %8s %8s %8s %8s %8s\n' scene median mean worst median mean
 for scene in $scenes; do
@@ -86,7 +99,8 @@ for scene in $scenes; do
             '^BM_BulletScene/bullets:10000/draw:0/motion:2/' 10000 ;;
         game) per_bullet "real game, 5000 bullets not drawn" "$game_bench" \
             '^BM_BulletSceneFiveThousandAgainstTheShip/0/' 5000 ;;
-        floor) for form in engine fixed-slots mark-always both; do floor_walk "$form"; done ;;
-        *) echo "unknown scene $scene (step, motion, outside, game, floor)" >&2; exit 2 ;;
+        floor) for form in engine fixed-slots guarded-slots mark-always both guarded-both; do floor_walk "$form"; done ;;
+        alarm-floor) alarm_floor ;;
+        *) echo "unknown scene $scene (step, motion, outside, game, floor, alarm-floor)" >&2; exit 2 ;;
     esac
 done

@@ -6,8 +6,10 @@
 // the box marked only when the float changes; the four outside tests take the comparison epsilon;
 // the run stamp and the error flag are tested and cleared after each body; a bullet outside goes
 // back to the emitter on the scene's generator. Two switches take a step of the model away: the
-// variables at fixed slots (no layout), and the box marked on every write (no change test).
-//   step_walk_floor [engine | fixed-slots | mark-always | both] [bullets] [frames]
+// variables at fixed slots (no layout, or only the layout's test), and the box marked on every
+// write (no change test).
+//   step_walk_floor [engine | fixed-slots | guarded-slots | mark-always | both | guarded-both]
+//                   [bullets] [frames]
 // Count it: valgrind --tool=callgrind --toggle-collect='*walk*' step_walk_floor ... ; the
 // instructions over bullets x frames are the walk's per bullet, respawns included.
 
@@ -102,16 +104,24 @@ void add_to(Instance* i, size_t which, double d) {
     dirty(i) = true;
 }
 
-template <bool kFixedSlots>
+// Where a variable is found: through the object's layout and bounds-tested against the
+// instance's slots; at a slot fixed where the code is compiled; or at such a slot once the
+// instance's layout is tested to be the one the slots were fixed in (an instance keeps its layout
+// when it changes object, and a child's instances running the parent's event have their own).
+enum class Slots { kByLayout, kFixed, kGuarded };
+const Layout* g_planned_layout = nullptr;
+
+template <Slots kSlots>
 const Value& variable(Instance* i, uint32_t id) {
-    const uint32_t at = kFixedSlots ? id : i->layout->by_id[id];
-    if (!kFixedSlots && at >= uint32_t(i->capacity)) full_path();
+    if (kSlots == Slots::kGuarded && i->layout != g_planned_layout) full_path();
+    const uint32_t at = kSlots == Slots::kByLayout ? i->layout->by_id[id] : id;
+    if (kSlots == Slots::kByLayout && at >= uint32_t(i->capacity)) full_path();
     const Value& v = i->slots[at];
     if (v.kind != 0) full_path();
     return v;
 }
 
-template <bool kFixedSlots, bool kMarkAlways>
+template <Slots kSlots, bool kMarkAlways>
 [[gnu::noinline]] void step_walk(Instance* const* list, size_t n, uint64_t pass, uintptr_t due_base) {
     Frame frame{nullptr, nullptr, 0};
     Frame* const saved = g_frame;
@@ -124,8 +134,8 @@ template <bool kFixedSlots, bool kMarkAlways>
         frame.self = i;
         frame.other = i;
         frame.line = 0;
-        add_to<kMarkAlways>(i, 0, variable<kFixedSlots>(i, 0).real);
-        add_to<kMarkAlways>(i, 1, variable<kFixedSlots>(i, 1).real);
+        add_to<kMarkAlways>(i, 0, variable<kSlots>(i, 0).real);
+        add_to<kMarkAlways>(i, 1, variable<kSlots>(i, 1).real);
         const double x = coordinate(i, 0), y = coordinate(i, 1);
         if (less(x, -8) || greater(x, 248) || less(y, -8) || greater(y, 328)) spawn(i);
         if (stamp != g_stamp) full_path();
@@ -141,19 +151,23 @@ int main(int argc, char** argv) {
     const size_t bullets = argc > 2 ? size_t(std::atol(argv[2])) : 10000;
     const int frames = argc > 3 ? std::atoi(argv[3]) : 10;
     void (*walk)(Instance* const*, size_t, uint64_t, uintptr_t) = nullptr;
-    if (std::strcmp(form, "engine") == 0) walk = step_walk<false, false>;
-    if (std::strcmp(form, "fixed-slots") == 0) walk = step_walk<true, false>;
-    if (std::strcmp(form, "mark-always") == 0) walk = step_walk<false, true>;
-    if (std::strcmp(form, "both") == 0) walk = step_walk<true, true>;
+    if (std::strcmp(form, "engine") == 0) walk = step_walk<Slots::kByLayout, false>;
+    if (std::strcmp(form, "fixed-slots") == 0) walk = step_walk<Slots::kFixed, false>;
+    if (std::strcmp(form, "guarded-slots") == 0) walk = step_walk<Slots::kGuarded, false>;
+    if (std::strcmp(form, "mark-always") == 0) walk = step_walk<Slots::kByLayout, true>;
+    if (std::strcmp(form, "both") == 0) walk = step_walk<Slots::kFixed, true>;
+    if (std::strcmp(form, "guarded-both") == 0) walk = step_walk<Slots::kGuarded, true>;
     if (walk == nullptr || bullets == 0 || frames <= 0) {
-        std::fprintf(
-            stderr,
-            "usage: step_walk_floor [engine | fixed-slots | mark-always | both] [bullets] [frames]\n");
+        std::fprintf(stderr,
+                     "usage: step_walk_floor [engine | fixed-slots | guarded-slots | mark-always | both | "
+                     "guarded-both] "
+                     "[bullets] [frames]\n");
         return 2;
     }
 
     static const uint32_t by_id[] = {0, 1};
     Layout layout{by_id};
+    g_planned_layout = &layout;
     std::vector<Instance*> list(bullets);
     for (Instance*& i : list)
         i = static_cast<Instance*>(std::aligned_alloc(64, (sizeof(Instance) + 63) / 64 * 64));
