@@ -59,11 +59,14 @@ private:
     bool outside_window(const frame_fields::Row& i) const {
         // Far from the int32 range's ends, where the box's conversions keep every sum. The bounds
         // are whole numbers and a half that a float holds exactly, so the floats compare as their
-        // doubles would.
+        // doubles would. The vertical tests come first: the many instances of a vertical
+        // shooter's passes (its bullets) mostly lie above or below the lone other (its ship), so
+        // the first test decides most of them, and the same way from one to the next, where a
+        // horizontal test first would be a coin toss for the branch predictor.
         constexpr float kFar = 0x1p30f;
         const float x = i.position().x, y = i.position().y;
-        return (x < x_low_ && x > -kFar) || (x > x_high_ && x < kFar) || (y < y_low_ && y > -kFar) ||
-               (y > y_high_ && y < kFar);
+        return (y < y_low_ && y > -kFar) || (y > y_high_ && y < kFar) || (x < x_low_ && x > -kFar) ||
+               (x > x_high_ && x < kFar);
     }
     void read(const CInstance* i, const CInstance* other);
     // The sprite and mask the numbers were found for (at first both INT32_MIN).
