@@ -91,12 +91,6 @@ public:
                 if (instance == nullptr) __builtin_unreachable();
                 if (!takes<kAlarm>(instance, pass_, scan_)) continue;
                 if constexpr (kAlarm) AlarmWalkScope::reached(instance->list_order());
-                // The record of an instance a few places on is asked for now, so that its
-                // variables are near when its body reads them; an alarm's walk reads few records.
-                if constexpr (!kAlarm)
-                    if (at_ + kPrefetchAhead < size_)
-                        __builtin_prefetch(reinterpret_cast<const char*>(instances_[at_ + kPrefetchAhead]) +
-                                           kRecordVariablesAt);
                 code_clear_error_occurred();
                 return instance;
             }
@@ -111,11 +105,6 @@ public:
         bool outermost() const { return run_.scopes_->code.outermost(); }
 
     private:
-        // How far ahead the record is asked for, and the place in it asked for: its second cache
-        // line, with the slots and an instance's first variables.
-        static constexpr size_t kPrefetchAhead = 8;
-        static constexpr size_t kRecordVariablesAt = 64;
-
         InstanceRun& run_;
         const std::vector<CInstance*>& list_;
         const uint64_t pass_;
