@@ -78,7 +78,7 @@ CallRecord* volatile g_records = nullptr;
 std::vector<std::unique_ptr<Sprite>> g_sprites;
 Value* g_globals = nullptr;
 uint32_t g_global_capacity = 0;
-const uint64_t* g_walk_clock = nullptr;
+const int64_t* g_walk_clock = nullptr;
 uint64_t g_walk_frontier = 0;
 char* g_row_base = nullptr;
 constexpr uint32_t kXView = 0x260, kYView = 0x261;
@@ -152,8 +152,8 @@ Value& (*volatile g_script)(Instance*, Instance*, Value&, int, Value**) = scr_is
     i->running_alarms |= 1;
     int64_t due = count;
     if (Clocks* clocks = i->clocks) {
-        const uint64_t* clock = reinterpret_cast<const uint64_t*>(&clocks->clock);
-        due = clocks->clock - int64_t(i->list_order > g_walk_frontier && clock == g_walk_clock) + count;
+        due = clocks->clock - int64_t(i->list_order > g_walk_frontier && &clocks->clock == g_walk_clock) +
+              count;
         if (due < clocks->nearest) clocks->nearest = due;
     }
     at<int64_t>(i->row, kAlarmAt) = due;
@@ -164,7 +164,7 @@ Value& (*volatile g_script)(Instance*, Instance*, Value&, int, Value**) = scr_is
     const int64_t now = ++clocks.clock;
     if (clocks.nearest > now) return;
     clocks.nearest = INT64_MAX;
-    g_walk_clock = reinterpret_cast<const uint64_t*>(&clocks.clock);
+    g_walk_clock = &clocks.clock;
     g_walk_frontier = 0;
     Frame frame{nullptr, {g_records, "pvl_Object_obj_bullettarget_Alarm_0", 0}, g_frame, nullptr};
     g_records = &frame.record;

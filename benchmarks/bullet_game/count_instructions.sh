@@ -67,24 +67,15 @@ per_bullet() {  # label program filter bullets
             }'
 }
 
-# The plain-code walk, all of its instructions inside the walk (respawns included) over its frames.
-floor_walk() {  # form
-    local out=$work/floor
+# A plain-code model: the instructions inside the functions matching the toggle, over the count of
+# bullets (or firings) it models.
+plain_code() {  # label toggle count program arguments...
+    local label=$1 toggle=$2 count=$3 out=$work/plain
+    shift 3
     rm -f "$out"*
-    valgrind --tool=callgrind --toggle-collect='*step_walk*' --callgrind-out-file="$out" \
-        "$build/benchmarks/bullet_game/step_walk_floor" "$1" 10000 10 > "$work/log" 2>&1 ||
-        { echo "floor $1: the run failed" >&2; tail -n 20 "$work/log" >&2; return 1; }
-    awk -v l="step walk in plain code, $1" '/^(summary|totals):/ { printf "%-50s %8.1f\n", l, $2 / 100000; exit }' "$out"
-}
-
-# The plain-code alarm, all of its pass's instructions over the firings.
-alarm_floor() {
-    local out=$work/alarm
-    rm -f "$out"*
-    valgrind --tool=callgrind --toggle-collect='*alarm_walk*' --callgrind-out-file="$out" \
-        "$build/benchmarks/alarm_firing_floor" 5000 4 > "$work/log" 2>&1 ||
-        { echo "alarm floor: the run failed" >&2; tail -n 20 "$work/log" >&2; return 1; }
-    awk '/^(summary|totals):/ { printf "%-50s %8.1f\n", "bullet alarm in plain code, a firing", $2 / 20000; exit }' "$out"
+    valgrind --tool=callgrind --toggle-collect="$toggle" --callgrind-out-file="$out" "$@" > "$work/log" 2>&1 ||
+        { echo "$label: the run failed" >&2; tail -n 20 "$work/log" >&2; return 1; }
+    awk -v l="$label" -v n="$count" '/^(summary|totals):/ { printf "%-50s %8.1f\n", l, $2 / n; exit }' "$out"
 }
 
 printf '%-50s %26s %17s\n' "" "instructions/bullet/frame" "bytes_beyond_L1"
@@ -99,8 +90,12 @@ for scene in $scenes; do
             '^BM_BulletScene/bullets:10000/draw:0/motion:2/' 10000 ;;
         game) per_bullet "real game, 5000 bullets not drawn" "$game_bench" \
             '^BM_BulletSceneFiveThousandAgainstTheShip/0/' 5000 ;;
-        floor) for form in engine fixed-slots guarded-slots mark-always both guarded-both; do floor_walk "$form"; done ;;
-        alarm-floor) alarm_floor ;;
+        floor) for form in engine fixed-slots guarded-slots mark-always both guarded-both; do
+                plain_code "step walk in plain code, $form" '*step_walk*' 100000 \
+                    "$build/benchmarks/bullet_game/step_walk_floor" "$form" 10000 10
+            done ;;
+        alarm-floor) plain_code "bullet alarm in plain code, a firing" '*alarm_walk*' 20000 \
+            "$build/benchmarks/alarm_firing_floor" 5000 4 ;;
         *) echo "unknown scene $scene (step, motion, outside, game, floor, alarm-floor)" >&2; exit 2 ;;
     esac
 done

@@ -102,7 +102,8 @@ ScriptValue* VQObjectBase::fresh_slots(int32_t capacity) {
     ScriptValue* fresh = capacity <= kInlineSlots
                              ? inline_slots_
                              : static_cast<ScriptValue*>(MemAlloc(sizeof(ScriptValue) * size_t(capacity),
-                                                                  __FILE__, __LINE__, true));
+                                                                  __FILE__, __LINE__, false));
+    // Every byte of a slot is written: a block needs no zeroing first.
     clear_slots(fresh, capacity, new_slot_kind);
     return fresh;
 }
