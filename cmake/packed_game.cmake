@@ -3,20 +3,29 @@
 # includes), and the packed game is embedded by an assembler source.
 
 # Packs DATA into <current binary folder>/generated/ and sets <sources> to the generated sources a
-# target compiles to have the game: the descriptor, the embedded data and the records header.
-#   pack_game_data(<sources> DATA <data folder>)
+# target compiles to have the game: the descriptor, the embedded data and the records header. The
+# game's code, the sources below the CODE folders, gives each object's fixed variables.
+#   pack_game_data(<sources> DATA <data folder> CODE <code folder>...)
 function(pack_game_data sources)
-  cmake_parse_arguments(GAME "" "DATA" "" ${ARGN})
+  cmake_parse_arguments(GAME "" "DATA" "CODE" ${ARGN})
   set(generated ${CMAKE_CURRENT_BINARY_DIR}/generated)
   set(form ${generated}/game.form)
   set(descriptor ${generated}/game_descriptor.cpp)
   set(variables ${generated}/game_variables.h)
   file(GLOB_RECURSE data_files CONFIGURE_DEPENDS ${GAME_DATA}/*)
+  set(code_options)
+  set(code_files)
+  foreach(folder ${GAME_CODE})
+    list(APPEND code_options --code ${folder})
+    file(GLOB_RECURSE folder_files CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
+    list(APPEND code_files ${folder_files})
+  endforeach()
   add_custom_command(
     OUTPUT ${form} ${descriptor} ${variables}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${generated}
-    COMMAND packer --data ${GAME_DATA} --form ${form} --descriptor ${descriptor} --variables ${variables}
-    DEPENDS packer ${data_files}
+    COMMAND packer --data ${GAME_DATA} ${code_options} --form ${form} --descriptor ${descriptor}
+            --variables ${variables}
+    DEPENDS packer ${data_files} ${code_files}
     COMMENT "Packing the game data of ${GAME_DATA}"
     VERBATIM)
   set(GAME_FORM ${form})
@@ -30,7 +39,7 @@ endfunction()
 #   add_packed_game(<target> DATA <data folder> SOURCES <the game's code>...)
 function(add_packed_game target)
   cmake_parse_arguments(GAME "" "DATA" "SOURCES" ${ARGN})
-  pack_game_data(packed DATA ${GAME_DATA})
+  pack_game_data(packed DATA ${GAME_DATA} CODE ${CMAKE_CURRENT_SOURCE_DIR})
   add_executable(${target} ${PROJECT_SOURCE_DIR}/engine/runner/main.cpp ${GAME_SOURCES} ${packed})
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated)
   target_link_libraries(${target} PRIVATE engine)

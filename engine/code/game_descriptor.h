@@ -8,6 +8,7 @@
 
 class CInstance;
 class InstanceRun;
+class SlotLayout;
 struct ScriptValue;
 
 // A compiled routine's name, source file and first line: one record a routine, made where it is
@@ -71,6 +72,11 @@ struct GameDescriptor {
     NameRecord* variable_names;                  // null-name terminated
     NameRecord* function_names;                  // null-name terminated
     const CompiledFunction* compiled_functions;  // compiled_function_count records, no terminator
+    // The objects' fixed variables, those their own events name (slot_layouts_fix): a place for
+    // each of object_count objects, where its layout is published, and the lists.
+    SlotLayout** fixed_slot_layouts = nullptr;
+    int32_t object_count = 0;
+    const int32_t* fixed_slot_lists = nullptr;  // object, count, ids; ends with -1
 };
 
 // Defined by the generated unit linked into the executable.

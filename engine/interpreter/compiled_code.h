@@ -45,6 +45,7 @@
 #include "engine/variable/instance_float_fields.h"
 #include "engine/variable/user_variable_record.h"
 
+class SlotLayout;
 struct RVariableRoutine;
 
 // The in-place paths of variable access: always inline, so that what the code names where it is
@@ -232,12 +233,21 @@ public:
     // in memory on the paths that stay inline.
     Var copy() const {
         return Var(mode_, instance_, target_, record_, index_, field_, where_, user_slot_, direct_,
-                   marks_unheard_, run_row_);
+                   marks_unheard_, run_row_)
+            .at_fixed_slot(fixed_layout_, fixed_local_);
     }
     // An element: row * 32000 + column.
     Var operator[](int32_t element) const {
         return Var(mode_, instance_, target_, record_, element, field_, where_, user_slot_, direct_,
-                   marks_unheard_, run_row_);
+                   marks_unheard_, run_row_)
+            .at_fixed_slot(fixed_layout_, fixed_local_);
+    }
+    // The same variable, one of its object's fixed variables at local index `local` for instances
+    // that keep their variables by the layout published at `layout` (SelfOf).
+    CODE_IN_PLACE Var at_fixed_slot(SlotLayout* const* layout, int32_t local) && {
+        fixed_layout_ = layout;
+        fixed_local_ = local;
+        return static_cast<Var&&>(*this);
     }
 
     CODE_IN_PLACE Var& operator=(const ScriptValue& value) {
@@ -368,6 +378,9 @@ private:
         // every layout covers the slots the code was compiled with.
         if (mode_ == kInstance) {
             if (instance_ == nullptr) return false;
+            if (fixed_local_ >= 0 && user_slot == user_slot_ &&
+                instance_->find_fixed_slot(*fixed_layout_, fixed_local_, out))
+                return true;
             return user_slot_ >= 0 ? instance_->find_covered_slot(user_slot, out)
                                    : instance_->find_laid_out_slot(user_slot, out);
         }
@@ -529,6 +542,10 @@ private:
     // pointer would stay in every field access of a run.
     char* run_row_;
     std::source_location where_;
+    // One of self's object's fixed variables: its local index, for an instance keeping its
+    // variables by the layout published at fixed_layout_ (else -1).
+    SlotLayout* const* fixed_layout_ = nullptr;
+    int32_t fixed_local_ = -1;
 };
 
 // self or other of the running routine: the instance itself, so that code holds it where it
@@ -558,6 +575,34 @@ private:
     CInstance* instance_;
     bool marks_unheard_ = false;
     char* run_row_ = nullptr;
+};
+
+}  // namespace code
+
+// Where the objects' layouts with fixed variables are published (slot_layouts_fix), one place for
+// each of the game's objects: defined by the game's generated descriptor unit, read by its code.
+extern SlotLayout* game_fixed_slot_layouts[];
+
+namespace code {
+
+// self of an object's own event, typed with the object's tag (code_object_<object>). The generated
+// header gives the tag of an object with fixed variables (the variables its own events name) its
+// index and their local slots, `fixed_slot(record)`, -1 for any other. Those are read and written
+// at their slots, known where the code is compiled, when the instance keeps its variables by the
+// object's layout; any other instance that runs the event (a child's, one that changed object)
+// through its own layout, as every other variable.
+template <class Object>
+class SelfOf : public Inst {
+public:
+    SelfOf(const Inst& instance) : Inst(instance) {}
+    CODE_IN_PLACE Var operator[](const VarAt& at) const {
+        if constexpr (requires { Object::index, Object::fixed_slot(0); }) {
+            const int32_t local = at.user_slot >= 0 ? Object::fixed_slot(at.user_slot) : -1;
+            if (local >= 0)
+                return Inst::operator[](at).at_fixed_slot(&game_fixed_slot_layouts[Object::index], local);
+        }
+        return Inst::operator[](at);
+    }
 };
 
 struct Global {
@@ -771,6 +816,11 @@ CODE_CMP_OP(!=, reals_not_equal)
 
 #define CODE_BODY_PARAMS \
     [[maybe_unused]] code::Frame &frame_, [[maybe_unused]] code::Inst self, [[maybe_unused]] code::Inst other
+// An object's event: self is typed with the object's tag (declared here, incomplete, where the
+// generated header gives the object no fixed variables).
+#define CODE_EVENT_PARAMS(object)                                                                          \
+    [[maybe_unused]] code::Frame &frame_, [[maybe_unused]] code::SelfOf<struct code_object_##object> self, \
+        [[maybe_unused]] code::Inst other
 
 namespace code {
 // The run entry of an object event: the body for each instance the run gives, under one frame. A
@@ -798,18 +848,19 @@ void run_event_loop(InstanceRun& run, Body body, const CompiledRoutine& routine)
     }
 }
 void run_event_calling(InstanceRun& run, void (*body)(Frame&, Inst, Inst), const CompiledRoutine& routine);
-template <void (*Body)(Frame&, Inst, Inst)>
+template <auto Body>
 void run_event(InstanceRun& run, const CompiledRoutine& routine) {
     run_event_loop(
         run, [](Frame& frame, Inst self, Inst other) { Body(frame, self, other); }, routine);
 }
-template <void (*Body)(Frame&, Inst, Inst)>
+template <auto Body>
 void run_event_called(InstanceRun& run, const CompiledRoutine& routine) {
-    run_event_calling(run, Body, routine);
+    run_event_calling(
+        run, [](Frame& frame, Inst self, Inst other) { Body(frame, self, other); }, routine);
 }
 // An alarm's run may serve every instance whose alarm fires in the frame: its body is inline in
 // both loops, the one that counts the alarms down as it takes the instances and the plain one.
-template <void (*Body)(Frame&, Inst, Inst)>
+template <auto Body>
 void run_alarm_event(InstanceRun& run, const CompiledRoutine& routine) {
     const auto body = [](Frame & frame, Inst self, Inst other) __attribute__((always_inline)) {
         Body(frame, self, other);
@@ -862,20 +913,22 @@ void run_alarm_event(InstanceRun& run, const CompiledRoutine& routine) {
 
 // An object event: pvl_Object_<object>_<event>_<number>(self, other), and its run entry
 // pvl_Object_<object>_<event>_<number>_run(run).
-#define GAME_EVENT(object, event, number)                                                                  \
-    CODE_EVENT_BODY_##event static void pvl_Object_##object##_##event##_##number##_body(CODE_BODY_PARAMS); \
-    CODE_ROUTINE(pvl_Object_##object##_##event##_##number##_routine,                                       \
-                 "pvl_Object_" #object "_" #event "_" #number);                                            \
-    void pvl_Object_##object##_##event##_##number(CInstance* self_, CInstance* other_) {                   \
-        code::Frame frame(pvl_Object_##object##_##event##_##number##_routine, self_, other_);              \
-        pvl_Object_##object##_##event##_##number##_body(frame, code::Inst(frame.self),                     \
-                                                        code::Inst(frame.other));                          \
-    }                                                                                                      \
-    void pvl_Object_##object##_##event##_##number##_run(InstanceRun& run) {                                \
-        CODE_EVENT_RUN_##event<pvl_Object_##object##_##event##_##number##_body>(                           \
-            run, pvl_Object_##object##_##event##_##number##_routine);                                      \
-    }                                                                                                      \
-    CODE_EVENT_BODY_##event static void pvl_Object_##object##_##event##_##number##_body(CODE_BODY_PARAMS)
+#define GAME_EVENT(object, event, number)                                                     \
+    CODE_EVENT_BODY_##event static void pvl_Object_##object##_##event##_##number##_body(      \
+        CODE_EVENT_PARAMS(object));                                                           \
+    CODE_ROUTINE(pvl_Object_##object##_##event##_##number##_routine,                          \
+                 "pvl_Object_" #object "_" #event "_" #number);                               \
+    void pvl_Object_##object##_##event##_##number(CInstance* self_, CInstance* other_) {      \
+        code::Frame frame(pvl_Object_##object##_##event##_##number##_routine, self_, other_); \
+        pvl_Object_##object##_##event##_##number##_body(frame, code::Inst(frame.self),        \
+                                                        code::Inst(frame.other));             \
+    }                                                                                         \
+    void pvl_Object_##object##_##event##_##number##_run(InstanceRun& run) {                   \
+        CODE_EVENT_RUN_##event<pvl_Object_##object##_##event##_##number##_body>(              \
+            run, pvl_Object_##object##_##event##_##number##_routine);                         \
+    }                                                                                         \
+    CODE_EVENT_BODY_##event static void pvl_Object_##object##_##event##_##number##_body(      \
+        CODE_EVENT_PARAMS(object))
 
 namespace code {
 // A script run over a result that holds a value to release: the script's value is made apart and

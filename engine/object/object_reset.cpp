@@ -1,5 +1,7 @@
 #include "engine/object/object_reset.h"
 
+#include <utility>
+
 #include "engine/base/hash.h"
 #include "engine/base/hot_counters.h"
 #include "engine/base/slot_map.h"
@@ -17,9 +19,13 @@ void object_state_reset() {
     delete g_object.store.ids;
     delete g_object.store.handle_slots;
     const int32_t covered = g_object.covered_layout_ids;
+    ObjectState::FixedSlots fixed = std::move(g_object.fixed_slots);
+    // The layouts go: none stays published for compiled code to take an instance's for.
+    for (int32_t object = 0; object < fixed.object_count; ++object) fixed.published[object] = nullptr;
     g_object = ObjectState{};
     const uintptr_t instance_rows = g_hot.object.instance_rows;
     g_hot.object = {};
     g_hot.object.instance_rows = instance_rows;
     g_object.covered_layout_ids = covered;
+    g_object.fixed_slots = std::move(fixed);
 }

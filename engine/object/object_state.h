@@ -97,5 +97,12 @@ struct ObjectState {
     // Every layout covers the ids below this (slot_layouts_cover); kept through a reset, as the
     // compiled code's ids are.
     int32_t covered_layout_ids = 0;
+    // The objects' fixed variables and where their layouts are published (slot_layouts_fix); kept
+    // through a reset, with nothing published.
+    struct FixedSlots {
+        SlotLayout** published = nullptr;
+        int32_t object_count = 0;
+        std::vector<std::vector<int32_t>> by_object;
+    } fixed_slots;
 };
 extern ObjectState g_object;

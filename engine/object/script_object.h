@@ -55,6 +55,17 @@ public:
     bool find_covered_slot(int slot, ScriptValue*& out) {
         return find_slot_at(layout->local_of_covered(slot), out);
     }
+    // The slot of fixed variable `local` (below the layout's fixed count) when the object keeps
+    // its variables by `fixed`, a layout with fixed variables (never null for a game instance,
+    // which always has a layout); false otherwise. Such an object holds the fixed variables' slots
+    // from the time it takes the layout to its end. Compiled code asks it of the instances of the
+    // layout's object, which seldom have another.
+    bool find_fixed_slot(const SlotLayout* fixed, int32_t local, ScriptValue*& out) {
+        if (layout != fixed) [[unlikely]]
+            return false;
+        out = &slots[local];
+        return true;
+    }
     // The value a read of slot n sees. An object with a layout adds no slot: one it lacks reads as
     // unset. A plain object adds it, as a write would. Null for a negative n.
     const ScriptValue* read_slot(int slot) {
@@ -77,7 +88,7 @@ public:
     int32_t id_count() const;
 
     // Keeps the object's variables by the layout from now on; for an object without slots. It
-    // counts `count` ids as its own.
+    // counts `count` ids as its own, and holds the layout's fixed variables' slots (unset).
     void use_layout(SlotLayout* slot_layout, int32_t count);
     // The object's variables become copies of the source's (strings and arrays shared, their
     // counts raised), kept by the source's layout; ids past the source's are unset.

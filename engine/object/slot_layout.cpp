@@ -18,15 +18,56 @@ void SlotLayout::cover(int32_t count) {
     id_limit_ = uint32_t(locals_.size());
 }
 
+bool SlotLayout::fix(const int32_t* ids, int32_t count) {
+    if (size_ != 0 || count <= 0) return false;
+    for (int32_t i = 0; i < count; ++i)
+        if (ids[i] < 0 || add(ids[i]) != uint32_t(i)) return false;
+    fixed_count_ = count;
+    return true;
+}
+
 SlotLayout* slot_layout_of_object(int32_t object_index) {
     std::vector<std::unique_ptr<SlotLayout>>& layouts = g_object.slot_layouts;
     const size_t at = object_index < 0 ? 0 : size_t(object_index) + 1;
     if (at >= layouts.size()) layouts.resize(at + 1);
     if (layouts[at] == nullptr) {
         layouts[at] = std::make_unique<SlotLayout>();
-        layouts[at]->cover(g_object.covered_layout_ids);
+        SlotLayout& layout = *layouts[at];
+        layout.cover(g_object.covered_layout_ids);
+        ObjectState::FixedSlots& fixed = g_object.fixed_slots;
+        if (object_index >= 0 && object_index < fixed.object_count &&
+            size_t(object_index) < fixed.by_object.size() && !fixed.by_object[size_t(object_index)].empty()) {
+            const std::vector<int32_t>& ids = fixed.by_object[size_t(object_index)];
+            if (layout.fix(ids.data(), int32_t(ids.size()))) fixed.published[object_index] = &layout;
+        }
     }
     return layouts[at].get();
+}
+
+void slot_layouts_fix(SlotLayout** published, int32_t object_count, const int32_t* lists) {
+    ObjectState::FixedSlots& fixed = g_object.fixed_slots;
+    for (int32_t object = 0; object < fixed.object_count; ++object) fixed.published[object] = nullptr;
+    fixed = {};
+    if (published == nullptr || object_count <= 0 || lists == nullptr) return;
+    fixed.published = published;
+    fixed.object_count = object_count;
+    fixed.by_object.resize(size_t(object_count));
+    for (const int32_t* at = lists; at[0] >= 0 && at[1] >= 0; at += 2 + at[1]) {
+        const int32_t object = at[0];
+        if (object < object_count) fixed.by_object[size_t(object)].assign(at + 2, at + 2 + at[1]);
+    }
+    // A layout made before keeps its place: published when it was made with the same list.
+    for (int32_t object = 0; object < object_count; ++object) {
+        published[object] = nullptr;
+        const std::vector<int32_t>& ids = fixed.by_object[size_t(object)];
+        const size_t at = size_t(object) + 1;
+        if (ids.empty() || at >= g_object.slot_layouts.size() || g_object.slot_layouts[at] == nullptr)
+            continue;
+        SlotLayout& layout = *g_object.slot_layouts[at];
+        bool same = layout.fixed_count() == int32_t(ids.size());
+        for (size_t k = 0; same && k < ids.size(); ++k) same = layout.local_of(ids[k]) == uint32_t(k);
+        if (same) published[object] = &layout;
+    }
 }
 
 void slot_layouts_cover(int32_t count) {

@@ -33,6 +33,7 @@
 #include "engine/io/ini_load.h"
 #include "engine/io/load_save.h"
 #include "engine/object/object_table.h"
+#include "engine/object/slot_layout.h"
 #include "engine/particle/particle_draw.h"
 #include "engine/path/path_table.h"
 #include "engine/room/camera.h"
@@ -170,6 +171,7 @@ void resolve_descriptor_names() {
     const int32_t users =
         std::max({descriptor->global_variable_count, descriptor->instance_variable_count, int32_t(0)});
     code::bind_names(descriptor->variable_names, users, descriptor->function_names);
+    slot_layouts_fix(descriptor->fixed_slot_layouts, descriptor->object_count, descriptor->fixed_slot_lists);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -343,8 +344,11 @@ struct GameProject {
     std::vector<std::string> instanceVariables;  // slots 0.. in order
     std::vector<std::string> globalVariables;    // slots after the instance variables
     std::vector<std::string> builtinVariables;   // built-ins the compiled code names
-    std::vector<std::string> functions;          // built-ins called through the function table
-    std::vector<std::string> rooms;              // room resources in index order
+    // Per object, the user variables (by their names in the code) its own events name on self,
+    // from the game's code: they take the first slots of its instances' layout.
+    std::map<std::string, std::vector<std::string>> eventSelfVariables;
+    std::vector<std::string> functions;  // built-ins called through the function table
+    std::vector<std::string> rooms;      // room resources in index order
     std::vector<CodeEntry> code;
 
     GameOptions options;

@@ -1,10 +1,12 @@
-// packer --data DIR [--content DIR] --form FILE --descriptor FILE --variables FILE
+// packer --data DIR [--content DIR] [--code DIR]... --form FILE --descriptor FILE --variables FILE
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "tools/packer/code_scan.h"
 #include "tools/packer/game_packer.h"
 #include "tools/packer/game_project.h"
 
@@ -28,6 +30,8 @@ void WriteIfChanged(const std::string& path, const std::string& content) {
 
 int main(int argc, char** argv) {
     std::string dataDir, contentDir, formPath, descriptorPath, variablesPath;
+    // The game's code: each object's events' variables of self take fixed slots.
+    std::vector<std::string> codeDirs;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--data"))
             dataDir = argv[i + 1];
@@ -39,19 +43,22 @@ int main(int argc, char** argv) {
             descriptorPath = argv[i + 1];
         else if (!std::strcmp(argv[i], "--variables"))
             variablesPath = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--code"))
+            codeDirs.push_back(argv[i + 1]);
         else {
             std::fprintf(stderr, "packer: unknown option %s\n", argv[i]);
             return 2;
         }
     }
     if (dataDir.empty() || formPath.empty() || descriptorPath.empty() || variablesPath.empty()) {
-        std::fprintf(
-            stderr,
-            "usage: packer --data DIR [--content DIR] --form FILE --descriptor FILE --variables FILE\n");
+        std::fprintf(stderr,
+                     "usage: packer --data DIR [--content DIR] [--code DIR]... --form FILE --descriptor FILE "
+                     "--variables FILE\n");
         return 2;
     }
     try {
-        const GameProject project = LoadGameProject(dataDir, contentDir);
+        GameProject project = LoadGameProject(dataDir, contentDir);
+        project.eventSelfVariables = ScanEventCode(codeDirs).by_object;
         const std::vector<uint8_t> form = PackGame(project);
         WriteIfChanged(formPath, std::string(form.begin(), form.end()));
         // Each audio group's sounds go beside the container, in the file the game loads them from.

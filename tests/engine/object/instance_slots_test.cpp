@@ -2,7 +2,6 @@
 // list, the debugger and saves see of them.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +19,7 @@
 #include "engine/variable/variable_builtins.h"
 #include "tests/engine/debug/debugger_reply.h"
 #include "tests/engine/run/room_flow_fixture.h"
+#include "tests/engine/run/saved_game_bytes.h"
 
 namespace {
 
@@ -299,34 +299,17 @@ TEST_F(InstanceSlotsTest, NamesAndTheDebuggerListVariablesByIdWhateverOrderTheyW
     EXPECT_EQ(Debugged(c_), "hp=0 2 aim=0 1 spare=0 3");
 }
 
-// The bytes a save of the running game writes.
-std::vector<uint8_t> Saved() {
-    const int32_t buffer = buffer_new(1024, BUFFER_GROW, 1);
-    EXPECT_TRUE(game_save_buffer(buffer));
-    const IBuffer* b = buffer_get(buffer);
-    return std::vector<uint8_t>(b->m_data, b->m_data + b->m_used_size);
-}
-
-void LoadSaved(const std::vector<uint8_t>& bytes) {
-    const int32_t buffer = buffer_new(int32_t(bytes.size()), BUFFER_GROW, 1);
-    IBuffer* b = buffer_get(buffer);
-    std::memcpy(b->m_data, bytes.data(), bytes.size());
-    b->m_used_size = int32_t(bytes.size());
-    game_load_buffer(buffer);
-    ASSERT_TRUE(game_load_apply_queued());
-}
-
 TEST_F(InstanceSlotsTest, ALoadedGameSavesTheBytesItWasLoadedFrom) {
     Write(a_, "tag", "x");
     Write(a_, "hp", 2.0);
     Write(c_, "spare", 9.0);
-    const std::vector<uint8_t> first = Saved();
-    LoadSaved(first);
+    const std::vector<uint8_t> first = SavedGameBytes();
+    LoadSavedGameBytes(first);
     CInstance* a = InstanceStore::find(100000);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(Describe(Read(a, "tag")) + " " + Describe(Read(a, "hp")) + " " + Describe(Read(a, "aim")),
               "\"x\" 2 unset");
-    EXPECT_EQ(Saved(), first);
+    EXPECT_EQ(SavedGameBytes(), first);
 }
 
 // Names registered while the game runs come past the count the instances were made with: the
@@ -357,7 +340,7 @@ TEST_F(InstanceSlotsTest, VariablesNamedWhileTheGameRunsAreSavedAndLoaded) {
         }
         set(a, c.first, 1);
         set(a, c.second, 2);
-        LoadSaved(Saved());
+        LoadSavedGameBytes(SavedGameBytes());
         a = InstanceStore::find(100000);
         ASSERT_NE(a, nullptr);
         for (const auto& [name, expected] : {std::pair{c.first, 1.0}, std::pair{c.second, 2.0}})

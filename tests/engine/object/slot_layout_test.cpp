@@ -55,4 +55,37 @@ TEST(SlotLayoutTest, EveryLayoutCoversTheCompiledIdsWhenEverItIsMade) {
     engine_reset();
 }
 
+// The objects' fixed variables take a layout's first local indices when it is made after the lists
+// are given, and it is published from then until a reset. One made before stays as it was, and so
+// does one whose list is unsound.
+TEST(SlotLayoutTest, AnObjectsFixedVariablesComeFirstInTheLayoutsMadeWithThem) {
+    engine_reset();
+    SlotLayout* before = slot_layout_of_object(1);
+    before->add(4);
+    SlotLayout* published[4] = {};
+    const int32_t lists[] = {1, 2, 7, 3, 2, 2, 5, 6, 3, 2, 8, 8, -1};
+    slot_layouts_fix(published, 4, lists);
+    EXPECT_EQ(published[1], nullptr) << "made before";
+    EXPECT_EQ(before->fixed_count(), 0);
+    SlotLayout* made = slot_layout_of_object(2);
+    EXPECT_EQ(published[2], made);
+    EXPECT_EQ(made->fixed_count(), 2);
+    EXPECT_EQ(made->local_of(5), 0u);
+    EXPECT_EQ(made->local_of(6), 1u);
+    EXPECT_EQ(made->add(9), 2u) << "later variables come after";
+    EXPECT_EQ(slot_layout_of_object(3)->fixed_count(), 0) << "an id listed twice";
+    EXPECT_EQ(published[3], nullptr);
+    EXPECT_EQ(slot_layout_of_object(0)->fixed_count(), 0);
+    // A reset takes the layouts back; the one made after it is published in its place.
+    engine_reset();
+    for (SlotLayout* p : published) EXPECT_EQ(p, nullptr);
+    SlotLayout* again = slot_layout_of_object(2);
+    EXPECT_EQ(published[2], again);
+    EXPECT_EQ(again->local_of(6), 1u);
+    EXPECT_EQ(slot_layout_of_object(1), published[1]);
+    EXPECT_EQ(published[1]->local_of(7), 0u);
+    slot_layouts_fix(nullptr, 0, nullptr);
+    engine_reset();
+}
+
 }  // namespace

@@ -176,7 +176,10 @@ protected:
                                         int32_t(compiled_.size()),
                                         names_.data(),
                                         none,
-                                        compiled_.data()};
+                                        compiled_.data(),
+                                        fixed_slot_layouts_,
+                                        int32_t(project_.objects.size()),
+                                        fixed_slot_lists_.empty() ? nullptr : fixed_slot_lists_.data()};
         RunnerLoadGame(descriptor);
         ASSERT_TRUE(LoadGameData());
         if (start) start_game();
@@ -199,6 +202,10 @@ protected:
     // game's generated descriptor does.
     bool name_instance_variables_ = false;
     std::vector<NameRecord> names_;
+    // The objects' fixed variables, as the generated descriptor gives them: where their layouts
+    // are published (a place for each object), and the lists (object, count, slots; then -1).
+    SlotLayout** fixed_slot_layouts_ = nullptr;
+    std::vector<int32_t> fixed_slot_lists_;
     std::map<std::string, EventRoutine> routines_;
     std::map<std::string, EventRunRoutine> run_entries_;
     std::vector<PendingCode> pending_instance_codes_;
