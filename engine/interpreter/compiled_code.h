@@ -594,9 +594,10 @@ namespace code {
 template <class Object>
 class SelfOf : public Inst {
 public:
+    static constexpr bool kFixedSlots = requires { Object::index, Object::fixed_slot(0); };
     SelfOf(const Inst& instance) : Inst(instance) {}
     CODE_IN_PLACE Var operator[](const VarAt& at) const {
-        if constexpr (requires { Object::index, Object::fixed_slot(0); }) {
+        if constexpr (kFixedSlots) {
             const int32_t local = at.user_slot >= 0 ? Object::fixed_slot(at.user_slot) : -1;
             if (local >= 0)
                 return Inst::operator[](at).at_fixed_slot(&game_fixed_slot_layouts[Object::index], local);
@@ -848,9 +849,18 @@ void run_event_loop(InstanceRun& run, Body body, const CompiledRoutine& routine)
     }
 }
 void run_event_calling(InstanceRun& run, void (*body)(Frame&, Inst, Inst), const CompiledRoutine& routine);
+// Whether an event body's self has fixed variables, which the body reads in the instance's record.
+template <class F>
+inline constexpr bool kBodyReadsRecords = false;
+template <class Object>
+inline constexpr bool kBodyReadsRecords<void (*)(Frame&, SelfOf<Object>, Inst)> = SelfOf<Object>::kFixedSlots;
+
+// A body that reads its instances' records runs over a taking that asks for them ahead.
 template <auto Body>
 void run_event(InstanceRun& run, const CompiledRoutine& routine) {
-    run_event_loop(
+    using Taking =
+        std::conditional_t<kBodyReadsRecords<decltype(Body)>, InstanceRun::AheadTaking, InstanceRun::Taking>;
+    run_event_loop<Taking>(
         run, [](Frame& frame, Inst self, Inst other) { Body(frame, self, other); }, routine);
 }
 template <auto Body>
