@@ -15,9 +15,13 @@
 # others: at 10,000 bullets that moves a scene's instructions by about 6.7 from one run to the next.
 # The floor scene counts the step event form's walk written in plain code (step_walk_floor.cpp)
 # in its six forms, over 10 frames of 10,000 bullets: the engine's model, and without the layout
-# (or with only its test), the change test of the box mark, or both; the alarm-floor scene the
-# real game's bullet alarm written in plain code (benchmarks/alarm_firing_floor.cpp), instructions
-# a firing over four periods of 5,000 bullets (neither is one of the default scenes).
+# (or with only its test), the change test of the box mark, or both; then the whole frame in plain
+# code, the walk (the engine's model, or with only the layout's test) among the frame's other
+# passes, each pass's instructions and the frame's: as the engine's model has it, with the box also
+# marked on every write, and with every moved box computed in a pass of its own or the motion pass
+# walked every frame, which the engine does not do; the alarm-floor scene the real game's bullet alarm written in plain code
+# (benchmarks/alarm_firing_floor.cpp), instructions a firing over four periods of 5,000 bullets
+# (neither is one of the default scenes).
 #   benchmarks/bullet_game/count_instructions.sh [build folder]
 #       [scenes: step motion outside game floor alarm-floor]
 set -euo pipefail
@@ -78,6 +82,32 @@ plain_code() {  # label toggle count program arguments...
     awk -v l="$label" -v n="$count" '/^(summary|totals):/ { printf "%-50s %8.1f\n", l, $2 / n; exit }' "$out"
 }
 
+# The whole frame in plain code: each pass's instructions, its callees' included, and the frame's,
+# over the bullets times the frames.
+plain_frame() {  # label count program arguments...
+    local label=$1 count=$2 out=$work/frame
+    shift 2
+    rm -f "$out"*
+    valgrind --tool=callgrind --toggle-collect='*step_walk*' --toggle-collect='*update_pass*' \
+        --toggle-collect='*motion_pass*' --toggle-collect='*box_pass*' --toggle-collect='*collision_pass*' \
+        --toggle-collect='*draw_pass*' --callgrind-out-file="$out" "$@" > "$work/log" 2>&1 ||
+        { echo "$label: the run failed" >&2; tail -n 20 "$work/log" >&2; return 1; }
+    # A function's inclusive count is its largest line: the others are its code from other files.
+    callgrind_annotate --inclusive=yes --threshold=100 "$out" | awk -v l="$label" -v n="$count" '
+        BEGIN {
+            split("step_walk< ::update_pass( ::motion_pass( ::box_pass( ::collision_pass( ::draw_pass(", fn, " ")
+            split("step walk|update|motion|boxes|collisions|drawing", name, "|")
+        }
+        { v = $1; gsub(",", "", v) }
+        v !~ /^[0-9]+$/ { next }
+        /PROGRAM TOTALS/ { total = v; next }
+        { for (k = 1; k <= 6; ++k) if (index($0, fn[k]) && v > c[k]) c[k] = v }
+        END {
+            printf "%-50s %8.1f\n", l, total / n
+            for (k = 1; k <= 6; ++k) if (k != 4 || c[k] > 0) printf "%-50s %8.1f\n", "  " name[k], c[k] / n
+        }'
+}
+
 printf '%-50s %26s %17s\n' "" "instructions/bullet/frame" "bytes_beyond_L1"
 printf '%-50s %8s %8s %8s %8s %8s\n' scene median mean worst median mean
 for scene in $scenes; do
@@ -92,6 +122,11 @@ for scene in $scenes; do
             '^BM_BulletSceneFiveThousandAgainstTheShip/0/' 5000 ;;
         floor) for form in engine fixed-slots guarded-slots mark-always both guarded-both; do
                 plain_code "step walk in plain code, $form" '*step_walk*' 100000 \
+                    "$build/benchmarks/bullet_game/step_walk_floor" "$form" 10000 10
+            done
+            for form in frame frame-guarded-slots frame-guarded-both frame-guarded-slots-eager-boxes \
+                frame-guarded-slots-motion-walk; do
+                plain_frame "$form in plain code" 100000 \
                     "$build/benchmarks/bullet_game/step_walk_floor" "$form" 10000 10
             done ;;
         alarm-floor) plain_code "bullet alarm in plain code, a firing" '*alarm_walk*' 20000 \
