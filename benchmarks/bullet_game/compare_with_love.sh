@@ -6,7 +6,10 @@
 # 2, and LOVE_CORE, 3) with the GL driver's rasteriser threads off (LP_NUM_THREADS=0), so that
 # processor time is the frame's whole work. The engine's processor time is the process's over the
 # timed frames; LÖVE's is the difference of its whole processor time over a run of 600 frames and
-# one of 120, which takes out its start-up. LÖVE is not a dependency: without `love` on the PATH
+# one of 120, which takes out its start-up (not drawn, or at 10,000 bullets and fewer, where a
+# frame is short, of a run of 3,000 frames and one of 600; its wall time and hits are always those
+# of 600 frames).
+# LÖVE is not a dependency: without `love` on the PATH
 # only the engine's figures are printed. With LOAD=n, n processes that keep a processor busy run
 # on the other cores beside both sides for the whole comparison, as on a machine shared with other
 # work; the load average is printed after each row. RUNS picks the rows ("bullets drawn", comma
@@ -41,11 +44,15 @@ r = resource.getrusage(resource.RUSAGE_CHILDREN)
 print("cpu_seconds=%.6f" % (r.ru_utime + r.ru_stime))' "$@"
 }
 love_run() {  # bullets draw: prints "wall_ms cpu_ms hits"
-    local long short
-    long=$(BULLETS=$1 DRAW=$2 STEPS=$frames with_cpu_time taskset -c "$love_core" love "$scene")
-    short=$(BULLETS=$1 DRAW=$2 STEPS=$short_frames with_cpu_time taskset -c "$love_core" love "$scene")
-    printf '%s\n%s\n' "$long" "$short" | awk -v n=$((frames - short_frames)) '
-        /ms_per_frame=/ && !wall { for (i = 1; i <= NF; ++i) { split($i, kv, "="); if (kv[1] == "ms_per_frame") wall = kv[2]; if (kv[1] == "hits") hits = kv[2] } }
+    local long short long_frames=$frames fewer_frames=$short_frames
+    # A short frame's processor time is taken over more frames: the start-ups' scatter is then a
+    # smaller part of the difference.
+    if [ "$1" -le 10000 ] || [ "$2" = 0 ]; then long_frames=$((frames * 5)) fewer_frames=$frames; fi
+    long=$(BULLETS=$1 DRAW=$2 STEPS=$long_frames with_cpu_time taskset -c "$love_core" love "$scene")
+    short=$(BULLETS=$1 DRAW=$2 STEPS=$fewer_frames with_cpu_time taskset -c "$love_core" love "$scene")
+    # The wall time and the hits are read from the run of $frames frames.
+    printf '%s\n%s\n' "$long" "$short" | awk -v n=$((long_frames - fewer_frames)) -v timed=$((long_frames == frames ? 1 : 2)) '
+        /ms_per_frame=/ && ++runs == timed { for (i = 1; i <= NF; ++i) { split($i, kv, "="); if (kv[1] == "ms_per_frame") wall = kv[2]; if (kv[1] == "hits") hits = kv[2] } }
         /^cpu_seconds=/ { split($0, kv, "="); cpu[++k] = kv[2] }
         END { printf "%.3f %.3f %s\n", wall, (cpu[1] - cpu[2]) * 1000 / n, hits }'
 }
