@@ -81,7 +81,7 @@ int32_t VQObjectBase::id_count() const {
 void VQObjectBase::use_layout(SlotLayout* slot_layout, int32_t count) {
     layout = slot_layout;
     slot_count = count < 0 ? 0 : count;
-    if (layout != nullptr) resize_slots(std::max(layout->fixed_count(), slot_capacity));
+    if (layout != nullptr) resize_slots(layout->fixed_count());
 }
 
 void VQObjectBase::copy_slots_from(const VQObjectBase& source) {

@@ -35,8 +35,8 @@ SlotLayout* slot_layout_of_object(int32_t object_index) {
         SlotLayout& layout = *layouts[at];
         layout.cover(g_object.covered_layout_ids);
         ObjectState::FixedSlots& fixed = g_object.fixed_slots;
-        if (object_index >= 0 && object_index < fixed.object_count &&
-            size_t(object_index) < fixed.by_object.size() && !fixed.by_object[size_t(object_index)].empty()) {
+        if (object_index >= 0 && size_t(object_index) < fixed.by_object.size() &&
+            !fixed.by_object[size_t(object_index)].empty()) {
             const std::vector<int32_t>& ids = fixed.by_object[size_t(object_index)];
             if (layout.fix(ids.data(), int32_t(ids.size()))) fixed.published[object_index] = &layout;
         }
@@ -56,18 +56,7 @@ void slot_layouts_fix(SlotLayout** published, int32_t object_count, const int32_
         const int32_t object = at[0];
         if (object < object_count) fixed.by_object[size_t(object)].assign(at + 2, at + 2 + at[1]);
     }
-    // A layout made before keeps its place: published when it was made with the same list.
-    for (int32_t object = 0; object < object_count; ++object) {
-        published[object] = nullptr;
-        const std::vector<int32_t>& ids = fixed.by_object[size_t(object)];
-        const size_t at = size_t(object) + 1;
-        if (ids.empty() || at >= g_object.slot_layouts.size() || g_object.slot_layouts[at] == nullptr)
-            continue;
-        SlotLayout& layout = *g_object.slot_layouts[at];
-        bool same = layout.fixed_count() == int32_t(ids.size());
-        for (size_t k = 0; same && k < ids.size(); ++k) same = layout.local_of(ids[k]) == uint32_t(k);
-        if (same) published[object] = &layout;
-    }
+    for (int32_t object = 0; object < object_count; ++object) published[object] = nullptr;
 }
 
 void slot_layouts_cover(int32_t count) {
