@@ -237,6 +237,10 @@ struct SaveMergeFields {
     std::vector<SaveMergeRow> rows;
     // The tables in memory replace the file's instead.
     bool replace_rows = false;
+    // A file of tables: the mark of each row of the tables in memory, by its place.
+    std::vector<std::string> marks;
+    // A file of values: the values set by spending since, oldest first.
+    std::vector<SaveMergeSpend> spends;
 };
 
 struct AsyncFields {

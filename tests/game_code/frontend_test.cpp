@@ -451,6 +451,50 @@ TEST_F(Shop, APurchaseTheUnlockFileCannotHoldIsGivenBack) {
     EXPECT_EQ(Text(Get(shop, "desc", 0)), "Could not save! Nothing was bought.");
 }
 
+// Another copy of the game running at once saved the unlock file after this copy read it: Axel
+// bought there already, or the medals spent on Arashi. This copy's purchase of Axel is then given
+// back, as the shop alone would have refused it; a file that only moved the coins takes it.
+TEST_F(Shop, APurchaseAnotherCopyMadeOrPaidForFirstIsGivenBack) {
+    struct Case {
+        const char* name;
+        double medals, axel, arashi;  // in the other copy's file
+        double has_axel, left;
+        const char* told;
+    };
+    for (const Case& c : {Case{"bought there", 50, 1, 0, 1, 50, "Another copy of the game bought it first."},
+                          Case{"spent there", 0, 0, 1, 0, 0, "Another copy of the game spent the medals."},
+                          Case{"coins only", 150, 0, 0, 1, 50, nullptr}}) {
+        SetGlobal("medaltotal", c.medals);
+        SetGlobal("axelunlocked", c.axel);
+        SetGlobal("raijinunlocked", c.arashi);
+        SetGlobal("coins", 7.0);
+        RunScript(pvl_Script_scr_unlock_save, {"unlock.qzr"});
+        const std::string other = Bytes(SaveFile("unlock.qzr"));
+        // This copy read the file before: 150 medals (1000 where Arashi was bought), nothing owned.
+        SetGlobal("medaltotal", c.arashi == 1 ? 1000.0 : 150.0);
+        SetGlobal("axelunlocked", 0.0);
+        SetGlobal("raijinunlocked", 0.0);
+        SetGlobal("coins", 0.0);
+        RunScript(pvl_Script_scr_unlock_save, {"unlock.qzr"});
+        std::ofstream(SaveFile("unlock.qzr"), std::ios::binary | std::ios::trunc) << other;
+        const int shop = Open();
+        Tap(SDL_SCANCODE_Z);
+        EXPECT_EQ(Global("axelunlocked").real, c.has_axel) << c.name;
+        EXPECT_EQ(Global("medaltotal").real, c.left) << c.name;
+        EXPECT_EQ(Global("raijinunlocked").real, c.arashi) << c.name;
+        EXPECT_EQ(Global("coins").real, 7) << c.name;
+        if (c.told != nullptr) {
+            EXPECT_EQ(Text(Get(shop, "desc", 0)), c.told) << c.name;
+        }
+        RunScript(pvl_Script_scr_unlock_load, {"unlock.qzr"});
+        EXPECT_EQ(Global("axelunlocked").real, c.has_axel) << c.name;
+        EXPECT_EQ(Global("medaltotal").real, c.left) << c.name;
+        DestroyAll("obj_shopv2");
+    }
+    SetGlobal("raijinunlocked", 0.0);
+    SetGlobal("coins", 0.0);
+}
+
 TEST_F(Shop, TheExitRowClosesTheShopAndGivesTheMenuBack) {
     const int menu = Title();
     Taps({SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_Z});

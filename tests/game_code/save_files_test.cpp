@@ -78,7 +78,9 @@ TEST_F(SaveFiles, FirstStartWritesBothSaveFilesInTheirShape) {
         EXPECT_EQ(unlock[i].substr(2), "==\r");
     }
     const std::vector<std::string> score = Lines(FirstStartFolder() / "score.qzr");
-    ASSERT_EQ(score.size(), 81u);
+    // The 80 fields, then the rows' marks: none for the default rows.
+    ASSERT_EQ(score.size(), 101u);
+    for (size_t i = 81; i < score.size(); ++i) EXPECT_EQ(score[i], "\r") << i;
     for (int i = 0; i < 20; ++i) EXPECT_EQ(score[41 + i], score[61 + i]) << i;  // hiscore3 == hiscore4
     for (int i = 0; i < 5; ++i) EXPECT_EQ(score[1 + i], score[21 + i]) << i;    // initials alike
     EXPECT_EQ(TableScore("hiscore", 1), 1000000);
@@ -94,7 +96,7 @@ TEST_F(SaveFiles, ACorruptHiscoreFileIsKeptAsideAndReset) {
 
     EXPECT_EQ(RunScript(pvl_Script_scr_hiscore_load, {"score.qzr"}).real, -1.0);
     EXPECT_EQ(Bytes(SaveFile("broke_score.qzr")), bytes);
-    EXPECT_EQ(Lines(file).size(), 81u);
+    EXPECT_EQ(Lines(file).size(), 101u);
     EXPECT_EQ(RunScript(pvl_Script_scr_hiscore_load, {"score.qzr"}).real, 0.0);
     EXPECT_EQ(TableScore("hiscore", 3), 600000);
 }

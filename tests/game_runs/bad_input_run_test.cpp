@@ -120,7 +120,7 @@ TEST_F(BadInputRun, TermAndInterruptEndTheGameInOrderDuringStartUpAndPlay) {
             EXPECT_EQ(name.find(".part"), std::string::npos) << name;
             const long lines = std::count(bytes.begin(), bytes.end(), '\n');
             if (name == "SkywardBarrage/score.qzr") {
-                EXPECT_EQ(lines, 81);
+                EXPECT_EQ(lines, 101);
             }
             if (name == "SkywardBarrage/unlock.qzr") {
                 EXPECT_EQ(lines, 29);

@@ -35,15 +35,20 @@ inline std::string Encipher(const std::string& text, const std::string& key) {
     return out;
 }
 
-// A progress file with every ship and both boss rushes bought.
-inline std::string EverythingUnlocked() {
+// A progress file of the given values, the first ones of the 28 in the file's order (the rest 0):
+// coins, medals, the four ships with the shopkeeper between, the last stage, continues, the two
+// boss rushes, the wallpaper, then the clear flags.
+inline std::string ProgressFile(const std::vector<int>& values) {
     const std::string key = "Pf3JwZ8nKa5QrTy0BvEc2LhXs7D";
     std::string file = Encipher("Skyward Barrage unlock progress written by the game v1.", key) + "\r\n";
-    // coins, medals, the four ships with the shopkeeper between, the last stage, continues, the
-    // two boss rushes, the wallpaper, then the clear flags.
-    const int values[28] = {0, 0, 1, 1, 1, 0, 1, 0, 0, 1, 1};
-    for (const int value : values) file += Encipher(std::to_string(value), key) + "\r\n";
+    for (size_t k = 0; k < 28; ++k)
+        file += Encipher(std::to_string(k < values.size() ? values[k] : 0), key) + "\r\n";
     return file;
+}
+
+// A progress file with every ship and both boss rushes bought.
+inline std::string EverythingUnlocked() {
+    return ProgressFile({0, 0, 1, 1, 1, 0, 1, 0, 0, 1, 1});
 }
 
 // The save-area path of the progress file.

@@ -80,7 +80,7 @@ TEST(SaveFaults, EveryDamagedFileIsKeptUnderANameOfItsOwn) {
     EXPECT_EQ(*Find(first.savedFiles, std::string(kFolder) + "broke_score.qzr"), older);
     ASSERT_NE(Find(first.savedFiles, std::string(kFolder) + "broke_2_score.qzr"), nullptr);
     EXPECT_EQ(*Find(first.savedFiles, std::string(kFolder) + "broke_2_score.qzr"), newer);
-    EXPECT_EQ(LineCount(*Find(first.savedFiles, kHiscoreFile)), 81);
+    EXPECT_EQ(LineCount(*Find(first.savedFiles, kHiscoreFile)), 101);
 
     // A third one takes the next number.
     harness::RunOptions again;
@@ -101,8 +101,9 @@ TEST(SaveFaults, AFileCutShortBeforeItsRowsAreCompleteIsDamaged) {
     } cases[] = {
         {kUnlockFile, FirstLines(game_runs::EverythingUnlocked(), 10), "watch 2 global.axelunlocked 0\n", 29},
         {kHiscoreFile, FirstLines(game_runs::ModestHiscores(), 21), "watch 2 global.hiscore[1,3] 1e+06\n",
-         81},
-        {kHiscoreFile, FirstLines(game_runs::ModestHiscores(), 1), "watch 2 global.hiscore[1,3] 1e+06\n", 81},
+         101},
+        {kHiscoreFile, FirstLines(game_runs::ModestHiscores(), 1), "watch 2 global.hiscore[1,3] 1e+06\n",
+         101},
     };
     for (const auto& c : cases) {
         harness::RunOptions options;
@@ -161,7 +162,7 @@ TEST(SaveFaults, AFieldLineFarLongerThanTheGameWritesIsDamaged) {
         << run.trace.substr(0, 2000);
     ASSERT_NE(Find(run.savedFiles, std::string(kFolder) + "broke_score.qzr"), nullptr);
     EXPECT_EQ(*Find(run.savedFiles, std::string(kFolder) + "broke_score.qzr"), file);
-    EXPECT_EQ(LineCount(*Find(run.savedFiles, kHiscoreFile)), 81);
+    EXPECT_EQ(LineCount(*Find(run.savedFiles, kHiscoreFile)), 101);
 }
 
 // A damaged copy beside a program folder the game cannot write stays there: it is kept in the save
@@ -192,7 +193,7 @@ TEST(SaveFaults, AFifoInPlaceOfASaveOrTheSettingsIsSkipped) {
     EXPECT_NE(run.trace.find("watch 2 global.hiscore[1,3] 1e+06\n"), std::string::npos) << run.trace;
     // The save replaced the FIFO with a whole file.
     ASSERT_NE(Find(run.savedFiles, kHiscoreFile), nullptr);
-    EXPECT_EQ(LineCount(*Find(run.savedFiles, kHiscoreFile)), 81);
+    EXPECT_EQ(LineCount(*Find(run.savedFiles, kHiscoreFile)), 101);
 
     // FIFOs beside the program are not copied: the save folder's files load.
     harness::RunOptions beside;

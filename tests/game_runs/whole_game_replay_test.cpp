@@ -285,7 +285,8 @@ std::string Decipher(const std::string& line, const std::string& key) {
 }
 
 // A save file's lines, the enciphered ones read back; the hiscore file's four tables (each stored
-// column by column) shown a row a line: initials, stage, ship, score.
+// column by column) shown a row a line: initials, stage, ship, score. The rows' marks after the
+// tables are left out: an entry's is drawn at random.
 std::string SaveFileLines(const std::string& name, const std::string& bytes) {
     const bool hiscores = name == game_runs::kHiscoreFile;
     const std::string key = hiscores                         ? "Vk7Rq2TzHs9WbLc4NpXe1MdYu6G"
@@ -297,7 +298,7 @@ std::string SaveFileLines(const std::string& name, const std::string& bytes) {
         fields.push_back(key.empty() ? line : Decipher(line, key));
     }
     std::string out = "file " + name + "\n";
-    if (hiscores && fields.size() == 81) {
+    if (hiscores && (fields.size() == 81 || fields.size() == 101)) {
         out += "  " + fields[0] + "\n";
         for (size_t table = 0; table < 4; ++table)
             for (size_t row = 0; row < 5; ++row) {

@@ -117,7 +117,7 @@ TEST(SignalDuringSave, HangUpWhileASaveIsWrittenEndsTheGameInOrderAndLosesNothin
                 EXPECT_EQ(name.find(".part"), std::string::npos) << name;
                 const long lines = std::count(bytes.begin(), bytes.end(), '\n');
                 if (name.ends_with("score.qzr")) {
-                    EXPECT_EQ(lines, 81) << name;
+                    EXPECT_EQ(lines, 101) << name;
                     saved = true;
                 }
                 if (name.ends_with("unlock.qzr")) {

@@ -1,10 +1,14 @@
 // The four hiscore tables (rows 1 to 5; columns initials, stage, ship, score) and "score.qzr":
-// the check line, then each table column by column, row by row, one enciphered field a line.
+// the check line, then each table column by column, row by row, one enciphered field a line; then
+// each row's mark, table by table, row by row ("" for a row without one). A load reads the 80
+// fields alone, and a file that ends after them holds rows without marks.
 
 #include "game/boot/scripts/hiscore_table.h"
 #include "game/boot/scripts/save_file.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/io/save_merge.h"
 
@@ -29,22 +33,49 @@ const DefaultRow kDefaults[5] = {
     {"AXN", {1, 2, 1}, {1, 1, 1}, {200000, 1250000, 50000}},
 };
 
-// An entry this copy of the game made: its table and its four fields.
-struct Entry {
+// A row of a table: its four fields and its mark. An entry this copy of the game makes is marked
+// (save_merge_new_mark), so that an equal entry, made again here or in another copy, is a row of
+// its own; the rows of a file that kept no marks have none.
+struct Row {
     int32_t table;
-    std::string initials;
-    double stage, ship, score;
+    ScriptValue initials, stage, ship, score;
+    std::string mark;
+    bool operator==(const Row& other) const {
+        return table == other.table && initials == other.initials && stage == other.stage &&
+               ship == other.ship && score == other.score && mark == other.mark;
+    }
 };
+
+// The place of a table's row among the marks (rows 1 to 6: the sixth is where an insert pushes
+// the fifth).
+size_t place_of(int32_t table, int row) {
+    size_t number = 0;
+    while (number < 3 && kTables[number] != table) ++number;
+    return number * 7 + size_t(row);
+}
+
+Row row_at(int32_t table, int row) {
+    return {table,
+            field(table, row, 0),
+            field(table, row, 1),
+            field(table, row, 2),
+            field(table, row, 3),
+            save_merge_mark(place_of(table, row))};
+}
 
 // The entries made since the file was last read or written are the save area's rows to merge: a
 // save puts them into the tables the file holds then, so that another copy of the game running at
 // once keeps its own. After a reset the tables in memory replace the file's instead.
-SaveMergeRow row_of(const Entry& entry) {
-    return {entry.table, entry.initials, {entry.stage, entry.ship, entry.score}};
+SaveMergeRow merge_row_of(const Row& row) {
+    const char* initials = value_get_text(&row.initials);
+    return {row.table,
+            initials != nullptr ? initials : "",
+            {game::real_of(row.stage), game::real_of(row.ship), game::real_of(row.score)},
+            row.mark};
 }
 
-Entry entry_of(const SaveMergeRow& row) {
-    return {row.table, row.text, row.numbers[0], row.numbers[1], row.numbers[2]};
+Row row_of(const SaveMergeRow& row) {
+    return {row.table, row.text.c_str(), row.numbers[0], row.numbers[1], row.numbers[2], row.mark};
 }
 
 void forget_entries(bool replace_file) {
@@ -52,6 +83,7 @@ void forget_entries(bool replace_file) {
     save_merge_set_replaces(replace_file);
 }
 
+// The tables and the marks after them, from a file opened past its check line.
 void read_tables(double file) {
     for (const int32_t table : kTables)
         for (int column = 0; column < 4; ++column)
@@ -59,49 +91,64 @@ void read_tables(double file) {
                 const ScriptValue text = game::save_file_read_line(file, kHiscoreFile);
                 field(table, row, column) = column == 0 ? text : real(text);
             }
+    for (const int32_t table : kTables)
+        for (int row = 1; row <= 5; ++row) {
+            const bool more = !game::truth(call(builtin_fn::file_text_eof, file));
+            const ScriptValue text = more ? game::save_file_read_line(file, kHiscoreFile) : ScriptValue("");
+            const char* mark = value_get_text(&text);
+            save_merge_set_mark(place_of(table, row),
+                                mark != nullptr && save_merge_is_mark(mark) ? mark : std::string());
+        }
 }
 
-// Enters a score into the table; a tie ranks below the entry already there.
-void insert_entry(const Entry& entry) {
-    const ScriptValue score = entry.score;
-    if (!hiscore_table::enters(entry.table, score)) return;
+// Enters a row into its table; a tie ranks below the entry already there.
+void insert_row(const Row& entry) {
+    if (!hiscore_table::enters(entry.table, entry.score)) return;
     int insert = 0;
     for (int row = 5; row > 0; --row) {
-        if (score > field(entry.table, row, 3)) {
+        if (entry.score > field(entry.table, row, 3)) {
             for (int column = 0; column < 4; ++column)
                 field(entry.table, row + 1, column) = field(entry.table, row, column);
+            save_merge_set_mark(place_of(entry.table, row + 1), save_merge_mark(place_of(entry.table, row)));
             insert = row;
         }
     }
     if (insert > 0) {
-        field(entry.table, insert, 0) = entry.initials.c_str();
+        field(entry.table, insert, 0) = entry.initials;
         field(entry.table, insert, 1) = entry.stage;
         field(entry.table, insert, 2) = entry.ship;
-        field(entry.table, insert, 3) = score;
+        field(entry.table, insert, 3) = entry.score;
+        save_merge_set_mark(place_of(entry.table, insert), entry.mark);
     }
 }
 
-// The entry is in its table already (a file another copy merged it into).
-bool held(const Entry& entry) {
-    for (int row = 1; row <= 5; ++row)
-        if (field(entry.table, row, 0) == ScriptValue(entry.initials.c_str()) &&
-            field(entry.table, row, 1) == ScriptValue(entry.stage) &&
-            field(entry.table, row, 2) == ScriptValue(entry.ship) &&
-            field(entry.table, row, 3) == ScriptValue(entry.score))
-            return true;
-    return false;
-}
-
-// The tables as the file's bytes hold them (the save folder's file as read now), with this copy's
-// new entries entered. With no new entries the file's tables are taken as they are.
-void merge_with_file(const std::string& bytes) {
+// The tables as the file's bytes hold them (the save folder's file as read now), with every row
+// this copy holds besides entered: in the first round of a save its new entries; in a later one,
+// where the file is one another copy put in place of this copy's last, the tables this copy wrote
+// then, which hold every row an earlier round merged. A row the file holds already is not entered
+// again: of equal rows (their marks alike), as many as the file holds or this copy does, whichever
+// is more.
+void merge_with_file(const std::string& bytes, bool again) {
     if (save_merge_replaces()) return;
     const double file = game::save_file_open_bytes(bytes, kHiscoreFile);
     if (file < 0) return;
+    std::vector<Row> held;
+    if (again) {
+        for (const int32_t table : kTables)
+            for (int row = 1; row <= 5; ++row) held.push_back(row_at(table, row));
+    } else {
+        for (const SaveMergeRow& row : save_merge_rows()) held.push_back(row_of(row));
+    }
     read_tables(file);
     file_text_close(file);
-    for (const SaveMergeRow& row : save_merge_rows())
-        if (!held(entry_of(row))) insert_entry(entry_of(row));
+    std::vector<Row> in_file;
+    for (const int32_t table : kTables)
+        for (int row = 1; row <= 5; ++row) in_file.push_back(row_at(table, row));
+    for (size_t k = 0; k < held.size(); ++k) {
+        const Row& row = held[k];
+        const auto before = std::count(held.begin(), held.begin() + std::ptrdiff_t(k), row);
+        if (before >= std::count(in_file.begin(), in_file.end(), row)) insert_row(row);
+    }
 }
 
 // The save folder's file as read back holds every field just written.
@@ -116,6 +163,10 @@ bool reads_back(const ScriptValue& name) {
                 same = same && game::save_file_read_line(file, kHiscoreFile) ==
                                    (column == 0 ? value : game::save_file_number_text(value));
             }
+    for (const int32_t table : kTables)
+        for (int row = 1; row <= 5; ++row)
+            same = same && game::save_file_read_line(file, kHiscoreFile) ==
+                               ScriptValue(save_merge_mark(place_of(table, row)).c_str());
     file_text_close(file);
     return same;
 }
@@ -133,6 +184,7 @@ GAME_SCRIPT(scr_hiscore_reset) {
             field(kTables[t], r, 1) = row.stage[kind];
             field(kTables[t], r, 2) = row.ship[kind];
             field(kTables[t], r, 3) = row.score[kind];
+            save_merge_set_mark(place_of(kTables[t], r), "");
         }
     }
     return 0;
@@ -154,8 +206,12 @@ GAME_SCRIPT(scr_hiscore_save) {
                         game::save_file_write_line(
                             file, column == 0 ? value : game::save_file_number_text(value), kHiscoreFile);
                     }
+            for (const int32_t table : kTables)
+                for (int row = 1; row <= 5; ++row)
+                    game::save_file_write_line(file, save_merge_mark(place_of(table, row)).c_str(),
+                                               kHiscoreFile);
         },
-        [](const std::string& bytes, bool) { merge_with_file(bytes); });
+        [](const std::string& bytes, bool again) { merge_with_file(bytes, again); });
     if (!made) return -1;
     if (!reads_back(name) && !game::save_file_replaced_since(name)) return -1;
     forget_entries(false);
@@ -188,11 +244,11 @@ GAME_SCRIPT(scr_hiscore_load) {
 GAME_SCRIPT(scr_hiscore_update) {
     const ScriptValue initials = string(argument[0]);
     const char* text = value_get_text(&initials);
-    const Entry entry{hiscore_table::of_current_mode(), text != nullptr ? text : "",
-                      game::real_of(real(argument[1])), game::real_of(real(argument[2])),
-                      game::real_of(real(argument[3]))};
+    const Row entry{hiscore_table::of_current_mode(), text != nullptr ? text : "",
+                    game::real_of(real(argument[1])), game::real_of(real(argument[2])),
+                    game::real_of(real(argument[3])), save_merge_new_mark()};
     if (!hiscore_table::enters(entry.table, entry.score)) return 0;
-    insert_entry(entry);
-    save_merge_add_row(row_of(entry));
+    insert_row(entry);
+    save_merge_add_row(merge_row_of(entry));
     return 0;
 }

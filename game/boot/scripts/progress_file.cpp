@@ -1,6 +1,8 @@
 // What the player has earned across runs, and "unlock.qzr": the check line, then the 28 values in
 // the order below, one enciphered value a line.
 
+#include "game/boot/scripts/progress_file.h"
+
 #include "game/boot/scripts/save_file.h"
 
 #include <string>
@@ -31,6 +33,14 @@ bool is_count(int32_t value) {
     return value == var::coins || value == var::medaltotal;
 }
 
+constexpr size_t kMedals = 1;
+
+size_t index_of(int32_t value) {
+    size_t index = 0;
+    while (index < 27 && kProgress[index] != value) ++index;
+    return index;
+}
+
 // The values as this copy of the game last read or wrote them are the save area's values to merge;
 // 28 zeroes before the first load. What this copy changed since is its own values less these.
 void note_baseline() {
@@ -41,21 +51,38 @@ void note_baseline() {
 // since its last read or write: the counts moved by as much, the flags it set as it set them. The file's
 // values are then the ones last read: a write that fails after the merge leaves this copy's changes counted
 // once, on top of them, for the next save.
+//
+// A purchase among those changes is one event: where the file holds its flag set already (another copy
+// bought it) or too few medals left for it (another copy spent them), it is given back, and the flag and
+// the medals are the file's, as the shop alone would have refused it.
 void progress_file_merge_with_file(const std::string& bytes) {
     const double file = game::save_file_open_bytes(bytes, kProgressFile);
     if (file < 0) return;
+    double saved[28], mine[28], merged[28];
     for (int i = 0; i < 28; ++i) {
-        const double saved = game::real_of(real(game::save_file_read_line(file, kProgressFile)));
-        const double mine = game::real_of(global[kProgress[i]]);
+        saved[i] = game::real_of(real(game::save_file_read_line(file, kProgressFile)));
+        mine[i] = game::real_of(global[kProgress[i]]);
         const double baseline = save_merge_value(i);
         // A value this copy left as it was is the file's (an infinite count moved by nothing stays
         // infinite, where inf - inf would be no number).
-        global[kProgress[i]] = mine == baseline         ? saved
-                               : is_count(kProgress[i]) ? saved + (mine - baseline)
-                                                        : mine;
-        save_merge_note_value(i, saved);
+        merged[i] = mine[i] == baseline      ? saved[i]
+                    : is_count(kProgress[i]) ? saved[i] + (mine[i] - baseline)
+                                             : mine[i];
     }
     file_text_close(file);
+    for (SaveMergeSpend& spend : save_merge_spends()) {
+        // Unchanged since this copy's last read or write: the file it wrote then holds the purchase.
+        if (spend.given_back || mine[spend.value] == save_merge_value(spend.value)) continue;
+        if (saved[spend.value] == mine[spend.value] || merged[spend.count] < 0) {
+            merged[spend.value] = saved[spend.value];
+            merged[spend.count] += spend.amount;
+            spend.given_back = true;
+        }
+    }
+    for (int i = 0; i < 28; ++i) {
+        global[kProgress[i]] = merged[i];
+        save_merge_note_value(i, saved[i]);
+    }
 }
 
 // The save folder's file as read back holds every value just written.
@@ -127,4 +154,23 @@ GAME_SCRIPT(scr_unlock_load) {
     file_text_close(file);
     note_baseline();
     return 0;
+}
+
+progress_file::Purchase progress_file::buy(int32_t flag, double price) {
+    save_merge_clear_spends();
+    save_merge_add_spend({index_of(flag), kMedals, price});
+    global[flag] = 1;
+    global[var::medaltotal] -= price;
+    const bool saved = script(pvl_Script_scr_unlock_save, "unlock.qzr") == 0;
+    const bool given_back = save_merge_spends().front().given_back;
+    save_merge_clear_spends();
+    if (!saved) {
+        if (!given_back) {
+            global[flag] = 0;
+            global[var::medaltotal] += price;
+        }
+        return Purchase::kNotSaved;
+    }
+    if (!given_back) return Purchase::kBought;
+    return global[flag] == 1 ? Purchase::kBoughtElsewhere : Purchase::kTooFewMedals;
 }

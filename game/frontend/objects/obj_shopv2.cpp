@@ -1,5 +1,6 @@
 // The shop: medals buy the further ships, infinite continues, the boss rushes and a wallpaper.
 
+#include "game/boot/scripts/progress_file.h"
 #include "game/frontend/menu_input.h"
 
 namespace {
@@ -89,20 +90,29 @@ GAME_EVENT(obj_shopv2, Other, 10) {
 }
 
 // Buys the selected cell. The purchase stands only once the unlock file holds it: when the file
-// cannot be written the medals and the flag are given back and the player is told.
+// cannot be written, or another copy of the game running at once bought the item or spent the
+// medals first, the medals are given back and the player is told.
 GAME_EVENT(obj_shopv2, Other, 11) {
     event_user(0);
     for (const Item& item : kItems) {
         if (self[var::selectionH] != item.column || self[var::selectionV] != item.row) continue;
         if (owned(item) || global[var::medaltotal] < item.price) continue;
-        global[item.flag] = 1;
-        global[var::medaltotal] -= self[var::price][cell(item.column, item.row)];
         self[var::buy] = 1;
-        if (script(pvl_Script_scr_unlock_save, "unlock.qzr") != 0) {
-            global[item.flag] = 0;
-            global[var::medaltotal] += self[var::price][cell(item.column, item.row)];
-            self[var::desc][cell(item.column, item.row)] = "Could not save! Nothing was bought.";
+        const char* told = nullptr;
+        switch (progress_file::buy(item.flag, game::real_of(self[var::price][cell(item.column, item.row)]))) {
+            case progress_file::Purchase::kBought:
+                break;
+            case progress_file::Purchase::kBoughtElsewhere:
+                told = "Another copy of the game bought it first.";
+                break;
+            case progress_file::Purchase::kTooFewMedals:
+                told = "Another copy of the game spent the medals.";
+                break;
+            case progress_file::Purchase::kNotSaved:
+                told = "Could not save! Nothing was bought.";
+                break;
         }
+        if (told != nullptr) self[var::desc][cell(item.column, item.row)] = told;
         self[var::buy] = 0;
     }
 }
