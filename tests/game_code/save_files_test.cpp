@@ -126,6 +126,46 @@ TEST_F(SaveFiles, HiscoreUpdatePlacesTiesBelow) {
     SetGlobal("QZMode", 0.0);
 }
 
+// A hiscore file of the older shape (its 80 fields alone) loads; each entry saved on it is marked,
+// so that an entry equal to one already there is a row of its own, and a mark line that is not one
+// the game makes is read as no mark.
+TEST_F(SaveFiles, EachHiscoreEntryIsMarkedAndAnOlderFileWithoutMarksLoads) {
+    const fs::path file = SaveFile("score.qzr");
+    const std::string key = "Vk7Rq2TzHs9WbLc4NpXe1MdYu6G";
+    SetGlobal("QZMode", 0.0);
+    SetGlobal("bossrush", 0.0);
+    RunScript(pvl_Script_scr_hiscore_reset);
+    RunScript(pvl_Script_scr_hiscore_save, {"score.qzr"});
+    std::string older;
+    const std::vector<std::string> written = Lines(file);
+    for (size_t i = 0; i < 81; ++i) older += written[i] + "\n";
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        << older << Text(RunScript(pvl_Script_scr_encrypt, {"forged mark", key.c_str()})) << "\r\n";
+    EXPECT_EQ(RunScript(pvl_Script_scr_hiscore_load, {"score.qzr"}).real, 0.0);
+    EXPECT_EQ(TableScore("hiscore", 1), 1000000);
+    for (int run = 0; run < 2; ++run) {
+        RunScript(pvl_Script_scr_hiscore_update, {"ABC", 3.0, 1.0, 700000.0});
+        EXPECT_EQ(RunScript(pvl_Script_scr_hiscore_save, {"score.qzr"}).real, 0.0);
+        RunScript(pvl_Script_scr_hiscore_load, {"score.qzr"});
+    }
+    const std::vector<double> scores = {1000000, 800000, 700000, 700000, 600000};
+    for (int row = 1; row <= 5; ++row) EXPECT_EQ(TableScore("hiscore", row), scores[size_t(row) - 1]) << row;
+    const std::vector<std::string> lines = Lines(file);
+    ASSERT_EQ(lines.size(), 101u);
+    const auto mark = [&](size_t line) {
+        return Text(RunScript(pvl_Script_scr_decrypt,
+                              {lines[line].substr(0, lines[line].size() - 1).c_str(), key.c_str()}));
+    };
+    // The marks of the first table's rows 1 to 5 are lines 81 to 85.
+    EXPECT_EQ(mark(81), "") << "the forged mark is none";
+    EXPECT_EQ(mark(83).size(), 16u);
+    EXPECT_EQ(mark(84).size(), 16u);
+    EXPECT_NE(mark(83), mark(84));
+    EXPECT_EQ(mark(85), "");
+    RunScript(pvl_Script_scr_hiscore_reset);
+    RunScript(pvl_Script_scr_hiscore_save, {"score.qzr"});
+}
+
 TEST_F(SaveFiles, SettingsRoundTripWithFlooredVolumesAndClampedChoices) {
     const fs::path file = SaveFile("settings_test.ini");
     std::ofstream(file, std::ios::binary)
