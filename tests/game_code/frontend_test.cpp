@@ -485,6 +485,9 @@ TEST_F(Shop, APurchaseAnotherCopyMadeOrPaidForFirstIsGivenBack) {
         EXPECT_EQ(Global("coins").real, 7) << c.name;
         if (c.told != nullptr) {
             EXPECT_EQ(Text(Get(shop, "desc", 0)), c.told) << c.name;
+            // In the message box, as the taglines are.
+            Call("draw_set_font", {Global("fnt_little")});
+            EXPECT_LE(16 + Call("string_width", {c.told}).real, 240 - 4) << c.told;
         }
         RunScript(pvl_Script_scr_unlock_load, {"unlock.qzr"});
         EXPECT_EQ(Global("axelunlocked").real, c.has_axel) << c.name;

@@ -1,7 +1,7 @@
 #pragma once
 // A lost run from boot, headless, as a copy of the game plays it: the last life goes in stage 1, the
 // continue screen is refused and the game over takes the initials and saves. What its trace
-// watched, and a copy of the game caught stopped (SIGSTOP) while it writes a save.
+// watched, the coins it earned, and the wait for a copy sent SIGSTOP to be stopped.
 
 #include <gtest/gtest.h>
 
