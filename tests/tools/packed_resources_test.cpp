@@ -931,6 +931,32 @@ TEST(PackedResources, RoomOrderDefaultsToEveryRoomInIndexOrder) {
     EXPECT_TRUE(LoadGameProject(data.Path()).header.roomOrder.empty());
 }
 
+// rm_a is 240x320 and rm_b has the default room size, 640x480.
+TEST(PackedResources, WindowSizeNotGivenIsTheFirstRoomsOfTheRoomOrder) {
+    struct Case {
+        const char* header;
+        int32_t width, height;
+    };
+    const Case cases[] = {
+        {R"({"project_name": "S"})", 240, 320},
+        {R"({"project_name": "S", "room_order": ["rm_b", "rm_a"]})", 640, 480},
+        {R"({"project_name": "S", "window_width": 100})", 100, 320},
+        {R"({"project_name": "S", "window_width": 100, "window_height": 50, "room_order": ["rm_b"]})", 100,
+         50},
+    };
+    for (const Case& c : cases) {
+        DataFolder data;
+        WriteSampleGame(data);
+        data.Write("game.json", c.header);
+        const GameProject project = LoadGameProject(data.Path());
+        EXPECT_EQ(project.header.windowWidth, c.width) << c.header;
+        EXPECT_EQ(project.header.windowHeight, c.height) << c.header;
+        const PackedReader reader(PackGame(project));
+        EXPECT_EQ(reader.I32(reader.Chunk("GEN8") + 4 * gamedata::header::kWindowWidth), c.width) << c.header;
+        EXPECT_EQ(reader.I32(reader.Chunk("GEN8") + 4 * gamedata::header::kWindowHeight), c.height) << c.header;
+    }
+}
+
 TEST(PackedResources, MalformedDescriptionsNameTheirFile) {
     struct Case {
         const char* file;

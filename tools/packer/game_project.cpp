@@ -132,6 +132,17 @@ GameProject LoadGameProject(const std::string& dataDirText, const std::string& c
         if (std::find(project.rooms.begin(), project.rooms.end(), room) == project.rooms.end())
             throw std::runtime_error("game.json: room_order names unknown room \"" + room + "\"");
     ReadResources(dataDir, project, contentDir);
+    // A window size not given is the first room's, where the game starts (without rooms, a room's
+    // default size).
+    const RoomResource none;
+    const std::vector<std::string>& order = project.header.roomOrder;
+    const RoomResource& first =
+        order.empty()
+            ? none
+            : project.roomResources[size_t(std::find(project.rooms.begin(), project.rooms.end(), order[0]) -
+                                           project.rooms.begin())];
+    if (project.header.windowWidth <= 0) project.header.windowWidth = first.width;
+    if (project.header.windowHeight <= 0) project.header.windowHeight = first.height;
     NumberPlacedIds(project);
     AssignCodeIndices(project);
     for (const std::string& script : project.header.globalInit)

@@ -21,8 +21,8 @@ struct GameHeaderSettings {
     int debuggerOff = 1;
     int32_t lastInstanceId = 100000;
     int32_t lastTileId = 10000000;
-    int32_t windowWidth = 240;
-    int32_t windowHeight = 320;
+    int32_t windowWidth = 0;   // 0: the first room's width (LoadGameProject fills it in)
+    int32_t windowHeight = 0;  // 0: the first room's height
     uint32_t infoFlags = 0;
     uint64_t featureMask = ~uint64_t(0);
     std::vector<std::string> roomOrder;
