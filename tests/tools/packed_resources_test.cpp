@@ -18,6 +18,7 @@
 #include "engine/sprite/vector_sprite.h"
 #include "tests/engine/graphics/image_encode_fixture.h"
 #include "tests/engine/sprite/vector_test_data.h"
+#include "tools/packer/builtin_check.h"
 #include "tools/packer/game_packer.h"
 #include "tools/packer/game_project.h"
 #include "tools/packer/png_image.h"
@@ -953,7 +954,43 @@ TEST(PackedResources, WindowSizeNotGivenIsTheFirstRoomsOfTheRoomOrder) {
         EXPECT_EQ(project.header.windowHeight, c.height) << c.header;
         const PackedReader reader(PackGame(project));
         EXPECT_EQ(reader.I32(reader.Chunk("GEN8") + 4 * gamedata::header::kWindowWidth), c.width) << c.header;
-        EXPECT_EQ(reader.I32(reader.Chunk("GEN8") + 4 * gamedata::header::kWindowHeight), c.height) << c.header;
+        EXPECT_EQ(reader.I32(reader.Chunk("GEN8") + 4 * gamedata::header::kWindowHeight), c.height)
+            << c.header;
+    }
+}
+
+// The game's scripts and extension functions are called as built-ins are; anything else the
+// engine lacks is refused with the list file that names it.
+TEST(PackedResources, ListedBuiltinsTheEngineLacksAreRefusedWithTheirListFile) {
+    const EngineBuiltins engine{{"point_direction", "instance_create"}, {"x", "image_angle"}};
+    struct Case {
+        const char* functions;
+        const char* areaVariables;
+        const char* expected;  // "": accepted
+    };
+    const Case cases[] = {
+        {"point_direction\nscr_b\nfile_open\n", "[builtin]\nx\nimage_angle\n", ""},
+        {"point_direction\npont_direction\n", "[builtin]\nx\n",
+         "functions.txt: \"pont_direction\" is no built-in function the engine has"},
+        {"instance_create\n", "[builtin]\nimageangle\n",
+         "area.txt: \"imageangle\" is no built-in variable the engine has"},
+        {"scr_none\n", "[builtin]\ny\n",
+         "functions.txt: \"scr_none\" is no built-in function the engine has\n"},
+    };
+    for (const Case& c : cases) {
+        DataFolder data;
+        WriteSampleGame(data);
+        data.Write("functions.txt", c.functions);
+        data.Write("variables/area.txt", c.areaVariables);
+        const GameProject project = LoadGameProject(data.Path());
+        try {
+            CheckBuiltinNames(project, engine);
+            EXPECT_STREQ(c.expected, "") << c.functions;
+        } catch (const std::runtime_error& error) {
+            const std::string message = error.what();
+            EXPECT_NE(*c.expected, '\0') << message;
+            EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+        }
     }
 }
 
