@@ -229,6 +229,7 @@ void report_failed_start(const char* program) {
 }  // namespace
 
 int runner_main(int argc, char** argv, const GameDescriptor& descriptor) {
+    Console_GuardStandardStreams();
     const GameNames names = GameNames_Of(descriptor, argc > 0 ? argv[0] : nullptr);
     if (Usage_PrintIfAsked(argc, argv, names)) return 0;
     // Before the window layer, which then leaves these signals to us.
