@@ -20,7 +20,8 @@ if [ -n "${CXX:-}" ]; then
   PATH=$PWD/compiler:$PATH
 fi
 
-# The guide's one block of shell commands, whole; only its SKYWARD and BUILD lines are replaced.
-sed -n '/^```sh$/,/^```$/p' "$SKYWARD/docs/making-a-game.md" | sed -e '1d' -e '$d' \
-  -e "s|^SKYWARD=.*|SKYWARD='$SKYWARD'|" -e "s|^BUILD=.*|BUILD='$BUILD'|" >guide_commands.sh
+# The guide's first block of shell commands, whole; only its SKYWARD and BUILD lines are replaced.
+awk '!done && /^```sh$/ { on = 1; next } on && /^```$/ { on = 0; done = 1 } on' \
+  "$SKYWARD/docs/making-a-game.md" |
+  sed -e "s|^SKYWARD=.*|SKYWARD='$SKYWARD'|" -e "s|^BUILD=.*|BUILD='$BUILD'|" >guide_commands.sh
 sh -eu guide_commands.sh
