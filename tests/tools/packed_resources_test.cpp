@@ -937,6 +937,7 @@ TEST(PackedResources, WindowSizeNotGivenIsTheFirstRoomsOfTheRoomOrder) {
     struct Case {
         const char* header;
         int32_t width, height;
+        const char* rooms = "rm_a\nrm_b\n";
     };
     const Case cases[] = {
         {R"({"project_name": "S"})", 240, 320},
@@ -944,11 +945,13 @@ TEST(PackedResources, WindowSizeNotGivenIsTheFirstRoomsOfTheRoomOrder) {
         {R"({"project_name": "S", "window_width": 100})", 100, 320},
         {R"({"project_name": "S", "window_width": 100, "window_height": 50, "room_order": ["rm_b"]})", 100,
          50},
+        {R"({"project_name": "S"})", 640, 480, ""},
     };
     for (const Case& c : cases) {
         DataFolder data;
         WriteSampleGame(data);
         data.Write("game.json", c.header);
+        data.Write("rooms/index.txt", c.rooms);
         const GameProject project = LoadGameProject(data.Path());
         EXPECT_EQ(project.header.windowWidth, c.width) << c.header;
         EXPECT_EQ(project.header.windowHeight, c.height) << c.header;
