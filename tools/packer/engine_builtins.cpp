@@ -5,6 +5,7 @@
 #include "engine/code/function_table.h"
 #include "engine/data/game_header.h"
 #include "engine/runner/builtin_registration.h"
+#include "engine/runner/engine_reset.h"
 #include "engine/variable/builtin_variables.h"
 
 EngineBuiltins EngineBuiltinNames(bool layerMode) {
@@ -16,5 +17,7 @@ EngineBuiltins EngineBuiltinNames(bool layerMode) {
     EngineBuiltins names;
     for (int32_t i = 0; i < Function_Count(); ++i) names.functions.insert(Function_Entry(i)->name);
     for (int32_t i = 0; i < builtin_variable_count(); ++i) names.variables.insert(builtin_variable_name(i));
+    // What the registration made is released, as before a game is loaded.
+    engine_reset();
     return names;
 }
