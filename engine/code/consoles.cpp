@@ -76,15 +76,17 @@ void Console_SetOutputFiles(const char* output_file, const char* debug_output_fi
 }
 
 void Console_GuardStandardStreams() {
-    bool* closed[] = {&settings().stdout_closed, &settings().stderr_closed};
-    for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+    bool* closed[] = {nullptr, &settings().stdout_closed, &settings().stderr_closed};
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-        const int null = open("/dev/null", O_WRONLY);
+        // The lowest free number: fd itself unless a lower one is closed too, which the loop has
+        // already filled.
+        const int null = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
         if (null >= 0 && null != fd) {
             dup2(null, fd);
             close(null);
         }
-        *closed[fd - STDOUT_FILENO] = true;
+        if (closed[fd] != nullptr) *closed[fd] = true;
     }
 }
 

@@ -44,8 +44,8 @@ extern TConsole VerboseConsole;
 
 // Where console lines go besides standard output. Null or "" names no file.
 void Console_SetOutputFiles(const char* output_file, const char* debug_output_file);
-// A standard output or error closed when the program starts is opened on /dev/null, so that no file
-// the program opens takes its place, and counts as a stream that cannot be written.
+// A standard stream closed when the program starts is opened on /dev/null, so that no file the
+// program opens takes its place; a closed output or error counts as a stream that cannot be written.
 void Console_GuardStandardStreams();
 // Headless runs print nothing to standard output.
 void Console_SetPrintSuppressed(bool suppressed);
