@@ -149,6 +149,9 @@ struct CodeState {
         // A standard stream that failed (a closed pipe, a full disk) is written no more.
         bool stdout_failed = false;
         bool stderr_failed = false;
+        // Closed when the program started (now on /dev/null): failed at their first write.
+        bool stdout_closed = false;
+        bool stderr_closed = false;
         bool print_suppressed = false;
         bool layer_mode = false;
     } consoles;

@@ -13,7 +13,8 @@ public:
 
 // Text console: with the file flag set (diagnostics) standard error and the "-debugoutput" file,
 // with it clear standard output and the "-output" file, when one was named. A stream or file that
-// could not be written is written no more.
+// could not be written is written no more, and that is said once on standard error (on standard
+// output when standard error is the one lost).
 class TConsole : public tagIConsole {
 public:
     constexpr TConsole(bool file, bool enabled) : file_(file), enabled_(enabled) {}
@@ -43,6 +44,9 @@ extern TConsole VerboseConsole;
 
 // Where console lines go besides standard output. Null or "" names no file.
 void Console_SetOutputFiles(const char* output_file, const char* debug_output_file);
+// A standard stream closed when the program starts is opened on /dev/null, so that no file the
+// program opens takes its place; a closed output or error counts as a stream that cannot be written.
+void Console_GuardStandardStreams();
 // Headless runs print nothing to standard output.
 void Console_SetPrintSuppressed(bool suppressed);
 bool Console_PrintSuppressed();

@@ -118,8 +118,17 @@ void report_error(const char* text, const char* message, bool abort) {
     }
 }
 
+// The report of a fatal error of the game's loading, when no code runs: it names no event.
+void show_loading_report(const char* message) {
+    const std::string hashes(92, '#');
+    TErrStreamConsole report;
+    report.Output("%s\nFATAL ERROR while loading the game:\n\n\n%s\n%s\n", hashes.c_str(), message,
+                  hashes.c_str());
+    if (!error_state().aborting) report_error(report.Text(), message, true);
+}
+
 // A fatal error with the text formatted from the arguments; the game ends with the exit code.
-void fatal_error(int exit_code, const char* format, va_list args) {
+void fatal_error(int exit_code, bool loading, const char* format, va_list args) {
     ErrorChannelState& s = error_state();
     if (s.silenced && g_code.errors.report_handler == nullptr) {
         code_set_error_occurred(true);
@@ -131,7 +140,10 @@ void fatal_error(int exit_code, const char* format, va_list args) {
         g_code.errors.report_handler(message, true);
         return;
     }
-    ShowRuntimeError(message, true);
+    if (loading)
+        show_loading_report(message);
+    else
+        ShowRuntimeError(message, true);
     end_after_fatal(exit_code);
 }
 
@@ -140,14 +152,21 @@ void fatal_error(int exit_code, const char* format, va_list args) {
 void runtime_error(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    fatal_error(1, format, args);
+    fatal_error(1, false, format, args);
     va_end(args);
 }
 
 void vm_runtime_error(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    fatal_error(-1, format, args);
+    fatal_error(-1, false, format, args);
+    va_end(args);
+}
+
+void load_error(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    fatal_error(1, true, format, args);
     va_end(args);
 }
 

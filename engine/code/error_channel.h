@@ -35,6 +35,9 @@ void runtime_error(const char* format, ...) __attribute__((format(printf, 1, 2))
 // Fatal error raised by an interpreter instruction: as runtime_error, but the process ends with
 // exit code -1. The interpreter stops its run after it returns.
 void vm_runtime_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Fatal error of the game's loading, raised before any code runs: as runtime_error, but the report
+// says the game was loading instead of naming an event.
+void load_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Builds the report for a message (null reads as "") and passes it to ReportError.
 void ShowRuntimeError(const char* message, bool fatal);
 // Shows and records a preformatted text; abort asks to end the game.

@@ -81,7 +81,7 @@ void bind_names(NameRecord* variables, int32_t user_count, NameRecord* functions
         g_interpreter.names.trig_answers.push_back(trig_answer_of(r->id));
     }
     if (!unknown.empty())
-        runtime_error("The compiled code names built-ins the engine does not have: %s", unknown.c_str());
+        load_error("The compiled code names built-ins the engine does not have: %s", unknown.c_str());
 }
 
 int32_t variable_id(int32_t record) {

@@ -207,29 +207,31 @@ void Shutdown_FreeStrings() {
 
 namespace {
 
-void report_no_display() {
-    std::fputs(
-        "skyward: no display to show the game on (neither DISPLAY nor WAYLAND_DISPLAY is set): "
-        "run it with -headless, or with SDL_VIDEODRIVER=offscreen to draw without a display\n",
-        stderr);
+void report_no_display(const char* program) {
+    std::fprintf(stderr,
+                 "%s: no display to show the game on (neither DISPLAY nor WAYLAND_DISPLAY is set): "
+                 "run it with -headless, or with SDL_VIDEODRIVER=offscreen to draw without a display\n",
+                 program);
 }
 
 // A start that failed says why on standard error, whatever the consoles print.
-void report_failed_start() {
+void report_failed_start(const char* program) {
     if (g_game_window.handle == nullptr && window_no_display())
-        report_no_display();
+        report_no_display(program);
     else if (g_game_window.handle == nullptr)
-        std::fprintf(stderr, "skyward: the game window could not be made: %s\n", window_last_error());
+        std::fprintf(stderr, "%s: the game window could not be made: %s\n", program, window_last_error());
     else if (!display_device_exists())
-        std::fputs("skyward: the graphics could not be started (OpenGL 3.3 is needed)\n", stderr);
+        std::fprintf(stderr, "%s: the graphics could not be started (OpenGL 3.3 is needed)\n", program);
     else
-        std::fputs("skyward: the game could not be loaded\n", stderr);
+        std::fprintf(stderr, "%s: the game could not be loaded\n", program);
 }
 
 }  // namespace
 
 int runner_main(int argc, char** argv, const GameDescriptor& descriptor) {
-    if (Usage_PrintIfAsked(argc, argv)) return 0;
+    Console_GuardStandardStreams();
+    const GameNames names = GameNames_Of(descriptor, argc > 0 ? argv[0] : nullptr);
+    if (Usage_PrintIfAsked(argc, argv, names)) return 0;
     // Before the window layer, which then leaves these signals to us.
     install_stop_handlers();
     g_runner.command_line = CommandLine_Join(argc, argv);
@@ -251,7 +253,7 @@ int runner_main(int argc, char** argv, const GameDescriptor& descriptor) {
         const CommandLineOptions& options = CommandLine_Options();
         // Nothing could be shown: said in one line before anything starts.
         if (!options.headless && window_display_missing()) {
-            report_no_display();
+            report_no_display(names.program.c_str());
             failed = true;
             break;
         }
@@ -283,7 +285,7 @@ int runner_main(int argc, char** argv, const GameDescriptor& descriptor) {
             }
             if (game_running() == 0) end_game();
         } else {
-            report_failed_start();
+            report_failed_start(names.program.c_str());
             failed = true;
         }
         ShutdownRunner();

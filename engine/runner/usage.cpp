@@ -3,13 +3,19 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/code/game_descriptor.h"
+#include "engine/data/form_container.h"
+#include "engine/data/game_data_format.h"
+
 namespace {
 
-constexpr const char kVersion[] = "skyward (Skyward Barrage) 1.0\n";
+namespace hdr = gamedata::header;
 
-constexpr const char kUsage[] =
-    "Usage: skyward [option]...\n"
-    "Plays Skyward Barrage in a window.\n"
+// The version of this build of the engine and its game.
+constexpr const char kVersion[] = "1.0";
+
+// After the first two lines, which name the program and the game.
+constexpr const char kOptions[] =
     "\n"
     "  -headless          run without showing or drawing anything and without printing; questions\n"
     "                     are answered as cancelled; without -steps it stops after start-up\n"
@@ -30,14 +36,48 @@ constexpr const char kUsage[] =
     "Without a display (DISPLAY or WAYLAND_DISPLAY), run with -headless, or with\n"
     "SDL_VIDEODRIVER=offscreen to draw without showing a window. Other options are ignored.\n";
 
+// A text word of the header, "" when the data has none.
+std::string header_text(const FormContainer& form, const FormChunk& header, int word) {
+    uint32_t offset = 0;
+    std::string text;
+    if (header.length < 4 * uint32_t(word + 1) ||
+        !form.ReadU32(header.offset + 8 + 4 * uint32_t(word), offset) || !form.ReadText(offset, text))
+        return "";
+    return text;
+}
+
 }  // namespace
 
-bool Usage_PrintIfAsked(int argc, char** argv) {
+GameNames GameNames_Of(const GameDescriptor& descriptor, const char* argv0) {
+    GameNames names;
+    FormContainer form;
+    if (descriptor.data != nullptr && form.Open(descriptor.data, descriptor.data_length))
+        if (const FormChunk* header = form.Find(gamedata::MakeTag("GEN8"))) {
+            uint32_t versionWord = 0;
+            form.ReadU32(header->offset + 8, versionWord);
+            names.program = header_text(form, *header, hdr::kFileName);
+            // Headers before version 10 have no display name.
+            if ((versionWord >> 8 & 0xFF) >= 10) names.title = header_text(form, *header, hdr::kDisplayName);
+            if (names.title.empty()) names.title = header_text(form, *header, hdr::kProjectName);
+        }
+    if (names.program.empty() && argv0 != nullptr) {
+        const char* slash = std::strrchr(argv0, '/');
+        names.program = slash != nullptr ? slash + 1 : argv0;
+    }
+    if (names.title.empty()) names.title = names.program;
+    return names;
+}
+
+bool Usage_PrintIfAsked(int argc, char** argv, const GameNames& names) {
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i] != nullptr ? argv[i] : "";
         const bool version = std::strcmp(argument, "--version") == 0;
         if (version || std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
-            std::fputs(version ? kVersion : kUsage, stdout);
+            if (version)
+                std::printf("%s (%s) %s\n", names.program.c_str(), names.title.c_str(), kVersion);
+            else
+                std::printf("Usage: %s [option]...\nPlays %s in a window.\n%s", names.program.c_str(),
+                            names.title.c_str(), kOptions);
             std::fflush(stdout);
             return true;
         }

@@ -25,3 +25,15 @@ file(READ ${WORK_DIR}/output.log log)
 if(NOT log STREQUAL "bounce 1\nbounce 2\nbounce 3\n")
   message(FATAL_ERROR "expected three bounces and the end of the game, the output console holds:\n${log}\n${err}")
 endif()
+
+# The usage and the version name the game built in, not the repository's own.
+foreach(case "--version|^bounce \\(Bounce\\) [0-9]" "--help|^Usage: bounce \\[option\\]\\.\\.\\.\nPlays Bounce in a window\\.\n")
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 option)
+  list(GET fields 1 expected)
+  execute_process(COMMAND ${PROGRAM} ${option} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err
+                  TIMEOUT 60)
+  if(NOT code EQUAL 0 OR NOT out MATCHES "${expected}" OR out MATCHES "Skyward|skyward")
+    message(FATAL_ERROR "${option}: exit code ${code}, and the text should name the example game:\n${out}\n${err}")
+  endif()
+endforeach()

@@ -18,6 +18,7 @@
 #include "engine/sprite/vector_sprite.h"
 #include "tests/engine/graphics/image_encode_fixture.h"
 #include "tests/engine/sprite/vector_test_data.h"
+#include "tools/packer/builtin_check.h"
 #include "tools/packer/game_packer.h"
 #include "tools/packer/game_project.h"
 #include "tools/packer/png_image.h"
@@ -929,6 +930,71 @@ TEST(PackedResources, RoomOrderDefaultsToEveryRoomInIndexOrder) {
     EXPECT_EQ(LoadGameProject(data.Path()).header.roomOrder, (std::vector<std::string>{"rm_a", "rm_b"}));
     data.Write("game.json", R"({"project_name": "Sample", "room_order": []})");
     EXPECT_TRUE(LoadGameProject(data.Path()).header.roomOrder.empty());
+}
+
+// rm_a is 240x320 and rm_b has the default room size, 640x480.
+TEST(PackedResources, WindowSizeNotGivenIsTheFirstRoomsOfTheRoomOrder) {
+    struct Case {
+        const char* header;
+        int32_t width, height;
+        const char* rooms = "rm_a\nrm_b\n";
+    };
+    const Case cases[] = {
+        {R"({"project_name": "S"})", 240, 320},
+        {R"({"project_name": "S", "room_order": ["rm_b", "rm_a"]})", 640, 480},
+        {R"({"project_name": "S", "window_width": 100})", 100, 320},
+        {R"({"project_name": "S", "window_width": 100, "window_height": 50, "room_order": ["rm_b"]})", 100,
+         50},
+        {R"({"project_name": "S"})", 640, 480, ""},
+    };
+    for (const Case& c : cases) {
+        DataFolder data;
+        WriteSampleGame(data);
+        data.Write("game.json", c.header);
+        data.Write("rooms/index.txt", c.rooms);
+        const GameProject project = LoadGameProject(data.Path());
+        EXPECT_EQ(project.header.windowWidth, c.width) << c.header;
+        EXPECT_EQ(project.header.windowHeight, c.height) << c.header;
+        const PackedReader reader(PackGame(project));
+        EXPECT_EQ(reader.I32(reader.Chunk("GEN8") + 4 * gamedata::header::kWindowWidth), c.width) << c.header;
+        EXPECT_EQ(reader.I32(reader.Chunk("GEN8") + 4 * gamedata::header::kWindowHeight), c.height)
+            << c.header;
+    }
+}
+
+// The game's scripts and extension functions are called as built-ins are; anything else the
+// engine lacks is refused with the list file that names it.
+TEST(PackedResources, ListedBuiltinsTheEngineLacksAreRefusedWithTheirListFile) {
+    const EngineBuiltins engine{{"point_direction", "instance_create"}, {"x", "image_angle"}};
+    struct Case {
+        const char* functions;
+        const char* areaVariables;
+        const char* expected;  // "": accepted
+    };
+    const Case cases[] = {
+        {"point_direction\nscr_b\nfile_open\n", "[builtin]\nx\nimage_angle\n", ""},
+        {"point_direction\npont_direction\n", "[builtin]\nx\n",
+         "functions.txt: \"pont_direction\" is no built-in function the engine has"},
+        {"instance_create\n", "[builtin]\nimageangle\n",
+         "area.txt: \"imageangle\" is no built-in variable the engine has"},
+        {"scr_none\n", "[builtin]\ny\n",
+         "functions.txt: \"scr_none\" is no built-in function the engine has\n"},
+    };
+    for (const Case& c : cases) {
+        DataFolder data;
+        WriteSampleGame(data);
+        data.Write("functions.txt", c.functions);
+        data.Write("variables/area.txt", c.areaVariables);
+        const GameProject project = LoadGameProject(data.Path());
+        try {
+            CheckBuiltinNames(project, engine);
+            EXPECT_STREQ(c.expected, "") << c.functions;
+        } catch (const std::runtime_error& error) {
+            const std::string message = error.what();
+            EXPECT_NE(*c.expected, '\0') << message;
+            EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+        }
+    }
 }
 
 TEST(PackedResources, MalformedDescriptionsNameTheirFile) {

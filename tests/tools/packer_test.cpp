@@ -20,6 +20,8 @@ GameProject SampleProject() {
     project.header.fileName = "sample";
     project.header.gameId = 77;
     project.header.infoFlags = 0x894;
+    project.header.windowWidth = 240;
+    project.header.windowHeight = 320;
     project.rooms = {"rm_a", "rm_b", "rm_c"};
     project.header.roomOrder = {"rm_c", "rm_a"};
     return project;

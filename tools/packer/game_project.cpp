@@ -84,7 +84,7 @@ void ReadHeader(const fs::path& path, GameHeaderSettings& header) {
 
 }  // namespace
 
-void ParseVariableList(const std::string& text, GameProject& project) {
+void ParseVariableList(const std::string& text, GameProject& project, const std::string& source) {
     std::vector<std::string>* section = nullptr;
     std::set<std::string> seen;
     for (const std::string& line : ListLines(text)) {
@@ -96,12 +96,12 @@ void ParseVariableList(const std::string& text, GameProject& project) {
             else if (line == "[builtin]")
                 section = &project.builtinVariables;
             else
-                throw std::runtime_error("variables: unknown section " + line);
+                throw std::runtime_error(source + ": unknown section " + line);
             continue;
         }
-        if (section == nullptr) throw std::runtime_error("variables: \"" + line + "\" before a section");
+        if (section == nullptr) throw std::runtime_error(source + ": \"" + line + "\" before a section");
         if (!seen.insert(line).second)
-            throw std::runtime_error("variables: \"" + line + "\" is listed twice");
+            throw std::runtime_error(source + ": \"" + line + "\" is listed twice");
         // Another list file may name the same variable in the same section: one slot serves both.
         const auto listed = [&line](const std::vector<std::string>& names) {
             return std::find(names.begin(), names.end(), line) != names.end();
@@ -109,8 +109,9 @@ void ParseVariableList(const std::string& text, GameProject& project) {
         if (listed(*section)) continue;
         if (listed(project.instanceVariables) || listed(project.globalVariables) ||
             listed(project.builtinVariables))
-            throw std::runtime_error("variables: \"" + line + "\" is listed in two sections");
+            throw std::runtime_error(source + ": \"" + line + "\" is listed in two sections");
         section->push_back(line);
+        project.variableSources.emplace(line, source);
     }
 }
 
@@ -120,18 +121,32 @@ GameProject LoadGameProject(const std::string& dataDirText, const std::string& c
     ReadHeader(dataDir / "game.json", project.header);
     // data/variables.txt, then each area's own list in data/variables/ by file name; likewise
     // for the function table. Every name gets one slot, however many lists name it.
-    for (const fs::path& list : ListFiles(dataDir, "variables")) ParseVariableList(ReadFile(list), project);
+    for (const fs::path& list : ListFiles(dataDir, "variables"))
+        ParseVariableList(ReadFile(list), project, list.string());
     for (const fs::path& list : ListFiles(dataDir, "functions"))
         for (const std::string& name : ListLines(ReadFile(list)))
             if (std::find(project.functions.begin(), project.functions.end(), name) ==
-                project.functions.end())
+                project.functions.end()) {
                 project.functions.push_back(name);
+                project.functionSources.emplace(name, list.string());
+            }
     project.rooms = ReadResourceIndex(dataDir, "rooms");
     if (!project.header.roomOrderGiven) project.header.roomOrder = project.rooms;
     for (const std::string& room : project.header.roomOrder)
         if (std::find(project.rooms.begin(), project.rooms.end(), room) == project.rooms.end())
             throw std::runtime_error("game.json: room_order names unknown room \"" + room + "\"");
     ReadResources(dataDir, project, contentDir);
+    // A window size not given is the first room's, where the game starts (without rooms, a room's
+    // default size).
+    const RoomResource none;
+    const std::vector<std::string>& order = project.header.roomOrder;
+    const RoomResource& first =
+        order.empty()
+            ? none
+            : project.roomResources[size_t(std::find(project.rooms.begin(), project.rooms.end(), order[0]) -
+                                           project.rooms.begin())];
+    if (project.header.windowWidth <= 0) project.header.windowWidth = first.width;
+    if (project.header.windowHeight <= 0) project.header.windowHeight = first.height;
     NumberPlacedIds(project);
     AssignCodeIndices(project);
     for (const std::string& script : project.header.globalInit)

@@ -21,8 +21,8 @@ struct GameHeaderSettings {
     int debuggerOff = 1;
     int32_t lastInstanceId = 100000;
     int32_t lastTileId = 10000000;
-    int32_t windowWidth = 240;
-    int32_t windowHeight = 320;
+    int32_t windowWidth = 0;   // 0: the first room's width (LoadGameProject fills it in)
+    int32_t windowHeight = 0;  // 0: the first room's height
     uint32_t infoFlags = 0;
     uint64_t featureMask = ~uint64_t(0);
     std::vector<std::string> roomOrder;
@@ -348,7 +348,9 @@ struct GameProject {
     // from the game's code: they take the first slots of its instances' layout.
     std::map<std::string, std::vector<std::string>> eventSelfVariables;
     std::vector<std::string> functions;  // built-ins called through the function table
-    std::vector<std::string> rooms;      // room resources in index order
+    // The list file that first names each variable and each function, for messages.
+    std::map<std::string, std::string> variableSources, functionSources;
+    std::vector<std::string> rooms;  // room resources in index order
     std::vector<CodeEntry> code;
 
     GameOptions options;
@@ -381,9 +383,10 @@ struct GameProject {
 // generated content; empty: none). Throws std::runtime_error naming the file and the problem.
 GameProject LoadGameProject(const std::string& dataDir, const std::string& contentDir = "");
 
-// Parses the variable list text: sections [instance], [global] and [builtin], one name per line,
-// '#' starts a comment. Throws on a duplicate name or an unknown section.
-void ParseVariableList(const std::string& text, GameProject& project);
+// Parses the variable list text of the file `source`: sections [instance], [global] and [builtin],
+// one name per line, '#' starts a comment. Throws on a duplicate name or an unknown section.
+void ParseVariableList(const std::string& text, GameProject& project,
+                       const std::string& source = "variables");
 
 // Event kind names of the compiled-function names, by event type ("" where a type has none).
 const char* EventKindName(int type);

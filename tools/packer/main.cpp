@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "tools/packer/builtin_check.h"
 #include "tools/packer/code_scan.h"
+#include "tools/packer/engine_builtins.h"
 #include "tools/packer/game_packer.h"
 #include "tools/packer/game_project.h"
 
@@ -58,6 +60,7 @@ int main(int argc, char** argv) {
     }
     try {
         GameProject project = LoadGameProject(dataDir, contentDir);
+        CheckBuiltinNames(project, EngineBuiltinNames(project.header.majorVersion >= 2));
         project.eventSelfVariables = ScanEventCode(codeDirs).by_object;
         const std::vector<uint8_t> form = PackGame(project);
         WriteIfChanged(formPath, std::string(form.begin(), form.end()));

@@ -2,10 +2,13 @@
 // not have stops the start with one fatal report (the error channel's) naming every such name.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/code/consoles.h"
+#include "engine/code/error_channel.h"
 #include "engine/interpreter/compiled_code.h"
 #include "tests/engine/code/bytecode_fixture.h"
 
@@ -69,6 +72,25 @@ TEST_F(CompiledCodeNames, EveryUnknownBuiltinNameIsNamedInOneReport) {
         ASSERT_EQ(errors().size(), 1u) << c.report;
         EXPECT_EQ(errors()[0], c.report);
     }
+}
+
+// The report is the real one: it says the game was loading, for no event has run, and the start ends
+// with 1.
+TEST_F(CompiledCodeNames, TheReportOfAnUnknownNameSaysTheGameWasLoading) {
+    NameRecord variables[] = {{"image_angle", -1}, {nullptr, 0}};
+    NameRecord functions[] = {{"keyboard_chek", 0}, {nullptr, 0}};
+    EXPECT_EXIT(
+        {
+            // The output console's report on standard error, where the test sees it.
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            Console_SetOutputFiles(nullptr, nullptr);
+            Console_SetPrintSuppressed(false);
+            error_set_report_handler(nullptr);
+            code::bind_names(variables, 0, functions);
+        },
+        ::testing::ExitedWithCode(1),
+        "ERROR!!! :: #+\nFATAL ERROR while loading the game:\n\n\nThe compiled code names built-ins the "
+        "engine does not have: function keyboard_chek\n#+\n");
 }
 
 }  // namespace
