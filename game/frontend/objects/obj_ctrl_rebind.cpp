@@ -125,9 +125,9 @@ GAME_EVENT(obj_ctrl_rebind, Step, 0) {
 }
 
 // Keys. A prompt keeps the action's old key until a new one is taken: a free key held, or tapped,
-// once the prompt's first half second has passed. A key another action of this pass has is refused, and
-// the prompt says whose it is until a free one comes. Escape cancels the pass: every key is put
-// back as it was.
+// once the prompt's first half second has passed. A key another action of this pass has is
+// refused, and the prompt says whose it is until a free one comes. Escape cancels the pass: every
+// key is put back as it was.
 GAME_EVENT(obj_ctrl_rebind, Other, 11) {
     const int mode = whole(self[var::mode]);
     if (mode == 9 || game::truth(call(builtin_fn::keyboard_check_pressed, kEscape))) {
