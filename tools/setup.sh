@@ -3,7 +3,8 @@
 set -euo pipefail
 
 # xfonts-base: the core X fonts the system's message box draws its text with. lld: a quicker linker.
-# strace: the save tests slow a copy's flushes to the disk with it.
+# strace: the save tests slow a copy's flushes to the disk with it. twm: a window manager without
+# EWMH, under which the window test switches to full screen and back.
 packages=(
   build-essential cmake ninja-build ccache lld pkg-config git python3
   libsdl2-dev libepoxy-dev libgl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
@@ -11,7 +12,7 @@ packages=(
   libvorbisidec-dev libogg-dev libopenal-dev libalut-dev
   libjson-c-dev libzip-dev libutf8proc-dev libbox2d-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb libxtst-dev xfonts-base
-  libvorbis-dev strace
+  libvorbis-dev strace twm
 )
 
 missing=()

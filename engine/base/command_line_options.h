@@ -42,11 +42,13 @@ struct CommandLineOptions {
     bool alternate_sync_method = false;
     bool no_direct_input = false;
     // The play harness: "-play" script file, "-steps" count (-1 when the count is not a number),
-    // "-tracefile", "-unpaced" (the frame pacing never sleeps).
+    // "-tracefile", "-unpaced" (the frame pacing never sleeps), "-fps" (steps a second in place of
+    // the room's speed; 0 none given, -1 when the rate is not a number from 1).
     std::string play_script_file;
     int64_t steps = 0;
     std::string trace_file;
     bool unpaced = false;
+    int32_t frame_rate = 0;
     // "-debugger <port>": the debugger link listens on 127.0.0.1 at the port (0: the link is off).
     int32_t debugger_port = 0;
     // "-debuggerping <port>": until a debugger logs in, the link announces itself with a UDP

@@ -217,6 +217,10 @@ bool PlayHarness_Begin() {
         std::fprintf(stderr, "-steps needs a step count from 1\n");
         return false;
     }
+    if (options.frame_rate < 0) {
+        std::fprintf(stderr, "-fps needs a rate from 1\n");
+        return false;
+    }
     if (!options.play_script_file.empty()) {
         std::string text;
         if (!read_script(options.play_script_file, &text)) return false;

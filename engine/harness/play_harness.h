@@ -2,7 +2,9 @@
 // The headless play harness of the real program: "-play <script>" feeds scripted input where the
 // devices feed it, "-steps <n>" ends the game after n frame steps, "-tracefile <file>" writes a
 // trace of what happened at which step, "-unpaced" runs the steps without waiting for the frame
-// rate. Steps count from 1; step 0 is the start-up (the first room and its instances).
+// rate, "-fps <n>" plays n steps a second (unpaced, each step is 1/n s of the game's time, as
+// delta_time reads it). Steps count from 1; step 0 is the start-up (the first room and its
+// instances).
 //
 // Trace lines, one event a line:
 //   room <step> <room>

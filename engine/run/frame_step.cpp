@@ -2,11 +2,13 @@
 #include "engine/graphics/draw_state_builtins.h"
 #include "engine/object/object_counters.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
 
+#include "engine/base/command_line.h"
 #include "engine/base/hot_counters.h"
 #include "engine/code/code_object.h"
 #include "engine/code/current_event.h"
@@ -471,12 +473,22 @@ bool update_passes() {
     return true;
 }
 
+// The game's time of this step: the time since the last step began where the run waits for its
+// frames, else (unpaced, or the pacing's wait turned off) one frame at the rate the pacing aims
+// at, so that what the game times goes by its steps as it would at that rate.
+int64_t step_time_us(std::chrono::steady_clock::time_point now) {
+    if (!CommandLine_Options().unpaced && main_loop_pacing().sleep_enabled)
+        return std::chrono::duration_cast<std::chrono::microseconds>(now - g_run_loop.step.step_start)
+            .count();
+    const int32_t rate = std::max(main_loop_pacing().target_rate, int32_t(1));
+    return (2000000 / rate + 1) / 2;
+}
+
 }  // namespace
 
 void DoAStep() {
     const auto now = std::chrono::steady_clock::now();
-    frame_step_counters().delta_time =
-        std::chrono::duration_cast<std::chrono::microseconds>(now - g_run_loop.step.step_start).count();
+    frame_step_counters().delta_time = step_time_us(now);
     g_run_loop.step.step_start = now;
     game_load_apply_queued();
     {

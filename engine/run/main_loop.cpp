@@ -93,8 +93,7 @@ void Run_Start() {
     // Without a room to play a headless run has nothing to do; one whose first room ended it stops
     // before the first step.
     const bool headless = CommandLine_Options().headless;
-    if (Run_Room == nullptr && headless && pending_room() == ROOM_NONE)
-        pending_room_set(ROOM_GAME_END);
+    if (Run_Room == nullptr && headless && pending_room() == ROOM_NONE) pending_room_set(ROOM_GAME_END);
     game_running_set(headless && pending_room() == ROOM_GAME_END ? 0 : 1);
     debugger_hold_clear();
     main_loop_enter();
@@ -113,7 +112,8 @@ int32_t main_tick() {
     if (now < g_run_loop.main_loop.last_pass) g_run_loop.main_loop.last_pass = now;
     const bool layer_mode = GameHeader().layer_mode;
     if (layer_mode) Timer_Tick();
-    const int32_t rate = room_rate();
+    const int32_t rate =
+        CommandLine_Options().frame_rate > 0 ? CommandLine_Options().frame_rate : room_rate();
     main_loop_pacing().target_rate = rate;
     // The profiler's own time of the previous frame is not the game's.
     const int64_t elapsed = now - g_run_loop.main_loop.last_pass - profiler_frame_overhead();

@@ -150,6 +150,12 @@ void ParseCommandLine(const char* text) {
             value(o.trace_file);
         } else if (token == "-unpaced") {
             o.unpaced = true;
+        } else if (token == "-fps") {
+            if (value(argument)) {
+                const char* end = argument.data() + argument.size();
+                const auto [rest, error] = std::from_chars(argument.data(), end, o.frame_rate);
+                if (error != std::errc() || rest != end || o.frame_rate <= 0) o.frame_rate = -1;
+            }
         } else if (token == "-debugger" || token == "-debuggerping") {
             if (++(token == "-debugger" ? debugger_given : ping_given) == 2)
                 OptionValue_GivenAgain(token.c_str());

@@ -23,6 +23,8 @@ constexpr const char kOptions[] =
     "  -play FILE         play the input of a play script\n"
     "  -tracefile FILE    write what happens, step by step, to FILE\n"
     "  -unpaced           run the steps as fast as they go, not 60 a second\n"
+    "  -fps N             take N steps a second, as a slower or faster machine would; with\n"
+    "                     -unpaced, each step still counts as 1/N s of the game's time\n"
     "  -output FILE       add the output console's lines to FILE\n"
     "  -debugoutput FILE  add the debug console's lines to FILE, with the start-up steps\n"
     "  -game FILE         FILE is not read: the program runs the game built into it (a game is\n"

@@ -3,6 +3,10 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -55,6 +59,117 @@ void set_icons(SDL_Window* window) {
     XFlush(display);
 #endif
 }
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+int ignore_x_error(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// The first value of a window's property of 32-bit items (atoms, windows) into `values`; false
+// where the window or the property is missing.
+bool read_x_items(Display* display, Window window, Atom property, Atom type,
+                  std::vector<unsigned long>& values) {
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* bytes = nullptr;
+    values.clear();
+    if (XGetWindowProperty(display, window, property, 0, 4096, False, type, &actual, &format, &count, &after,
+                           &bytes) != Success ||
+        bytes == nullptr)
+        return false;
+    if (actual == type && format == 32) {
+        const auto* items = reinterpret_cast<const unsigned long*>(bytes);
+        values.assign(items, items + count);
+    }
+    XFree(bytes);
+    return !values.empty();
+}
+
+// Whether a window manager is running that shows a window full screen when asked to (EWMH): its
+// check window is alive and names itself, and its supported list has the full-screen state. An
+// older manager (twm) ignores the request, and the window must cover the screen itself.
+bool x_manager_shows_full_screen(Display* display) {
+    XSync(display, False);
+    const auto previous = XSetErrorHandler(ignore_x_error);
+    const Window root = DefaultRootWindow(display);
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    std::vector<unsigned long> manager, self, supported;
+    bool shows =
+        read_x_items(display, root, check, XA_WINDOW, manager) &&
+        read_x_items(display, Window(manager[0]), check, XA_WINDOW, self) && self[0] == manager[0] &&
+        read_x_items(display, root, XInternAtom(display, "_NET_SUPPORTED", False), XA_ATOM, supported);
+    const Atom full = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    shows = shows && std::find(supported.begin(), supported.end(), full) != supported.end();
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return shows;
+}
+
+// Waits up to half a second for the window to be (or not be) a child of the root that is shown.
+void wait_for_x_window(Display* display, Window window, bool shown) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    for (;;) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        XWindowAttributes attributes{};
+        const bool read = XQueryTree(display, window, &root, &parent, &children, &count) != 0 &&
+                          XGetWindowAttributes(display, window, &attributes) != 0;
+        if (children != nullptr) XFree(children);
+        if (!read || (parent == root && (attributes.map_state == IsViewable) == shown)) return;
+        if (std::chrono::steady_clock::now() >= until) return;
+        poll(nullptr, 0, 5);
+    }
+}
+
+// Where the window manager cannot show the window full screen, the window covers the screen it is
+// on by itself, out of the manager's hands, and is handed back to it in a window; true when it
+// did so, false where the manager does it (or there is no X11 window).
+bool x_cover_screen(SDL_Window* window, bool cover) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* display = info.info.x11.display;
+    const Window x_window = info.info.x11.window;
+    if (x_manager_shows_full_screen(display)) return false;
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, x_window, &attributes);
+    if (bool(attributes.override_redirect) == cover) return true;
+    // Withdrawn first: the manager lets go of it and takes its frame away.
+    const Window root = DefaultRootWindow(display);
+    XUnmapWindow(display, x_window);
+    XEvent withdrawn{};
+    withdrawn.xunmap.type = UnmapNotify;
+    withdrawn.xunmap.event = root;
+    withdrawn.xunmap.window = x_window;
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &withdrawn);
+    XSync(display, False);
+    wait_for_x_window(display, x_window, false);
+    XSetWindowAttributes change{};
+    change.override_redirect = cover ? True : False;
+    XChangeWindowAttributes(display, x_window, CWOverrideRedirect, &change);
+    if (cover) {
+        SDL_Rect bounds{0, 0, 0, 0};
+        const int index = SDL_GetWindowDisplayIndex(window);
+        if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds) != 0) {
+            bounds.w = DisplayWidth(display, DefaultScreen(display));
+            bounds.h = DisplayHeight(display, DefaultScreen(display));
+        }
+        XMoveResizeWindow(display, x_window, bounds.x, bounds.y, unsigned(bounds.w), unsigned(bounds.h));
+        XMapRaised(display, x_window);
+        XSync(display, False);
+        wait_for_x_window(display, x_window, true);
+        const auto previous = XSetErrorHandler(ignore_x_error);
+        XSetInputFocus(display, x_window, RevertToParent, CurrentTime);
+        XSync(display, False);
+        XSetErrorHandler(previous);
+    } else {
+        XMapWindow(display, x_window);
+        XSync(display, False);
+    }
+    return true;
+}
+#endif
 
 uint32_t windowed_flags(uint32_t info) {
     if (info & kInfoBorderless) return SDL_WINDOW_BORDERLESS;
@@ -261,8 +376,15 @@ void window_move_resize_client(int x, int y, int width, int height, bool keep_po
 }
 
 void window_set_full_screen_style(bool full_screen) {
-    if (g_game_window.handle != nullptr)
-        SDL_SetWindowFullscreen(g_game_window.handle, full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_Window* handle = g_game_window.handle;
+    if (handle == nullptr) return;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    // A window made full screen keeps SDL's flag until it is windowed through SDL.
+    if (!full_screen && (SDL_GetWindowFlags(handle) & SDL_WINDOW_FULLSCREEN) != 0)
+        SDL_SetWindowFullscreen(handle, 0);
+    if (x_cover_screen(handle, full_screen)) return;
+#endif
+    SDL_SetWindowFullscreen(handle, full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 void window_get_screen_size(int& width, int& height) {

@@ -1,14 +1,22 @@
 // The real program drawn in an X11 window on the window check's small Xvfb screen (1024 x 768): the
 // window the game asks for (1280 x 720 with the default settings) is fitted to the screen, keeping
-// its aspect ratio, and carries the big and small icons.
+// its aspect ratio, and carries the big and small icons; under a window manager that cannot show a
+// window full screen (twm), F4 covers the screen and F4 again gives the window back as it was.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/engine/harness/bounded_wait.h"
 #include "tests/engine/harness/run_game.h"
 // Last: the X headers define short macro names. The program is another process here.
 #ifdef TEST_HAVE_X11
@@ -130,6 +138,129 @@ TEST(ProgramWindowOnSmallScreen, TheGamesWindowFitsTheScreenWithItsAspectAndHasI
     }
     EXPECT_EQ(sizes, (std::vector<std::pair<unsigned long, unsigned long>>{{32, 32}, {16, 16}}));
     EXPECT_TRUE(drawn);
+}
+
+// The program on PATH, "" where there is none.
+std::string OnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path != nullptr ? path : "";
+    for (size_t start = 0; start <= folders.size();) {
+        const size_t end = std::min(folders.find(':', start), folders.size());
+        const std::filesystem::path candidate =
+            std::filesystem::path(folders.substr(start, end - start)) / name;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        start = end + 1;
+    }
+    return "";
+}
+
+// twm managing the display while it lives, with the core "fixed" font (its own defaults name fonts a
+// bare display may lack, without which it stops).
+class Twm {
+public:
+    explicit Twm(const std::string& program) {
+        config_ = std::filesystem::temp_directory_path() / ("twmrc_" + std::to_string(::getpid()));
+        std::ofstream(config_) << "TitleFont \"fixed\"\nResizeFont \"fixed\"\nMenuFont \"fixed\"\n"
+                                  "IconFont \"fixed\"\nIconManagerFont \"fixed\"\n";
+        std::vector<std::string> words = {program, "-f", config_.string()};
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        // Quiet: it warns of every character set the font lacks.
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        if (::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Twm() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            int status = 0;
+            EXPECT_TRUE(harness::WaitForChild(pid_, "twm", &status));
+        }
+        std::error_code ignored;
+        std::filesystem::remove(config_, ignored);
+    }
+    Twm(const Twm&) = delete;
+    Twm& operator=(const Twm&) = delete;
+    bool started() const { return pid_ > 0; }
+    bool running() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+private:
+    pid_t pid_ = -1;
+    std::filesystem::path config_;
+};
+
+// A window manager holds the root's redirection of its children's requests.
+bool Managed(Display* display) {
+    XWindowAttributes root{};
+    XGetWindowAttributes(display, DefaultRootWindow(display), &root);
+    return (root.all_event_masks & SubstructureRedirectMask) != 0;
+}
+
+TEST(ProgramWindowOnSmallScreen, F4CoversTheScreenAndGivesTheWindowBackUnderAManagerWithoutFullScreen) {
+    if (std::getenv("XVFB_WINDOW_CHECK") == nullptr) GTEST_SKIP() << "needs the window check's X display";
+    const std::string program = OnPath("twm");
+    if (program.empty()) GTEST_SKIP() << "needs twm (tools/setup.sh installs it)";
+    xwindows::DisplayConnection display;
+    ASSERT_NE(display.get(), nullptr);
+    ASSERT_FALSE(Managed(display.get())) << "another window manager runs on the display";
+    const Twm twm(program);
+    ASSERT_TRUE(twm.started());
+    ASSERT_TRUE(harness::WaitUntil("twm to manage the display", [&] { return Managed(display.get()); }));
+    const Geometry screen{0, 0, DisplayWidth(display.get(), DefaultScreen(display.get())),
+                          DisplayHeight(display.get(), DefaultScreen(display.get()))};
+
+    harness::RunOptions options;
+    options.drawn = true;
+    options.ownProgramFolder = true;
+    options.steps = 100000000;  // ended by the signal once the window is back
+    options.stopSignal = SIGTERM;
+    // Each stage waits for the geometry to hold for half a second as it should be, then types F4:
+    // the window in its place, then covering the screen, then in its place again. A minute at most.
+    enum Stage { kWindowed, kCovering, kBack, kDone };
+    const char* names[] = {"in a window", "covering the screen", "back in its window", "done"};
+    int stage = kWindowed;
+    Geometry last, windowed, seen[3];
+    Window window = 0;
+    auto since = std::chrono::steady_clock::now();
+    const auto started = since;
+    options.stopWhen = [&] {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - started > std::chrono::minutes(1)) return true;
+        for (Window w : xwindows::windows_titled(display.get(), kTitle))
+            if (xwindows::is_shown(display.get(), w)) window = w;
+        if (window == 0) return false;
+        const Geometry g = RootGeometry(display.get(), window);
+        if (!(g == last)) {
+            last = g;
+            since = now;
+            return false;
+        }
+        seen[stage] = g;
+        const bool within =
+            g.x >= 0 && g.y >= 0 && g.x + g.width <= screen.width && g.y + g.height <= screen.height;
+        const bool expected = stage == kCovering ? g == screen
+                              : stage == kBack
+                                  ? g.width == windowed.width && g.height == windowed.height && within
+                                  : g.width > 320 && within && !(g == screen);
+        if (!expected || now - since < std::chrono::milliseconds(500)) return false;
+        if (stage == kWindowed) windowed = g;
+        if (++stage == kDone) return true;
+        xwindows::type_key(display.get(), window, XK_F4);
+        since = now;
+        return false;
+    };
+    const harness::RunResult run = harness::Run(options);
+    EXPECT_TRUE(twm.running()) << "twm stopped";
+    EXPECT_EQ(run.exitCode, 128 + SIGTERM) << run.output;
+    if (stage != kDone)
+        ADD_FAILURE() << "never " << names[stage] << ": last at " << seen[stage].x << ", " << seen[stage].y
+                      << ", " << seen[stage].width << " x " << seen[stage].height << " on a screen of "
+                      << screen.width << " x " << screen.height << "\n"
+                      << run.output;
 }
 #endif
 

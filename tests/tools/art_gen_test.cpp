@@ -349,6 +349,36 @@ TEST(ArtGen, EveryFrameOfTheGamesSpritesShowsSomething) {
     EXPECT_GT(checked, 1000);
 }
 
+// The aura the ship keeps while SHOT is held lies under the ship as a glow, not a solid capsule: its
+// middle faint, hardly any pixel near opaque, and each of its eight frames moving on from the last.
+TEST(ArtGen, TheShipsAuraIsATranslucentGlowThatMovesFrameToFrame) {
+    const fs::path sprites = fs::path(GAME_FORM_PATH).parent_path().parent_path() / "content" / "sprites";
+    std::vector<Image> frames;
+    for (int f = 0; f < 8; ++f)
+        frames.push_back(ReadPngFile((sprites / ("spr_aurashot_" + std::to_string(f) + ".png")).string()));
+    for (int f = 0; f < 8; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        const Image& image = frames[size_t(f)];
+        ASSERT_EQ(image.width, 27);
+        ASSERT_EQ(image.height, 44);
+        int shown = 0, solid = 0, moved = 0;
+        for (int y = 0; y < 44; ++y)
+            for (int x = 0; x < 27; ++x) {
+                const uint8_t alpha = At(image, x, y).a, next = At(frames[size_t(f + 1) % 8], x, y).a;
+                shown += alpha > 0;
+                solid += alpha >= 200;
+                moved += std::abs(alpha - next) > 24;
+                // Where the ship lies.
+                if (x >= 8 && x < 19 && y >= 14 && y < 30) {
+                    EXPECT_LE(alpha, 80) << x << ", " << y;
+                }
+            }
+        EXPECT_GT(shown, 27 * 44 / 2);
+        EXPECT_LT(solid, 27 * 44 / 50);
+        EXPECT_GT(moved, 27 * 44 / 20);
+    }
+}
+
 }  // namespace
 
 namespace {

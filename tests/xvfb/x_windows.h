@@ -61,14 +61,25 @@ inline std::string window_title(Display* display, Window window) {
     return title;
 }
 
-// The top-level windows (children of the root) with this title, mapped or not.
+// The top-level windows (children of the root, or the clients in a window manager's frames there)
+// with this title, mapped or not.
 inline std::vector<Window> windows_titled(Display* display, const std::string& title) {
     std::vector<Window> found;
     Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
     if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return found;
-    for (unsigned i = 0; i < count; ++i)
-        if (window_title(display, children[i]) == title) found.push_back(children[i]);
+    for (unsigned i = 0; i < count; ++i) {
+        if (window_title(display, children[i]) == title) {
+            found.push_back(children[i]);
+            continue;
+        }
+        Window* inner = nullptr;
+        unsigned inner_count = 0;
+        if (XQueryTree(display, children[i], &root, &parent, &inner, &inner_count) == 0) continue;
+        for (unsigned k = 0; k < inner_count; ++k)
+            if (window_title(display, inner[k]) == title) found.push_back(inner[k]);
+        if (inner != nullptr) XFree(inner);
+    }
     if (children != nullptr) XFree(children);
     return found;
 }

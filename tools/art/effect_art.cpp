@@ -50,8 +50,7 @@ void DrawBullet(const ArtFrame& f, Canvas& canvas, int kind) {
 }
 
 // Player shots, heading down: a bolt or a wave along the flight where the shot is long, a crescent
-// across it where it is wide; stars spin and have no heading, and the aura around the ship glows
-// as a bolt.
+// across it where it is wide; stars spin and have no heading.
 void DrawShot(const ArtFrame& f, Canvas& canvas) {
     const float W = float(f.Width()), H = float(f.Height()), cx = W / 2, cy = H / 2;
     const uint64_t seed = HashName(f.request.name.c_str());
@@ -73,7 +72,7 @@ void DrawShot(const ArtFrame& f, Canvas& canvas) {
         Glow(canvas, cx, cy, W * 0.5f, WithAlpha(glow, 140));
         canvas.Fill(Polygon(star), glow);
         canvas.Fill(Ellipse(cx, cy, W * 0.14f, H * 0.14f), core);
-    } else if (f.NameHas("wave") || (H > W * 1.6f && !f.NameHas("aura"))) {
+    } else if (f.NameHas("wave") || H > W * 1.6f) {
         const float bow = W * 0.25f * flicker;
         canvas.Fill(Capsule(cx - bow, H * 0.1f, cx + bow, cy, W * 0.22f), WithAlpha(glow, 200));
         canvas.Fill(Capsule(cx + bow, cy, cx - bow, H * 0.9f, W * 0.22f), WithAlpha(glow, 200));
@@ -90,6 +89,38 @@ void DrawShot(const ArtFrame& f, Canvas& canvas) {
         Glow(canvas, cx, cy, std::max(W, H) * 0.5f, WithAlpha(glow, 110));
         canvas.Fill(Capsule(cx, H * 0.08f, cx, H * 0.92f, W * 0.38f * flicker), glow);
         canvas.Fill(Capsule(cx, H * 0.2f, cx, H * 0.86f, std::max(0.8f, W * 0.18f)), core);
+    }
+}
+
+// The aura the ship keeps about itself while SHOT is held: a translucent shell of light, brightest
+// at its rim, whose ripples run round it and breathe while motes rise along its sides through the
+// frames; its middle stays a faint haze, so the ship over it and the ground under it show.
+void DrawAura(const ArtFrame& f, Canvas& canvas) {
+    const float W = float(f.Width()), H = float(f.Height()), cx = W / 2, cy = H / 2;
+    const float turn = f.Phase() * kPi * 2;
+    const float shell = 0.8f + 0.05f * std::sin(turn), width = 0.13f;
+    const Rgba outer = RgbHex(0xFF9A28), gold = RgbHex(0xFFD040), white = RgbHex(0xFFF8D8);
+    for (int y = 0; y < f.Height(); ++y)
+        for (int x = 0; x < f.Width(); ++x) {
+            const float u = (x + 0.5f - cx) / cx, v = (y + 0.5f - cy) / cy, d = std::hypot(u, v);
+            if (d >= 1) continue;
+            const float a = std::atan2(v, u);
+            const float ripple = 0.6f + 0.25f * std::sin(3 * a + turn) + 0.15f * std::sin(5 * a - 2 * turn);
+            const float off = (d - shell) / width, rim = std::exp(-off * off) * ripple;
+            const float haze = 0.16f * (1 - d * d), edge = std::min(1.0f, (1 - d) * 6);
+            const float alpha = std::min(0.72f, (0.7f * rim + haze) * edge);
+            if (alpha * 255 < 1) continue;
+            canvas.Set(
+                x, y,
+                WithAlpha(d < shell ? Mix(gold, white, rim) : Mix(outer, gold, rim), uint8_t(alpha * 255)));
+        }
+    for (int i = 0; i < 4; ++i) {
+        const float t = std::fmod(f.Phase() + i * 0.25f, 1.0f), side = i % 2 != 0 ? 1.0f : -1.0f;
+        const float py = H * (0.9f - 0.8f * t), v = (py - cy) / (cy * shell);
+        const float px = cx + side * cx * shell * std::sqrt(std::max(0.0f, 1 - v * v));
+        const uint8_t fade = uint8_t(220 * std::sin(t * kPi));
+        Glow(canvas, px, py, 2.5f, WithAlpha(gold, uint8_t(fade / 2)));
+        canvas.Blend(int(px), int(py), WithAlpha(white, fade));
     }
 }
 
@@ -214,7 +245,9 @@ bool DrawEffectArt(const ArtFrame& f, Canvas& canvas) {
             DrawBullet(f, canvas, kind);
             return true;
         }
-    if (f.NameHas("shot") && n != "spr_shotdead") {
+    if (f.NameStarts("spr_aurashot")) {
+        DrawAura(f, canvas);
+    } else if (f.NameHas("shot") && n != "spr_shotdead") {
         DrawShot(f, canvas);
     } else if (f.NameHas("lance") || f.NameHas("star") || n == "spr_makotowave" || f.NameHas("plasma")) {
         DrawShot(f, canvas);

@@ -20,6 +20,9 @@ constexpr int32_t kButtons[4] = {var::joy1, var::joy2, var::joy3, var::joy4};
 constexpr double kCtrlRebindWhite = 16777215;
 
 constexpr double kEscape = 27;
+// A prompt takes input once more than its first 30 steps at full rate (half a second) have passed.
+constexpr double kGuardSteps = 30;
+constexpr double kFullRateStepsPerMicrosecond = 60.0 / 1000000.0;
 // The box's height with the prompt alone and with the refusal under it.
 constexpr double kOneLine = 20, kTwoLines = 31;
 
@@ -29,6 +32,22 @@ int taken_earlier(int prompt, const ScriptValue& key) {
     for (int k = 0; k < prompt; ++k)
         if (global[kKeyCodes[k]] == key) return k;
     return -1;
+}
+
+// Counts the game's time of this step into the prompt's timer, in steps at full rate, so that a
+// prompt waits as long at any frame rate; the whole steps it has waited.
+double prompt_wait(code::Inst self) {
+    self[var::timer] += game::real_of(self[builtin_var::delta_time]) * kFullRateStepsPerMicrosecond;
+    return std::round(game::real_of(self[var::timer]));
+}
+
+// The key held in this step, or the one pressed and let go within it (a quick tap at a slow frame
+// rate); 0 none.
+ScriptValue key_given(code::Inst self) {
+    const ScriptValue held = self[builtin_var::keyboard_key];
+    if (held != 0) return held;
+    const ScriptValue last = self[builtin_var::keyboard_lastkey];
+    return game::truth(call(builtin_fn::keyboard_check_pressed, last)) ? last : ScriptValue(0);
 }
 
 // The pad's name broken into lines of 32 characters by the text helper, when the game has it.
@@ -55,8 +74,8 @@ void pad_buttons(code::Inst self, bool gamepad) {
         return;
     }
     if (mode == 6) self[var::msg] = gamepad ? "Gamepad not found!" : "Joystick not found!";
-    self[var::timer] += 1;
-    if (!(self[var::timer] > 30)) return;
+    const double waited = prompt_wait(self);
+    if (!(waited > kGuardSteps)) return;
     if (self[var::mode] < 6) {
         if (gamepad) {
             const double count = game::real_of(call(builtin_fn::gamepad_button_count, pad));
@@ -75,7 +94,7 @@ void pad_buttons(code::Inst self, bool gamepad) {
             self[var::timer] = 0;
             self[var::joy_key] = -1;
         }
-    } else if (self[var::timer] >= 60) {
+    } else if (waited >= 2 * kGuardSteps) {
         // The not-found text stays a second; a pad lost late, past that, closes at once.
         instance_destroy();
     }
@@ -105,10 +124,10 @@ GAME_EVENT(obj_ctrl_rebind, Step, 0) {
     event_user(self[var::control]);
 }
 
-// Keys. A prompt keeps the action's old key until a new one is taken: a free key held once the
-// first 30 steps of the prompt have passed. A key another action of this pass has is refused, and
-// the prompt says whose it is until a free one comes. Escape cancels the pass: every key is put
-// back as it was.
+// Keys. A prompt keeps the action's old key until a new one is taken: a free key held, or tapped,
+// once the prompt's first half second has passed. A key another action of this pass has is
+// refused, and the prompt says whose it is until a free one comes. Escape cancels the pass: every
+// key is put back as it was.
 GAME_EVENT(obj_ctrl_rebind, Other, 11) {
     const int mode = whole(self[var::mode]);
     if (mode == 9 || game::truth(call(builtin_fn::keyboard_check_pressed, kEscape))) {
@@ -123,9 +142,10 @@ GAME_EVENT(obj_ctrl_rebind, Other, 11) {
         if (self[var::refused] != ScriptValue(""))
             self[var::msg] = self[var::msg] + "\r\nalready used by " + self[var::refused];
     }
-    self[var::timer] += 1;
-    const ScriptValue key = self[builtin_var::keyboard_key];
-    if (!(self[var::timer] > 30) || key == 0 || mode < 1 || mode > 8) return;
+    const double waited = prompt_wait(self);
+    if (!(waited > kGuardSteps) || mode < 1 || mode > 8) return;
+    const ScriptValue key = key_given(self);
+    if (key == 0) return;
     const int owner = taken_earlier(mode - 1, key);
     if (owner >= 0) {
         self[var::refused] = kActions[owner];

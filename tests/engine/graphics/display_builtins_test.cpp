@@ -112,11 +112,18 @@ TEST_F(DisplayWindowBuiltins, FullScreenIsAppliedAtTheNextPassAndLeftAgain) {
     EXPECT_EQ(g_game_window.saved_windowed_w, 240);
     EXPECT_EQ(g_game_window.saved_windowed_h, 320);
     RunCountdown();
-    EXPECT_NE(SDL_GetWindowFlags(g_game_window.handle) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    // Full screen as the window manager shows it, or, where none can (none at all, or one without
+    // the full-screen state), covering the screen by itself.
     if (g_graphics.display_device.adapter_count > 0) {
         EXPECT_EQ(g_graphics.display_device.back_buffer_w, g_graphics.display_device.adapters[0].desktop_w);
         EXPECT_EQ(g_graphics.display_device.back_buffer_h, g_graphics.display_device.adapters[0].desktop_h);
     }
+    static int desktop_w = 0, desktop_h = 0;
+    window_get_screen_size(desktop_w, desktop_h);
+    EXPECT_TRUE(WindowReaches("full screen", [] {
+        return (SDL_GetWindowFlags(g_game_window.handle) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0 ||
+               (window_get_width_direct() == desktop_w && window_get_height_direct() == desktop_h);
+    }));
 
     call_builtin("window_set_fullscreen", {ScriptValue(0)});
     EXPECT_EQ(CallDisplayReal("window_get_fullscreen"), 0);

@@ -201,6 +201,8 @@ TEST(PlayHarness, AStepCountOrScriptFileThatCannotBeUsedIsRefused) {
     const Case cases[] = {
         {{"-steps", "0"}, "-steps needs a step count from 1"},
         {{"-steps", "ten"}, "-steps needs a step count from 1"},
+        {{"-fps", "0"}, "-fps needs a rate from 1"},
+        {{"-fps", "20.5"}, "-fps needs a rate from 1"},
         {{"-play", "/nonexistent/input.play"}, "/nonexistent/input.play: the play script cannot be read"},
     };
     for (const Case& c : cases) {
