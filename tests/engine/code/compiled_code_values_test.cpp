@@ -185,6 +185,42 @@ TEST_F(CompiledCodeValues, FloatFieldsCompareAsTheirWidenedFloat) {
     expect_answers(answers_of(self[kHspeed], 0.0), 1, "a NaN field");
 }
 
+// A variable is tested, negated and combined as its value is: held in a user variable of self or
+// the global object, in a float field, or read through a target.
+TEST_F(CompiledCodeValues, VariablesAreTestedAndNegatedAsTheirValues) {
+    CInstance* probe = make(0);
+    Frame frame("values", probe, probe, __LINE__);
+    const Inst self(frame.self);
+    const ScriptValue cases[] = {
+        ScriptValue(1.0),       ScriptValue(0.75),      ScriptValue(0.5),        ScriptValue(-2.0),
+        of_kind(VALUE_BOOL, 1), of_kind(VALUE_BOOL, 0), of_kind(VALUE_INT32, 3), of_kind(VALUE_INT64, 0),
+        ScriptValue("1"),       ScriptValue()};
+    for (const ScriptValue& value : cases) {
+        SCOPED_TRACE(std::to_string(value.kind_of()) + " " + std::to_string(value.real));
+        self[kA] = value;
+        global[kB] = value;
+        const bool truth = bool(value);
+        EXPECT_EQ(bool(self[kA]), truth);
+        EXPECT_EQ(!self[kA], !truth);
+        EXPECT_EQ(bool(global[kB]), truth);
+        EXPECT_EQ(bool(on(probe->id)[kA]), truth);
+        EXPECT_EQ(self[kA] && global[kB], truth);
+        EXPECT_EQ(!self[kA] || !global[kB], !truth);
+        if (value.kind_of() == VALUE_REAL) {
+            EXPECT_EQ(ScriptValue(-self[kA]).real, -value.real);
+        }
+    }
+    self[kX] = 0.75;
+    EXPECT_TRUE(bool(self[kX]));
+    self[kX] = 0.25;
+    EXPECT_FALSE(bool(self[kX]));
+    self[kY] = 5;
+    self[kX] = -self[kY];
+    EXPECT_TRUE(self[kX] == -5);
+    EXPECT_EQ(ScriptValue(self[kY] % 3).real, 2.0);
+    EXPECT_EQ(ScriptValue(div(self[kY], 2)).real, 2.0);
+}
+
 // Reads of self's variables give the value the variable holds, leave no slot on an instance that
 // never wrote it and no reference on a text or array once the copy is gone.
 TEST_F(CompiledCodeValues, ReadsGiveTheHeldValueAndLeaveNothingBehind) {
