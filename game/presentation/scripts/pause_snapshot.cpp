@@ -54,7 +54,7 @@ GAME_SCRIPT(scr_pause) {
     global[var::pause_active_count] = kept;
     call(builtin_fn::instance_deactivate_all, 1);
     instance_activate_object(obj_debug);
-    if (game::truth(global[var::update])) instance_activate_object(obj_ctrl_config);
+    if (global[var::update]) instance_activate_object(obj_ctrl_config);
     instance_activate_object(obj_ctrl_input);
     instance_activate_object(obj_ctrl_music);
     instance_activate_object(new_renderer ? obj_ctrl_render : obj_ctrl_render_old);
@@ -73,7 +73,7 @@ GAME_SCRIPT(scr_unpause) {
             background_alpha(self)[i] = global[var::bkg_alpha][i];
         }
     }
-    if (game::truth(call(builtin_fn::sprite_exists, global[var::pause_img])))
+    if (call(builtin_fn::sprite_exists, global[var::pause_img]))
         call(builtin_fn::sprite_delete, global[var::pause_img]);
     const int kept =
         game::is_number(global[var::pause_active_count]) ? int(global[var::pause_active_count].real()) : 0;
@@ -87,7 +87,7 @@ GAME_SCRIPT(scr_unpause) {
 // scr_pause_draw(): the snapshot over the view, turned back by the rotation stored at pause time
 // under the legacy renderer.
 GAME_SCRIPT(scr_pause_draw) {
-    if (!game::truth(call(builtin_fn::sprite_exists, global[var::pause_img]))) return 0;
+    if (!call(builtin_fn::sprite_exists, global[var::pause_img])) return 0;
     script(pvl_Script_scr_view_vars);
     const ScriptValue xv = global[var::xview], yv = global[var::yview];
     if (global[var::use_new_renderer] > 0.5) {
