@@ -187,6 +187,19 @@ VALUE_BITWISE_OP(<<, shift_left)
 VALUE_BITWISE_OP(>>, shift_right)
 #undef VALUE_BITWISE_OP
 
+inline ScriptValue& operator%=(ScriptValue& a, const ScriptValue& b) {
+    return a = a % b;
+}
+inline ScriptValue& operator&=(ScriptValue& a, const ScriptValue& b) {
+    return a = a & b;
+}
+inline ScriptValue& operator|=(ScriptValue& a, const ScriptValue& b) {
+    return a = a | b;
+}
+inline ScriptValue& operator^=(ScriptValue& a, const ScriptValue& b) {
+    return a = a ^ b;
+}
+
 namespace code {
 // The script's div: the quotient of the operands truncated to integers (a zero divisor raises).
 inline ScriptValue div(const ScriptValue& a, const ScriptValue& b) {

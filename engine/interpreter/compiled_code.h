@@ -303,6 +303,23 @@ public:
         if (!update_field(value, [](double a, double b) { return a / b; })) copy().divide_variable(value);
         return *this;
     }
+    // The script's other compound assignments, through its operators on the variable's value.
+    Var& operator%=(const ScriptValue& value) {
+        set(get() % value);
+        return *this;
+    }
+    Var& operator&=(const ScriptValue& value) {
+        set(get() & value);
+        return *this;
+    }
+    Var& operator|=(const ScriptValue& value) {
+        set(get() | value);
+        return *this;
+    }
+    Var& operator^=(const ScriptValue& value) {
+        set(get() ^ value);
+        return *this;
+    }
     Var& operator++() { return *this += 1.0; }
     Var& operator--() { return *this -= 1.0; }
     // Another variable as the operand: a real one is read in place, not copied.

@@ -219,6 +219,20 @@ TEST_F(CompiledCodeValues, VariablesAreTestedAndNegatedAsTheirValues) {
     EXPECT_TRUE(self[kX] == -5);
     EXPECT_EQ(ScriptValue(self[kY] % 3).real, 2.0);
     EXPECT_EQ(ScriptValue(div(self[kY], 2)).real, 2.0);
+    self[kA] = 7;
+    self[kA] %= 4;
+    EXPECT_TRUE(self[kA] == 3);
+    self[kA] |= 8;
+    EXPECT_TRUE(self[kA] == 11);
+    self[kA] &= 9;
+    EXPECT_TRUE(self[kA] == 9);
+    self[kX] = 6;
+    self[kX] ^= self[kA];
+    EXPECT_TRUE(self[kX] == 15);
+    ScriptValue value = 7;
+    value %= 2;
+    value |= 6;
+    EXPECT_EQ(value.real, 7.0);
 }
 
 // Reads of self's variables give the value the variable holds, leave no slot on an instance that

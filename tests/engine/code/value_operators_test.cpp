@@ -39,6 +39,17 @@ ScriptValue boolean(double x) {
 std::string text(const ScriptValue& v) {
     return value_get_text(&v) != nullptr ? value_get_text(&v) : "<none>";
 }
+// The same kind word and payload (a text's characters, NaN as NaN).
+void expect_same_value(const ScriptValue& got, const ScriptValue& want, const std::string& what) {
+    EXPECT_EQ(got.kind, want.kind) << what;
+    if (want.kind_of() == VALUE_STRING)
+        EXPECT_EQ(text(got), text(want)) << what;
+    else if (want.kind_of() == VALUE_REAL || want.kind_of() == VALUE_BOOL)
+        EXPECT_TRUE(got.real == want.real || (std::isnan(got.real) && std::isnan(want.real)))
+            << what << ": " << got.real << " against " << want.real;
+    else
+        EXPECT_EQ(got.i64, want.i64) << what;
+}
 
 TEST_F(ValueOperatorsTest, AddByLeftKind) {
     ScriptValue r;
@@ -261,15 +272,8 @@ TEST_F(ValueOperatorsTest, TheOperatorsGiveWhatTheValueFunctionsGiveForEveryPair
                                     ScriptValue("3"), ScriptValue()};
     const double numbers[] = {4.0, 0.0, -1.5};
     const auto same = [&](const ScriptValue& got, const ScriptValue& want, const std::string& what) {
-        EXPECT_EQ(got.kind, want.kind) << what;
         EXPECT_EQ(got.flags, want.flags) << what;
-        if (want.kind_of() == VALUE_STRING)
-            EXPECT_EQ(text(got), text(want)) << what;
-        else if (want.kind_of() == VALUE_REAL || want.kind_of() == VALUE_BOOL)
-            EXPECT_TRUE(got.real == want.real || (std::isnan(got.real) && std::isnan(want.real)))
-                << what << ": " << got.real << " against " << want.real;
-        else
-            EXPECT_EQ(got.i64, want.i64) << what;
+        expect_same_value(got, want, what);
     };
     for (const ScriptValue& a : operands) {
         for (const ScriptValue& b : operands) {
@@ -392,14 +396,7 @@ TEST_F(ValueOperatorsTest, TheOtherOperatorsGiveWhatTheInstructionsGiveForEveryP
     };
     const auto same = [&](const ScriptValue& got, const ScriptValue& want,
                           const std::vector<std::string>& raised, const std::string& what) {
-        EXPECT_EQ(got.kind, want.kind) << what;
-        if (want.kind_of() == VALUE_STRING)
-            EXPECT_EQ(text(got), text(want)) << what;
-        else if (want.kind_of() == VALUE_REAL || want.kind_of() == VALUE_BOOL)
-            EXPECT_TRUE(got.real == want.real || (std::isnan(got.real) && std::isnan(want.real)))
-                << what << ": " << got.real << " against " << want.real;
-        else
-            EXPECT_EQ(got.i64, want.i64) << what;
+        expect_same_value(got, want, what);
         EXPECT_EQ(errors(), raised) << what;
         captured_errors().clear();
     };

@@ -32,7 +32,8 @@ GAME_EVENT(obj_ship, KeyPress, 32) {
 }
 
 GAME_EVENT(obj_ship, Draw, 0) {
-    call(builtin_fn::draw_sprite, self[builtin_var::sprite_index], 0, self[builtin_var::x], self[builtin_var::y]);
+    call(builtin_fn::draw_sprite, self[builtin_var::sprite_index], 0, self[builtin_var::x],
+         self[builtin_var::y]);
     call(builtin_fn::draw_set_colour, c_white);
     call(builtin_fn::draw_text, 4, 4, "beeps: " + call(builtin_fn::string, self[var::beeps]));
 }
