@@ -69,10 +69,10 @@ GAME_EVENT(obj_draw_cloud, Step, 2) {
     }
     call(builtin_fn::surface_set_target, self[var::surf]);
     call(builtin_fn::draw_clear_alpha, 0, 0);
-    call(builtin_fn::draw_set_blend_mode_ext, 2 /* bm_one */, 6 /* bm_inv_src_alpha */);
+    call(builtin_fn::draw_set_blend_mode_ext, bm_one, bm_inv_src_alpha);
     call(builtin_fn::draw_background_tiled_ext, self[var::back], 0 - self[var::back_x], 0 - self[var::back_y],
          1, 1, kWhite, self[var::alpha]);
-    draw_set_blend_mode(0 /* bm_normal */);
+    draw_set_blend_mode(bm_normal);
     call(builtin_fn::surface_reset_target);
 }
 

@@ -39,10 +39,10 @@ GAME_SCRIPT(scr_pause) {
     const ScriptValue surface = call(builtin_fn::surface_create, w, h);
     call(builtin_fn::surface_set_target, surface);
     call(builtin_fn::draw_clear_alpha, 0, 1);
-    call(builtin_fn::draw_set_blend_mode_ext, 2 /* bm_one */, 6 /* bm_inv_src_alpha */);
+    call(builtin_fn::draw_set_blend_mode_ext, bm_one, bm_inv_src_alpha);
     const ScriptValue application = application_surface();
     if (surface_exists(application)) call(builtin_fn::draw_surface_stretched, application, 0, 0, w, h);
-    draw_set_blend_mode(0 /* bm_normal */);
+    draw_set_blend_mode(bm_normal);
     call(builtin_fn::surface_reset_target);
     global[var::pause_img] = call(builtin_fn::sprite_create_from_surface, surface, 0, 0, w, h, 0, 0, 0, 0);
     call(builtin_fn::surface_free, surface);
