@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "engine/base/hot_counters.h"
 #include "engine/code/value_compare.h"
@@ -184,6 +186,15 @@ TEST_F(CompiledCodeValues, FloatFieldsCompareAsTheirWidenedFloat) {
     probe->hspeed() = std::numeric_limits<float>::quiet_NaN();
     expect_answers(answers_of(self[kHspeed], 0.0), 1, "a NaN field");
 }
+
+// A variable converts to bool only where it is tested, and its operators are the values'.
+static_assert(!std::is_convertible_v<Var, bool>);
+static_assert(std::is_constructible_v<bool, Var>);
+static_assert(std::is_same_v<decltype(std::declval<Var>() + 1), ScriptValue>);
+static_assert(std::is_same_v<decltype(std::declval<Var>() == std::declval<Var>()), bool>);
+static_assert(std::is_same_v<decltype(std::declval<Var>() % 2), ScriptValue>);
+static_assert(std::is_same_v<decltype(-std::declval<Var>()), ScriptValue>);
+static_assert(std::is_same_v<decltype(div(std::declval<Var>(), std::declval<Var>())), ScriptValue>);
 
 // A variable is tested, negated and combined as its value is: held in a user variable of self or
 // the global object, in a float field, or read through a target.
