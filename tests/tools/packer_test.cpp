@@ -196,6 +196,10 @@ TEST(Packer, EventSubtypesAreNumbersObjectsOrTheEnginesConstants) {
         const ObjectEvent event = ParseEventName(c.text, objects, "obj.json");
         EXPECT_EQ(event.type, c.type) << c.text;
         EXPECT_EQ(event.subtype, c.subtype) << c.text;
+        // A constant names the event's routine as it names the subtype.
+        const std::string text = c.text;
+        const bool named = text.find("_vk_") != std::string::npos || text.find("_ev_") != std::string::npos;
+        EXPECT_EQ(event.subtypeName, named ? text.substr(text.find('_') + 1) : "") << c.text;
     }
     const struct {
         const char* text;

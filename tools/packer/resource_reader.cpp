@@ -611,7 +611,9 @@ ObjectEvent ParseEventName(const std::string& text, const std::vector<std::strin
         const auto found = std::find(objects.begin(), objects.end(), subtype);
         if (found == objects.end()) return fail("unknown object \"" + subtype + "\"");
         event.subtype = int32_t(found - objects.begin());
-    } else if (!ConstantSubtype(subtype, event.type, &event.subtype)) {
+    } else if (ConstantSubtype(subtype, event.type, &event.subtype)) {
+        event.subtypeName = subtype;
+    } else {
         return fail(KeyEvent(event.type) ? "the subtype must be a number or a key's vk_ name"
                                          : "the subtype must be a number or an ev_ name");
     }

@@ -25,7 +25,7 @@ GAME_EVENT(obj_ship, Step, 0) {
     }
 }
 
-GAME_EVENT(obj_ship, KeyPress, 32) {
+GAME_EVENT(obj_ship, KeyPress, vk_space) {
     call(builtin_fn::audio_play_sound, snd_beep, 1, false);
     self[var::beeps] += 1;
     call(builtin_fn::show_debug_message, "beep " + call(builtin_fn::string, self[var::beeps]));
