@@ -563,3 +563,14 @@
     X(fb_login_forcing_webview, 3)                     \
     X(fb_login_use_system_account, 4)                  \
     X(fb_login_forcing_safari, 5)
+
+// The same as tables of names and values.
+struct EngineConstant {
+    const char* name;
+    double value;
+};
+#define ENGINE_CONSTANT_ROW(name, value) {#name, value},
+inline constexpr EngineConstant kEngineBuiltinConstants[] = {
+    ENGINE_BUILTIN_CONSTANTS(ENGINE_CONSTANT_ROW, ENGINE_CONSTANT_ROW)};
+inline constexpr EngineConstant kEnginePlatformConstants[] = {ENGINE_PLATFORM_CONSTANTS(ENGINE_CONSTANT_ROW)};
+#undef ENGINE_CONSTANT_ROW

@@ -13,16 +13,6 @@
 
 namespace {
 
-struct BuiltinConstant {
-    const char* name;
-    double value;
-};
-
-// In registration order.
-#define CONSTANT_ROW(name, value) {#name, value},
-const BuiltinConstant kBuiltinConstants[] = {ENGINE_BUILTIN_CONSTANTS(CONSTANT_ROW, CONSTANT_ROW)};
-#undef CONSTANT_ROW
-
 char ascii_lower(char c) {
     return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
 }
@@ -130,7 +120,7 @@ bool Code_Constant_Prepare() {
 }
 
 void constants_register_builtin() {
-    for (const BuiltinConstant& constant : kBuiltinConstants)
+    for (const EngineConstant& constant : kEngineBuiltinConstants)
         constant_add_real(constant.name, constant.value);
     constants_register_platform();
 }

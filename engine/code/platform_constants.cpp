@@ -5,22 +5,9 @@
 #include "engine/code/builtin_constant_list.h"
 #include "engine/code/constants.h"
 
-namespace {
-
-struct PlatformConstant {
-    const char* name;
-    double value;
-};
-
-#define CONSTANT_ROW(name, value) {#name, value},
-const PlatformConstant kPlatformConstants[] = {ENGINE_PLATFORM_CONSTANTS(CONSTANT_ROW)};
-#undef CONSTANT_ROW
-
-}  // namespace
-
 int32_t constants_register_platform(bool layer_room_model) {
     int32_t added = 0;
-    for (const PlatformConstant& constant : kPlatformConstants) {
+    for (const EngineConstant& constant : kEnginePlatformConstants) {
         // The layer room model has no os_psp.
         if (layer_room_model && std::strcmp(constant.name, "os_psp") == 0) continue;
         constant_add_real(constant.name, constant.value);

@@ -574,14 +574,7 @@ bool KeyEvent(int type) {
 // kinds, an event number's (ev_user0, ev_step_end) for the others.
 bool ConstantSubtype(const std::string& name, int type, int32_t* subtype) {
     if (name.rfind(KeyEvent(type) ? "vk_" : "ev_", 0) != 0) return false;
-    struct Constant {
-        const char* name;
-        double value;
-    };
-#define CONSTANT_ROW(constant, value) {#constant, value},
-    static constexpr Constant kConstants[] = {ENGINE_BUILTIN_CONSTANTS(CONSTANT_ROW, CONSTANT_ROW)};
-#undef CONSTANT_ROW
-    for (const Constant& constant : kConstants) {
+    for (const EngineConstant& constant : kEngineBuiltinConstants) {
         if (name != constant.name) continue;
         *subtype = int32_t(constant.value);
         return true;
