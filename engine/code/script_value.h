@@ -53,6 +53,8 @@ struct ScriptValue;
 void value_release(ScriptValue* value);
 ScriptValue* value_assign(ScriptValue* target, const ScriptValue* source);
 bool text_create(ScriptValue* value, const char* text);
+// The truth of a value of a kind other than a number (value_to_bool).
+bool value_truth_of_other(const ScriptValue& value);
 
 struct ScriptValue {
     union {
@@ -124,6 +126,23 @@ struct ScriptValue {
     ScriptValue& operator/=(double right);
     ScriptValue& operator++();
     ScriptValue operator++(int);
+
+    // A value tested as the script's tests take it (if, !, && and ||): a real or a bool above 0.5,
+    // an integer above 0, any other kind by value_to_bool (an unset value raises). Explicit, so
+    // that no built-in arithmetic or comparison on bool is ever picked for a value.
+    explicit operator bool() const {
+        switch (kind_of()) {
+            case VALUE_REAL:
+            case VALUE_BOOL:
+                return real > 0.5;
+            case VALUE_INT32:
+                return i32 > 0;
+            case VALUE_INT64:
+                return i64 > 0;
+            default:
+                return value_truth_of_other(*this);
+        }
+    }
 
 private:
     // The moves' rarer halves: the array's owner passed on, and a move that releases what the

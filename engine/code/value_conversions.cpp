@@ -165,6 +165,12 @@ bool value_to_bool(ScriptValue* value) {
     return value_to_int32(value) > 0;
 }
 
+bool value_truth_of_other(const ScriptValue& value) {
+    // A copy: the conversion of an array may change what it reads.
+    ScriptValue copy(value);
+    return value_to_bool(&copy);
+}
+
 uint32_t value_hash(const ScriptValue* value) {
     switch (value->kind_of()) {
         case VALUE_REAL:

@@ -3,7 +3,10 @@
 #include <cstring>
 
 #include "engine/base/memory_manager.h"
+#include "engine/code/bytecode_format.h"
+#include "engine/code/bytecode_operators.h"
 #include "engine/code/error_channel.h"
+#include "engine/code/text_builder.h"
 #include "engine/code/value_conversions.h"
 #include "engine/code/value_text.h"
 
@@ -485,3 +488,50 @@ ScriptValue ScriptValue::operator++(int) {
     value_post_increment(this, &before);
     return before;
 }
+
+namespace value_arithmetic {
+namespace {
+uint8_t opcode_of(Instruction op) {
+    switch (op) {
+        case Instruction::mod:
+            return bytecode::kMod;
+        case Instruction::int_div:
+            return bytecode::kRem;
+        case Instruction::bit_and:
+            return bytecode::kAnd;
+        case Instruction::bit_or:
+            return bytecode::kOr;
+        case Instruction::bit_xor:
+            return bytecode::kXor;
+        case Instruction::shift_left:
+            return bytecode::kShl;
+        case Instruction::shift_right:
+            return bytecode::kShr;
+        case Instruction::negate:
+            return bytecode::kNeg;
+        case Instruction::complement:
+            return bytecode::kNot;
+    }
+    return bytecode::kNot;
+}
+// The instruction word with value items on both sides.
+uint32_t value_word(Instruction op) {
+    return uint32_t(opcode_of(op)) << 24 | uint32_t(bytecode::kVar) << 20 | uint32_t(bytecode::kVar) << 16;
+}
+void raise_instruction_error(const char* text) {
+    runtime_error("%s", text);
+}
+}  // namespace
+
+ScriptValue binary(Instruction op, const ScriptValue& a, const ScriptValue& b) {
+    ScriptValue left(a), right(b), result;
+    if (!bytecode::binary(value_word(op), left, right, result, raise_instruction_error)) return left;
+    return result;
+}
+ScriptValue unary(Instruction op, const ScriptValue& a) {
+    // A failed instruction leaves its operand as it was.
+    ScriptValue item(a);
+    bytecode::unary(value_word(op), item, raise_instruction_error);
+    return item;
+}
+}  // namespace value_arithmetic

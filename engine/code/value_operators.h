@@ -3,10 +3,12 @@
 // operators that return a new value write it into `result` (which may be one of the operands) and
 // leave the operands unchanged, except the in-place ones.
 
+#include <cmath>
 #include <cstdint>
 
 #include "engine/code/script_value.h"
-#include "engine/code/text_builder.h"
+
+struct ScriptTextBuilder;
 
 // In place.
 ScriptValue* value_add_assign(ScriptValue* left, const ScriptValue* right);
@@ -126,3 +128,91 @@ inline ScriptValue operator/(double a, const ScriptValue& b) {
     if (b.kind_of() == VALUE_REAL) return ScriptValue(a / b.real);
     return value_arithmetic::divide(a, b);
 }
+
+// The script's other operators, as the interpreter's instructions work them (bytecode_operators):
+// mod and div, the bitwise ones and shifts on numbers taken as integers, negation, complement. A
+// number's answer allocates nothing; an operator that does not apply raises the instruction's
+// error, and the left operand (or the operand) comes back unchanged.
+namespace value_arithmetic {
+enum class Instruction : uint8_t {
+    mod,
+    int_div,
+    bit_and,
+    bit_or,
+    bit_xor,
+    shift_left,
+    shift_right,
+    negate,
+    complement
+};
+ScriptValue binary(Instruction op, const ScriptValue& a, const ScriptValue& b);
+ScriptValue unary(Instruction op, const ScriptValue& a);
+}  // namespace value_arithmetic
+
+// The remainder of reals as fmod gives it; a divisor below 1e-10 in size raises.
+inline ScriptValue operator%(const ScriptValue& a, const ScriptValue& b) {
+    if (value_arithmetic::real_or_bool(a) && value_arithmetic::real_or_bool(b) &&
+        !(std::fabs(b.real) < 1e-10))
+        return ScriptValue(std::fmod(a.real, b.real));
+    return value_arithmetic::binary(value_arithmetic::Instruction::mod, a, b);
+}
+inline ScriptValue operator%(const ScriptValue& a, double b) {
+    return a % ScriptValue(b);
+}
+inline ScriptValue operator%(double a, const ScriptValue& b) {
+    return ScriptValue(a) % b;
+}
+// A real or a bool changes sign and keeps its kind.
+inline ScriptValue operator-(const ScriptValue& a) {
+    if (value_arithmetic::real_or_bool(a)) return value_arithmetic::real_like(a, -a.real);
+    return value_arithmetic::unary(value_arithmetic::Instruction::negate, a);
+}
+inline ScriptValue operator~(const ScriptValue& a) {
+    return value_arithmetic::unary(value_arithmetic::Instruction::complement, a);
+}
+#define VALUE_BITWISE_OP(op, instruction)                                                  \
+    inline ScriptValue operator op(const ScriptValue& a, const ScriptValue& b) {           \
+        return value_arithmetic::binary(value_arithmetic::Instruction::instruction, a, b); \
+    }                                                                                      \
+    inline ScriptValue operator op(const ScriptValue& a, double b) {                       \
+        return a op ScriptValue(b);                                                        \
+    }                                                                                      \
+    inline ScriptValue operator op(double a, const ScriptValue& b) {                       \
+        return ScriptValue(a) op b;                                                        \
+    }
+VALUE_BITWISE_OP(&, bit_and)
+VALUE_BITWISE_OP(|, bit_or)
+VALUE_BITWISE_OP(^, bit_xor)
+VALUE_BITWISE_OP(<<, shift_left)
+VALUE_BITWISE_OP(>>, shift_right)
+#undef VALUE_BITWISE_OP
+
+inline ScriptValue& operator%=(ScriptValue& a, const ScriptValue& b) {
+    return a = a % b;
+}
+inline ScriptValue& operator&=(ScriptValue& a, const ScriptValue& b) {
+    return a = a & b;
+}
+inline ScriptValue& operator|=(ScriptValue& a, const ScriptValue& b) {
+    return a = a | b;
+}
+inline ScriptValue& operator^=(ScriptValue& a, const ScriptValue& b) {
+    return a = a ^ b;
+}
+
+namespace code {
+// The script's div: the quotient of the operands truncated to integers (a zero divisor raises).
+inline ScriptValue div(const ScriptValue& a, const ScriptValue& b) {
+    return value_arithmetic::binary(value_arithmetic::Instruction::int_div, a, b);
+}
+inline ScriptValue div(const ScriptValue& a, double b) {
+    return div(a, ScriptValue(b));
+}
+inline ScriptValue div(double a, const ScriptValue& b) {
+    return div(ScriptValue(a), b);
+}
+// The script's ^^ (and, or and not are &&, || and !, which take values as they are tested).
+inline bool logical_xor(const ScriptValue& a, const ScriptValue& b) {
+    return bool(a) != bool(b);
+}
+}  // namespace code

@@ -31,6 +31,7 @@
 #include <type_traits>
 
 #include "engine/base/hot_counters.h"
+#include "engine/code/builtin_constant_list.h"
 #include "engine/code/comparison_epsilon.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/game_descriptor.h"
@@ -53,6 +54,15 @@ struct RVariableRoutine;
 #define CODE_IN_PLACE [[gnu::always_inline]] inline
 
 namespace code {
+
+// The engine's named constants as the script names them (vk_left, c_white, ev_step, noone, ...),
+// every one but the words compiled code has its own forms of (self, other, global, true, false).
+#define CODE_CONSTANT(name, value) inline constexpr double name = value;
+#define CODE_KEYWORD(name, value)
+ENGINE_BUILTIN_CONSTANTS(CODE_CONSTANT, CODE_KEYWORD)
+ENGINE_PLATFORM_CONSTANTS(CODE_CONSTANT)
+#undef CODE_CONSTANT
+#undef CODE_KEYWORD
 
 // Binds the descriptor's name tables: built-in variable records and function records are looked
 // up by name in the registries (records that name nothing get -1). user_count records come first
@@ -220,6 +230,12 @@ public:
         copy().set_variable(value);
     }
     operator ScriptValue() const { return get(); }
+    // Tested as its value is tested (if, !, && and ||): a real or a bool read in place when it can be.
+    CODE_IN_PLACE explicit operator bool() const {
+        double value;
+        if (compared_real(value)) return value > 0.5;
+        return bool(get());
+    }
     CODE_IN_PLACE double real() const {
         double value;
         if (direct_read(value) || plain_real(value)) return value;
@@ -285,6 +301,23 @@ public:
     }
     CODE_IN_PLACE Var& operator/=(const ScriptValue& value) {
         if (!update_field(value, [](double a, double b) { return a / b; })) copy().divide_variable(value);
+        return *this;
+    }
+    // The script's other compound assignments, through its operators on the variable's value.
+    Var& operator%=(const ScriptValue& value) {
+        set(get() % value);
+        return *this;
+    }
+    Var& operator&=(const ScriptValue& value) {
+        set(get() & value);
+        return *this;
+    }
+    Var& operator|=(const ScriptValue& value) {
+        set(get() | value);
+        return *this;
+    }
+    Var& operator^=(const ScriptValue& value) {
+        set(get() ^ value);
         return *this;
     }
     Var& operator++() { return *this += 1.0; }

@@ -125,8 +125,8 @@ void second_pass_or_time_out(Inst self) {
 }
 
 void ask_for_bar(Inst self) {
-    if (y(self) > global[var::yview] - sprite_height(self) / 2 && !game::truth(self[var::healthbarmade]) &&
-        game::truth(script(pvl_Script_scr_bosshealthbar)))
+    if (y(self) > global[var::yview] - sprite_height(self) / 2 && !self[var::healthbarmade] &&
+        script(pvl_Script_scr_bosshealthbar))
         self[var::healthbarmade] = 1;
 }
 

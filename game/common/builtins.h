@@ -40,8 +40,7 @@ inline ScriptValue instance_create(detail::Value x, detail::Value y, detail::Val
     return code::call(code::Fn(builtin_fn::instance_create, where), x, y, object);
 }
 inline bool instance_exists(detail::Value target, detail::Where where = detail::Where::current()) {
-    ScriptValue exists = code::call(code::Fn(builtin_fn::instance_exists, where), target);
-    return value_to_bool(&exists);
+    return bool(code::call(code::Fn(builtin_fn::instance_exists, where), target));
 }
 // Destroys self (the with-block's instance inside one).
 inline void instance_destroy(detail::Where where = detail::Where::current()) {
@@ -187,8 +186,7 @@ inline ScriptValue sprite_get_number(detail::Value sprite, detail::Where where =
 // ---- Surfaces ----
 
 inline bool surface_exists(detail::Value surface, detail::Where where = detail::Where::current()) {
-    ScriptValue exists = code::call(code::Fn(builtin_fn::surface_exists, where), surface);
-    return value_to_bool(&exists);
+    return bool(code::call(code::Fn(builtin_fn::surface_exists, where), surface));
 }
 
 // ---- Text ----
@@ -220,8 +218,7 @@ inline void show_debug_message(detail::Value text, detail::Where where = detail:
 // ---- Files ----
 
 inline bool file_exists(detail::Value name, detail::Where where = detail::Where::current()) {
-    ScriptValue exists = code::call(code::Fn(builtin_fn::file_exists, where), name);
-    return value_to_bool(&exists);
+    return bool(code::call(code::Fn(builtin_fn::file_exists, where), name));
 }
 inline void file_text_close(detail::Value file, detail::Where where = detail::Where::current()) {
     code::call(code::Fn(builtin_fn::file_text_close, where), file);

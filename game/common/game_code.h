@@ -16,10 +16,6 @@ using namespace game::builtins;
 
 namespace game {
 
-// A value counts as true when it is a number above 0.5.
-inline bool truth(ScriptValue value) {
-    return value_to_bool(&value);
-}
 inline double real_of(ScriptValue value) {
     return value_to_real(&value);
 }

@@ -8,6 +8,7 @@
 #include "engine/data/game_data_format.h"
 #include "tools/packer/game_packer.h"
 #include "tools/packer/game_project.h"
+#include "tools/packer/resource_reader.h"
 
 namespace {
 
@@ -179,6 +180,47 @@ TEST(Packer, VariableListsOfSeveralFilesShareSlots) {
     EXPECT_EQ(project.globalVariables, (std::vector<std::string>{"score", "lives"}));
     // A second list may not move a name to another section.
     EXPECT_THROW(ParseVariableList("[global]\nhp\n", project), std::runtime_error);
+}
+
+// An event's subtype is a number, a collision's an object, and a key's or an event number's the
+// engine's constant for it; anything else is refused with the file and the event.
+TEST(Packer, EventSubtypesAreNumbersObjectsOrTheEnginesConstants) {
+    const std::vector<std::string> objects = {"obj_a", "obj_b"};
+    const struct {
+        const char* text;
+        int32_t type, subtype;
+    } named[] = {
+        {"KeyPress_vk_space", 9, 32}, {"Keyboard_vk_left", 5, 37}, {"KeyRelease_vk_f4", 10, 115},
+        {"KeyPress_32", 9, 32},       {"Other_ev_user0", 7, 10},   {"Step_ev_step_end", 3, 2},
+        {"Collision_obj_b", 4, 1},    {"Draw_ev_gui", 8, 64},
+    };
+    for (const auto& c : named) {
+        const ObjectEvent event = ParseEventName(c.text, objects, "obj.json");
+        EXPECT_EQ(event.type, c.type) << c.text;
+        EXPECT_EQ(event.subtype, c.subtype) << c.text;
+        // A constant names the event's routine as it names the subtype.
+        const std::string text = c.text;
+        const bool named = text.find("_vk_") != std::string::npos || text.find("_ev_") != std::string::npos;
+        EXPECT_EQ(event.subtypeName, named ? text.substr(text.find('_') + 1) : "") << c.text;
+    }
+    const struct {
+        const char* text;
+        const char* problem;
+    } refused[] = {
+        {"KeyPress_vk_nowhere",
+         "obj.json: event \"KeyPress_vk_nowhere\": the subtype must be a number or a key's vk_ name"},
+        {"KeyPress_ev_user0", "the subtype must be a number or a key's vk_ name"},
+        {"Other_vk_space", "the subtype must be a number or an ev_ name"},
+        {"Step_c_white", "the subtype must be a number or an ev_ name"},
+    };
+    for (const auto& c : refused) {
+        try {
+            ParseEventName(c.text, objects, "obj.json");
+            ADD_FAILURE() << c.text << " was taken";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.problem), std::string::npos) << error.what();
+        }
+    }
 }
 
 }  // namespace

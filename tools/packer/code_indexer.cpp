@@ -35,9 +35,10 @@ void AssignCodeIndices(GameProject& project) {
         script.code = add("pvl_Script_" + script.name, CodeKind::Script);
     for (ObjectResource& object : project.objects)
         for (ObjectEvent& event : object.events)
-            event.code = add("pvl_Object_" + object.name + "_" + EventKindName(event.type) + "_" +
-                                 std::to_string(event.subtype),
-                             CodeKind::ObjectEvent);
+            event.code =
+                add("pvl_Object_" + object.name + "_" + EventKindName(event.type) + "_" +
+                        (event.subtypeName.empty() ? std::to_string(event.subtype) : event.subtypeName),
+                    CodeKind::ObjectEvent);
     for (RoomResource& room : project.roomResources) {
         room.code = room.hasCreationCode ? add("pvl_Room_" + room.name + "_Create", CodeKind::Event) : -1;
         for (RoomInstance& instance : room.instances)

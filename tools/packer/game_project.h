@@ -204,6 +204,9 @@ struct ObjectEvent {
     int32_t type = 0;
     int32_t subtype = 0;
     int32_t code = -1;
+    // The engine's constant the data names the subtype by (vk_space), which names the routine too;
+    // empty for a number or an object.
+    std::string subtypeName = {};
 };
 
 struct ObjectPhysics {

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/code/builtin_constant_list.h"
 #include "tools/packer/json_reader.h"
 #include "tools/packer/png_image.h"
 
@@ -564,6 +565,23 @@ void ReadLanguages(const fs::path& path, LanguageTables& tables) {
     }
 }
 
+// The keyboard's event kinds: Keyboard, KeyPress and KeyRelease.
+bool KeyEvent(int type) {
+    return type == 5 || type == 9 || type == 10;
+}
+
+// An event subtype named by the engine's constant for it: a key's (vk_space) for the keyboard's
+// kinds, an event number's (ev_user0, ev_step_end) for the others.
+bool ConstantSubtype(const std::string& name, int type, int32_t* subtype) {
+    if (name.rfind(KeyEvent(type) ? "vk_" : "ev_", 0) != 0) return false;
+    for (const EngineConstant& constant : kEngineBuiltinConstants) {
+        if (name != constant.name) continue;
+        *subtype = int32_t(constant.value);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 ObjectEvent ParseEventName(const std::string& text, const std::vector<std::string>& objects,
@@ -586,8 +604,11 @@ ObjectEvent ParseEventName(const std::string& text, const std::vector<std::strin
         const auto found = std::find(objects.begin(), objects.end(), subtype);
         if (found == objects.end()) return fail("unknown object \"" + subtype + "\"");
         event.subtype = int32_t(found - objects.begin());
+    } else if (ConstantSubtype(subtype, event.type, &event.subtype)) {
+        event.subtypeName = subtype;
     } else {
-        return fail("the subtype must be a number");
+        return fail(KeyEvent(event.type) ? "the subtype must be a number or a key's vk_ name"
+                                         : "the subtype must be a number or an ev_ name");
     }
     return event;
 }

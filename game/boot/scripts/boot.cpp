@@ -21,8 +21,7 @@ constexpr FontOfSprite kFonts[] = {
 // font again in its own place instead of adding six more.
 void build_fonts() {
     for (const FontOfSprite& font : kFonts) {
-        if (game::is_number(global[font.variable]) &&
-            game::truth(call(builtin_fn::font_exists, global[font.variable])))
+        if (game::is_number(global[font.variable]) && call(builtin_fn::font_exists, global[font.variable]))
             call(builtin_fn::font_replace_sprite, global[font.variable], font.sprite, font.first, 1, 1);
         else
             global[font.variable] = call(builtin_fn::font_add_sprite, font.sprite, font.first, 1, 1);
@@ -71,7 +70,7 @@ GAME_SCRIPT(scr_main_init) {
     call(builtin_fn::math_set_epsilon, 0.0001);
     global[var::USE_EXT] = 1;
     global[var::main_dir] = self[builtin_var::game_save_id];
-    if (!game::truth(call(builtin_fn::directory_exists, global[var::main_dir]))) {
+    if (!call(builtin_fn::directory_exists, global[var::main_dir])) {
         file_text_close(call(builtin_fn::file_text_open_write, "test.txt"));
         call(builtin_fn::file_delete, "test.txt");
     }

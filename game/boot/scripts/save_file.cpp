@@ -52,7 +52,7 @@ bool passes_check(double handle, const SaveFileKind& kind) {
     bool passes = real_of(call(builtin_fn::string_length, first)) <= 4 * phrase_length + 4 &&
                   script(pvl_Script_scr_decrypt, first, kind.key) == phrase;
     for (int row = 0; passes && row < kind.rows; ++row) {
-        passes = !truth(call(builtin_fn::file_text_eof, handle)) &&
+        passes = !call(builtin_fn::file_text_eof, handle) &&
                  real_of(call(builtin_fn::string_length, call(builtin_fn::file_text_read_string, handle))) <=
                      kLongestField;
         call(builtin_fn::file_text_readln, handle);

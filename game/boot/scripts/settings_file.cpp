@@ -184,7 +184,7 @@ bool settings_whole(const std::string& bytes, const game::SaveFileKind&) {
     bool whole = true;
     for (const Setting& setting : kSettings)
         whole = whole && (setting.variable == var::joy_pref ||
-                          game::truth(call(builtin_fn::ini_key_exists, setting.section, setting.key)));
+                          call(builtin_fn::ini_key_exists, setting.section, setting.key));
     call(builtin_fn::ini_close);
     return whole;
 }

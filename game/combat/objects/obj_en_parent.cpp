@@ -12,8 +12,8 @@ constexpr int kCollisionEvent = 4;
 // A player shot of the given type touched the enemy. Every shot has its own event here, so the
 // ground base's event for player shots in general is run from here.
 void take_shot(Inst self, int type) {
-    if (game::truth(self[var::can_damage])) script(pvl_Script_enhit_scr, type);
-    if (game::truth(call(builtin_fn::object_is_ancestor, object_index(self), obj_en_ground)))
+    if (self[var::can_damage]) script(pvl_Script_enhit_scr, type);
+    if (call(builtin_fn::object_is_ancestor, object_index(self), obj_en_ground))
         call(builtin_fn::event_perform, kCollisionEvent, obj_player_shot);
 }
 
@@ -90,9 +90,9 @@ GAME_EVENT(obj_en_parent, Step, 2) {
 // An enemy without a sprite draws nothing, as by default.
 GAME_EVENT(obj_en_parent, Draw, 0) {
     if (sprite_index(self) < 0) return;
-    if (game::truth(self[var::shadow_ok])) script(pvl_Script_scr_shadow);
+    if (self[var::shadow_ok]) script(pvl_Script_scr_shadow);
     draw_self();
-    if (game::truth(self[var::blink_ok])) {
+    if (self[var::blink_ok]) {
         call(builtin_fn::d3d_set_fog, 1, kWhite, 0, 0);
         draw_sprite_ext(sprite_index(self), image_index(self), x(self), y(self), image_xscale(self),
                         image_yscale(self), image_angle(self), kWhite, 0.25);
@@ -103,7 +103,7 @@ GAME_EVENT(obj_en_parent, Draw, 0) {
 
 // Ramming the ship costs the enemy 100 while the ship is there and not invincible.
 GAME_EVENT(obj_en_parent, Collision, 111) {
-    if (game::truth(self[var::can_collide]) && other[var::invincible] == 0 && instance_exists(obj_player))
+    if (self[var::can_collide] && other[var::invincible] == 0 && instance_exists(obj_player))
         self[var::enemyHP] -= 100;
 }
 

@@ -26,6 +26,6 @@ GAME_SCRIPT(enhit_scr) {
     if (y(self) < global[var::yview] + self[var::yminimum]) return 0;
     if (self[var::z] != 128) return 0;
     self[var::enemyHP] -= damage_of(argument[0]);
-    if (!game::truth(self[var::blink_ok])) self[var::blink_ok] = 1;
+    if (!self[var::blink_ok]) self[var::blink_ok] = 1;
     return 0;
 }

@@ -10,12 +10,11 @@ GAME_EVENT(obj_ctrl_input, Create, 0) {
 
 GAME_EVENT(obj_ctrl_input, Step, 0) {
     if (!instance_exists(obj_player)) script(pvl_Script_scr_input);
-    const bool pause_held =
-        global[var::button4] == 1 && !game::truth(call(builtin_fn::keyboard_check, 18 /* vk_alt */));
-    const bool unfocused = !game::truth(call(builtin_fn::window_has_focus));
+    const bool pause_held = global[var::button4] == 1 && !call(builtin_fn::keyboard_check, vk_alt);
+    const bool unfocused = !call(builtin_fn::window_has_focus);
     if ((pause_held || unfocused) && global[var::pausable] == 1 && !instance_exists(obj_ctrl_pause))
         instance_create(0, 0, obj_ctrl_pause);
-    if (global[var::steam_api] == 1 && game::truth(call(builtin_fn::steam_is_screenshot_requested))) {
+    if (global[var::steam_api] == 1 && call(builtin_fn::steam_is_screenshot_requested)) {
         // Saved into the save folder, where the engine lets it be written, and handed over from there.
         const ScriptValue name = global[var::main_dir] + "\\" + script(pvl_Script_scr_timestr) + ".png";
         call(builtin_fn::screen_save, name);

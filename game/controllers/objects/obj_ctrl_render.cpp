@@ -166,10 +166,10 @@ GAME_EVENT(obj_ctrl_render, Draw, 77) {
         draw_sprite_ext(spr_outline, 0, x(self), y(self), self[var::l_scale], self[var::l_scale],
                         self[var::m_angle], kWhite, 1);
     }
-    call(builtin_fn::draw_set_blend_mode_ext, 2 /* bm_one */, 1 /* bm_zero */);
+    call(builtin_fn::draw_set_blend_mode_ext, bm_one, bm_zero);
     call(builtin_fn::draw_surface_ext, application_surface(), self[var::xx], self[var::yy],
          self[var::l_scale], self[var::l_scale], self[var::m_angle], kWhite, 1);
-    draw_set_blend_mode(0 /* bm_normal */);
+    draw_set_blend_mode(bm_normal);
     if (self[var::m_scanlines] > 0) {
         if (surface_exists(self[var::l_scan]))
             call(builtin_fn::draw_surface_ext, self[var::l_scan], self[var::xx], self[var::yy], 1, 1,

@@ -99,7 +99,7 @@ GAME_EVENT(obj_ctrl_render_old, Other, 11) {
          self[var::i] = call(builtin_fn::room_next, self[var::i])) {
         if (self[var::i] == 0) continue;
         call(builtin_fn::room_set_view, self[var::i], 0, 1, left, top, self[var::l_win_w], self[var::l_win_h],
-             0, 0, w, h, 0, 0, 0, 0, -4 /* noone */);
+             0, 0, w, h, 0, 0, 0, 0, noone);
         call(builtin_fn::room_set_view_enabled, self[var::i], 1);
     }
 }

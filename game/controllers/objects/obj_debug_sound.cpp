@@ -5,5 +5,5 @@
 GAME_EVENT(obj_debug_sound, Create, 0) {
     self[var::sfx] = -1;
     self[var::max_sounds] = 0;
-    while (game::truth(call(builtin_fn::sound_exists, self[var::max_sounds]))) self[var::max_sounds] += 1;
+    while (call(builtin_fn::sound_exists, self[var::max_sounds])) self[var::max_sounds] += 1;
 }

@@ -5,9 +5,6 @@
 
 namespace {
 
-constexpr double gp_padu = 32781, gp_padd = 32782, gp_padl = 32783, gp_padr = 32784;
-constexpr double gp_axislh = 32785, gp_axislv = 32786;
-
 constexpr int32_t kDirections[4] = {var::jup, var::jdown, var::jleft, var::jright};
 constexpr int32_t kButtons[4] = {var::button1, var::button2, var::button3, var::button4};
 constexpr int32_t kButtonBindings[4] = {var::joy1, var::joy2, var::joy3, var::joy4};
@@ -50,11 +47,11 @@ GAME_SCRIPT(scr_input) {
             if (call(builtin_fn::joystick_axes, joy) >= 2 && global[var::joytype] != 1)
                 read_stick(call(builtin_fn::joystick_ypos, joy), call(builtin_fn::joystick_ypos, joy),
                            call(builtin_fn::joystick_xpos, joy), call(builtin_fn::joystick_xpos, joy));
-            if (game::truth(call(builtin_fn::joystick_has_pov, joy)) && global[var::joytype] > 0)
+            if (call(builtin_fn::joystick_has_pov, joy) && global[var::joytype] > 0)
                 read_hat(call(builtin_fn::joystick_pov, joy));
             for (int b = 0; b < 4; ++b)
                 set_if(kButtons[b],
-                       game::truth(call(builtin_fn::joystick_check_button, joy, global[kButtonBindings[b]])));
+                       bool(call(builtin_fn::joystick_check_button, joy, global[kButtonBindings[b]])));
         } else {
             if (call(builtin_fn::gamepad_axis_count, joy) >= 2 && global[var::joytype] != 1)
                 read_stick(call(builtin_fn::gamepad_axis_value, joy, gp_axislv),
@@ -64,16 +61,16 @@ GAME_SCRIPT(scr_input) {
             if (global[var::joytype] > 0) {
                 const double pad[4] = {gp_padu, gp_padd, gp_padl, gp_padr};
                 for (int d = 0; d < 4; ++d)
-                    set_if(kDirections[d], game::truth(call(builtin_fn::gamepad_button_check, joy, pad[d])));
+                    set_if(kDirections[d], bool(call(builtin_fn::gamepad_button_check, joy, pad[d])));
             }
             for (int b = 0; b < 4; ++b)
                 set_if(kButtons[b],
-                       game::truth(call(builtin_fn::gamepad_button_check, joy, global[kButtonBindings[b]])));
+                       bool(call(builtin_fn::gamepad_button_check, joy, global[kButtonBindings[b]])));
         }
     }
     for (int k = 0; k < 8; ++k)
         set_if(k < 4 ? kDirections[k] : kButtons[k - 4],
-               game::truth(call(builtin_fn::keyboard_check, global[kKeys[k]])));
+               bool(call(builtin_fn::keyboard_check, global[kKeys[k]])));
     return 0;
 }
 
@@ -82,13 +79,13 @@ GAME_SCRIPT(scr_detect_joys) {
     global[var::joy_id] = -1;
     global[var::joy_system] = 2;
     double found = 0;
-    if (!game::truth(call(builtin_fn::gamepad_is_supported))) {
+    if (!call(builtin_fn::gamepad_is_supported)) {
         show_debug_message("scr_detect_joys: gamepad_is_supported() returned 0!");
         return 0;
     }
     const double slots = game::real_of(call(builtin_fn::gamepad_get_device_count));
     for (double slot = 0; slot < slots; ++slot) {
-        if (!game::truth(call(builtin_fn::gamepad_is_connected, slot))) continue;
+        if (!call(builtin_fn::gamepad_is_connected, slot)) continue;
         ++found;
         if (global[var::joy_id] == -1) global[var::joy_id] = slot;
     }
@@ -96,7 +93,7 @@ GAME_SCRIPT(scr_detect_joys) {
         show_debug_message("scr_detect_joys(): gamepad_* functions found nothing, trying joystick_*");
         global[var::joy_system] = 1;
         for (const double joystick : {1.0, 2.0}) {
-            if (game::truth(call(builtin_fn::joystick_exists, joystick))) {
+            if (call(builtin_fn::joystick_exists, joystick)) {
                 global[var::joy_id] = joystick;
                 ++found;
                 break;

@@ -86,8 +86,7 @@ GAME_SCRIPT(scr_playmusic) {
 // scr_pausemusic(stream, pause): pause 1 pauses a playing stream; anything else resumes it.
 GAME_SCRIPT(scr_pausemusic) {
     if (game::is_number(argument[1]) && argument[1] == 1) {
-        if (game::truth(script(pvl_Script_AStreamIsPlaying, argument[0])))
-            script(pvl_Script_AStreamPause, argument[0]);
+        if (script(pvl_Script_AStreamIsPlaying, argument[0])) script(pvl_Script_AStreamPause, argument[0]);
     } else {
         script(pvl_Script_AStreamResume, argument[0]);
     }
@@ -112,8 +111,7 @@ GAME_SCRIPT(scr_fademusic) {
 }
 
 GAME_SCRIPT(scr_stopmusic) {
-    if (game::truth(script(pvl_Script_AStreamIsPlaying, argument[0])))
-        script(pvl_Script_AStreamStop, argument[0]);
+    if (script(pvl_Script_AStreamIsPlaying, argument[0])) script(pvl_Script_AStreamStop, argument[0]);
     return 0;
 }
 
@@ -136,7 +134,7 @@ GAME_SCRIPT(scr_freeallmusic) {
 // files of the game and save folders. Only a plain file name that lies there is taken, so the
 // music player never opens a path from elsewhere: 1 when taken, else 0 and the list unchanged.
 GAME_SCRIPT(scr_pickmusicini) {
-    if (argument.count < 1 || !game::truth(call(builtin_fn::is_string, argument[0]))) return 0;
+    if (argument.count < 1 || !call(builtin_fn::is_string, argument[0])) return 0;
     const ScriptValue name = argument[0];
     for (const char* outside : {"/", "\\", ":", ".."})
         if (call(builtin_fn::string_pos, outside, name) > 0) return 0;

@@ -29,8 +29,7 @@ GAME_SCRIPT(scr_loopsnd) {
 }
 
 GAME_SCRIPT(scr_stopsnd) {
-    if (game::truth(call(builtin_fn::audio_is_playing, argument[0])))
-        call(builtin_fn::audio_stop_sound, argument[0]);
+    if (call(builtin_fn::audio_is_playing, argument[0])) call(builtin_fn::audio_stop_sound, argument[0]);
     return 0;
 }
 

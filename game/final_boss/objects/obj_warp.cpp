@@ -20,8 +20,8 @@ GAME_EVENT(obj_warp, Step, 0) {
 }
 
 GAME_EVENT(obj_warp, Draw, 0) {
-    draw_set_blend_mode(1 /* bm_add */);
+    draw_set_blend_mode(bm_add);
     draw_sprite_ext(sprite_index(self), image_index(self), x(self), y(self), self[var::scale],
                     self[var::scale], image_angle(self), image_blend(self), self[var::alpha]);
-    draw_set_blend_mode(0 /* bm_normal */);
+    draw_set_blend_mode(bm_normal);
 }

@@ -19,5 +19,5 @@ GAME_EVENT(obj_warp_bkg, Step, 0) {
 
 GAME_EVENT(obj_warp_bkg, Draw, 0) {
     call(builtin_fn::draw_sprite_stretched_ext, spr_dbluepixel, 0, global[var::xview], global[var::yview],
-         240, 320, 16777215 /* c_white */, self[var::alpha]);
+         240, 320, c_white, self[var::alpha]);
 }

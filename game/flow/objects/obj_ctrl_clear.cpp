@@ -28,10 +28,10 @@ void row(const ScriptValue& alpha, double dy, const char* title, const ScriptVal
     draw_set_alpha(alpha);
     draw_sprite(spr_clearbox, 0, cx, cy);
     draw_set_font(global[var::fnt_default]);
-    draw_set_colour(16776960 /* c_aqua */);
+    draw_set_colour(c_aqua);
     draw_text(cx, cy - 14, title);
     draw_set_font(global[var::fnt_newscore]);
-    draw_set_colour(16777215 /* c_white */);
+    draw_set_colour(c_white);
     draw_text(cx, cy + 6, string(amount));
 }
 
@@ -161,13 +161,13 @@ GAME_EVENT(obj_ctrl_clear, Other, 11) {
 
 GAME_EVENT(obj_ctrl_clear, Draw, 0) {
     if (!(self[var::enabled] > 0.5)) return;
-    script(pvl_Script_scr_draw_vars, global[var::fnt_default], 1 /* fa_center */, 16776960 /* c_aqua */);
+    script(pvl_Script_scr_draw_vars, global[var::fnt_default], fa_center, c_aqua);
     row(self[var::alpha1], 0, "LIVES BONUS", self[var::lives_bonus]);
     row(self[var::alpha2], 60, "MEDALS COLLECTED BONUS", self[var::medal_bonus]);
     row(self[var::alpha3], 120, "NO-MISS BONUS", self[var::nomiss_bonus]);
     if (self[var::mode] == 4 && !(global[var::skiponclear] > 0.5)) {
         const ScriptValue cx = global[var::xview] + 120, cy = global[var::yview] + 75;
-        script(pvl_Script_scr_draw_vars, global[var::fnt_default], 1 /* fa_center */, 16777215 /* c_white */);
+        script(pvl_Script_scr_draw_vars, global[var::fnt_default], fa_center, c_white);
         draw_sprite(spr_clearbox2, 0, cx, cy + 166);
         draw_text(cx, cy + 162, "PRESS BUTTON 1 TO PROCEED");
     }

@@ -62,8 +62,8 @@ void pad_buttons(code::Inst self, bool gamepad) {
     if (!gamepad) self[var::system] = "joystick_*";
     const ScriptValue pad = global[var::joy_id];
     if (gamepad) {
-        if (!game::truth(call(builtin_fn::gamepad_is_connected, pad))) self[var::mode] = 6;
-    } else if (self[var::mode] < 6 && !game::truth(call(builtin_fn::joystick_exists, pad))) {
+        if (!call(builtin_fn::gamepad_is_connected, pad)) self[var::mode] = 6;
+    } else if (self[var::mode] < 6 && !call(builtin_fn::joystick_exists, pad)) {
         self[var::mode] = 6;
     }
     const int mode = whole(self[var::mode]);
@@ -80,13 +80,11 @@ void pad_buttons(code::Inst self, bool gamepad) {
         if (gamepad) {
             const double count = game::real_of(call(builtin_fn::gamepad_button_count, pad));
             for (double button = 0; button < count; ++button)
-                if (game::truth(call(builtin_fn::gamepad_button_check, pad, button)))
-                    self[var::joy_key] = button;
+                if (call(builtin_fn::gamepad_button_check, pad, button)) self[var::joy_key] = button;
         } else {
             const double count = game::real_of(call(builtin_fn::joystick_buttons, pad));
             for (double button = 1; button <= count; ++button)
-                if (game::truth(call(builtin_fn::joystick_check_button, pad, button)))
-                    self[var::joy_key] = button;
+                if (call(builtin_fn::joystick_check_button, pad, button)) self[var::joy_key] = button;
         }
         if (self[var::joy_key] >= (gamepad ? 0 : 1) && mode >= 1 && mode <= 4) {
             global[kButtons[mode - 1]] = self[var::joy_key];
@@ -130,7 +128,7 @@ GAME_EVENT(obj_ctrl_rebind, Step, 0) {
 // key is put back as it was.
 GAME_EVENT(obj_ctrl_rebind, Other, 11) {
     const int mode = whole(self[var::mode]);
-    if (mode == 9 || game::truth(call(builtin_fn::keyboard_check_pressed, kEscape))) {
+    if (mode == 9 || call(builtin_fn::keyboard_check_pressed, kEscape)) {
         if (mode != 9)
             for (int k = 0; k < 8; ++k) global[kKeyCodes[k]] = self[var::old_keys][k];
         instance_activate_object(obj_ctrl_input);
@@ -203,28 +201,28 @@ GAME_EVENT(obj_ctrl_rebind, Other, 12) {
         }
     }
     if (self[var::mode] != 2) return;
-    if (game::truth(call(builtin_fn::keyboard_check_pressed, global[var::keycode_left])) &&
+    if (call(builtin_fn::keyboard_check_pressed, global[var::keycode_left]) &&
         self[var::select] > self[var::min_s])
         self[var::select] -= 1;
-    if (game::truth(call(builtin_fn::keyboard_check_pressed, global[var::keycode_right])) &&
+    if (call(builtin_fn::keyboard_check_pressed, global[var::keycode_right]) &&
         self[var::select] < self[var::max_s])
         self[var::select] += 1;
     const ScriptValue select = self[var::select];
     if (global[var::joy_system] == 1)
-        self[var::desc] = game::truth(call(builtin_fn::joystick_exists, select))
+        self[var::desc] = bool(call(builtin_fn::joystick_exists, select))
                               ? wrapped(call(builtin_fn::joystick_name, select))
                               : ScriptValue("N/A");
     else if (global[var::joy_system] == 2)
-        self[var::desc] = game::truth(call(builtin_fn::gamepad_is_connected, select))
+        self[var::desc] = bool(call(builtin_fn::gamepad_is_connected, select))
                               ? wrapped(call(builtin_fn::gamepad_get_description, select))
                               : ScriptValue("N/A");
-    if (game::truth(call(builtin_fn::keyboard_check_pressed, global[var::keycode_button1]))) {
+    if (call(builtin_fn::keyboard_check_pressed, global[var::keycode_button1])) {
         global[var::joy_id] = select;
         global[var::joy_pref] = global[var::joy_id];
         self[var::mode] = 1;
         self[var::control] = global[var::joy_system] + 2.0;
     }
-    if (game::truth(call(builtin_fn::keyboard_check_pressed, global[var::keycode_button2]))) {
+    if (call(builtin_fn::keyboard_check_pressed, global[var::keycode_button2])) {
         global[var::joy_id] = self[var::old_id];
         global[var::joy_pref] = self[var::old_pr];
         global[var::joy_system] = self[var::old_sy];

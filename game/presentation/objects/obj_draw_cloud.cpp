@@ -15,8 +15,7 @@ void clear_white(const ScriptValue& surface) {
 }
 
 bool wave_ready() {
-    return game::truth(call(builtin_fn::shaders_are_supported)) &&
-           game::truth(call(builtin_fn::shader_is_compiled, shd_wave));
+    return call(builtin_fn::shaders_are_supported) && call(builtin_fn::shader_is_compiled, shd_wave);
 }
 
 }  // namespace
@@ -32,8 +31,8 @@ GAME_EVENT(obj_draw_cloud, Create, 0) {
     self[var::surf_h] = 336;
     self[var::surf] = call(builtin_fn::surface_create, 256, 336);
     clear_white(self[var::surf]);
-    if (!game::truth(call(builtin_fn::shaders_are_supported))) return;
-    if (game::truth(call(builtin_fn::shader_is_compiled, shd_wave))) {
+    if (!call(builtin_fn::shaders_are_supported)) return;
+    if (call(builtin_fn::shader_is_compiled, shd_wave)) {
         self[var::uni_time] = call(builtin_fn::shader_get_uniform, shd_wave, "time");
         self[var::var_time_var] = 0;
         self[var::uni_resolution] = call(builtin_fn::shader_get_uniform, shd_wave, "resolution");
@@ -63,17 +62,17 @@ GAME_EVENT(obj_draw_cloud, Step, 2) {
     self[var::back_y] = global[var::yview] + self[var::back_yspd];
     if (self[builtin_var::room] == rm_stage3 && instance_exists(obj_ctrl_clear))
         self[var::back_yspd] -= background_vspeed(self)[0];
-    if (!game::truth(call(builtin_fn::surface_exists, self[var::surf]))) {
+    if (!call(builtin_fn::surface_exists, self[var::surf])) {
         self[var::surf] = call(builtin_fn::surface_create, self[var::surf_w], self[var::surf_h]);
         clear_white(self[var::surf]);
         return;
     }
     call(builtin_fn::surface_set_target, self[var::surf]);
     call(builtin_fn::draw_clear_alpha, 0, 0);
-    call(builtin_fn::draw_set_blend_mode_ext, 2 /* bm_one */, 6 /* bm_inv_src_alpha */);
+    call(builtin_fn::draw_set_blend_mode_ext, bm_one, bm_inv_src_alpha);
     call(builtin_fn::draw_background_tiled_ext, self[var::back], 0 - self[var::back_x], 0 - self[var::back_y],
          1, 1, kWhite, self[var::alpha]);
-    draw_set_blend_mode(0 /* bm_normal */);
+    draw_set_blend_mode(bm_normal);
     call(builtin_fn::surface_reset_target);
 }
 
@@ -81,7 +80,7 @@ GAME_EVENT(obj_draw_cloud, Step, 2) {
 // never fetched, so nothing is drawn.
 GAME_EVENT(obj_draw_cloud, Draw, 0) {
     if (self[var::alpha] == 0) return;
-    if (!game::truth(call(builtin_fn::surface_exists, self[var::surf])) || !wave_ready()) return;
+    if (!call(builtin_fn::surface_exists, self[var::surf]) || !wave_ready()) return;
     call(builtin_fn::shader_set, shd_wave);
     call(builtin_fn::shader_set_uniform_f, self[var::uni_time], self[var::var_time_var]);
     call(builtin_fn::shader_set_uniform_f, self[var::uni_resolution], self[var::var_resolution_x],
@@ -95,6 +94,5 @@ GAME_EVENT(obj_draw_cloud, Draw, 0) {
 }
 
 GAME_EVENT(obj_draw_cloud, Destroy, 0) {
-    if (game::truth(call(builtin_fn::surface_exists, self[var::surf])))
-        call(builtin_fn::surface_free, self[var::surf]);
+    if (call(builtin_fn::surface_exists, self[var::surf])) call(builtin_fn::surface_free, self[var::surf]);
 }

@@ -39,10 +39,10 @@ GAME_SCRIPT(scr_pause) {
     const ScriptValue surface = call(builtin_fn::surface_create, w, h);
     call(builtin_fn::surface_set_target, surface);
     call(builtin_fn::draw_clear_alpha, 0, 1);
-    call(builtin_fn::draw_set_blend_mode_ext, 2 /* bm_one */, 6 /* bm_inv_src_alpha */);
+    call(builtin_fn::draw_set_blend_mode_ext, bm_one, bm_inv_src_alpha);
     const ScriptValue application = application_surface();
     if (surface_exists(application)) call(builtin_fn::draw_surface_stretched, application, 0, 0, w, h);
-    draw_set_blend_mode(0 /* bm_normal */);
+    draw_set_blend_mode(bm_normal);
     call(builtin_fn::surface_reset_target);
     global[var::pause_img] = call(builtin_fn::sprite_create_from_surface, surface, 0, 0, w, h, 0, 0, 0, 0);
     call(builtin_fn::surface_free, surface);
@@ -54,7 +54,7 @@ GAME_SCRIPT(scr_pause) {
     global[var::pause_active_count] = kept;
     call(builtin_fn::instance_deactivate_all, 1);
     instance_activate_object(obj_debug);
-    if (game::truth(global[var::update])) instance_activate_object(obj_ctrl_config);
+    if (global[var::update]) instance_activate_object(obj_ctrl_config);
     instance_activate_object(obj_ctrl_input);
     instance_activate_object(obj_ctrl_music);
     instance_activate_object(new_renderer ? obj_ctrl_render : obj_ctrl_render_old);
@@ -73,7 +73,7 @@ GAME_SCRIPT(scr_unpause) {
             background_alpha(self)[i] = global[var::bkg_alpha][i];
         }
     }
-    if (game::truth(call(builtin_fn::sprite_exists, global[var::pause_img])))
+    if (call(builtin_fn::sprite_exists, global[var::pause_img]))
         call(builtin_fn::sprite_delete, global[var::pause_img]);
     const int kept =
         game::is_number(global[var::pause_active_count]) ? int(global[var::pause_active_count].real()) : 0;
@@ -87,7 +87,7 @@ GAME_SCRIPT(scr_unpause) {
 // scr_pause_draw(): the snapshot over the view, turned back by the rotation stored at pause time
 // under the legacy renderer.
 GAME_SCRIPT(scr_pause_draw) {
-    if (!game::truth(call(builtin_fn::sprite_exists, global[var::pause_img]))) return 0;
+    if (!call(builtin_fn::sprite_exists, global[var::pause_img])) return 0;
     script(pvl_Script_scr_view_vars);
     const ScriptValue xv = global[var::xview], yv = global[var::yview];
     if (global[var::use_new_renderer] > 0.5) {

@@ -184,7 +184,7 @@ GAME_EVENT(obj_shigeru, Create, 0) {
     self[var::atk_timer] = 0;
     self[var::aim] = 0;
     event_inherited();
-    self[var::shadow_ok] = game::truth(global[var::drawshadow]) ? 1 : 0;
+    self[var::shadow_ok] = bool(global[var::drawshadow]) ? 1 : 0;
 }
 
 GAME_EVENT(obj_shigeru, Step, 0) {

@@ -222,7 +222,7 @@ GAME_EVENT(obj_musashi2, Create, 0) {
 
 GAME_EVENT(obj_musashi2, Step, 0) {
     using namespace obj_musashi2_parts;
-    if (y(self) >= global[var::yview] - sprite_height(self) && !game::truth(self[var::made])) {
+    if (y(self) >= global[var::yview] - sprite_height(self) && !self[var::made]) {
         self[var::tur1] = instance_create(x(self), y(self), obj_musashi2body);
         self[var::made] = 1;
     }

@@ -181,7 +181,7 @@ void attack_routine(Inst self) {
     if (phase > 0) self[var::animstate] = 2;
     if (phase < 0) self[var::animstate] = 3;
     // Held by a dialogue, it fires nothing.
-    if (!game::truth(self[var::ready])) return;
+    if (!self[var::ready]) return;
     const Column& c = of_dif(self, kColumns);
     const Var timer = self[var::atk_timer];
     if (phase == 1 && timer == c.star_at[0]) star(self, {0, 240, 120}, 1, c.star_speed, 20);

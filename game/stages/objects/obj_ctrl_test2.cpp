@@ -48,7 +48,7 @@ GAME_EVENT(obj_ctrl_test2, Step, 0) {
     if (time < 0) return;
     kSchedule.perform(self, time);
     for (const CameraKey& key : kKeys) {
-        if (!game::truth(call(builtin_fn::keyboard_check_pressed, key.code))) continue;
+        if (!call(builtin_fn::keyboard_check_pressed, key.code)) continue;
         if (key.step != 0)
             self[var::camera_speed] += key.step;
         else

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "engine/base/hot_counters.h"
 #include "engine/code/value_compare.h"
@@ -183,6 +185,65 @@ TEST_F(CompiledCodeValues, FloatFieldsCompareAsTheirWidenedFloat) {
     expect_answers(answers_of(self[kY], ScriptValue(-8.00000000005)), 0, "within the epsilon");
     probe->hspeed() = std::numeric_limits<float>::quiet_NaN();
     expect_answers(answers_of(self[kHspeed], 0.0), 1, "a NaN field");
+}
+
+// A variable converts to bool only where it is tested, and its operators are the values'.
+static_assert(!std::is_convertible_v<Var, bool>);
+static_assert(std::is_constructible_v<bool, Var>);
+static_assert(std::is_same_v<decltype(std::declval<Var>() + 1), ScriptValue>);
+static_assert(std::is_same_v<decltype(std::declval<Var>() == std::declval<Var>()), bool>);
+static_assert(std::is_same_v<decltype(std::declval<Var>() % 2), ScriptValue>);
+static_assert(std::is_same_v<decltype(-std::declval<Var>()), ScriptValue>);
+static_assert(std::is_same_v<decltype(div(std::declval<Var>(), std::declval<Var>())), ScriptValue>);
+
+// A variable is tested, negated and combined as its value is: held in a user variable of self or
+// the global object, in a float field, or read through a target.
+TEST_F(CompiledCodeValues, VariablesAreTestedAndNegatedAsTheirValues) {
+    CInstance* probe = make(0);
+    Frame frame("values", probe, probe, __LINE__);
+    const Inst self(frame.self);
+    const ScriptValue cases[] = {
+        ScriptValue(1.0),       ScriptValue(0.75),      ScriptValue(0.5),        ScriptValue(-2.0),
+        of_kind(VALUE_BOOL, 1), of_kind(VALUE_BOOL, 0), of_kind(VALUE_INT32, 3), of_kind(VALUE_INT64, 0),
+        ScriptValue("1"),       ScriptValue()};
+    for (const ScriptValue& value : cases) {
+        SCOPED_TRACE(std::to_string(value.kind_of()) + " " + std::to_string(value.real));
+        self[kA] = value;
+        global[kB] = value;
+        const bool truth = bool(value);
+        EXPECT_EQ(bool(self[kA]), truth);
+        EXPECT_EQ(!self[kA], !truth);
+        EXPECT_EQ(bool(global[kB]), truth);
+        EXPECT_EQ(bool(on(probe->id)[kA]), truth);
+        EXPECT_EQ(self[kA] && global[kB], truth);
+        EXPECT_EQ(!self[kA] || !global[kB], !truth);
+        if (value.kind_of() == VALUE_REAL) {
+            EXPECT_EQ(ScriptValue(-self[kA]).real, -value.real);
+        }
+    }
+    self[kX] = 0.75;
+    EXPECT_TRUE(bool(self[kX]));
+    self[kX] = 0.25;
+    EXPECT_FALSE(bool(self[kX]));
+    self[kY] = 5;
+    self[kX] = -self[kY];
+    EXPECT_TRUE(self[kX] == -5);
+    EXPECT_EQ(ScriptValue(self[kY] % 3).real, 2.0);
+    EXPECT_EQ(ScriptValue(div(self[kY], 2)).real, 2.0);
+    self[kA] = 7;
+    self[kA] %= 4;
+    EXPECT_TRUE(self[kA] == 3);
+    self[kA] |= 8;
+    EXPECT_TRUE(self[kA] == 11);
+    self[kA] &= 9;
+    EXPECT_TRUE(self[kA] == 9);
+    self[kX] = 6;
+    self[kX] ^= self[kA];
+    EXPECT_TRUE(self[kX] == 15);
+    ScriptValue value = 7;
+    value %= 2;
+    value |= 6;
+    EXPECT_EQ(value.real, 7.0);
 }
 
 // Reads of self's variables give the value the variable holds, leave no slot on an instance that

@@ -5,7 +5,12 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
+#include "engine/code/bytecode_format.h"
+#include "engine/code/bytecode_operators.h"
 #include "engine/code/value_conversions.h"
 #include "tests/engine/code/error_capture.h"
 
@@ -33,6 +38,17 @@ ScriptValue boolean(double x) {
 }
 std::string text(const ScriptValue& v) {
     return value_get_text(&v) != nullptr ? value_get_text(&v) : "<none>";
+}
+// The same kind word and payload (a text's characters, NaN as NaN).
+void expect_same_value(const ScriptValue& got, const ScriptValue& want, const std::string& what) {
+    EXPECT_EQ(got.kind, want.kind) << what;
+    if (want.kind_of() == VALUE_STRING)
+        EXPECT_EQ(text(got), text(want)) << what;
+    else if (want.kind_of() == VALUE_REAL || want.kind_of() == VALUE_BOOL)
+        EXPECT_TRUE(got.real == want.real || (std::isnan(got.real) && std::isnan(want.real)))
+            << what << ": " << got.real << " against " << want.real;
+    else
+        EXPECT_EQ(got.i64, want.i64) << what;
 }
 
 TEST_F(ValueOperatorsTest, AddByLeftKind) {
@@ -256,15 +272,8 @@ TEST_F(ValueOperatorsTest, TheOperatorsGiveWhatTheValueFunctionsGiveForEveryPair
                                     ScriptValue("3"), ScriptValue()};
     const double numbers[] = {4.0, 0.0, -1.5};
     const auto same = [&](const ScriptValue& got, const ScriptValue& want, const std::string& what) {
-        EXPECT_EQ(got.kind, want.kind) << what;
         EXPECT_EQ(got.flags, want.flags) << what;
-        if (want.kind_of() == VALUE_STRING)
-            EXPECT_EQ(text(got), text(want)) << what;
-        else if (want.kind_of() == VALUE_REAL || want.kind_of() == VALUE_BOOL)
-            EXPECT_TRUE(got.real == want.real || (std::isnan(got.real) && std::isnan(want.real)))
-                << what << ": " << got.real << " against " << want.real;
-        else
-            EXPECT_EQ(got.i64, want.i64) << what;
+        expect_same_value(got, want, what);
     };
     for (const ScriptValue& a : operands) {
         for (const ScriptValue& b : operands) {
@@ -301,6 +310,140 @@ TEST_F(ValueOperatorsTest, TheOperatorsGiveWhatTheValueFunctionsGiveForEveryPair
             same(x / a, want, what + " / on the left");
         }
     }
+}
+
+// A value converts to bool only where it is tested: arithmetic and comparisons on values never
+// pick the built-in ones on bool.
+static_assert(!std::is_convertible_v<ScriptValue, bool>);
+static_assert(std::is_constructible_v<bool, ScriptValue>);
+static_assert(std::is_same_v<decltype(std::declval<ScriptValue>() + 1), ScriptValue>);
+static_assert(std::is_same_v<decltype(std::declval<ScriptValue>() % 2), ScriptValue>);
+static_assert(std::is_same_v<decltype(2 & std::declval<ScriptValue>()), ScriptValue>);
+static_assert(std::is_same_v<decltype(-std::declval<ScriptValue>()), ScriptValue>);
+static_assert(std::is_same_v<decltype(!std::declval<ScriptValue>()), bool>);
+
+TEST_F(ValueOperatorsTest, AValueIsTrueAsTheScriptTestsIt) {
+    ScriptValue array;
+    const ScriptValue one(1.0);
+    value_set_indexed(&array, &one, 0);
+    const struct {
+        ScriptValue value;
+        bool truth;
+    } cases[] = {
+        {ScriptValue(1.0), true},
+        {ScriptValue(0.51), true},
+        {ScriptValue(0.5), false},
+        {ScriptValue(-3.0), false},
+        {ScriptValue(std::nan("")), false},
+        {boolean(1), true},
+        {boolean(0), false},
+        {value_operators_i32(1), true},
+        {value_operators_i32(0), false},
+        {i64(int64_t(1) << 40), true},
+        {i64(-1), false},
+        {ScriptValue("2"), true},
+        {ScriptValue("0"), false},
+        {ScriptValue(), false},
+        {array, true},
+    };
+    for (const auto& c : cases) {
+        const std::string what = text(c.value) + " of kind " + std::to_string(c.value.kind_of());
+        EXPECT_EQ(bool(c.value), c.truth) << what;
+        EXPECT_EQ(!c.value, !c.truth) << what;
+        EXPECT_EQ(c.value && ScriptValue(1.0), c.truth) << what;
+        EXPECT_EQ(c.value || ScriptValue(0.0), c.truth) << what;
+        EXPECT_EQ(code::logical_xor(c.value, ScriptValue(1.0)), !c.truth) << what;
+        if (c.value) {
+            EXPECT_TRUE(c.truth) << what;
+        }
+    }
+    EXPECT_TRUE(errors().empty());
+}
+
+// The script's operators beyond the four of arithmetic give what the interpreter's instructions
+// give for value items, kind word and payload, for every pair of kinds, errors included.
+TEST_F(ValueOperatorsTest, TheOtherOperatorsGiveWhatTheInstructionsGiveForEveryPairOfKinds) {
+    const ScriptValue operands[] = {ScriptValue(7.75),
+                                    ScriptValue(-2.0),
+                                    ScriptValue(0.0),
+                                    ScriptValue(1e-12),
+                                    boolean(1),
+                                    value_operators_i32(-6),
+                                    value_operators_i32(0),
+                                    i64(int64_t(1) << 40),
+                                    i64(3),
+                                    ScriptValue(70.0),
+                                    ScriptValue("3"),
+                                    ScriptValue()};
+    const auto instruction = [](uint8_t op, const ScriptValue& a, const ScriptValue& b,
+                                std::vector<std::string>& raised) {
+        static std::vector<std::string>* sink;
+        sink = &raised;
+        ScriptValue left(a), right(b), result;
+        const uint32_t word =
+            uint32_t(op) << 24 | uint32_t(bytecode::kVar) << 20 | uint32_t(bytecode::kVar) << 16;
+        if (!bytecode::binary(word, left, right, result, [](const char* text) { sink->push_back(text); }))
+            return ScriptValue(a);
+        return result;
+    };
+    const auto unary = [](uint8_t op, const ScriptValue& a, std::vector<std::string>& raised) {
+        static std::vector<std::string>* sink;
+        sink = &raised;
+        ScriptValue item(a);
+        bytecode::unary(uint32_t(op) << 24 | uint32_t(bytecode::kVar) << 16, item,
+                        [](const char* text) { sink->push_back(text); });
+        return item;
+    };
+    const auto same = [&](const ScriptValue& got, const ScriptValue& want,
+                          const std::vector<std::string>& raised, const std::string& what) {
+        expect_same_value(got, want, what);
+        EXPECT_EQ(errors(), raised) << what;
+        captured_errors().clear();
+    };
+    using Operator = ScriptValue (*)(const ScriptValue&, const ScriptValue&);
+    const struct {
+        uint8_t op;
+        const char* name;
+        Operator with_values;
+    } binaries[] = {
+        {bytecode::kMod, "%", [](const ScriptValue& a, const ScriptValue& b) { return a % b; }},
+        {bytecode::kRem, "div", [](const ScriptValue& a, const ScriptValue& b) { return code::div(a, b); }},
+        {bytecode::kAnd, "&", [](const ScriptValue& a, const ScriptValue& b) { return a & b; }},
+        {bytecode::kOr, "|", [](const ScriptValue& a, const ScriptValue& b) { return a | b; }},
+        {bytecode::kXor, "^", [](const ScriptValue& a, const ScriptValue& b) { return a ^ b; }},
+        {bytecode::kShl, "<<", [](const ScriptValue& a, const ScriptValue& b) { return a << b; }},
+        {bytecode::kShr, ">>", [](const ScriptValue& a, const ScriptValue& b) { return a >> b; }},
+    };
+    for (const ScriptValue& a : operands) {
+        for (const ScriptValue& b : operands) {
+            for (const auto& op : binaries) {
+                const std::string what = text(a) + " " + op.name + " " + text(b);
+                std::vector<std::string> raised;
+                const ScriptValue want = instruction(op.op, a, b, raised);
+                same(op.with_values(a, b), want, raised, what);
+            }
+        }
+        std::vector<std::string> raised;
+        ScriptValue want = unary(bytecode::kNeg, a, raised);
+        same(-a, want, raised, "-" + text(a));
+        raised.clear();
+        want = unary(bytecode::kNot, a, raised);
+        same(~a, want, raised, "~" + text(a));
+    }
+    // A plain number on either side is the real it makes.
+    EXPECT_EQ((ScriptValue(7.5) % 2).real, 1.5);
+    EXPECT_EQ((7.5 % ScriptValue(2.0)).real, 1.5);
+    EXPECT_EQ(code::div(ScriptValue(-7.5), 2).real, -3.0);
+    EXPECT_EQ(code::div(7, ScriptValue(2.0)).real, 3.0);
+    EXPECT_EQ((ScriptValue(12.0) & 10).real, 8.0);
+    EXPECT_EQ((5 | ScriptValue(2.0)).real, 7.0);
+    EXPECT_EQ((ScriptValue(1.0) << 4).real, 16.0);
+    EXPECT_EQ((-ScriptValue(2.5)).real, -2.5);
+    EXPECT_EQ((-boolean(1)).kind, uint32_t(VALUE_BOOL));
+    ScriptValue zero = ScriptValue(1.0) % 0;
+    EXPECT_EQ(zero.real, 1.0);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0], "DoMod :: Divide by zero");
 }
 
 TEST_F(ValueOperatorsTest, TypeErrorTextOfArraysAndLongTexts) {
