@@ -93,7 +93,7 @@ void read_tables(double file) {
             }
     for (const int32_t table : kTables)
         for (int row = 1; row <= 5; ++row) {
-            const bool more = !game::truth(call(builtin_fn::file_text_eof, file));
+            const bool more = !call(builtin_fn::file_text_eof, file);
             const ScriptValue text = more ? game::save_file_read_line(file, kHiscoreFile) : ScriptValue("");
             const char* mark = value_get_text(&text);
             save_merge_set_mark(place_of(table, row),

@@ -47,7 +47,7 @@ ScriptValue key_given(code::Inst self) {
     const ScriptValue held = self[builtin_var::keyboard_key];
     if (held != 0) return held;
     const ScriptValue last = self[builtin_var::keyboard_lastkey];
-    return game::truth(call(builtin_fn::keyboard_check_pressed, last)) ? last : ScriptValue(0);
+    return call(builtin_fn::keyboard_check_pressed, last) ? last : ScriptValue(0);
 }
 
 // The pad's name broken into lines of 32 characters by the text helper, when the game has it.
