@@ -10,10 +10,13 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -112,6 +115,17 @@ struct ColourVertex {
     uint32_t colour;
 };
 
+// The driver's rasteriser threads of this process, by their names.
+int RasteriserThreads() {
+    int threads = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name.rfind("llvmpipe-", 0) == 0) ++threads;
+    }
+    return threads;
+}
+
 // What the frames of the matrix draw from.
 struct MatrixScene {
     std::vector<ColourVertex> quads;  // small quads over the target, four vertices each
@@ -178,7 +192,7 @@ TEST(FenceRaceRun, ChildDrawsAMatrixOfFrames) {
         reinterpret_cast<long (*)()>(dlsym(RTLD_DEFAULT, "fence_watch_rasteriser_broadcasts"));
     ASSERT_NE(broadcasts, nullptr) << "the watch library is not loaded";
     ASSERT_TRUE(graphics_test_device_ready(1280, 720));
-    constexpr int kThreads = 2, kFrames = 10;
+    constexpr int kFrames = 10;
     MatrixScene scene;
     scene.quads.resize(size_t(150000) * 4);
     for (int i = 0; i < 150000; ++i) {
@@ -217,7 +231,7 @@ TEST(FenceRaceRun, ChildDrawsAMatrixOfFrames) {
         uint32_t pixel = 0;
         EXPECT_TRUE(g_gpu_device.ReadPixels(0, 0, 1, 1, &pixel));
         const uint64_t fences = g_gpu_device.FencesTaken() - fences_before;
-        const long scenes = (broadcasts() - broadcasts_before) / kThreads;
+        const long scenes = (broadcasts() - broadcasts_before) / std::max(1, RasteriserThreads());
         std::printf("%s: %llu fences, %ld scenes\n", matrix_case.name,
                     static_cast<unsigned long long>(fences), scenes);
         EXPECT_GE(fences, uint64_t(scenes)) << matrix_case.name;
