@@ -118,7 +118,8 @@ constexpr size_t kFencesInFlight = 64;
 // The driver's scene holds 36 MiB, past which it ends the scene itself: counted by its scenes, that
 // is 575 draw calls of a quad each (with or without texture, blend or matrix changes between them,
 // at any size of target), 82 of 1,000 small quads, or 9 of 10,000. The device ends one at half of
-// that by an estimate above what the driver keeps: 64 KiB for every draw call (and clear), and for a
+// that by an estimate above what the driver keeps: 64 KiB for every draw call (and clear) and the
+// uniforms of a game's program (the driver keeps a copy of those a draw changed), and for a
 // primitive its record (four edge planes; the start and both slopes of the position and of each
 // fragment input, 48 bytes an input) and its commands in a bin or two.
 constexpr size_t kSceneBytes = size_t(18) << 20;
@@ -341,8 +342,10 @@ void GpuDevice::FenceWork() {
 }
 
 void GpuDevice::SceneDrawCall(size_t first_bytes) {
-    if (scene_bytes_ + kDrawCallSceneBytes + first_bytes > kSceneBytes) FenceWork();
-    scene_bytes_ += kDrawCallSceneBytes;
+    // A game's program may have changed every uniform since the last draw.
+    const size_t call = kDrawCallSceneBytes + (program_ != nullptr ? program_->uniform_bytes : 0);
+    if (scene_bytes_ + call + first_bytes > kSceneBytes) FenceWork();
+    scene_bytes_ += call;
 }
 
 int GpuDevice::SceneRoom(int wanted, int parts, int granule) {

@@ -23,6 +23,7 @@
 #include "engine/font/graphics_text.h"
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/draw_shapes.h"
+#include "platform/gpu/gpu_program.h"
 #include "tests/engine/graphics/graphics_test_support.h"
 #include "tests/engine/harness/child_test_run.h"
 #include "tests/engine/harness/run_game.h"
@@ -131,7 +132,27 @@ struct MatrixScene {
     std::vector<ColourVertex> quads;  // small quads over the target, four vertices each
     std::vector<ColourVertex> fan;    // a hub, then the rim
     DeviceTexture pages[2];
+    GpuProgram program;  // a game's program with 64 KiB of uniforms
+    std::vector<float> uniforms;
 };
+
+// The program's uniforms fill what a fragment stage may have.
+constexpr int kUniformVectors = 4000;
+const char* const kUniformsVertex = R"(
+in vec3 in_Position;
+in vec4 in_Colour;
+out vec4 v_colour;
+void main() {
+    gl_Position = vec4(in_Position.xy / vec2(640.0, 360.0) - 1.0, 0.0, 1.0);
+    v_colour = in_Colour;
+})";
+const char* const kUniformsFragment = R"(
+in vec4 v_colour;
+uniform vec4 u_table[4000];
+out vec4 o_colour;
+void main() {
+    o_colour = u_table[int(gl_FragCoord.x) % 4000] * v_colour;
+})";
 
 void DrawOneQuadDraws(MatrixScene& scene, int draws) {
     for (int i = 0; i < draws; ++i)
@@ -171,6 +192,18 @@ const struct MatrixCase {
              const float x = float(i % 40 * 30), y = float(i / 40 * 28);
              batch_put_flat_rect(&scene.pages[i % 2], x, y, x + 24, y + 24, 0, 0, 1, 1, 0xFFFFFFFF);
          }
+     }},
+    {"500 draws of a program, its uniforms changed before each",
+     [](MatrixScene& scene) {
+         g_gpu_device.SetProgram(&scene.program);
+         for (int i = 0; i < 500; ++i) {
+             scene.uniforms[0] = float(i) / 500.0f;
+             gpu_program_set_floats(scene.program, scene.program.uniforms[0], kUniformVectors,
+                                    scene.uniforms.data(), false);
+             g_gpu_device.DrawQuadsUP(1, &scene.quads[size_t(i) * 4], kGpuFvfXyz | kGpuFvfDiffuse,
+                                      int(sizeof(ColourVertex)));
+         }
+         g_gpu_device.SetProgram(nullptr);
      }},
     {"a fan of 200000 triangles",
      [](MatrixScene& scene) {
@@ -212,6 +245,11 @@ TEST(FenceRaceRun, ChildDrawsAMatrixOfFrames) {
         scene.pages[page].width = scene.pages[page].height = 2;
         ASSERT_TRUE(g_gpu_device.CreateTexture(scene.pages[page].gpu, 2, 2, texels[page]));
     }
+    std::string error;
+    int stage = 0;
+    ASSERT_TRUE(gpu_program_build(scene.program, kUniformsVertex, kUniformsFragment, error, stage)) << error;
+    ASSERT_EQ(scene.program.uniforms.size(), 1u);
+    scene.uniforms.assign(size_t(kUniformVectors) * 4, 0.5f);
     text_set_font(-1);
     for (const MatrixCase& matrix_case : kMatrix) {
         const uint64_t fences_before = g_gpu_device.FencesTaken();
@@ -237,6 +275,7 @@ TEST(FenceRaceRun, ChildDrawsAMatrixOfFrames) {
         EXPECT_GE(fences, uint64_t(scenes)) << matrix_case.name;
     }
     for (DeviceTexture& page : scene.pages) g_gpu_device.ReleaseTexture(page.gpu);
+    gpu_program_release(scene.program);
     text_reset_state();
 }
 
