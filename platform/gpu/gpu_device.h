@@ -364,7 +364,7 @@ private:
     };
     bool fence_guard_ = false;
     bool work_since_fence_ = false;
-    // The driver also ends a scene of its own when its bins fill, which the device would not hold:
+    // The driver also ends a scene of its own when the scene fills, which the device would not hold:
     // it ends one itself first, by what it estimates it has sent since the last fence.
     size_t scene_bytes_ = 0;
     uint64_t fences_taken_ = 0;
