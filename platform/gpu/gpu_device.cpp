@@ -115,11 +115,15 @@ bool threaded_software_rasteriser() {
 // The most fences kept while none of the later ones is signalled: past it the device waits.
 constexpr size_t kFencesInFlight = 64;
 
-// The driver's bins hold 36 MiB a scene, past which it ends the scene itself. The device ends one at
-// half of that by an estimate above what the driver takes for a primitive: its record (four edge
-// planes; the start and both slopes of the position and of each fragment input, 48 bytes an input)
-// and its commands in a bin or two.
+// The driver's scene holds 36 MiB, past which it ends the scene itself: counted by its scenes, that
+// is 575 draw calls of a quad each (with or without texture, blend or matrix changes between them,
+// at any size of target), 82 of 1,000 small quads, or 9 of 10,000. The device ends one at half of
+// that by an estimate above what the driver keeps: 64 KiB for every draw call (and clear) and the
+// uniforms of a game's program (the driver keeps a copy of those a draw changed), and for a
+// primitive its record (four edge planes; the start and both slopes of the position and of each
+// fragment input, 48 bytes an input) and its commands in a bin or two.
 constexpr size_t kSceneBytes = size_t(18) << 20;
+constexpr size_t kDrawCallSceneBytes = size_t(64) << 10;
 
 size_t primitive_scene_bytes(int inputs) {
     return 16 + 4 * 32 + 48 * size_t(inputs + 1) + 32;
@@ -242,6 +246,13 @@ bool GpuDevice::Create(SDL_Window* window) {
     }
     ApplyTargets();
     SetViewport(0, 0, back_w_, back_h_, 0.0f, 1.0f);
+    if (fence_guard_) {
+        // The driver ends a scene of its own within the first draw of the context: drawn here, the
+        // scene it ends holds nothing to rasterise.
+        const float nothing[9] = {};
+        DrawPrimitiveUP(kTriangleList, 1, nothing, kGpuFvfXyz, 12);
+        FenceWork();
+    }
     return true;
 }
 
@@ -326,7 +337,15 @@ void GpuDevice::FenceWork() {
         return;
     }
     fences_.push_back({probe, hold});
+    ++fences_taken_;
     ReleasePassedFences();
+}
+
+void GpuDevice::SceneDrawCall(size_t first_bytes) {
+    // A game's program may have changed every uniform since the last draw.
+    const size_t call = kDrawCallSceneBytes + (program_ != nullptr ? program_->uniform_bytes : 0);
+    if (scene_bytes_ + call + first_bytes > kSceneBytes) FenceWork();
+    scene_bytes_ += call;
 }
 
 int GpuDevice::SceneRoom(int wanted, int parts, int granule) {
@@ -334,7 +353,7 @@ int GpuDevice::SceneRoom(int wanted, int parts, int granule) {
     // The fixed-function programs pass three inputs to their fragments, the full one six.
     const int inputs = program_ != nullptr ? program_inputs_ : last_variant_ == GpuFixedVariant::Full ? 6 : 3;
     const size_t each = primitive_scene_bytes(inputs) * size_t(parts);
-    if (scene_bytes_ + each * size_t(std::min(wanted, granule)) > kSceneBytes) FenceWork();
+    SceneDrawCall(each * size_t(std::min(wanted, granule)));
     const size_t room = (kSceneBytes - std::min(scene_bytes_, kSceneBytes)) / each;
     const int taken =
         room >= size_t(wanted) ? wanted : std::min(wanted, std::max(granule, int(room) / granule * granule));
@@ -342,19 +361,43 @@ int GpuDevice::SceneRoom(int wanted, int parts, int granule) {
     return taken;
 }
 
-void GpuDevice::DrawArrayRun(int type, int primitive_count) {
+void GpuDevice::DrawArrayRun(int type, int primitive_count, const VertexSource& source) {
     const GLenum mode = primitive_mode(type);
-    // A fan keeps its first vertex, so it goes whole; a strip's parts begin on even triangles, which
-    // keeps their winding.
-    const int granule = type == kTriangleFan ? primitive_count : type == kTriangleStrip ? 2 : 1;
+    // A strip's parts begin on even triangles, which keeps their winding.
+    const int granule = type == kTriangleStrip ? 2 : 1;
     const bool listed = type == kPointList || type == kLineList || type == kTriangleList;
     for (int first = 0; first < primitive_count;) {
         const int count = SceneRoom(primitive_count - first, 1, granule);
-        const int first_vertex = listed ? VertexCount(type, first) : first;
-        glDrawArrays(mode, first_vertex, VertexCount(type, count));
+        if (type == kTriangleFan && first > 0) {
+            DrawFanPart(source, first, count);
+        } else {
+            const int first_vertex = listed ? VertexCount(type, first) : first;
+            glDrawArrays(mode, first_vertex, VertexCount(type, count));
+        }
         work_since_fence_ = true;
         first += count;
     }
+}
+
+void GpuDevice::DrawFanPart(const VertexSource& source, int first, int count) {
+    // The fan's first vertex, then those of the part's triangles, copied together into the stream.
+    const size_t stride = size_t(source.stride);
+    const size_t at = StreamRoom(size_t(count + 2) * stride);
+    const size_t from = size_t(first + 1) * stride;
+    if (source.vertices != nullptr) {
+        const auto* vertices = static_cast<const uint8_t*>(source.vertices);
+        glBufferSubData(GL_ARRAY_BUFFER, GLintptr(at), GLsizeiptr(stride), vertices);
+        glBufferSubData(GL_ARRAY_BUFFER, GLintptr(at + stride), GLsizeiptr(size_t(count + 1) * stride),
+                        vertices + from);
+    } else {
+        glBindBuffer(GL_COPY_READ_BUFFER, source.buffer);
+        glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_ARRAY_BUFFER, GLintptr(source.offset), GLintptr(at),
+                            GLsizeiptr(stride));
+        glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_ARRAY_BUFFER, GLintptr(source.offset + from),
+                            GLintptr(at + stride), GLsizeiptr(size_t(count + 1) * stride));
+    }
+    BindVertexLayout(at, source.fvf, source.stride);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, count + 2);
 }
 
 void GpuDevice::ReleasePassedFences() {
@@ -606,6 +649,7 @@ void GpuDevice::Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) 
         glScissor(viewport_[0], gl_y, viewport_[2], viewport_[3]);
         glEnable(GL_SCISSOR_TEST);
     }
+    if (fence_guard_) SceneDrawCall(0);
     glClear(mask);
     work_since_fence_ = true;
     if (part) glDisable(GL_SCISSOR_TEST);
@@ -685,10 +729,10 @@ void GpuDevice::DrawPrimitiveUP(int type, int primitive_count, const void* verti
     const int count = VertexCount(type, primitive_count);
     BindVertexLayout(StreamVertices(vertices, size_t(count) * size_t(stride)), fvf, stride);
     ApplyPendingGl();
-    DrawArrayRun(type, primitive_count);
+    DrawArrayRun(type, primitive_count, {vertices, 0, 0, fvf, stride});
 }
 
-size_t GpuDevice::StreamVertices(const void* vertices, size_t bytes) {
+size_t GpuDevice::StreamRoom(size_t bytes) {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     if (bytes > vbo_size_) {
@@ -699,9 +743,14 @@ size_t GpuDevice::StreamVertices(const void* vertices, size_t bytes) {
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vbo_size_), nullptr, GL_STREAM_DRAW);  // orphan
         vbo_pos_ = 0;
     }
-    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(vbo_pos_), GLsizeiptr(bytes), vertices);
     const size_t offset = vbo_pos_;
     vbo_pos_ += (bytes + 15) & ~size_t(15);
+    return offset;
+}
+
+size_t GpuDevice::StreamVertices(const void* vertices, size_t bytes) {
+    const size_t offset = StreamRoom(bytes);
+    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(bytes), vertices);
     return offset;
 }
 
@@ -861,7 +910,7 @@ void GpuDevice::DrawPointRun(int count, size_t byte_offset) {
     glScissor(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glEnable(GL_PROGRAM_POINT_SIZE);
-    DrawArrayRun(kPointList, count);
+    DrawArrayRun(kPointList, count, {});
     glDisable(GL_PROGRAM_POINT_SIZE);
     glDisable(GL_SCISSOR_TEST);
     glViewport(x, y, w, h);
@@ -1024,7 +1073,7 @@ void GpuDevice::DrawPrimitive(int type, int primitive_count, const GpuVertexBuff
     glBindBuffer(GL_ARRAY_BUFFER, buffer.gl_name);
     BindVertexLayout(byte_offset, fvf, stride);
     ApplyPendingGl();
-    DrawArrayRun(type, primitive_count);
+    DrawArrayRun(type, primitive_count, {nullptr, buffer.gl_name, byte_offset, fvf, stride});
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
 }
 

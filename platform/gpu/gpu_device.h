@@ -162,6 +162,9 @@ public:
     const char* Error() const { return error_; }
     const GpuCaps& Caps() const { return caps_; }
     const char* RendererName() const;
+    // How many fences the device has ended the driver's scenes with since it was made (none where
+    // the driver needs no guard).
+    uint64_t FencesTaken() const { return fences_taken_; }
     // With raster off (headless runs) the device keeps its targets, textures and states, but
     // clears, draws, copies between targets and presents do nothing; reads give what the targets
     // last held.
@@ -308,7 +311,9 @@ private:
     // The y of the shift from integer pixel centres to OpenGL's, for the bound target.
     float ClipShiftY() const;
     void BindVertexLayout(size_t offset, uint32_t fvf, int stride);
-    // Copies bytes into the stream buffer, orphaning it when full; returns their offset.
+    // Room for bytes in the stream buffer (bound), orphaning it when full; returns its offset.
+    size_t StreamRoom(size_t bytes);
+    // Copies bytes into the stream buffer; returns their offset.
     size_t StreamVertices(const void* vertices, size_t bytes);
     // Binds the quad index buffer (16-bit indices), made on first use.
     void BindQuadIndices();
@@ -317,13 +322,27 @@ private:
     // Before the driver may end the work given since the last fence (a change of target, a copy,
     // a pixel transfer, the end of a frame): flushes it under a fence of the device's own.
     void FenceWork();
+    // Counts a draw call's own record in the scene, which is ended first when it has no room for the
+    // record and `first_bytes` more.
+    void SceneDrawCall(size_t first_bytes);
     // How many of `wanted` primitives, each `parts` of the driver's (a quad is two triangles), the
-    // scene takes before the device ends it, a multiple of `granule` or all of them; a scene with no
-    // room for them is ended first.
+    // scene takes in one draw call before the device ends it, a multiple of `granule` or all of
+    // them; a scene with no room for the call and a granule is ended first.
     int SceneRoom(int wanted, int parts, int granule);
-    // Draws primitive_count primitives of the type from the bound layout's first vertex, in parts
-    // the scene has room for.
-    void DrawArrayRun(int type, int primitive_count);
+    // Where the vertices of a draw are: in memory, or at an offset of a vertex buffer.
+    struct VertexSource {
+        const void* vertices;
+        uint32_t buffer;
+        size_t offset;
+        uint32_t fvf;
+        int stride;
+    };
+    // Draws primitive_count primitives of the type from the bound layout's first vertex (the
+    // source's), in parts the scene has room for.
+    void DrawArrayRun(int type, int primitive_count, const VertexSource& source);
+    // Draws `count` triangles of the source's fan from its triangle `first` on, their vertices
+    // after its first one copied to the stream buffer.
+    void DrawFanPart(const VertexSource& source, int first, int count);
     // Drops the fences whose work the driver's threads are provably done with.
     void ReleasePassedFences();
     void ReleaseFences();
@@ -345,9 +364,10 @@ private:
     };
     bool fence_guard_ = false;
     bool work_since_fence_ = false;
-    // The driver also ends a scene of its own when its bins fill, which the device would not hold:
+    // The driver also ends a scene of its own when the scene fills, which the device would not hold:
     // it ends one itself first, by what it estimates it has sent since the last fence.
     size_t scene_bytes_ = 0;
+    uint64_t fences_taken_ = 0;
     int program_inputs_ = 32;        // the fragment inputs a game's program may have
     std::vector<HeldFence> fences_;  // oldest first
     const char* error_ = "";

@@ -132,6 +132,7 @@ void build_uniform_list(GpuProgram& program) {
         u.gl_type = type;
         u.elements = size;
         Describe(u);
+        program.uniform_bytes += size_t(u.elements) * size_t(u.rows > 1 ? u.columns : 1) * 16;
         if (u.sampler_unit == 0) {
             u.sampler_unit = next_unit++;
             glUniform1i(u.location, u.sampler_unit);

@@ -38,6 +38,9 @@ struct GpuProgram {
     uint32_t gl_name = 0;
     int clip_adjust = -1;
     std::vector<GpuUniform> uniforms;
+    // The bytes of its uniforms as the driver lays them out (four floats a vector or a matrix's
+    // column), which a draw may copy into the driver's scene.
+    size_t uniform_bytes = 0;
 };
 
 // Compiles and links; on failure returns false with the compiler's (or linker's) log and the

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,45 @@ TEST_F(DeviceDrawingTest, ClearThenTriangleShowsBothColoursWithRoomYDown) {
     EXPECT_TRUE(ColourNear(Pixel(25, 280), kRedArgb));     // near the bottom-left corner
     EXPECT_TRUE(ColourNear(Pixel(190, 280), 0xFF0000FF));  // across the hypotenuse
     EXPECT_TRUE(ColourNear(Pixel(230, 310), 0xFF0000FF));
+}
+
+// A fan of more triangles than one of the driver's scenes takes is drawn in parts, each from the
+// fan's first vertex: the whole disc is covered, from memory and from a vertex buffer alike.
+TEST_F(DeviceDrawingTest, AFanLongerThanAScenesRoomCoversItsWholeDisc) {
+    constexpr int kTriangles = 150000;
+    std::vector<VertexColour> fan(kTriangles + 2);
+    fan[0] = {120, 160, 0, kRedArgb};
+    for (int i = 0; i <= kTriangles; ++i) {
+        const double a = double(i) * 6.283185307179586 / kTriangles;
+        fan[size_t(i) + 1] = {float(120 + 100 * std::cos(a)), float(160 + 100 * std::sin(a)), 0, kRedArgb};
+    }
+    const auto expect_disc = [](const char* from) {
+        for (int step = 0; step < 64; ++step) {
+            const double a = step * 6.283185307179586 / 64;
+            for (const double r : {10.0, 50.0, 95.0})
+                EXPECT_TRUE(
+                    ColourNear(Pixel(int(120 + r * std::cos(a)), int(160 + r * std::sin(a))), kRedArgb))
+                    << from << ": angle " << step << "/64, radius " << r;
+            EXPECT_TRUE(ColourNear(Pixel(int(120 + 105 * std::cos(a)), int(160 + 105 * std::sin(a))),
+                                   0xFF000000 | kBlueBgr >> 16))
+                << from << ": outside at " << step << "/64";
+        }
+    };
+    GraphicsFlush();
+    const int stride = int(sizeof(VertexColour));
+    g_gpu_device.DrawPrimitiveUP(6, kTriangles, fan.data(), kGpuFvfXyz | kGpuFvfDiffuse, stride);
+    expect_disc("memory");
+    device_clear(0xFF000000 | kBlueBgr, 1.0f, 0, 7);
+    GpuVertexBuffer buffer;
+    const size_t bytes = fan.size() * sizeof(VertexColour);
+    ASSERT_TRUE(g_gpu_device.CreateVertexBuffer(buffer, bytes + 64, false));
+    void* at = g_gpu_device.LockVertexBuffer(buffer, 64, bytes, 0);
+    ASSERT_NE(at, nullptr);
+    std::memcpy(at, fan.data(), bytes);
+    ASSERT_TRUE(g_gpu_device.UnlockVertexBuffer(buffer));
+    g_gpu_device.DrawPrimitive(6, kTriangles, buffer, 64, kGpuFvfXyz | kGpuFvfDiffuse, stride);
+    expect_disc("vertex buffer");
+    g_gpu_device.ReleaseVertexBuffer(buffer);
 }
 
 TEST_F(DeviceDrawingTest, OnePixelSquareCoversExactlyOnePixel) {
