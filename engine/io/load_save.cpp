@@ -240,6 +240,35 @@ bool File_ReadRegular(const std::string& path, std::string* bytes, size_t limit)
 
 namespace {
 
+// The file system does not do what renameat2 asked of it (many network, FUSE and FAT ones refuse
+// its flags): the rename itself did not fail.
+bool flag_refused(int error) {
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+// Without renameat2's flags: the file there now is read and the part renamed over it only when it is
+// the one expected (none expected: none there). Another copy's file is handed back to be merged and
+// stays in place until a write that holds it replaces it. Exact while the save folder is locked.
+bool rename_if_expected(const std::string& part, const std::string& path) {
+    LoadSaveFields& io = g_io.load_save;
+    io.renamed_plainly = true;
+    std::string now;
+    struct stat there = {};
+    // Anything but a readable save-sized file is renamed over as ever (a folder refuses it).
+    const bool file = ::lstat(path.c_str(), &there) == 0 && S_ISREG(there.st_mode) &&
+                      File_ReadRegular(path, &now, size_t(1) << 20);
+    if (file && (io.expect_none || now != io.expected)) {
+        // What is in place, which the next round expects.
+        io.written = now;
+        io.displaced = true;
+        io.displaced_bytes = std::move(now);
+        return true;
+    }
+    if (std::rename(part.c_str(), path.c_str()) != 0) return false;
+    io.stored = true;
+    return true;
+}
+
 // Renames the part over the path so that no file there is lost: exchanged with it (the old one
 // then at the part's name, read and removed), or renamed where there was none.
 bool swap_in(const std::string& part, const std::string& path) {
@@ -247,16 +276,19 @@ bool swap_in(const std::string& part, const std::string& path) {
     std::string old;
     bool had = false;
     if (::renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+        if (flag_refused(errno)) return rename_if_expected(part, path);
         if (errno != EEXIST) return false;
         // Only a file is swapped out; anything else is renamed over as ever (a folder refuses it).
         struct stat there = {};
         if (::lstat(path.c_str(), &there) != 0 || !S_ISREG(there.st_mode))
-            return std::rename(part.c_str(), path.c_str()) == 0;
-        if (::renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) != 0) return false;
+            return (io.stored = std::rename(part.c_str(), path.c_str()) == 0);
+        if (::renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) != 0)
+            return flag_refused(errno) && rename_if_expected(part, path);
         had = true;
         File_ReadRegular(part, &old, size_t(1) << 20);
         unlink(part.c_str());
     }
+    io.stored = true;
     io.displaced = had && (io.expect_none || old != io.expected);
     if (io.displaced) io.displaced_bytes = std::move(old);
     return true;
@@ -271,11 +303,15 @@ void SaveFile_ExpectBefore(const char* name, bool none, const std::string& expec
     io.expected = expected;
     io.displaced = false;
     io.displaced_bytes.clear();
+    io.stored = false;
+    io.error = 0;
+    io.renamed_plainly = false;
 }
 
-bool SaveFile_TakeDisplaced(std::string* displaced_bytes, std::string* written) {
+bool SaveFile_TakeDisplaced(std::string* displaced_bytes, std::string* written, SaveOutcome* outcome) {
     LoadSaveFields& io = g_io.load_save;
     const bool displaced = io.displaced;
+    if (outcome != nullptr) *outcome = {io.stored, io.error, io.renamed_plainly};
     *displaced_bytes = std::move(io.displaced_bytes);
     *written = std::move(io.written);
     io.written.clear();
@@ -283,6 +319,8 @@ bool SaveFile_TakeDisplaced(std::string* displaced_bytes, std::string* written) 
     io.expected.clear();
     io.displaced = false;
     io.displaced_bytes.clear();
+    io.stored = false;
+    io.error = 0;
     return displaced;
 }
 
@@ -303,7 +341,10 @@ bool SaveFile_Write(const char* name, const void* bytes, size_t count) {
     // old file whole.
     const std::string part = path + ".part" + std::to_string(getpid());
     FILE* file = create_fresh(part);
-    if (file == nullptr) return false;
+    if (file == nullptr) {
+        if (g_io.load_save.guarded_path == path) g_io.load_save.error = errno;
+        return false;
+    }
     std::snprintf(g_io.load_save.part_path, sizeof g_io.load_save.part_path, "%s", part.c_str());
     g_partOpen = 1;
     const bool written = (count == 0 || std::fwrite(bytes, 1, count, file) == count) &&
@@ -318,8 +359,12 @@ bool SaveFile_Write(const char* name, const void* bytes, size_t count) {
     const bool closed = std::fclose(file) == 0;
     const bool stored =
         closed && written && (guarded ? swap_in(part, path) : std::rename(part.c_str(), path.c_str()) == 0);
-    if (!stored) unlink(part.c_str());
-    if (guarded) g_io.load_save.written_inode = stored ? inode : 0;
+    const int error = errno;
+    if (!stored || (guarded && !g_io.load_save.stored)) unlink(part.c_str());
+    if (guarded) {
+        g_io.load_save.written_inode = stored && g_io.load_save.stored ? inode : 0;
+        if (!stored) g_io.load_save.error = error;
+    }
     g_partOpen = 0;
     if (!stored) return false;
     part_files_remove_leftovers(folder.c_str(), path.substr(path.rfind('/') + 1));

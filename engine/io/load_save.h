@@ -41,9 +41,17 @@ bool SaveFile_Write(const char* name, const void* bytes, size_t count);
 // the old one, and keeps the old one's bytes when they are not the expected ones (none expected:
 // no file was there): another process wrote it since the caller read it, and the caller merges it.
 void SaveFile_ExpectBefore(const char* name, bool none, const std::string& expected);
+// How that write ended: its file in place (else it failed, with the error, or handed back another
+// process's file and left that one where it was), and whether the file system refused renameat2's
+// flags so that the file was renamed over the one read just before (exact only under a lock).
+struct SaveOutcome {
+    bool stored = false;
+    int error = 0;
+    bool renamed_plainly = false;
+};
 // After that write: true and the replaced file's bytes when it was not the expected one; the bytes
-// written. Ends the expectation.
-bool SaveFile_TakeDisplaced(std::string* displaced, std::string* written);
+// written; how it ended. Ends the expectation.
+bool SaveFile_TakeDisplaced(std::string* displaced, std::string* written, SaveOutcome* outcome = nullptr);
 // True when the file of the name is no longer the one the last expected write put there: another
 // process has swapped its own in since.
 bool SaveFile_ReplacedSince(const char* name);

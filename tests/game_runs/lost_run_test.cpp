@@ -18,76 +18,21 @@
 #include <vector>
 
 #include "tests/engine/harness/run_game.h"
+#include "tests/game_runs/lost_run.h"
 #include "tests/game_runs/run_start.h"
 
 namespace {
 
-// From boot with the first ship and no tutorial: the shot held from the ship's spawn, one bomb,
-// then the ship stands still until its three lives are gone. The continue screen is refused, which
-// costs nothing; the initials are taken into a hiscore table of small scores that the run's score
-// enters at the top.
-const game_runs::RunScript kStart = game_runs::StartRun({});
-// The continue screen opens on this step of the stage (found from the run).
-constexpr long long kContinueOpens = 1506;
-
-// The initials' first letter is B, or one letter further for each extra step down.
-std::string LostRunScript(int extraDowns = 0) {
-    std::string script = kStart.script;
-    const auto step = [](long long n) { return std::to_string(kStart.at(n)); };
-    script += step(14) + " press z\n" + step(244) + " press x\n" + step(247) + " release x\n";
-    script += step(kContinueOpens - 20) + " release z\n";
-    // The continue screen: down to "no", SHOT. Then the initials: down makes the first letter B,
-    // and SHOT three times takes B, A, A.
-    std::vector<std::pair<int, const char*>> taps = {{27, "vk_down"}, {37, "z"}, {87, "vk_down"}};
-    for (int down = 1; down <= extraDowns; ++down) taps.emplace_back(87 + 6 * down, "vk_down");
-    taps.insert(taps.end(), {{107, "z"}, {137, "z"}, {167, "z"}});
-    for (const auto& [after, key] : taps)
-        script += step(kContinueOpens + after) + " press " + key + "\n" + step(kContinueOpens + after + 3) +
-                  " release " + key + "\n";
-    const std::string seen = step(kContinueOpens + 207);
-    return script + step(kContinueOpens + 1) + " watch global.coinrun\n" + step(kContinueOpens + 1) +
-           " watch global.myscore\n" + seen + " watch obj_ctrl_gameover.mode\n" + seen +
-           " watch global.coinrun\n" + seen + " watch global.hiscore[1,0]\n" + seen +
-           " watch global.hiscore[1,3]\n";
-}
-
-// The value a watch line of the step gives, or "(none)".
-std::string LostRunWatched(const std::string& trace, int step, const std::string& what) {
-    const std::string head = "watch " + std::to_string(step) + " " + what + " ";
-    std::istringstream in(trace);
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(head, 0) == 0) return line.substr(head.size());
-    return "(none)";
-}
-
-// The coins a copy's lost run earned: from what it found at its start to what it held before its
-// continue question.
-void AddCoinsEarned(const harness::RunResult& run, int* coins) {
-    const std::string found = LostRunWatched(run.trace, 1, "global.coins"),
-                      earned = LostRunWatched(run.trace, int(kStart.at(kContinueOpens + 1)), "global.coins");
-    ASSERT_NE(found, "(none)") << run.trace;
-    ASSERT_NE(earned, "(none)") << run.trace;
-    EXPECT_GT(std::stoi(earned), std::stoi(found)) << "the lost run earns coins";
-    *coins += std::stoi(earned) - std::stoi(found);
-}
+using game_runs::AddCoinsEarned;
+using game_runs::kContinueOpens;
+using game_runs::LostRunScript;
+using game_runs::LostRunWatched;
+const game_runs::RunScript& kStart = game_runs::kLostRunStart;
 
 // A start on the save files the two copies left reads both their entries, in either order, and the
 // coins both earned.
 void ExpectBothEntriesAndTheirCoins(const harness::RunResult& files, int coins) {
-    harness::RunOptions next;
-    next.saveFiles = files.savedFiles;
-    next.programFiles = files.programFiles;
-    next.ownProgramFolder = true;
-    next.steps = 5;
-    next.script = "5 watch global.hiscore[1,0]\n5 watch global.hiscore[2,0]\n5 watch global.coins\n";
-    const std::string again = harness::Run(next).trace;
-    const std::string top = LostRunWatched(again, 5, "global.hiscore[1,0]"),
-                      second_row = LostRunWatched(again, 5, "global.hiscore[2,0]");
-    EXPECT_TRUE((top == "\"BAA\"" && second_row == "\"CAA\"") ||
-                (top == "\"CAA\"" && second_row == "\"BAA\""))
-        << again;
-    EXPECT_EQ(LostRunWatched(again, 5, "global.coins"), std::to_string(coins)) << again;
+    game_runs::ExpectEntriesAndTheirCoins(files, {"BAA", "CAA"}, coins);
 }
 
 TEST(LostRun, TheRefusedContinueLeadsToTheInitialsAndTheNextStartReadsThemBack) {

@@ -1,0 +1,121 @@
+// Saves of the real program on a file system that refuses renameat2's flags, as many network,
+// FUSE and FAT file systems do: a preloaded library answers EINVAL to the exchange alone, or to
+// every flag. A first start, later saves and copies saving at once keep every copy's coins and
+// entries, and no player is told a save failed.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/engine/harness/run_game.h"
+#include "tests/game_runs/lost_run.h"
+#include "tests/game_runs/run_start.h"
+
+namespace {
+
+using game_runs::kContinueOpens;
+using game_runs::kLostRunStart;
+using game_runs::LostRunWatched;
+
+struct Refusal {
+    const char* name;
+    // What the preloaded library refuses: "exchange" or "flags".
+    const char* refuses;
+    friend void PrintTo(const Refusal& param, std::ostream* out) { *out << param.name; }
+};
+
+class RefusedRenameRun : public ::testing::TestWithParam<Refusal> {
+protected:
+    void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        GTEST_SKIP() << "the refusing library cannot be preloaded before the sanitizer's runtime";
+#endif
+    }
+
+    // A run of its own program folder on the refusing file system.
+    harness::RunOptions Refusing() const {
+        harness::RunOptions run;
+        run.ownProgramFolder = true;
+        run.environment = {std::string("LD_PRELOAD=") + RENAME_REFUSAL_PATH,
+                           std::string("RENAME_REFUSE=") + GetParam().refuses};
+        return run;
+    }
+
+    // A lost run whose initials begin one letter after B for each extra step down, watching the
+    // coins it found and earned and whether its game over told of a failed save.
+    harness::RunOptions LostRun(int extraDowns) const {
+        harness::RunOptions run = Refusing();
+        const std::string before = std::to_string(kLostRunStart.at(kContinueOpens + 1));
+        const std::string seen = std::to_string(kLostRunStart.at(kContinueOpens + 207));
+        run.script = "1 watch global.coins\n" + game_runs::LostRunScript(extraDowns) + before +
+                     " watch global.coins\n" + seen + " watch obj_ctrl_gameover.save_failed\n";
+        run.steps = kLostRunStart.at(kContinueOpens + 230);
+        run.saveFiles = {{game_runs::kHiscoreFile, game_runs::ModestHiscores()}};
+        return run;
+    }
+};
+
+// The run ended well, earned coins and told nobody a save failed.
+void ExpectSavedAndAddCoins(const harness::RunResult& run, int* coins) {
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_NO_FATAL_FAILURE(game_runs::AddCoinsEarned(run, coins));
+    EXPECT_EQ(LostRunWatched(run.trace, int(kLostRunStart.at(kContinueOpens + 207)),
+                             "obj_ctrl_gameover.save_failed"),
+              "0")
+        << run.trace;
+    EXPECT_EQ(run.output.find("Could not save"), std::string::npos) << run.output;
+}
+
+bool HasFile(const harness::RunResult& run, const std::string& name) {
+    for (const auto& [path, bytes] : run.savedFiles)
+        if (path == name && !bytes.empty()) return true;
+    return false;
+}
+
+TEST_P(RefusedRenameRun, AFirstStartAndLaterSavesKeepEveryRunsEntryAndCoins) {
+    // A first start writes both files where none were.
+    harness::RunOptions fresh = Refusing();
+    fresh.steps = 5;
+    const harness::RunResult first = harness::Run(fresh);
+    EXPECT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_TRUE(HasFile(first, game_runs::kUnlockFile)) << first.output;
+    EXPECT_TRUE(HasFile(first, game_runs::kHiscoreFile)) << first.output;
+    EXPECT_EQ(first.output.find("Could not save"), std::string::npos) << first.output;
+
+    // The progress file's first save is the lost run's start; the next lost run saves over both.
+    int coins = 0;
+    const harness::RunResult one = harness::Run(LostRun(0));
+    ASSERT_NO_FATAL_FAILURE(ExpectSavedAndAddCoins(one, &coins));
+    harness::RunOptions later = LostRun(1);
+    later.saveFiles = one.savedFiles;
+    later.programFiles = one.programFiles;
+    const harness::RunResult two = harness::Run(later);
+    ASSERT_NO_FATAL_FAILURE(ExpectSavedAndAddCoins(two, &coins));
+    game_runs::ExpectEntriesAndTheirCoins(two, {"BAA", "CAA"}, coins);
+}
+
+TEST_P(RefusedRenameRun, TwoAndThreeCopiesSavingAtOnceKeepEveryEntryAndCoins) {
+    for (int copies = 2; copies <= 3; ++copies) {
+        SCOPED_TRACE(std::to_string(copies) + " copies");
+        std::vector<harness::RunOptions> runs;
+        std::vector<std::string> initials;
+        for (int k = 0; k < copies; ++k) {
+            runs.push_back(LostRun(k));
+            initials.push_back(std::string(1, char('B' + k)) + "AA");
+        }
+        const std::vector<harness::RunResult> results = harness::RunTogether(runs);
+        ASSERT_EQ(results.size(), size_t(copies));
+        int coins = 0;
+        for (const harness::RunResult& run : results)
+            ASSERT_NO_FATAL_FAILURE(ExpectSavedAndAddCoins(run, &coins));
+        game_runs::ExpectEntriesAndTheirCoins(results[0], initials, coins);
+    }
+}
+
+const Refusal kRefusals[] = {{"ExchangeRefused", "exchange"}, {"EveryFlagRefused", "flags"}};
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, RefusedRenameRun, ::testing::ValuesIn(kRefusals),
+                         [](const ::testing::TestParamInfo<Refusal>& info) { return info.param.name; });
+
+}  // namespace

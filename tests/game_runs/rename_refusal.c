@@ -1,0 +1,31 @@
+// Preloaded into runs of the program to act as a file system that refuses what renameat2 asks of
+// it: RENAME_REFUSE=exchange answers EINVAL to RENAME_EXCHANGE, RENAME_REFUSE=flags to every flag
+// (a plain rename of renameat2 still goes through). With RENAME_KILL_AFTER_EXCHANGE naming a file,
+// the process kills itself right after an exchange made while that file exists.
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpath, unsigned int flags) {
+    static int (*real)(int, const char*, int, const char*, unsigned int);
+    if (real == NULL)
+        real = (int (*)(int, const char*, int, const char*, unsigned int))dlsym(RTLD_NEXT, "renameat2");
+    const char* refuse = getenv("RENAME_REFUSE");
+    if (refuse != NULL && flags != 0 &&
+        (strcmp(refuse, "flags") == 0 ||
+         (strcmp(refuse, "exchange") == 0 && (flags & RENAME_EXCHANGE) != 0))) {
+        errno = EINVAL;
+        return -1;
+    }
+    const int result = real(olddirfd, oldpath, newdirfd, newpath, flags);
+    const char* mark = getenv("RENAME_KILL_AFTER_EXCHANGE");
+    if (result == 0 && (flags & RENAME_EXCHANGE) != 0 && mark != NULL && access(mark, F_OK) == 0)
+        raise(SIGKILL);
+    return result;
+}
