@@ -113,6 +113,38 @@ TEST_P(RefusedRenameRun, TwoAndThreeCopiesSavingAtOnceKeepEveryEntryAndCoins) {
     }
 }
 
+// Where no rename of the save files goes through at all, the game over says the save failed, and so
+// does standard error, once for each file.
+TEST(FailedSaveRun, AGameOverThatCannotSaveSaysSoOnScreenAndOnStandardError) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the refusing library cannot be preloaded before the sanitizer's runtime";
+#endif
+    harness::RunOptions lost;
+    lost.ownProgramFolder = true;
+    // A progress file of nothing earned yet, so that the game over's is the only save of it.
+    const std::string key = "Pf3JwZ8nKa5QrTy0BvEc2LhXs7D";
+    std::string progress =
+        game_runs::Encipher("Skyward Barrage unlock progress written by the game v1.", key) + "\r\n";
+    for (int value = 0; value < 28; ++value) progress += game_runs::Encipher("0", key) + "\r\n";
+    lost.saveFiles = {{game_runs::kHiscoreFile, game_runs::ModestHiscores()},
+                      {game_runs::kUnlockFile, progress}};
+    lost.environment = {std::string("LD_PRELOAD=") + RENAME_REFUSAL_PATH, "RENAME_REFUSE=every"};
+    const int seen = int(kLostRunStart.at(kContinueOpens + 207));
+    lost.script =
+        game_runs::LostRunScript() + std::to_string(seen) + " watch obj_ctrl_gameover.save_failed\n";
+    lost.steps = kLostRunStart.at(kContinueOpens + 230);
+    const harness::RunResult run = harness::Run(lost);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(LostRunWatched(run.trace, seen, "obj_ctrl_gameover.save_failed"), "1") << run.trace;
+    for (const char* name : {"score.qzr: Input/output error\n", "unlock.qzr: Input/output error\n"}) {
+        const size_t said = run.output.find(name);
+        ASSERT_NE(said, std::string::npos) << run.output;
+        const size_t line = said == 0 ? std::string::npos : run.output.rfind('\n', said);
+        EXPECT_EQ(run.output.compare(line + 1, 15, "Could not save "), 0) << run.output;
+        EXPECT_EQ(run.output.find(name, said + 1), std::string::npos) << "said once\n" << run.output;
+    }
+}
+
 const Refusal kRefusals[] = {{"ExchangeRefused", "exchange"}, {"EveryFlagRefused", "flags"}};
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, RefusedRenameRun, ::testing::ValuesIn(kRefusals),

@@ -1,7 +1,8 @@
 // Preloaded into runs of the program to act as a file system that refuses what renameat2 asks of
 // it: RENAME_REFUSE=exchange answers EINVAL to RENAME_EXCHANGE, RENAME_REFUSE=flags to every flag
-// (a plain rename of renameat2 still goes through). With RENAME_KILL_AFTER_EXCHANGE naming a file,
-// the process kills itself right after an exchange made while that file exists.
+// (a plain rename of renameat2 still goes through), RENAME_REFUSE=every EIO to every call. With
+// RENAME_KILL_AFTER_EXCHANGE naming a file, the process kills itself right after an exchange made while that
+// file exists.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -17,6 +18,10 @@ int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpa
     if (real == NULL)
         real = (int (*)(int, const char*, int, const char*, unsigned int))dlsym(RTLD_NEXT, "renameat2");
     const char* refuse = getenv("RENAME_REFUSE");
+    if (refuse != NULL && strcmp(refuse, "every") == 0) {
+        errno = EIO;
+        return -1;
+    }
     if (refuse != NULL && flags != 0 &&
         (strcmp(refuse, "flags") == 0 ||
          (strcmp(refuse, "exchange") == 0 && (flags & RENAME_EXCHANGE) != 0))) {
