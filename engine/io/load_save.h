@@ -37,6 +37,11 @@ bool File_ReadRegular(const std::string& path, std::string* bytes, size_t limit)
 // renames it over the target and flushes the folder: a crash or power loss leaves the old file or
 // the new one, never a torn or empty one. False when it cannot be written completely.
 bool SaveFile_Write(const char* name, const void* bytes, size_t count);
+// Settles the writes of the file by processes that were killed inside them: a file another process
+// wrote that such a write displaced and had not yet stored merged is put back in its place (only
+// the killed process's own progress goes), and their leftovers are removed. Run before the file is
+// read to load or save it, under the save area's lock.
+void SaveFile_SettleKilledWrites(const char* name);
 // The next SaveFile_Write of the mapped path swaps its file in atomically instead of renaming over
 // the old one, and keeps the old one's bytes when they are not the expected ones (none expected:
 // no file was there): another process wrote it since the caller read it, and the caller merges it.

@@ -27,6 +27,7 @@ using game_runs::AddCoinsEarned;
 using game_runs::kContinueOpens;
 using game_runs::LostRunScript;
 using game_runs::LostRunWatched;
+using game_runs::WaitStopped;
 const game_runs::RunScript& kStart = game_runs::kLostRunStart;
 
 // A start on the save files the two copies left reads both their entries, in either order, and the
@@ -138,19 +139,6 @@ pid_t WriterOfASave(const fs::path& folder, pid_t other) {
             }
     }
     return 0;
-}
-
-// True once the process is in the stopped state (it may be another's child: a traced program).
-bool WaitStopped(pid_t pid) {
-    for (int tries = 0; tries < 2000; ++tries) {
-        std::istringstream stat(harness::ReadWholeFile("/proc/" + std::to_string(pid) + "/stat"));
-        std::string id, command, state;
-        stat >> id >> command >> state;
-        if (state == "T" || state == "t") return true;
-        if (state.empty() || state == "Z") return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
 }
 
 // Stops a process other than the one given once it is caught writing a save of the progress or

@@ -1,10 +1,18 @@
 // Saves of the real program on a file system that refuses renameat2's flags, as many network,
 // FUSE and FAT file systems do: a preloaded library answers EINVAL to the exchange alone, or to
 // every flag. A first start, later saves and copies saving at once keep every copy's coins and
-// entries, and no player is told a save failed.
+// entries, and no player is told a save failed. Where no rename goes through the player is told;
+// a copy killed right after its swap loses nothing of another copy's.
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -143,6 +151,91 @@ TEST(FailedSaveRun, AGameOverThatCannotSaveSaysSoOnScreenAndOnStandardError) {
         EXPECT_EQ(run.output.compare(line + 1, 15, "Could not save "), 0) << run.output;
         EXPECT_EQ(run.output.find(name, said + 1), std::string::npos) << "said once\n" << run.output;
     }
+}
+
+namespace fs = std::filesystem;
+
+// Stops the process once it is caught inside its save of the hiscore file (its temporary file
+// there): true when it is stopped there.
+bool StopInsideTheHiscoreSave(const fs::path& folder, pid_t pid) {
+    const fs::path part = folder / ("score.qzr.part" + std::to_string(pid));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < until) {
+        std::error_code ignored;
+        if (!fs::exists(part, ignored)) continue;
+        ::kill(pid, SIGSTOP);
+        if (game_runs::WaitStopped(pid) && fs::exists(part, ignored)) return true;
+        ::kill(pid, SIGCONT);
+    }
+    return false;
+}
+
+// The first copy is stopped inside its game over's hiscore save, holding the lock; the second
+// waits for the lock, goes without it and saves its entry. The first, let go, swaps its file in
+// (the second's displaced) and is killed right then. The next start finds the second's entry and
+// coins: the first copy's unsaved entry is all that goes.
+TEST(KilledSaveRun, ACopyKilledRightAfterItsSwapTakesNoOtherCopysFileWithIt) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the refusing library cannot be preloaded before the sanitizer's runtime";
+#endif
+    std::string pattern = (fs::temp_directory_path() / "killed_save_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path root = pattern;
+    const fs::path saves = root / "saves" / "SkywardBarrage";
+    const fs::path mark = root / "kill_now";
+    const std::string before = std::to_string(kLostRunStart.at(kContinueOpens + 1));
+    harness::RunOptions first;
+    first.ownProgramFolder = true;
+    first.saveFiles = {{game_runs::kHiscoreFile, game_runs::ModestHiscores()}};
+    first.script = "1 watch global.coins\n" + game_runs::LostRunScript() + before + " watch global.coins\n";
+    first.steps = kLostRunStart.at(kContinueOpens + 230);
+    first.environment = {std::string("LD_PRELOAD=") + RENAME_REFUSAL_PATH,
+                         "RENAME_KILL_AFTER_EXCHANGE=" + mark.string()};
+    harness::RunOptions second = first;
+    second.environment.clear();
+    second.script = "1 watch global.coins\n" + game_runs::LostRunScript(1) + before + " watch global.coins\n";
+    harness::RunOptions next = second;
+    next.steps = 5;
+    next.script = "5 watch global.hiscore[1,0]\n5 watch global.hiscore[2,0]\n5 watch global.coins\n";
+
+    const std::string program = harness::detail::PrepareFolder(first, root);
+    std::vector<harness::RunResult> results(3);
+    std::vector<harness::detail::Started> firsts = {
+        harness::detail::Spawn(first, root, program, "_1", &results[0])};
+    ASSERT_GT(firsts[0].pid, 0);
+    const bool stopped = StopInsideTheHiscoreSave(saves, firsts[0].pid);
+    if (stopped) {
+        std::vector<harness::detail::Started> seconds = {
+            harness::detail::Spawn(second, root, program, "_2", &results[1])};
+        harness::detail::WaitAll({&second}, &seconds);
+        std::ofstream(mark) << "now";
+        ::kill(firsts[0].pid, SIGCONT);
+        harness::detail::WaitAll({&first}, &firsts);
+        std::vector<harness::detail::Started> nexts = {
+            harness::detail::Spawn(next, root, program, "_3", &results[2])};
+        harness::detail::WaitAll({&next}, &nexts);
+    } else {
+        harness::detail::WaitAll({&first}, &firsts);
+    }
+    for (size_t k = 0; k < results.size(); ++k) {
+        results[k].trace = harness::ReadWholeFile(root / ("trace_" + std::to_string(k + 1) + ".txt"));
+        results[k].output = harness::ReadWholeFile(root / ("output_" + std::to_string(k + 1) + ".txt"));
+    }
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+    ASSERT_TRUE(stopped) << "the first copy was never caught inside its hiscore save\n" << results[0].output;
+    ASSERT_TRUE(WIFSIGNALED(firsts[0].status) && WTERMSIG(firsts[0].status) == SIGKILL)
+        << "the first copy was not killed at its swap\n"
+        << results[0].output;
+
+    const std::string& again = results[2].trace;
+    const std::string top = LostRunWatched(again, 5, "global.hiscore[1,0]"),
+                      second_row = LostRunWatched(again, 5, "global.hiscore[2,0]");
+    EXPECT_TRUE(top == "\"CAA\"" || second_row == "\"CAA\"") << again << results[2].output;
+    // The second copy's coins, counted from what it found (the first copy's progress file saved).
+    EXPECT_EQ(LostRunWatched(again, 5, "global.coins"),
+              LostRunWatched(results[1].trace, int(kLostRunStart.at(kContinueOpens + 1)), "global.coins"))
+        << again;
 }
 
 const Refusal kRefusals[] = {{"ExchangeRefused", "exchange"}, {"EveryFlagRefused", "flags"}};

@@ -1,8 +1,8 @@
 // Preloaded into runs of the program to act as a file system that refuses what renameat2 asks of
 // it: RENAME_REFUSE=exchange answers EINVAL to RENAME_EXCHANGE, RENAME_REFUSE=flags to every flag
-// (a plain rename of renameat2 still goes through), RENAME_REFUSE=every EIO to every call. With
-// RENAME_KILL_AFTER_EXCHANGE naming a file, the process kills itself right after an exchange made while that
-// file exists.
+// (a renameat2 without flags still goes through), RENAME_REFUSE=every EIO to every renameat2. With
+// RENAME_KILL_AFTER_EXCHANGE naming a file, the process kills itself right after an exchange made
+// while that file exists.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>

@@ -188,6 +188,7 @@ bool read_regular_file(const ScriptValue& path, std::string* bytes) {
 
 bool save_file_present(const ScriptValue& name, const SaveFileKind& kind) {
     SaveFolderLock lock;
+    save_file_settle(name);
     save_file_bring_in(name, kind, save_file_bytes_whole);
     const ScriptValue beside = self_var(builtin_var::working_directory) + name;
     const bool theirs = call(builtin_fn::file_exists_ns, beside) > 0.5 && written_by_another_account(beside);
@@ -241,6 +242,11 @@ double save_file_open_bytes(const std::string& bytes, const SaveFileKind& kind) 
 
 void save_file_expect(const ScriptValue& name, bool none, const std::string& merged) {
     SaveFile_ExpectBefore(value_get_text(&name), none, merged);
+}
+
+void save_file_settle(const ScriptValue& name) {
+    if (call(builtin_fn::string_length, global[var::main_dir]) == 0) return;
+    SaveFile_SettleKilledWrites(value_get_text(&name));
 }
 
 void save_file_forget_expectation() {

@@ -97,6 +97,10 @@ double save_file_open_bytes(const std::string& bytes, const SaveFileKind& kind);
 void save_file_expect(const ScriptValue& name, bool none, const std::string& merged);
 // How many times a save merges a file another copy wrote meanwhile and writes again.
 inline constexpr int kSaveMergeRounds = 8;
+// A copy of the game killed inside its save of the file of the name may have left another copy's
+// file displaced and not yet merged: put back in place before the file is read (save_file_present
+// does it too).
+void save_file_settle(const ScriptValue& name);
 // After a write that could not be made: ends the expectation.
 void save_file_forget_expectation();
 // True when another copy has put its own file of the name in place of the one just written (it
@@ -125,6 +129,7 @@ void save_file_tell_failed(const ScriptValue& name, int error);
 // again, up to kSaveMergeRounds times. False, told, when the file could not be put in place.
 template <class Write, class Merge>
 bool save_file_write_merging(const ScriptValue& name, const SaveFileKind& kind, Write write, Merge merge) {
+    save_file_settle(name);
     std::string merged;
     bool none = !save_file_read_saved(name, &merged);
     merge(merged, false);
