@@ -26,7 +26,8 @@ inline const RunScript kLostRunStart = StartRun({});
 // The continue screen opens on this step of the stage (found from the run).
 inline constexpr long long kContinueOpens = 1506;
 
-// The initials' first letter is B, or one letter further for each extra step down.
+// The initials are BAA, or the first letter one further for each of two extra steps down; a third
+// makes them DBA.
 inline std::string LostRunScript(int extraDowns = 0) {
     const RunScript& start = kLostRunStart;
     std::string script = start.script;
@@ -36,7 +37,9 @@ inline std::string LostRunScript(int extraDowns = 0) {
     // The continue screen: down to "no", SHOT. Then the initials: down makes the first letter B (the
     // letter waits 8 steps before it moves again), and SHOT three times takes B, A, A.
     std::vector<std::pair<int, const char*>> taps = {{27, "vk_down"}, {37, "z"}, {87, "vk_down"}};
-    for (int down = 1; down <= extraDowns; ++down) taps.emplace_back(87 + 9 * down, "vk_down");
+    for (int down = 1; down <= extraDowns && down <= 2; ++down) taps.emplace_back(87 + 9 * down, "vk_down");
+    // A third moves the second letter to B, once the first is taken (its wait is 20 steps).
+    if (extraDowns > 2) taps.emplace_back(128, "vk_down");
     taps.insert(taps.end(), {{107, "z"}, {137, "z"}, {167, "z"}});
     for (const auto& [after, key] : taps)
         script += step(kContinueOpens + after) + " press " + key + "\n" + step(kContinueOpens + after + 3) +

@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -236,6 +237,43 @@ TEST(KilledSaveRun, ACopyKilledRightAfterItsSwapTakesNoOtherCopysFileWithIt) {
     EXPECT_EQ(LostRunWatched(again, 5, "global.coins"),
               LostRunWatched(results[1].trace, int(kLostRunStart.at(kContinueOpens + 1)), "global.coins"))
         << again;
+}
+
+// Four copies lose their runs at once, each saving without the lock (each waits out a lock that
+// stays held, as a copy does when another holds it too long) on a disk whose flushes take a third of
+// a second: every entry and every coin is in the files at the end.
+TEST(UnlockedSaveRun, FourCopiesWithoutTheLockOnASlowDiskKeepEveryEntryAndCoin) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the refusing library cannot be preloaded before the sanitizer's runtime";
+#endif
+    const char* strace = "/usr/bin/strace";
+    if (::access(strace, X_OK) != 0) GTEST_SKIP() << "strace is not installed";
+    const std::string before = std::to_string(kLostRunStart.at(kContinueOpens + 1));
+    std::vector<harness::RunOptions> runs;
+    std::vector<std::string> initials;
+    for (int k = 0; k < 4; ++k) {
+        harness::RunOptions run;
+        run.ownProgramFolder = true;
+        run.saveFiles = {{game_runs::kHiscoreFile, game_runs::ModestHiscores()}};
+        run.script =
+            "1 watch global.coins\n" + game_runs::LostRunScript(k) + before + " watch global.coins\n";
+        run.steps = kLostRunStart.at(kContinueOpens + 230);
+        run.environment = {std::string("LD_PRELOAD=") + RENAME_REFUSAL_PATH, "LOCK_ALWAYS_HELD=1"};
+        run.wrapper = {strace,        "-f",        "-qq",
+                       "-o",          "/dev/null", "-e",
+                       "trace=fsync", "-e",        "inject=fsync:delay_enter=330000"};
+        runs.push_back(run);
+        initials.push_back(k < 3 ? std::string(1, char('B' + k)) + "AA" : "DBA");
+    }
+    const std::vector<harness::RunResult> results = harness::RunTogether(runs);
+    ASSERT_EQ(results.size(), 4u);
+    int coins = 0;
+    for (const harness::RunResult& run : results) {
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("saving without the lock"), std::string::npos) << run.output;
+        ASSERT_NO_FATAL_FAILURE(game_runs::AddCoinsEarned(run, &coins));
+    }
+    game_runs::ExpectEntriesAndTheirCoins(results[0], initials, coins);
 }
 
 const Refusal kRefusals[] = {{"ExchangeRefused", "exchange"}, {"EveryFlagRefused", "flags"}};
