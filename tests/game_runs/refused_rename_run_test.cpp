@@ -276,6 +276,21 @@ TEST(UnlockedSaveRun, FourCopiesWithoutTheLockOnASlowDiskKeepEveryEntryAndCoin) 
     game_runs::ExpectEntriesAndTheirCoins(results[0], initials, coins);
 }
 
+// Where neither renameat2's flags nor the lock can be had, a save renames over a file another copy
+// may have written meanwhile: the player is told so, once a run, and the save is made.
+TEST_P(RefusedRenameRun, WithoutTheLockTooThePlayerIsToldOnceAndTheSaveIsMade) {
+    harness::RunOptions lost = LostRun(0);
+    lost.environment.push_back("LOCK_ALWAYS_HELD=1");
+    const harness::RunResult run = harness::Run(lost);
+    int coins = 0;
+    ASSERT_NO_FATAL_FAILURE(ExpectSavedAndAddCoins(run, &coins));
+    const std::string told = "cannot swap files and the save folder is not locked";
+    const size_t said = run.output.find(told);
+    EXPECT_NE(said, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(told, said + 1), std::string::npos) << "told once\n" << run.output;
+    game_runs::ExpectEntriesAndTheirCoins(run, {"BAA"}, coins);
+}
+
 const Refusal kRefusals[] = {{"ExchangeRefused", "exchange"}, {"EveryFlagRefused", "flags"}};
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, RefusedRenameRun, ::testing::ValuesIn(kRefusals),
