@@ -75,9 +75,11 @@ inline void AddCoinsEarned(const harness::RunResult& run, int* coins) {
 
 // A start on the save files the copies left reads every copy's entry at the top of the table, in
 // any order, and the coins all of them earned.
+// The save area may be elsewhere (the runs' dataHome).
 inline void ExpectEntriesAndTheirCoins(const harness::RunResult& files, std::vector<std::string> initials,
-                                       int coins) {
+                                       int coins, const std::string& dataHome = "saves") {
     harness::RunOptions next;
+    next.dataHome = dataHome;
     next.saveFiles = files.savedFiles;
     next.programFiles = files.programFiles;
     next.ownProgramFolder = true;

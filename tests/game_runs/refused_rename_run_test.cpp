@@ -291,6 +291,92 @@ TEST_P(RefusedRenameRun, WithoutTheLockTooThePlayerIsToldOnceAndTheSaveIsMade) {
     game_runs::ExpectEntriesAndTheirCoins(run, {"BAA"}, coins);
 }
 
+// A pass-through FUSE file system (bindfs, which answers EINVAL to an exchange) mounted over a
+// folder for as long as it lives; empty where none can be mounted.
+class FuseMount {
+public:
+    explicit FuseMount(const fs::path& root) : source_(root / "source"), mount_(root / "mounted") {
+        const char* bindfs = "/usr/bin/bindfs";
+        if (::access(bindfs, X_OK) != 0 || ::access("/dev/fuse", R_OK | W_OK) != 0) return;
+        fs::create_directories(source_);
+        fs::create_directories(mount_);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::execl(bindfs, bindfs, source_.c_str(), mount_.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        mounted_ = child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+                   WEXITSTATUS(status) == 0;
+    }
+    ~FuseMount() {
+        if (!mounted_) return;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::execlp("umount", "umount", mount_.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        if (child > 0) ::waitpid(child, &status, 0);
+    }
+    FuseMount(const FuseMount&) = delete;
+    FuseMount& operator=(const FuseMount&) = delete;
+    bool mounted() const { return mounted_; }
+    // The folder to write through, and the folder under it.
+    const fs::path& path() const { return mount_; }
+    const fs::path& source() const { return source_; }
+
+private:
+    fs::path source_, mount_;
+    bool mounted_ = false;
+};
+
+// Two and three copies at once with their save area on the FUSE mount.
+TEST(FuseSaveRun, CopiesSavingAtOnceOnAPassThroughFuseMountKeepEveryEntryAndCoin) {
+    std::string pattern = (fs::temp_directory_path() / "fuse_saves_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path root = pattern;
+    {
+        const FuseMount mount(root);
+        if (!mount.mounted()) {
+            std::error_code ignored;
+            fs::remove_all(root, ignored);
+            GTEST_SKIP() << "no FUSE file system can be mounted here (bindfs and /dev/fuse are needed)";
+        }
+        for (int copies = 2; copies <= 3; ++copies) {
+            SCOPED_TRACE(std::to_string(copies) + " copies");
+            std::error_code ignored;
+            fs::remove_all(mount.source() / "SkywardBarrage", ignored);
+            fs::create_directories(mount.source() / "SkywardBarrage");
+            std::ofstream(mount.source() / game_runs::kHiscoreFile, std::ios::binary)
+                << game_runs::ModestHiscores();
+            const std::string before = std::to_string(kLostRunStart.at(kContinueOpens + 1));
+            std::vector<harness::RunOptions> runs;
+            std::vector<std::string> initials;
+            for (int k = 0; k < copies; ++k) {
+                harness::RunOptions run;
+                run.ownProgramFolder = true;
+                run.dataHome = mount.path().string();
+                run.script = "1 watch global.coins\n" + game_runs::LostRunScript(k) + before +
+                             " watch global.coins\n" +
+                             std::to_string(kLostRunStart.at(kContinueOpens + 207)) +
+                             " watch obj_ctrl_gameover.save_failed\n";
+                run.steps = kLostRunStart.at(kContinueOpens + 230);
+                runs.push_back(run);
+                initials.push_back(std::string(1, char('B' + k)) + "AA");
+            }
+            const std::vector<harness::RunResult> results = harness::RunTogether(runs);
+            ASSERT_EQ(results.size(), size_t(copies));
+            int coins = 0;
+            for (const harness::RunResult& run : results)
+                ASSERT_NO_FATAL_FAILURE(ExpectSavedAndAddCoins(run, &coins));
+            game_runs::ExpectEntriesAndTheirCoins(results[0], initials, coins, mount.path().string());
+        }
+    }
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+}
+
 const Refusal kRefusals[] = {{"ExchangeRefused", "exchange"}, {"EveryFlagRefused", "flags"}};
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, RefusedRenameRun, ::testing::ValuesIn(kRefusals),
