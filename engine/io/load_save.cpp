@@ -268,7 +268,7 @@ bool same_file(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// The file in place as it is, or none.
+// The status of a regular file at the path; false for none or anything else.
 bool stat_of(const std::string& path, struct stat* info) {
     return ::lstat(path.c_str(), info) == 0 && S_ISREG(info->st_mode);
 }
@@ -356,7 +356,8 @@ bool rename_if_expected(const std::string& part, const std::string& path) {
 }
 
 // Renames the part over the path so that no file there is lost: exchanged with it (the old one
-// then at the part's name, read and removed), or renamed where there was none.
+// then at the part's name, read, and kept as the held file when another process wrote it), or
+// renamed where there was none.
 bool swap_in(const std::string& part, const std::string& path) {
     LoadSaveFields& io = g_io.load_save;
     std::string old;
