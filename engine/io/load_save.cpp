@@ -394,6 +394,13 @@ void SaveFile_SettleKilledWrites(const char* name) {
     settle_killed_writes(path, separator > 0 ? path.substr(0, separator) : "/", path.substr(separator + 1));
 }
 
+void SaveFile_ReleaseHeld(const char* name) {
+    const std::string path = SavePath_Map(name);
+    if (path.empty()) return;
+    unlink(numbered(path, ".held", long(getpid())).c_str());
+    unlink(numbered(path, ".own", long(getpid())).c_str());
+}
+
 void SaveFile_ExpectBefore(const char* name, bool none, const std::string& expected) {
     LoadSaveFields& io = g_io.load_save;
     io.guarded_path = SavePath_Map(name);

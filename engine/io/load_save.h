@@ -42,6 +42,9 @@ bool SaveFile_Write(const char* name, const void* bytes, size_t count);
 // the killed process's own progress goes), and their leftovers are removed. Run before the file is
 // read to load or save it, under the save area's lock.
 void SaveFile_SettleKilledWrites(const char* name);
+// Gives up the file this process's last write of the name displaced and holds on the disk (a save
+// that merges no more).
+void SaveFile_ReleaseHeld(const char* name);
 // The next SaveFile_Write of the mapped path swaps its file in atomically instead of renaming over
 // the old one, and keeps the old one's bytes when they are not the expected ones (none expected:
 // no file was there): another process wrote it since the caller read it, and the caller merges it.

@@ -249,6 +249,10 @@ void save_file_settle(const ScriptValue& name) {
     SaveFile_SettleKilledWrites(value_get_text(&name));
 }
 
+void save_file_release_held(const ScriptValue& name) {
+    SaveFile_ReleaseHeld(value_get_text(&name));
+}
+
 void save_file_forget_expectation() {
     std::string displaced, written;
     SaveFile_TakeDisplaced(&displaced, &written);

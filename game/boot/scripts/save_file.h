@@ -101,6 +101,8 @@ inline constexpr int kSaveMergeRounds = 8;
 // file displaced and not yet merged: put back in place before the file is read (save_file_present
 // does it too).
 void save_file_settle(const ScriptValue& name);
+// Gives up the file the last write displaced, which the disk keeps until a write merged it.
+void save_file_release_held(const ScriptValue& name);
 // After a write that could not be made: ends the expectation.
 void save_file_forget_expectation();
 // True when another copy has put its own file of the name in place of the one just written (it
@@ -144,7 +146,11 @@ bool save_file_write_merging(const ScriptValue& name, const SaveFileKind& kind, 
         write(file);
         std::string displaced;
         const SaveFinish end = save_file_finish(file, name, &displaced, &merged);
-        if (end.stored && (!end.displaced || round == kSaveMergeRounds)) return true;
+        if (end.stored && !end.displaced) return true;
+        if (end.stored && round == kSaveMergeRounds) {
+            save_file_release_held(name);  // merged no more
+            return true;
+        }
         if (!end.displaced || round == kSaveMergeRounds) {
             save_file_tell_failed(name, end.error);
             return false;
