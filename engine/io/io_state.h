@@ -206,6 +206,12 @@ struct LoadSaveFields {
     // What that write put there, and its file's inode.
     std::string written;
     unsigned long long written_inode = 0;
+    // That write's file is in place (else it failed, or handed another copy's file back and left
+    // that one there); the error of a failed one.
+    bool stored = false;
+    int error = 0;
+    // The file system refused renameat2's flags and the file was renamed over the one it checked.
+    bool renamed_plainly = false;
 };
 
 // The save area's lock file while a take holds it; the record going away lets it go.
@@ -227,6 +233,9 @@ struct SaveLockFields {
     bool loss_told = false;
     // Nothing could be opened to lock the save folder by, and that has been told.
     bool unlocked_told = false;
+    // A file renamed over another without the lock, as a file system refusing renameat2's flags
+    // leaves to do, has been told.
+    bool bare_rename_told = false;
 };
 
 // What this process last read or wrote of its save files, merged into the next save.

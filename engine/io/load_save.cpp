@@ -1,9 +1,11 @@
 #include "engine/io/load_save.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -240,29 +242,164 @@ bool File_ReadRegular(const std::string& path, std::string* bytes, size_t limit)
 
 namespace {
 
+// Beside a save file, a write of a process leaves "<file>.part<pid>", its temporary file (after an
+// exchange, the file it displaced, until it is read); "<file>.own<pid>", another name of the file it
+// put in place while that one has not yet merged what it displaced; and "<file>.held<pid>", a file
+// another process wrote that it displaced and has not yet stored merged. A process killed between
+// leaves them to the next save or load of the file (settle_killed_writes).
+std::string numbered(const std::string& path, const char* kind, long pid) {
+    return path + kind + std::to_string(pid);
+}
+
+// The process a name of those kinds beside the file belongs to, or 0.
+long writer_of(const std::string& entry, const std::string& file) {
+    for (const char* kind : {".own", ".held"}) {
+        const std::string prefix = file + kind;
+        if (entry.compare(0, prefix.size(), prefix) != 0) continue;
+        const char* digits = entry.c_str() + prefix.size();
+        char* end = nullptr;
+        const long pid = std::strtol(digits, &end, 10);
+        if (*digits != '\0' && pid > 0 && (*end == '\0' || std::strcmp(end, ".next") == 0)) return pid;
+    }
+    return 0;
+}
+
+bool same_file(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The status of a regular file at the path; false for none or anything else.
+bool stat_of(const std::string& path, struct stat* info) {
+    return ::lstat(path.c_str(), info) == 0 && S_ISREG(info->st_mode);
+}
+
+// Writes of the file by processes no longer running: where the file in place is still such a
+// write's own, not yet merged with the other process's file it displaced, that file is put back
+// (the killed process's progress is what goes, never another's). Then the leftovers are removed.
+void settle_killed_writes(const std::string& path, const std::string& folder, const std::string& file) {
+    std::vector<long> killed;
+    if (DIR* listing = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(listing)) {
+            const long pid = writer_of(entry->d_name, file);
+            if (pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH) killed.push_back(pid);
+        }
+        ::closedir(listing);
+    }
+    std::sort(killed.begin(), killed.end());
+    killed.erase(std::unique(killed.begin(), killed.end()), killed.end());
+    for (const long pid : killed) {
+        const std::string own = numbered(path, ".own", pid), held = numbered(path, ".held", pid),
+                          part = numbered(path, ".part", pid);
+        struct stat placed = {}, mine = {}, other = {};
+        const bool has_own = stat_of(own, &mine);
+        const bool unfinished = has_own && stat_of(path, &placed) && same_file(placed, mine);
+        bool keep_own = false;
+        if (stat_of(held, &other)) {
+            // Without its own name the write that merged it is stored, or cannot be told: kept.
+            if (unfinished && std::rename(held.c_str(), path.c_str()) == 0)
+                DebugConsole.Output("Put back '%s': the process that displaced it ended first\n",
+                                    path.c_str());
+            else
+                keep_own = true;
+        } else if (has_own && stat_of(part, &other) && !same_file(other, mine)) {
+            // Killed right after its exchange: the part is the file it displaced.
+            if (unfinished && std::rename(part.c_str(), path.c_str()) == 0)
+                DebugConsole.Output("Put back '%s': the process that displaced it ended first\n",
+                                    path.c_str());
+            else
+                keep_own = std::rename(part.c_str(), held.c_str()) == 0;
+        }
+        if (!keep_own) unlink(own.c_str());
+        unlink((own + ".next").c_str());
+    }
+    part_files_remove_leftovers(folder.c_str(), file);
+    if (!killed.empty()) sync_folder(folder);
+}
+
+// Names the part as this process's own file about to be put in place (replacing the name a
+// previous round gave, never leaving none).
+void name_own(const std::string& part, const std::string& path) {
+    const std::string own = numbered(path, ".own", long(getpid()));
+    const std::string next = own + ".next";
+    unlink(next.c_str());
+    if (::link(part.c_str(), next.c_str()) != 0 || std::rename(next.c_str(), own.c_str()) != 0)
+        unlink(next.c_str());
+}
+
+// The file system does not do what renameat2 asked of it (many network, FUSE and FAT ones refuse
+// its flags): the rename itself did not fail.
+bool flag_refused(int error) {
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+// Without renameat2's flags: the file there now is read and the part renamed over it only when it is
+// the one expected (none expected: none there). Another copy's file is handed back to be merged and
+// stays in place until a write that holds it replaces it. Exact while the save folder is locked.
+bool rename_if_expected(const std::string& part, const std::string& path) {
+    LoadSaveFields& io = g_io.load_save;
+    io.renamed_plainly = true;
+    std::string now;
+    struct stat there = {};
+    // Anything but a readable save-sized file is renamed over as ever (a folder refuses it).
+    const bool file = ::lstat(path.c_str(), &there) == 0 && S_ISREG(there.st_mode) &&
+                      File_ReadRegular(path, &now, size_t(1) << 20);
+    if (file && (io.expect_none || now != io.expected)) {
+        // What is in place, which the next round expects.
+        io.written = now;
+        io.displaced = true;
+        io.displaced_bytes = std::move(now);
+        return true;
+    }
+    if (std::rename(part.c_str(), path.c_str()) != 0) return false;
+    io.stored = true;
+    return true;
+}
+
 // Renames the part over the path so that no file there is lost: exchanged with it (the old one
-// then at the part's name, read and removed), or renamed where there was none.
+// then at the part's name, read, and kept as the held file when another process wrote it), or
+// renamed where there was none.
 bool swap_in(const std::string& part, const std::string& path) {
     LoadSaveFields& io = g_io.load_save;
     std::string old;
     bool had = false;
     if (::renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+        if (flag_refused(errno)) return rename_if_expected(part, path);
         if (errno != EEXIST) return false;
         // Only a file is swapped out; anything else is renamed over as ever (a folder refuses it).
         struct stat there = {};
         if (::lstat(path.c_str(), &there) != 0 || !S_ISREG(there.st_mode))
-            return std::rename(part.c_str(), path.c_str()) == 0;
-        if (::renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) != 0) return false;
+            return (io.stored = std::rename(part.c_str(), path.c_str()) == 0);
+        if (::renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) != 0)
+            return flag_refused(errno) && rename_if_expected(part, path);
         had = true;
         File_ReadRegular(part, &old, size_t(1) << 20);
-        unlink(part.c_str());
     }
+    io.stored = true;
     io.displaced = had && (io.expect_none || old != io.expected);
+    // Another process's file stays on the disk until a write that merged it is in place.
+    if (io.displaced)
+        std::rename(part.c_str(), numbered(path, ".held", long(getpid())).c_str());
+    else
+        unlink(part.c_str());
     if (io.displaced) io.displaced_bytes = std::move(old);
     return true;
 }
 
 }  // namespace
+
+void SaveFile_SettleKilledWrites(const char* name) {
+    const std::string path = SavePath_Map(name);
+    const size_t separator = path.rfind('/');
+    if (path.empty() || separator == std::string::npos || separator + 1 == path.size()) return;
+    settle_killed_writes(path, separator > 0 ? path.substr(0, separator) : "/", path.substr(separator + 1));
+}
+
+void SaveFile_ReleaseHeld(const char* name) {
+    const std::string path = SavePath_Map(name);
+    if (path.empty()) return;
+    unlink(numbered(path, ".held", long(getpid())).c_str());
+    unlink(numbered(path, ".own", long(getpid())).c_str());
+}
 
 void SaveFile_ExpectBefore(const char* name, bool none, const std::string& expected) {
     LoadSaveFields& io = g_io.load_save;
@@ -271,11 +408,15 @@ void SaveFile_ExpectBefore(const char* name, bool none, const std::string& expec
     io.expected = expected;
     io.displaced = false;
     io.displaced_bytes.clear();
+    io.stored = false;
+    io.error = 0;
+    io.renamed_plainly = false;
 }
 
-bool SaveFile_TakeDisplaced(std::string* displaced_bytes, std::string* written) {
+bool SaveFile_TakeDisplaced(std::string* displaced_bytes, std::string* written, SaveOutcome* outcome) {
     LoadSaveFields& io = g_io.load_save;
     const bool displaced = io.displaced;
+    if (outcome != nullptr) *outcome = {io.stored, io.error, io.renamed_plainly};
     *displaced_bytes = std::move(io.displaced_bytes);
     *written = std::move(io.written);
     io.written.clear();
@@ -283,6 +424,8 @@ bool SaveFile_TakeDisplaced(std::string* displaced_bytes, std::string* written) 
     io.expected.clear();
     io.displaced = false;
     io.displaced_bytes.clear();
+    io.stored = false;
+    io.error = 0;
     return displaced;
 }
 
@@ -303,7 +446,10 @@ bool SaveFile_Write(const char* name, const void* bytes, size_t count) {
     // old file whole.
     const std::string part = path + ".part" + std::to_string(getpid());
     FILE* file = create_fresh(part);
-    if (file == nullptr) return false;
+    if (file == nullptr) {
+        if (g_io.load_save.guarded_path == path) g_io.load_save.error = errno;
+        return false;
+    }
     std::snprintf(g_io.load_save.part_path, sizeof g_io.load_save.part_path, "%s", part.c_str());
     g_partOpen = 1;
     const bool written = (count == 0 || std::fwrite(bytes, 1, count, file) == count) &&
@@ -316,13 +462,33 @@ bool SaveFile_Write(const char* name, const void* bytes, size_t count) {
         g_io.load_save.written.assign(static_cast<const char*>(bytes), count);
     }
     const bool closed = std::fclose(file) == 0;
+    if (guarded && closed && written) name_own(part, path);
+    // From the swap on, the part may hold another process's file: a signal ending this one leaves
+    // it to the next save.
+    if (guarded) g_partOpen = 0;
     const bool stored =
         closed && written && (guarded ? swap_in(part, path) : std::rename(part.c_str(), path.c_str()) == 0);
-    if (!stored) unlink(part.c_str());
-    if (guarded) g_io.load_save.written_inode = stored ? inode : 0;
+    const int error = errno;
+    if (!stored || (guarded && !g_io.load_save.stored)) unlink(part.c_str());
+    const std::string file_name = path.substr(path.rfind('/') + 1);
+    if (guarded) {
+        LoadSaveFields& io = g_io.load_save;
+        io.written_inode = stored && io.stored ? inode : 0;
+        if (!stored) io.error = error;
+        // Done unless a file displaced now waits to be merged: the held file goes once a write that
+        // merged it is in place, then the own name (never before it).
+        const std::string held = numbered(path, ".held", long(getpid()));
+        const bool waiting = stored && io.stored && io.displaced;
+        if (stored && io.stored && !io.displaced) unlink(held.c_str());
+        struct stat still = {};
+        if (!waiting && !stat_of(held, &still)) unlink(numbered(path, ".own", long(getpid())).c_str());
+    }
     g_partOpen = 0;
     if (!stored) return false;
-    part_files_remove_leftovers(folder.c_str(), path.substr(path.rfind('/') + 1));
+    if (guarded)
+        settle_killed_writes(path, folder, file_name);
+    else
+        part_files_remove_leftovers(folder.c_str(), file_name);
     if (!sync_folder(folder))
         DebugConsole.Output("Warning! the folder of '%s' could not be flushed\n", path.c_str());
     return true;

@@ -37,13 +37,29 @@ bool File_ReadRegular(const std::string& path, std::string* bytes, size_t limit)
 // renames it over the target and flushes the folder: a crash or power loss leaves the old file or
 // the new one, never a torn or empty one. False when it cannot be written completely.
 bool SaveFile_Write(const char* name, const void* bytes, size_t count);
+// Settles the writes of the file by processes that were killed inside them: a file another process
+// wrote that such a write displaced and had not yet stored merged is put back in its place (only
+// the killed process's own progress goes), and their leftovers are removed. Run before the file is
+// read to load or save it, under the save area's lock.
+void SaveFile_SettleKilledWrites(const char* name);
+// Gives up the file this process's last write of the name displaced and holds on the disk (a save
+// that merges no more).
+void SaveFile_ReleaseHeld(const char* name);
 // The next SaveFile_Write of the mapped path swaps its file in atomically instead of renaming over
 // the old one, and keeps the old one's bytes when they are not the expected ones (none expected:
 // no file was there): another process wrote it since the caller read it, and the caller merges it.
 void SaveFile_ExpectBefore(const char* name, bool none, const std::string& expected);
+// How that write ended: its file in place (else it failed, with the error, or handed back another
+// process's file and left that one where it was), and whether the file system refused renameat2's
+// flags so that the file was renamed over the one read just before (exact only under a lock).
+struct SaveOutcome {
+    bool stored = false;
+    int error = 0;
+    bool renamed_plainly = false;
+};
 // After that write: true and the replaced file's bytes when it was not the expected one; the bytes
-// written. Ends the expectation.
-bool SaveFile_TakeDisplaced(std::string* displaced, std::string* written);
+// written; how it ended. Ends the expectation.
+bool SaveFile_TakeDisplaced(std::string* displaced, std::string* written, SaveOutcome* outcome = nullptr);
 // True when the file of the name is no longer the one the last expected write put there: another
 // process has swapped its own in since.
 bool SaveFile_ReplacedSince(const char* name);

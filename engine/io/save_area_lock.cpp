@@ -75,3 +75,13 @@ bool save_lock_first_loss_told() {
     g_io.save_lock.loss_told = true;
     return true;
 }
+
+bool save_lock_held() {
+    return g_io.save_lock.file.fd >= 0;
+}
+
+bool save_lock_first_bare_rename_told() {
+    if (g_io.save_lock.bare_rename_told) return false;
+    g_io.save_lock.bare_rename_told = true;
+    return true;
+}

@@ -30,3 +30,8 @@ SaveLockTake save_lock_take(const std::string& path, std::chrono::milliseconds p
 void save_lock_release();
 // True for the first call of the run: a save that went without the lock is told once.
 bool save_lock_first_loss_told();
+// True while a take holds the lock file.
+bool save_lock_held();
+// True for the first call of the run: a save renamed over another copy's file without the lock is
+// told once.
+bool save_lock_first_bare_rename_told();

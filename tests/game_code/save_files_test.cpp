@@ -445,10 +445,21 @@ TEST_F(MirroredSaves, TheCopyBesideTheProgramIsJudgedByItsBytesNotItsTime) {
     fs::last_write_time(Beside("unlock.qzr"), in_2030);
     EXPECT_EQ(load(), 9.0);
 
-    // A copy put there since (from another machine, dated long ago) is the newer one: it is brought
-    // in, and the save folder's file it replaces is kept aside as a damaged one is.
+    // A copy another copy of the game left there, older than the save folder's file (a copy-out
+    // landing after a later save), is not brought in: the later save merged it.
+    save(20);
+    const std::string twenty = Bytes(SaveFile("unlock.qzr"));
+    save(21);
+    std::ofstream(Beside("unlock.qzr"), std::ios::binary | std::ios::trunc) << twenty;
+    EXPECT_EQ(load(), 21.0);
+    EXPECT_FALSE(fs::exists(SaveFile("broke_unlock.qzr")));
+
+    // A copy put there since (from another machine, dated long ago: bytes this save folder never left
+    // there, here by its record forgotten) is the newer one: it is brought in, and the save folder's
+    // file it replaces is kept aside as a damaged one is.
     save(4);
     const std::string four = Bytes(SaveFile("unlock.qzr"));
+    fs::remove(SaveFile("unlock.qzr.mirror"));
     save(11);
     const std::string eleven = Bytes(SaveFile("unlock.qzr"));
     fs::remove(SaveFile("broke_unlock.qzr"));

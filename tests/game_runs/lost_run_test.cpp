@@ -23,29 +23,17 @@
 
 namespace {
 
-using lost_run::AddCoinsEarned;
-using lost_run::kContinueOpens;
-using lost_run::kStart;
-using lost_run::LostRunScript;
-using lost_run::LostRunWatched;
-using lost_run::WaitStopped;
+using game_runs::AddCoinsEarned;
+using game_runs::kContinueOpens;
+using game_runs::LostRunScript;
+using game_runs::LostRunWatched;
+using game_runs::WaitStopped;
+const game_runs::RunScript& kStart = game_runs::kLostRunStart;
 
 // A start on the save files the two copies left reads both their entries, in either order, and the
 // coins both earned.
 void ExpectBothEntriesAndTheirCoins(const harness::RunResult& files, int coins) {
-    harness::RunOptions next;
-    next.saveFiles = files.savedFiles;
-    next.programFiles = files.programFiles;
-    next.ownProgramFolder = true;
-    next.steps = 5;
-    next.script = "5 watch global.hiscore[1,0]\n5 watch global.hiscore[2,0]\n5 watch global.coins\n";
-    const std::string again = harness::Run(next).trace;
-    const std::string top = LostRunWatched(again, 5, "global.hiscore[1,0]"),
-                      second_row = LostRunWatched(again, 5, "global.hiscore[2,0]");
-    EXPECT_TRUE((top == "\"BAA\"" && second_row == "\"CAA\"") ||
-                (top == "\"CAA\"" && second_row == "\"BAA\""))
-        << again;
-    EXPECT_EQ(LostRunWatched(again, 5, "global.coins"), std::to_string(coins)) << again;
+    game_runs::ExpectEntriesAndTheirCoins(files, {"BAA", "CAA"}, coins);
 }
 
 TEST(LostRun, TheRefusedContinueLeadsToTheInitialsAndTheNextStartReadsThemBack) {

@@ -64,7 +64,7 @@ pid_t StopBeforeItsSwap(const fs::path& folder, const std::string& name, const s
         if (pid == 0 || (only != 0 && pid != only)) continue;
         ::kill(pid, SIGSTOP);
         std::error_code ignored;
-        if (lost_run::WaitStopped(pid) &&
+        if (game_runs::WaitStopped(pid) &&
             fs::exists(folder / (name + ".part" + std::to_string(pid)), ignored) &&
             harness::ReadWholeFile(folder / name) == before)
             return pid;
@@ -163,16 +163,16 @@ std::string NextStart(const harness::RunResult& files, const std::string& watche
 }
 
 std::string WatchedOnStart(const std::string& trace, const std::string& what) {
-    return lost_run::LostRunWatched(trace, 5, what);
+    return game_runs::LostRunWatched(trace, 5, what);
 }
 
 // A lost run whose initials start one letter past B for each extra step down, with the coins
-// watched for lost_run::AddCoinsEarned.
+// watched for game_runs::AddCoinsEarned.
 harness::RunOptions LostRunOfACopy(int extraDowns) {
     harness::RunOptions run;
-    run.script = "1 watch global.coins\n" + lost_run::LostRunScript(extraDowns) +
-                 std::to_string(lost_run::kStart.at(lost_run::kContinueOpens + 1)) + " watch global.coins\n";
-    run.steps = lost_run::kStart.at(lost_run::kContinueOpens + 230);
+    run.script = "1 watch global.coins\n" + game_runs::LostRunScript(extraDowns) +
+                 std::to_string(game_runs::kLostRunStart.at(game_runs::kContinueOpens + 1)) + " watch global.coins\n";
+    run.steps = game_runs::kLostRunStart.at(game_runs::kContinueOpens + 230);
     run.ownProgramFolder = true;
     run.saveFiles = {{game_runs::kHiscoreFile, game_runs::ModestHiscores()}};
     return run;
@@ -190,8 +190,8 @@ TEST(SaveMergeRun, ThreeEqualLostRunsAreThreeRows) {
         lost.programFiles = files.programFiles;
         files = harness::Run(lost);
         ASSERT_EQ(files.exitCode, 0) << files.output;
-        const std::string made = lost_run::LostRunWatched(
-            files.trace, int(lost_run::kStart.at(lost_run::kContinueOpens + 1)), "global.myscore");
+        const std::string made = game_runs::LostRunWatched(
+            files.trace, int(game_runs::kLostRunStart.at(game_runs::kContinueOpens + 1)), "global.myscore");
         if (run > 0) {
             ASSERT_EQ(made, score) << "the runs are alike";
         }
@@ -240,7 +240,7 @@ TEST(SaveMergeRun, AThirdCopySavingBetweenTwoRoundsOfAnotherLosesNoEntry) {
     for (size_t k = 0; k < 3; ++k) {
         const harness::RunResult run = copies.Result(k);
         EXPECT_EQ(run.exitCode, 0) << run.output;
-        ASSERT_NO_FATAL_FAILURE(lost_run::AddCoinsEarned(run, &coins));
+        ASSERT_NO_FATAL_FAILURE(game_runs::AddCoinsEarned(run, &coins));
     }
     const std::string trace = NextStart(copies.Files(),
                                         "5 watch global.hiscore[1,0]\n5 watch global.hiscore[2,0]\n"
@@ -310,9 +310,9 @@ TEST_P(SameUnlockRun, IsPaidForOnce) {
     for (size_t k = 0; k < 2; ++k) {
         const harness::RunResult run = copies.Result(k);
         EXPECT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_EQ(lost_run::LostRunWatched(run.trace, 110, "global.axelunlocked"), "1") << run.trace;
+        EXPECT_EQ(game_runs::LostRunWatched(run.trace, 110, "global.axelunlocked"), "1") << run.trace;
         // The copy whose purchase was given back holds its medals again.
-        EXPECT_EQ(lost_run::LostRunWatched(run.trace, 110, "global.medaltotal"), "50") << run.trace;
+        EXPECT_EQ(game_runs::LostRunWatched(run.trace, 110, "global.medaltotal"), "50") << run.trace;
     }
     const std::string trace =
         NextStart(copies.Files(), "5 watch global.medaltotal\n5 watch global.axelunlocked\n");

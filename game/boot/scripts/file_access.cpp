@@ -1,8 +1,10 @@
 // The scripts over the file-access library ("nsfs"): its initialiser, the mirror copy of a save
 // file beside the executable, its status texts and the buffer helpers.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/code/crc32.h"
 #include "engine/io/save_area_paths.h"
@@ -12,12 +14,16 @@ namespace {
 
 // The copy beside the executable is told apart by its bytes, never by file times (a clock set
 // wrong, or files unpacked from another machine, would date it ahead of every later save). The
-// save folder keeps a record, "<name>.mirror", of the copy as it last left it: a copy that still
-// matches is one it wrote itself, never newer than its own file (a later copy-out failed at
-// most); a copy that differs was put there since, and is the newer one.
+// save folder keeps a record, "<name>.mirror", of the copies it last left there, one a line: a copy
+// that matches one of them is one a copy of the game wrote itself, never newer than the save folder's
+// own file, which every later save merged into (another copy's copy-out may land after a newer save);
+// a copy that matches none was put there since, and is the newer one.
 ScriptValue record_path(const ScriptValue& name) {
     return global[var::main_dir] + "\\" + name + ".mirror";
 }
+
+// The copies a record keeps.
+constexpr size_t kRecordedCopies = 16;
 
 // Size and CRC-32 of the file's bytes, or "" when it is not a regular file of a save file's size.
 std::string digest_of(const ScriptValue& path) {
@@ -29,29 +35,46 @@ std::string digest_of(const ScriptValue& path) {
     return text;
 }
 
-std::string recorded(const ScriptValue& name) {
+// The digests the record holds, oldest first.
+std::vector<std::string> recorded(const ScriptValue& name) {
     std::string bytes;
-    if (!game::read_regular_file(record_path(name), &bytes)) return "";
-    return bytes;
+    std::vector<std::string> digests;
+    if (!game::read_regular_file(record_path(name), &bytes)) return digests;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = bytes.size();
+        if (end > start) digests.push_back(bytes.substr(start, end - start));
+        start = end + 1;
+    }
+    return digests;
 }
 
+// Adds the digest to the record, which keeps the latest ones.
 void record(const ScriptValue& name, const std::string& digest) {
+    if (digest.empty()) return;
+    std::vector<std::string> digests = recorded(name);
+    digests.push_back(digest);
+    const size_t from = digests.size() > kRecordedCopies ? digests.size() - kRecordedCopies : 0;
     const ScriptValue file = call(builtin_fn::file_text_open_write, record_path(name));
     if (game::real_of(file) < 0) return;
-    call(builtin_fn::file_text_write_string, file, digest.c_str());
+    for (size_t k = from; k < digests.size(); ++k) {
+        call(builtin_fn::file_text_write_string, file, digests[k].c_str());
+        call(builtin_fn::file_text_writeln, file);
+    }
     call(builtin_fn::file_text_close, file);
 }
 
 // Bringing the copy in is worth it when this player's game wrote it (another account's copy beside
 // a shared program folder is that player's progress, even at a first start) and the save folder has
-// no file of the name or the copy is not the one this save folder left there. A save folder file with no
+// no file of the name or the copy is none this save folder left there. A save folder file with no
 // record keeps its place.
 bool bring_in_worth_it(const ScriptValue& beside, const ScriptValue& saved, const ScriptValue& name) {
     if (!save_path_is_regular_file(value_get_text(&beside))) return false;
     if (game::written_by_another_account(beside)) return false;
     if (!save_path_exists(value_get_text(&saved))) return true;
-    const std::string left = recorded(name);
-    return !left.empty() && digest_of(beside) != left;
+    const std::vector<std::string> left = recorded(name);
+    return !left.empty() && std::find(left.begin(), left.end(), digest_of(beside)) == left.end();
 }
 
 constexpr const char* kStatusTexts[9] = {
@@ -87,23 +110,33 @@ GAME_SCRIPT(scr_file_trans) {
         inward ? bring_in_worth_it(beside, saved, name) : save_path_is_regular_file(value_get_text(&saved));
     if (!worth_it) return result;
     // The save folder's file is kept aside before the copy replaces it.
-    if (inward && save_path_is_regular_file(value_get_text(&saved))) {
-        const ScriptValue kept = game::save_file_keep_before_replacing(name);
+    const bool replacing = inward && save_path_is_regular_file(value_get_text(&saved));
+    ScriptValue kept = "";
+    if (replacing) {
+        kept = game::save_file_keep_before_replacing(name);
         if (kept == ScriptValue("")) {
             show_debug_message(
                 "The copy of " + name +
                 " beside the game was not loaded: the save folder's own could not be kept aside");
             return result;
         }
+    }
+    // Recorded before it is copied out: a start between the two knows the copy for its own.
+    if (!inward) record(name, digest_of(saved));
+    result = call(builtin_fn::file_copy_ns, from, to);
+    const bool copied = game::real_of(result) == 1;
+    if (copied && inward) record(name, digest_of(beside));
+    if (replacing && copied) {
         show_debug_message("The copy of " + name +
                            " beside the game was loaded; the save folder's own is kept as " + kept);
         // Told to the player too: their own save was replaced. Once, as the record then matches.
         show_message("Your " + name +
                      " was replaced by a newer copy beside the game; the old one is kept as " +
                      game::native_path(global[var::main_dir] + "\\" + kept).c_str());
+    } else if (replacing) {
+        show_debug_message("The copy of " + name +
+                           " beside the game could not be loaded; the save folder's own is");
     }
-    result = call(builtin_fn::file_copy_ns, from, to);
-    if (game::real_of(result) == 1) record(name, digest_of(beside));
     return result;
 }
 

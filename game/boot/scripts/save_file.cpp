@@ -188,6 +188,7 @@ bool read_regular_file(const ScriptValue& path, std::string* bytes) {
 
 bool save_file_present(const ScriptValue& name, const SaveFileKind& kind) {
     SaveFolderLock lock;
+    save_file_settle(name);
     save_file_bring_in(name, kind, save_file_bytes_whole);
     const ScriptValue beside = self_var(builtin_var::working_directory) + name;
     const bool theirs = call(builtin_fn::file_exists_ns, beside) > 0.5 && written_by_another_account(beside);
@@ -243,8 +244,18 @@ void save_file_expect(const ScriptValue& name, bool none, const std::string& mer
     SaveFile_ExpectBefore(value_get_text(&name), none, merged);
 }
 
-bool save_file_displaced(std::string* displaced, std::string* written) {
-    return SaveFile_TakeDisplaced(displaced, written);
+void save_file_settle(const ScriptValue& name) {
+    if (call(builtin_fn::string_length, global[var::main_dir]) == 0) return;
+    SaveFile_SettleKilledWrites(value_get_text(&name));
+}
+
+void save_file_release_held(const ScriptValue& name) {
+    SaveFile_ReleaseHeld(value_get_text(&name));
+}
+
+void save_file_forget_expectation() {
+    std::string displaced, written;
+    SaveFile_TakeDisplaced(&displaced, &written);
 }
 
 bool save_file_replaced_since(const ScriptValue& name) {
@@ -282,9 +293,29 @@ void save_file_write_line(double handle, const ScriptValue& text, const SaveFile
     call(builtin_fn::file_text_writeln, handle);
 }
 
-void save_file_finish(double handle, const ScriptValue& name) {
+SaveFinish save_file_finish(double handle, const ScriptValue& name, std::string* displaced,
+                            std::string* in_place) {
     call(builtin_fn::file_text_close, handle);
-    if (global[var::USE_EXT] > 0.5) script(pvl_Script_scr_file_trans, name, 1);
+    SaveOutcome outcome;
+    SaveFinish end;
+    end.displaced = SaveFile_TakeDisplaced(displaced, in_place, &outcome);
+    end.stored = outcome.stored;
+    end.error = outcome.error;
+    // Renamed over whatever another copy may have put there since it was read: safe only while the
+    // save folder is locked.
+    if (outcome.renamed_plainly && !save_lock_held() && save_lock_first_bare_rename_told())
+        call(builtin_fn::show_message,
+             "The save folder's file system cannot swap files and the save folder is not locked: a save "
+             "another copy of the game makes at the same time may be lost");
+    if (end.stored && global[var::USE_EXT] > 0.5) script(pvl_Script_scr_file_trans, name, 1);
+    return end;
+}
+
+void save_file_tell_failed(const ScriptValue& name, int error) {
+    std::string said = "Could not save " + native_path(in_save_folder(name));
+    if (error != 0) said += std::string(": ") + std::strerror(error);
+    std::fprintf(stderr, "%s\n", said.c_str());
+    call(builtin_fn::show_debug_message, said.c_str());
 }
 
 }  // namespace game

@@ -93,25 +93,45 @@ bool save_file_read_saved(const ScriptValue& name, std::string* bytes);
 double save_file_open_bytes(const std::string& bytes, const SaveFileKind& kind);
 // A save writes the file of the name over the one it merged (its bytes, or none): should another
 // copy of the game have written the file since, the next save_file_finish hands that one back
-// through save_file_displaced instead of losing it, and the save merges it and writes again.
+// instead of losing it, and the save merges it and writes again.
 void save_file_expect(const ScriptValue& name, bool none, const std::string& merged);
 // How many times a save merges a file another copy wrote meanwhile and writes again.
 inline constexpr int kSaveMergeRounds = 8;
-// After save_file_finish: true and the file another copy wrote, when the write replaced one it did
-// not merge; the bytes written.
-bool save_file_displaced(std::string* displaced, std::string* written);
+// A copy of the game killed inside its save of the file of the name may have left another copy's
+// file displaced and not yet merged: put back in place before the file is read (save_file_present
+// does it too).
+void save_file_settle(const ScriptValue& name);
+// Gives up the file the last write displaced, which the disk keeps until a write merged it.
+void save_file_release_held(const ScriptValue& name);
+// After a write that could not be made: ends the expectation.
+void save_file_forget_expectation();
 // True when another copy has put its own file of the name in place of the one just written (it
 // merged this one's, as every save does).
 bool save_file_replaced_since(const ScriptValue& name);
-// Closes the file and, with mirroring on, copies it beside the executable.
-void save_file_finish(double handle, const ScriptValue& name);
+
+// How the write of save_file_finish ended: its file in place, and another copy's file handed back to
+// merge (the one it replaced, or the one it left in place where the file system cannot swap files).
+struct SaveFinish {
+    bool stored = false;
+    bool displaced = false;
+    // The error of a write that failed, or 0.
+    int error = 0;
+};
+// Closes the file and ends the expectation: the file another copy wrote, when there is one to merge,
+// and the bytes now in place. With mirroring on, a file put in place is copied beside the executable.
+SaveFinish save_file_finish(double handle, const ScriptValue& name, std::string* displaced,
+                            std::string* in_place);
+// A save of the file of the name that failed (with the error, or 0), told on standard error and the
+// console; the caller tells it on the game's screen.
+void save_file_tell_failed(const ScriptValue& name, int error);
 
 // A save of the file of the name: the file as saved now is read and handed to merge(bytes, false),
 // then write(handle) writes the file. Should another copy have written the file since it was read
 // (one that went without the lock), that file is handed to merge(bytes, true) and the file written
-// again, up to kSaveMergeRounds times. False when the file could not be made.
+// again, up to kSaveMergeRounds times. False, told, when the file could not be put in place.
 template <class Write, class Merge>
 bool save_file_write_merging(const ScriptValue& name, const SaveFileKind& kind, Write write, Merge merge) {
+    save_file_settle(name);
     std::string merged;
     bool none = !save_file_read_saved(name, &merged);
     merge(merged, false);
@@ -119,14 +139,22 @@ bool save_file_write_merging(const ScriptValue& name, const SaveFileKind& kind, 
         save_file_expect(name, none, merged);
         const double file = save_file_create(name, kind);
         if (file < 0) {
-            std::string displaced, written;
-            save_file_displaced(&displaced, &written);  // ends the expectation
+            save_file_forget_expectation();
+            save_file_tell_failed(name, 0);
             return false;
         }
         write(file);
-        save_file_finish(file, name);
         std::string displaced;
-        if (!save_file_displaced(&displaced, &merged) || round == kSaveMergeRounds) return true;
+        const SaveFinish end = save_file_finish(file, name, &displaced, &merged);
+        if (end.stored && !end.displaced) return true;
+        if (end.stored && round == kSaveMergeRounds) {
+            save_file_release_held(name);  // merged no more
+            return true;
+        }
+        if (!end.displaced || round == kSaveMergeRounds) {
+            save_file_tell_failed(name, end.error);
+            return false;
+        }
         none = false;
         merge(displaced, true);
     }
