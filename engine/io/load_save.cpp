@@ -286,11 +286,16 @@ bool SaveFile_TakeDisplaced(std::string* displaced_bytes, std::string* written) 
     return displaced;
 }
 
+WrittenSaveFile::~WrittenSaveFile() {
+    if (fd >= 0) ::close(fd);
+}
+
 bool SaveFile_ReplacedSince(const char* name) {
-    struct stat now = {};
+    struct stat mine = {}, now = {};
     const std::string path = SavePath_Map(name);
-    return g_io.load_save.written_inode != 0 && !path.empty() && ::stat(path.c_str(), &now) == 0 &&
-           (unsigned long long)now.st_ino != g_io.load_save.written_inode;
+    const int fd = g_io.load_save.written_file.fd;
+    return fd >= 0 && !path.empty() && ::fstat(fd, &mine) == 0 && ::stat(path.c_str(), &now) == 0 &&
+           (now.st_ino != mine.st_ino || now.st_dev != mine.st_dev);
 }
 
 bool SaveFile_Write(const char* name, const void* bytes, size_t count) {
@@ -309,17 +314,21 @@ bool SaveFile_Write(const char* name, const void* bytes, size_t count) {
     const bool written = (count == 0 || std::fwrite(bytes, 1, count, file) == count) &&
                          std::fflush(file) == 0 && fsync(fileno(file)) == 0;
     const bool guarded = !g_io.load_save.guarded_path.empty() && g_io.load_save.guarded_path == path;
-    unsigned long long inode = 0;
+    int held = -1;
     if (guarded) {
-        struct stat made = {};
-        inode = fstat(fileno(file), &made) == 0 ? (unsigned long long)made.st_ino : 0;
+        held = ::fcntl(fileno(file), F_DUPFD_CLOEXEC, 0);
         g_io.load_save.written.assign(static_cast<const char*>(bytes), count);
     }
     const bool closed = std::fclose(file) == 0;
     const bool stored =
         closed && written && (guarded ? swap_in(part, path) : std::rename(part.c_str(), path.c_str()) == 0);
     if (!stored) unlink(part.c_str());
-    if (guarded) g_io.load_save.written_inode = stored ? inode : 0;
+    if (guarded) {
+        int& kept = g_io.load_save.written_file.fd;
+        if (kept >= 0) ::close(kept);
+        kept = stored ? held : -1;
+        if (!stored && held >= 0) ::close(held);
+    }
     g_partOpen = 0;
     if (!stored) return false;
     part_files_remove_leftovers(folder.c_str(), path.substr(path.rfind('/') + 1));

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -225,6 +226,20 @@ pid_t StopInsideASave(const fs::path& folder, pid_t other) {
     return 0;
 }
 
+// The copies' folder (their output, traces, save and program folders): removed when the case
+// passed, kept and named when it failed.
+struct KeptIfFailed {
+    fs::path root;
+    ~KeptIfFailed() {
+        if (::testing::Test::HasFailure()) {
+            std::cerr << "the copies' folder is kept: " << root.string() << "\n";
+            return;
+        }
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+};
+
 class StoppedSaveRun : public ::testing::TestWithParam<StoppedSave> {};
 
 TEST_P(StoppedSaveRun, BothEntriesAndBothCopiesCoinsSurvive) {
@@ -234,6 +249,7 @@ TEST_P(StoppedSaveRun, BothEntriesAndBothCopiesCoinsSurvive) {
     std::string pattern = (fs::temp_directory_path() / "stopped_save_XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     const fs::path root = pattern;
+    const KeptIfFailed kept{root};
     const fs::path saves = root / "saves" / "SkywardBarrage";
     const std::string before = std::to_string(kStart.at(kContinueOpens + 1));
     const int seen = int(kStart.at(kContinueOpens + 207));
@@ -282,8 +298,6 @@ TEST_P(StoppedSaveRun, BothEntriesAndBothCopiesCoinsSurvive) {
     }
     harness::RunResult files;
     harness::detail::Collect(first, root, &files);
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
     ASSERT_NE(held, 0) << "the first copy was never caught inside a save\n" << results[0].output;
     if (param.secondRenamesLast) {
         ASSERT_NE(later, 0) << "the second copy was never caught inside a save";
