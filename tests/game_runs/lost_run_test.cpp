@@ -227,16 +227,19 @@ pid_t StopInsideASave(const fs::path& folder, pid_t other) {
 }
 
 // The copies' folder (their output, traces, save and program folders): removed when the case
-// passed, kept and named when it failed.
+// passed; when it failed, moved out of the test program's own temporary folder, which goes with the
+// program, to the folder that holds that one, and named.
 struct KeptIfFailed {
     fs::path root;
     ~KeptIfFailed() {
-        if (::testing::Test::HasFailure()) {
-            std::cerr << "the copies' folder is kept: " << root.string() << "\n";
+        std::error_code error;
+        if (!::testing::Test::HasFailure()) {
+            fs::remove_all(root, error);
             return;
         }
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
+        const fs::path kept = root.parent_path().parent_path() / root.filename();
+        fs::rename(root, kept, error);
+        std::cerr << "the copies' folder is kept: " << (error ? root : kept).string() << "\n";
     }
 };
 
