@@ -15,12 +15,6 @@
 
 namespace {
 
-size_t TimesSaid(const std::string& text, const std::string& line) {
-    size_t count = 0;
-    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
-    return count;
-}
-
 TEST(ExitDeadlineRun, TheEndEndsWithinItsDeadlineWhenTheWallClockStepsBack) {
     const struct {
         const char* name;
@@ -60,7 +54,7 @@ TEST(ExitDeadlineRun, TheEndEndsWithinItsDeadlineWhenTheWallClockStepsBack) {
         // Ended at the deadline: said once.
         ASSERT_NE(cases[k].late, nullptr) << run.exitCode << "\n" << run.output;
         EXPECT_EQ(run.exitCode, cases[k].signal != 0 ? 128 + cases[k].signal : 1) << run.output;
-        EXPECT_EQ(TimesSaid(run.output, cases[k].late), 1u) << run.output;
+        EXPECT_EQ(harness::CountOf(run.output, cases[k].late), 1u) << run.output;
     }
 }
 

@@ -17,12 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-size_t CountOf(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
-}
-
 TEST(OptionValuesRun, OptionValuesThatCannotBeTakenAreSaidOnceEach) {
     const fs::path folder = fs::temp_directory_path() / ("option_values_" + std::to_string(getpid()));
     fs::create_directories(folder);
@@ -62,7 +56,7 @@ TEST(OptionValuesRun, OptionValuesThatCannotBeTakenAreSaidOnceEach) {
     for (size_t k = 0; k < results.size(); ++k) {
         SCOPED_TRACE(cases[k].says);
         EXPECT_EQ(results[k].exitCode, 0) << results[k].output;
-        EXPECT_EQ(CountOf(results[k].output, cases[k].says + "\n"), 1u) << results[k].output;
+        EXPECT_EQ(harness::CountOf(results[k].output, cases[k].says + "\n"), 1u) << results[k].output;
         EXPECT_NE(results[k].trace.find("watch 1 global.main_dir"), std::string::npos) << results[k].trace;
     }
     fs::remove_all(folder);
@@ -125,10 +119,10 @@ TEST(OptionValuesRun, SettingsOutOfWhatTheyCanTakeAreHeldAndSaidOnceEach) {
             << run.trace;
         const std::string line = std::string("config.ini: [") + c.section + "] " + c.key + " = ";
         if (c.says == nullptr) {
-            EXPECT_EQ(CountOf(run.output, line), 0u) << run.output;
+            EXPECT_EQ(harness::CountOf(run.output, line), 0u) << run.output;
             continue;
         }
-        EXPECT_EQ(CountOf(run.output, line), 1u) << run.output;
+        EXPECT_EQ(harness::CountOf(run.output, line), 1u) << run.output;
         EXPECT_NE(run.output.find(std::string(" is not ") + c.says + "\n", run.output.find(line)),
                   std::string::npos)
             << run.output;
@@ -153,7 +147,8 @@ TEST(OptionValuesRun, KeyBindingsThatReadAsNoKeyAreTheDefaultsAndTheMenusTakeThe
         for (const char* said : {"[Keyboard] left = 0 is not a key code from 2 to 255; 37 is used\n",
                                  "[Keyboard] button1 = 0 is not a key code from 2 to 255; 90 is used\n",
                                  "[Keyboard] down = 0 is not a key code from 2 to 255; 40 is used\n"})
-            EXPECT_EQ(CountOf(result.output, std::string("config.ini: ") + said), 1u) << result.output;
+            EXPECT_EQ(harness::CountOf(result.output, std::string("config.ini: ") + said), 1u)
+                << result.output;
         for (const char* held : {"keycode_left 37\n", "keycode_button1 90\n", "keycode_down 40\n"})
             EXPECT_NE(result.trace.find(std::string("watch 2 global.") + held), std::string::npos)
                 << result.trace;
