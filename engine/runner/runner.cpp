@@ -115,8 +115,12 @@ void install_stop_handlers() {
     std::signal(SIGPIPE, SIG_IGN);
     action.sa_handler = forced_stop;
     sigaction(SIGALRM, &action, nullptr);
-    // A modal dialog waiting for an answer ends as closed, and the game then ends in order.
-    dialog_set_stop_query([] { return g_stopSignal != 0; });
+    // A modal dialog waiting for an answer ends as closed, and the game then ends in order. One
+    // shown during the game's end waits for the player, not for the end's deadline.
+    dialog_set_stop_query([] {
+        if (g_ending != 0 && g_stopSignal == 0) alarm(kStopGraceSeconds);
+        return g_stopSignal != 0;
+    });
 }
 
 // The run loop has begun: a stop now waits for the loop; a grace timer already running is kept.
