@@ -14,6 +14,7 @@ const char* const kHarnessGame = PATH_OF_HARNESS_GAME;
 const char* const kPvalpLibrary = PATH_OF_PVALP_LIBRARY;
 const char* const kFenceWatch = PATH_OF_FENCE_WATCH;
 const char* const kRenameRefusal = PATH_OF_RENAME_REFUSAL;
+const char* const kClockStep = PATH_OF_CLOCK_STEP;
 const char* const kMusic = PATH_OF_MUSIC;
 const char* const kXWindowTool = PATH_OF_X_WINDOW_TOOL;
 }  // namespace test_paths

@@ -17,6 +17,7 @@ extern const char* const kHarnessGame;
 extern const char* const kPvalpLibrary;
 extern const char* const kFenceWatch;
 extern const char* const kRenameRefusal;
+extern const char* const kClockStep;
 extern const char* const kMusic;
 extern const char* const kXWindowTool;
 }  // namespace test_paths
@@ -33,5 +34,6 @@ extern const char* const kXWindowTool;
 #define PVALP_LIBRARY_PATH (test_paths::kPvalpLibrary)
 #define FENCE_WATCH_PATH (test_paths::kFenceWatch)
 #define RENAME_REFUSAL_PATH (test_paths::kRenameRefusal)
+#define CLOCK_STEP_PATH (test_paths::kClockStep)
 #define MUSIC_DIR (test_paths::kMusic)
 #define X_WINDOW_TOOL_PATH (test_paths::kXWindowTool)

@@ -115,6 +115,7 @@ struct GameChangeState {
 
 struct ProcessCommandLineState {
     char text[32768] = {};
+    size_t length = 0;
     bool read = false;
 };
 

@@ -442,6 +442,8 @@ void MemLog_SetContext(const MemLogContext& context) {
 bool MemLog_Open(const char* file_name) {
     CMutexLock lock(manager_lock());
     if (g_base.memory.logging) MemLog_Close();
+    // A path too long to hold is refused, not cut to another file's.
+    if (std::strlen(file_name) >= sizeof(g_base.memory.log_file_name)) return false;
     std::snprintf(g_base.memory.log_file_name, sizeof(g_base.memory.log_file_name), "%s", file_name);
     std::FILE* file = std::fopen(g_base.memory.log_file_name, "wb");
     if (file == nullptr) return false;
@@ -470,15 +472,7 @@ void MemLog_Close() {
 }
 
 void MemInit() {
-    const char* option = std::strstr(raw_command_line(), "-memlog ");
-    if (option != nullptr) {
-        const char* name = option + 8;
-        size_t length = 0;
-        while (name[length] != '\0' && name[length] != ' ' && length < 2047) ++length;
-        char file_name[2048];
-        std::memcpy(file_name, name, length);
-        file_name[length] = '\0';
-        if (MemLog_Open(file_name)) std::atexit(MemLog_Close);
-    }
+    const char* file_name = raw_command_line_value("-memlog");
+    if (file_name != nullptr && MemLog_Open(file_name)) std::atexit(MemLog_Close);
     manager_lock();
 }

@@ -189,6 +189,16 @@ struct HighscoreFields {
     bool changed = false;
 };
 
+// A descriptor of the file a save last put in place, held open so that its inode number is not
+// given to another file while it is compared (a file system reuses a freed one at once).
+struct WrittenSaveFile {
+    int fd = -1;
+    constexpr WrittenSaveFile() = default;
+    ~WrittenSaveFile();
+    WrittenSaveFile(const WrittenSaveFile&) = delete;
+    WrittenSaveFile& operator=(const WrittenSaveFile&) = delete;
+};
+
 struct LoadSaveFields {
     // Newest first.
     PathWhitelist read_list;
@@ -203,9 +213,9 @@ struct LoadSaveFields {
     std::string expected;
     bool displaced = false;
     std::string displaced_bytes;
-    // What that write put there, and its file's inode.
+    // What that write put there, and its file.
     std::string written;
-    unsigned long long written_inode = 0;
+    WrittenSaveFile written_file;
     // That write's file is in place (else it failed, or handed another copy's file back and left
     // that one there); the error of a failed one.
     bool stored = false;

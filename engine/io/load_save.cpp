@@ -429,11 +429,16 @@ bool SaveFile_TakeDisplaced(std::string* displaced_bytes, std::string* written, 
     return displaced;
 }
 
+WrittenSaveFile::~WrittenSaveFile() {
+    if (fd >= 0) ::close(fd);
+}
+
 bool SaveFile_ReplacedSince(const char* name) {
-    struct stat now = {};
+    struct stat mine = {}, now = {};
     const std::string path = SavePath_Map(name);
-    return g_io.load_save.written_inode != 0 && !path.empty() && ::stat(path.c_str(), &now) == 0 &&
-           (unsigned long long)now.st_ino != g_io.load_save.written_inode;
+    const int fd = g_io.load_save.written_file.fd;
+    return fd >= 0 && !path.empty() && ::fstat(fd, &mine) == 0 && ::stat(path.c_str(), &now) == 0 &&
+           (now.st_ino != mine.st_ino || now.st_dev != mine.st_dev);
 }
 
 bool SaveFile_Write(const char* name, const void* bytes, size_t count) {
@@ -455,10 +460,9 @@ bool SaveFile_Write(const char* name, const void* bytes, size_t count) {
     const bool written = (count == 0 || std::fwrite(bytes, 1, count, file) == count) &&
                          std::fflush(file) == 0 && fsync(fileno(file)) == 0;
     const bool guarded = !g_io.load_save.guarded_path.empty() && g_io.load_save.guarded_path == path;
-    unsigned long long inode = 0;
+    int held = -1;
     if (guarded) {
-        struct stat made = {};
-        inode = fstat(fileno(file), &made) == 0 ? (unsigned long long)made.st_ino : 0;
+        held = ::fcntl(fileno(file), F_DUPFD_CLOEXEC, 0);
         g_io.load_save.written.assign(static_cast<const char*>(bytes), count);
     }
     const bool closed = std::fclose(file) == 0;
@@ -473,15 +477,18 @@ bool SaveFile_Write(const char* name, const void* bytes, size_t count) {
     const std::string file_name = path.substr(path.rfind('/') + 1);
     if (guarded) {
         LoadSaveFields& io = g_io.load_save;
-        io.written_inode = stored && io.stored ? inode : 0;
+        int& kept = io.written_file.fd;
+        if (kept >= 0) ::close(kept);
+        kept = stored && io.stored ? held : -1;
+        if (kept < 0 && held >= 0) ::close(held);
         if (!stored) io.error = error;
         // Done unless a file displaced now waits to be merged: the held file goes once a write that
         // merged it is in place, then the own name (never before it).
-        const std::string held = numbered(path, ".held", long(getpid()));
+        const std::string held_name = numbered(path, ".held", long(getpid()));
         const bool waiting = stored && io.stored && io.displaced;
-        if (stored && io.stored && !io.displaced) unlink(held.c_str());
+        if (stored && io.stored && !io.displaced) unlink(held_name.c_str());
         struct stat still = {};
-        if (!waiting && !stat_of(held, &still)) unlink(numbered(path, ".own", long(getpid())).c_str());
+        if (!waiting && !stat_of(held_name, &still)) unlink(numbered(path, ".own", long(getpid())).c_str());
     }
     g_partOpen = 0;
     if (!stored) return false;

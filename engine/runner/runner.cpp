@@ -69,15 +69,26 @@ void install_headless_handlers() {
 // SIGTERM, SIGINT and SIGHUP (a closed terminal): the run loop ends the game in order (end of game, open
 // files written, the shut-down). A start-up that does not reach the run loop within kStopGraceSeconds, or a
 // second signal, ends the process at once: the save files are written by rename, so none is torn, and the
-// temporary file of a write in progress is removed.
+// temporary file of a write in progress is removed. The game's end, from the run loop's last step to the
+// exit, has as long, signal or none: a library's thread that never lets go (OpenAL's device without sound
+// mixes without end once the wall clock steps back) cannot hold the process. The deadline is alarm's,
+// which counts on the monotonic clock, whatever the wall clock does.
 constexpr unsigned kStopGraceSeconds = 5;
 // Outside the record: read by the signal handler, which also writes the first.
 volatile sig_atomic_t g_stopSignal = 0;
 volatile sig_atomic_t g_inRunLoop = 0;
+volatile sig_atomic_t g_ending = 0;
 
 void forced_stop(int signal) {
     const char* part = SaveFile_PartBeingWritten();
     if (part[0] != '\0') unlink(part);
+    if (signal == SIGALRM && g_stopSignal == 0 && g_ending != 0) {
+        static const char kLate[] =
+            "The game did not end within 5 s of its last step; the process ends now\n";
+        static_assert(kStopGraceSeconds == 5, "the text names the deadline");
+        (void)!write(STDERR_FILENO, kLate, sizeof kLate - 1);
+        _exit(1);
+    }
     static const char kText[] = "Stopped by a signal before the game could end in order\n";
     (void)!write(STDERR_FILENO, kText, sizeof kText - 1);
     _exit(128 + (signal == SIGALRM ? int(g_stopSignal) : signal));
@@ -104,14 +115,32 @@ void install_stop_handlers() {
     std::signal(SIGPIPE, SIG_IGN);
     action.sa_handler = forced_stop;
     sigaction(SIGALRM, &action, nullptr);
-    // A modal dialog waiting for an answer ends as closed, and the game then ends in order.
-    dialog_set_stop_query([] { return g_stopSignal != 0; });
+    // A modal dialog waiting for an answer ends as closed, and the game then ends in order. One
+    // shown during the game's end waits for the player, not for the end's deadline.
+    dialog_set_stop_query([] {
+        if (g_ending != 0 && g_stopSignal == 0) alarm(kStopGraceSeconds);
+        return g_stopSignal != 0;
+    });
 }
 
 // The run loop has begun: a stop now waits for the loop; a grace timer already running is kept.
 void enter_run_loop() {
     g_inRunLoop = 1;
     if (g_stopSignal != 0) game_running_set(0);
+}
+
+// The game's end begins: the process ends within kStopGraceSeconds, or sooner when a grace timer
+// already running says so.
+void begin_end() {
+    g_ending = 1;
+    const unsigned left = alarm(kStopGraceSeconds);
+    if (left != 0 && left < kStopGraceSeconds) alarm(left);
+}
+
+// A start of the next game follows the end: its start-up has no deadline but a signal's.
+void end_ended() {
+    g_ending = 0;
+    if (g_stopSignal == 0) alarm(0);
 }
 
 }  // namespace
@@ -283,10 +312,12 @@ int runner_main(int argc, char** argv, const GameDescriptor& descriptor) {
                 ProcessMessages();
                 if (g_stopSignal != 0) game_running_set(0);
             }
+            begin_end();
             if (game_running() == 0) end_game();
         } else {
             report_failed_start(names.program.c_str());
             failed = true;
+            begin_end();
         }
         ShutdownRunner();
         g_inRunLoop = 0;
@@ -294,6 +325,7 @@ int runner_main(int argc, char** argv, const GameDescriptor& descriptor) {
         Shutdown_FreeStrings();
         if (restart) run_release_freed_memory();
         FirstRun_End();
+        if (restart) end_ended();
     } while (restart);
     const bool traced = PlayHarness_Finish();
     alarm(0);

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
 #include "engine/base/base_report.h"
@@ -11,17 +10,6 @@
 #include "platform/window/message_box.h"
 
 namespace {
-bool has_headless_option() {
-    const char* line = raw_command_line();
-    for (const char* at = std::strstr(line, "-headless"); at != nullptr;
-         at = std::strstr(at + 1, "-headless")) {
-        const bool starts = at == line || at[-1] == ' ';
-        const bool ends = at[9] == '\0' || at[9] == ' ';
-        if (starts && ends) return true;
-    }
-    return false;
-}
-
 // The object allocator does not pass the requested size on.
 void object_allocator_failed() {
     out_of_memory_handler(0);
@@ -41,7 +29,7 @@ void out_of_memory_handler(size_t requested) {
 
 void memory_handlers_install() {
     // The runner may have set it already, from the parsed options.
-    if (has_headless_option()) g_support.out_of_memory_headless = true;
+    if (raw_command_line_has("-headless")) g_support.out_of_memory_headless = true;
     std::set_new_handler(object_allocator_failed);
     base_out_of_memory_set_handler(out_of_memory_handler);
 }

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -158,6 +159,23 @@ pid_t StopInsideASave(const fs::path& folder, pid_t other) {
     return 0;
 }
 
+// The copies' folder (their output, traces, save and program folders): removed when the case
+// passed; when it failed, moved out of the test program's own temporary folder, which goes with the
+// program, to the folder that holds that one, and named.
+struct KeptIfFailed {
+    fs::path root;
+    ~KeptIfFailed() {
+        std::error_code error;
+        if (!::testing::Test::HasFailure()) {
+            fs::remove_all(root, error);
+            return;
+        }
+        const fs::path kept = root.parent_path().parent_path() / root.filename();
+        fs::rename(root, kept, error);
+        std::cerr << "the copies' folder is kept: " << (error ? root : kept).string() << "\n";
+    }
+};
+
 class StoppedSaveRun : public ::testing::TestWithParam<StoppedSave> {};
 
 TEST_P(StoppedSaveRun, BothEntriesAndBothCopiesCoinsSurvive) {
@@ -167,6 +185,7 @@ TEST_P(StoppedSaveRun, BothEntriesAndBothCopiesCoinsSurvive) {
     std::string pattern = (fs::temp_directory_path() / "stopped_save_XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     const fs::path root = pattern;
+    const KeptIfFailed kept{root};
     const fs::path saves = root / "saves" / "SkywardBarrage";
     const std::string before = std::to_string(kStart.at(kContinueOpens + 1));
     const int seen = int(kStart.at(kContinueOpens + 207));
@@ -215,8 +234,6 @@ TEST_P(StoppedSaveRun, BothEntriesAndBothCopiesCoinsSurvive) {
     }
     harness::RunResult files;
     harness::detail::Collect(first, root, &files);
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
     ASSERT_NE(held, 0) << "the first copy was never caught inside a save\n" << results[0].output;
     if (param.secondRenamesLast) {
         ASSERT_NE(later, 0) << "the second copy was never caught inside a save";

@@ -17,12 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-size_t CountOf(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
-}
-
 TEST(OptionValuesRun, OptionValuesThatCannotBeTakenAreSaidOnceEach) {
     const fs::path folder = fs::temp_directory_path() / ("option_values_" + std::to_string(getpid()));
     fs::create_directories(folder);
@@ -62,7 +56,7 @@ TEST(OptionValuesRun, OptionValuesThatCannotBeTakenAreSaidOnceEach) {
     for (size_t k = 0; k < results.size(); ++k) {
         SCOPED_TRACE(cases[k].says);
         EXPECT_EQ(results[k].exitCode, 0) << results[k].output;
-        EXPECT_EQ(CountOf(results[k].output, cases[k].says + "\n"), 1u) << results[k].output;
+        EXPECT_EQ(harness::CountOf(results[k].output, cases[k].says + "\n"), 1u) << results[k].output;
         EXPECT_NE(results[k].trace.find("watch 1 global.main_dir"), std::string::npos) << results[k].trace;
     }
     fs::remove_all(folder);
@@ -89,7 +83,7 @@ TEST(OptionValuesRun, SettingsOutOfWhatTheyCanTakeAreHeldAndSaidOnceEach) {
         {"Joystick", "joy4", "32785", "joy4", "32778",
          "a pad button (0 to 127, or 32769 to 32784); 32778 is used"},
         {"Joystick", "deadzone", "-99", "deadzone", "0", "a number from 0 to 1; 0 is used"},
-        {"Keyboard", "up", "1e308", "keycode_up", "255", "a whole number from 0 to 255; 255 is used"},
+        {"Keyboard", "up", "1e308", "keycode_up", "255", "a key code from 2 to 255; 255 is used"},
         {"Video", "use_new_renderer", "99", "use_new_renderer", "1", "0 or 1; 1 is used"},
         {"Video", "vertex_buffer_method", "99", "vertex_buffer_method", "2",
          "a whole number from 0 to 2; 2 is used"},
@@ -125,13 +119,43 @@ TEST(OptionValuesRun, SettingsOutOfWhatTheyCanTakeAreHeldAndSaidOnceEach) {
             << run.trace;
         const std::string line = std::string("config.ini: [") + c.section + "] " + c.key + " = ";
         if (c.says == nullptr) {
-            EXPECT_EQ(CountOf(run.output, line), 0u) << run.output;
+            EXPECT_EQ(harness::CountOf(run.output, line), 0u) << run.output;
             continue;
         }
-        EXPECT_EQ(CountOf(run.output, line), 1u) << run.output;
+        EXPECT_EQ(harness::CountOf(run.output, line), 1u) << run.output;
         EXPECT_NE(run.output.find(std::string(" is not ") + c.says + "\n", run.output.find(line)),
                   std::string::npos)
             << run.output;
+    }
+}
+
+// Key bindings that read as no key (a number 0, a text that is no number, a line cut short) are
+// the defaults, each said once, and the keys take the game from boot through the menus to stage 1,
+// this start and the next.
+TEST(OptionValuesRun, KeyBindingsThatReadAsNoKeyAreTheDefaultsAndTheMenusTakeTheKeys) {
+    const game_runs::RunScript start = game_runs::StartRun({});
+    harness::RunOptions options;
+    options.script = start.script + "2 watch global.keycode_left\n2 watch global.keycode_button1\n" +
+                     "2 watch global.keycode_down\n";
+    options.steps = start.at(2);
+    options.saveFiles = {
+        {game_runs::kConfigFile, "[Keyboard]\r\nleft=\"0.000000\"\r\nbutton1=\"abc\"\r\ndown=\"\r\n"}};
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "the first start" : "the next start");
+        const harness::RunResult result = harness::Run(options);
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        for (const char* said : {"[Keyboard] left = 0 is not a key code from 2 to 255; 37 is used\n",
+                                 "[Keyboard] button1 = 0 is not a key code from 2 to 255; 90 is used\n",
+                                 "[Keyboard] down = 0 is not a key code from 2 to 255; 40 is used\n"})
+            EXPECT_EQ(harness::CountOf(result.output, std::string("config.ini: ") + said), 1u)
+                << result.output;
+        for (const char* held : {"keycode_left 37\n", "keycode_button1 90\n", "keycode_down 40\n"})
+            EXPECT_NE(result.trace.find(std::string("watch 2 global.") + held), std::string::npos)
+                << result.trace;
+        EXPECT_NE(result.trace.find("room " + std::to_string(start.begins) + " rm_stage1\n"),
+                  std::string::npos)
+            << result.trace;
+        options.saveFiles = result.savedFiles;
     }
 }
 

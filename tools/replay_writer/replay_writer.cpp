@@ -51,6 +51,7 @@
 #include "engine/room/room_table.h"
 #include "engine/run/main_loop.h"
 #include "engine/runner/command_line_parse.h"
+#include "engine/runner/runner.h"
 #include "engine/runner/startup.h"
 #include "engine/support/runner_paths.h"
 #include "platform/window/game_window.h"
@@ -623,7 +624,11 @@ int main(int argc, char** argv) {
     // Without sound: a forked copy cannot use the sound threads. The play is the same as with the
     // replay's silent sound; only the ending needs the music controller, and is played by the real
     // program below.
-    ParseCommandLine(("-headless -unpaced -noaudio -play " + start).c_str());
+    // Joined as the program joins its own arguments: the folder's path is taken whole, spaces and all.
+    std::string arguments[] = {"-headless", "-unpaced", "-noaudio", "-play", start};
+    char* words[std::size(arguments)];
+    for (size_t k = 0; k < std::size(arguments); ++k) words[k] = arguments[k].data();
+    ParseCommandLine(CommandLine_Join(int(std::size(arguments)), words).c_str());
     // Headless, the game's console prints nothing, as in the real program.
     Console_SetPrintSuppressed(true);
     if (!Startup_EarlyInit() || !PlayHarness_Begin()) return 1;

@@ -15,6 +15,8 @@ enum class Hold {
     kChoice,  // a whole number from low to high
     kSwitch,  // 0 or 1: above 0.5 is on, as the game tests it
     kButton,  // a pad button: one of the pad's own (0 to 127) or gp_face1 to gp_padr; else the default
+    kKey,     // a key code from low to high: below, no key (0) or any key (1), which a key check
+              // finds held whenever no key or any key is, is the default
     kTurn,    // a quarter turn in degrees: 0, 90, 180 or 270
     kText,
 };
@@ -33,6 +35,7 @@ struct Setting {
 };
 
 constexpr double kPadButtons = 127, kFirstNamedButton = 32769, kLastNamedButton = 32784;
+constexpr double kFirstKey = 2;
 
 constexpr Setting kSettings[] = {
     {"Joystick", "joy_pref", var::joy_pref, -1, 0, Hold::kChoice, -1, 11},
@@ -42,14 +45,14 @@ constexpr Setting kSettings[] = {
     {"Joystick", "joy4", var::joy4, -1, 32778, Hold::kButton},
     {"Joystick", "deadzone", var::deadzone, -1, 0.3, Hold::kRange, 0, 1},
     {"Joystick", "joytype", var::joytype, -1, 2, Hold::kChoice, 0, 2},
-    {"Keyboard", "up", var::keycode_up, -1, 38, Hold::kChoice, 0, 255},
-    {"Keyboard", "down", var::keycode_down, -1, 40, Hold::kChoice, 0, 255},
-    {"Keyboard", "left", var::keycode_left, -1, 37, Hold::kChoice, 0, 255},
-    {"Keyboard", "right", var::keycode_right, -1, 39, Hold::kChoice, 0, 255},
-    {"Keyboard", "button1", var::keycode_button1, -1, 90, Hold::kChoice, 0, 255},
-    {"Keyboard", "button2", var::keycode_button2, -1, 88, Hold::kChoice, 0, 255},
-    {"Keyboard", "button3", var::keycode_button3, -1, 16, Hold::kChoice, 0, 255},
-    {"Keyboard", "button4", var::keycode_button4, -1, 13, Hold::kChoice, 0, 255},
+    {"Keyboard", "up", var::keycode_up, -1, 38, Hold::kKey, kFirstKey, 255},
+    {"Keyboard", "down", var::keycode_down, -1, 40, Hold::kKey, kFirstKey, 255},
+    {"Keyboard", "left", var::keycode_left, -1, 37, Hold::kKey, kFirstKey, 255},
+    {"Keyboard", "right", var::keycode_right, -1, 39, Hold::kKey, kFirstKey, 255},
+    {"Keyboard", "button1", var::keycode_button1, -1, 90, Hold::kKey, kFirstKey, 255},
+    {"Keyboard", "button2", var::keycode_button2, -1, 88, Hold::kKey, kFirstKey, 255},
+    {"Keyboard", "button3", var::keycode_button3, -1, 16, Hold::kKey, kFirstKey, 255},
+    {"Keyboard", "button4", var::keycode_button4, -1, 13, Hold::kKey, kFirstKey, 255},
     {"Video", "use_new_renderer", var::use_new_renderer, -1, 1, Hold::kSwitch},
     {"Video", "vertex_buffer_method", var::vertex_buffer_method, -1, 0, Hold::kChoice, 0, 2},
     {"Video", "alternate_sync", var::alternate_sync, -1, 0, Hold::kSwitch},
@@ -102,6 +105,9 @@ double held_to_range(const Setting& setting, double value) {
             [[fallthrough]];
         case Hold::kRange:
             return std::fmin(std::fmax(value, setting.low), setting.high);
+        case Hold::kKey:
+            value = std::fmin(std::floor(value), setting.high);
+            return value < setting.low ? setting.fallback : value;
         case Hold::kSwitch:
             return value > 0.5 ? 1 : 0;
         case Hold::kButton:
@@ -133,6 +139,9 @@ std::string values_taken(const Setting& setting) {
             return "0 or 1";
         case Hold::kButton:
             return "a pad button (0 to 127, or 32769 to 32784)";
+        case Hold::kKey:
+            std::snprintf(text, sizeof text, "a key code from %g to %g", setting.low, setting.high);
+            return text;
         case Hold::kTurn:
             return "0, 90, 180 or 270";
         case Hold::kText:

@@ -251,11 +251,12 @@ TEST(MemoryLogStartupTest, CommandLineOptionTurnsLoggingOn) {
     const ssize_t length = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
     ASSERT_GT(length, 0);
     exe[length] = '\0';
-    // Per process: shards and other runs may share the temporary folder.
-    const std::string path = testing::TempDir() + "memlog_child_" + std::to_string(getpid()) + ".bin";
+    // Per process: shards and other runs may share the temporary folder. The path is taken whole,
+    // its space with it.
+    const std::string path = testing::TempDir() + "memlog child_" + std::to_string(getpid()) + ".bin";
     std::remove(path.c_str());
     ASSERT_EQ(harness::RunTestInChild(exe, "MemoryLogStartupTest.ChildAllocatesUnderTheLog", "MEMLOG_CHILD",
-                                      "-memlog " + path)
+                                      "-memlog " + harness::ShellWord(path))
                   .status,
               0);
 

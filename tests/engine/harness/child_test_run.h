@@ -17,16 +17,23 @@ struct ChildTestRun {
     bool stoppedAtTimeLimit = false;
 };
 
+// The text as one word of a shell's command line, whatever it holds (spaces, quotes).
+inline std::string ShellWord(const std::string& text) {
+    std::string word = "'";
+    for (const char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + "'";
+}
+
 // Starts `program` (this program, or a link to it) on the one test named, with `variable` set to 1
 // in its environment and the sharding variables unset, so that the test runs whatever shard this
-// process belongs to; `arguments` follow the test's name. A child still running after `limit` is
-// killed, which its output says and the calling test's failure names.
+// process belongs to; `arguments` follow the test's name, as a shell reads them (ShellWord a path). A child
+// still running after `limit` is killed, which its output says and the calling test's failure names.
 inline ChildTestRun RunTestInChild(const std::string& program, const std::string& test, const char* variable,
                                    const std::string& arguments = "",
                                    std::chrono::seconds limit = std::chrono::minutes(2)) {
     const std::string command =
-        WithTimeLimit(std::string("env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX ") + variable + "=1 '" +
-                          program + "' --gtest_filter=" + test + " " + arguments + " 2>&1",
+        WithTimeLimit(std::string("env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX ") + variable + "=1 " +
+                          ShellWord(program) + " --gtest_filter=" + test + " " + arguments + " 2>&1",
                       limit);
     ChildTestRun run;
     FILE* pipe = popen(command.c_str(), "r");

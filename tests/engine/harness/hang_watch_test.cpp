@@ -61,8 +61,8 @@ harness::ChildTestRun RunChild(const std::string& mode, const std::string& limit
     const std::chrono::seconds bound(90);
     const std::string command = harness::WithTimeLimit(
         "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX " + std::string(kModeVariable) + "=" + mode + " " +
-            limits + " '" + exe +
-            "' --gtest_also_run_disabled_tests --gtest_filter=HangWatch.DISABLED_ChildCase 2>&1",
+            limits + " " + harness::ShellWord(exe) +
+            " --gtest_also_run_disabled_tests --gtest_filter=HangWatch.DISABLED_ChildCase 2>&1",
         bound);
     harness::ChildTestRun run;
     FILE* pipe = popen(command.c_str(), "r");
@@ -85,7 +85,8 @@ TEST(HangWatch, ACaseThatStopsAdvancingIsStoppedAndNamedWithWhatItStartedAndItsF
               std::string::npos)
         << run.output;
     std::string temp;
-    std::ifstream(note) >> temp;
+    std::ifstream in(note);
+    std::getline(in, temp);
     ASSERT_FALSE(temp.empty());
     EXPECT_FALSE(std::filesystem::exists(temp)) << temp;
     pid_t child = 0;

@@ -115,6 +115,13 @@ struct RunResult {
     std::vector<std::pair<std::string, std::string>> programFiles;
 };
 
+// How many times the part is in the text (a line a run's output says once, say).
+inline size_t CountOf(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
 inline std::string ReadWholeFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;

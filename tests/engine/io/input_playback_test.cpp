@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "engine/base/string_hash.h"
@@ -18,6 +19,7 @@
 #include "engine/io/touch_input.h"
 #include "engine/room/instance_create.h"
 #include "engine/runner/command_line_parse.h"
+#include "engine/runner/runner.h"
 #include "tests/engine/io/input_test_support.h"
 #include "tests/engine/run/room_flow_fixture.h"
 
@@ -80,9 +82,12 @@ InputRecord Snapshot() {
     return r;
 }
 
-void StartInput(const std::string& command_line) {
+// The program's arguments, joined as the program joins its own (a path with spaces kept whole).
+void StartInput(std::vector<std::string> arguments) {
     IO_End();
-    ParseCommandLine(command_line.c_str());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    ParseCommandLine(CommandLine_Join(int(argv.size()), argv.data()).c_str());
     const CommandLineOptions options = CommandLine_Options();
     ResetInput(options.record, options.playback,
                options.record ? options.record_file : options.playback_file);
@@ -103,7 +108,7 @@ protected:
 };
 
 TEST_F(InputPlaybackTest, RecordingSixtyStepsWritesOneRecordPerStep) {
-    StartInput("game -record " + path_.string());
+    StartInput({"game", "-record", path_.string()});
     ASSERT_TRUE(IO_IsRecording());
     std::vector<InputRecord> recorded;
     for (int i = 0; i < kSteps; ++i) {
@@ -114,7 +119,7 @@ TEST_F(InputPlaybackTest, RecordingSixtyStepsWritesOneRecordPerStep) {
     IO_End();
     EXPECT_EQ(std::filesystem::file_size(path_), 182040u);
 
-    StartInput("game -playback " + path_.string());
+    StartInput({"game", "-playback", path_.string()});
     ASSERT_TRUE(IO_IsPlayingBack());
     ASSERT_FALSE(IO_IsRecording());
     for (int i = 0; i < kSteps; ++i) {
@@ -205,12 +210,12 @@ protected:
 
 TEST_F(PlaybackGameTest, APlayedBackRunEndsInTheRecordedRunsState) {
     Build();
-    StartInput("game -record " + path_.string());
+    StartInput({"game", "-record", path_.string()});
     const uint32_t recorded = Play(&FeedStep);
     IO_End();
     ASSERT_EQ(std::filesystem::file_size(path_), size_t(kSteps) * kInputRecordSize);
 
-    StartInput("game -playback " + path_.string());
+    StartInput({"game", "-playback", path_.string()});
     const uint32_t replayed = Play(&FeedNoise);
     EXPECT_EQ(replayed, recorded);
 
@@ -222,13 +227,13 @@ TEST_F(PlaybackGameTest, APlayedBackRunEndsInTheRecordedRunsState) {
 
 TEST_F(PlaybackGameTest, APlayedBackRunOfFingersEndsInTheRecordedRunsState) {
     Build();
-    StartInput("game -record " + path_.string());
+    StartInput({"game", "-record", path_.string()});
     const uint32_t recorded = Play(&FeedFingers);
     IO_End();
     // The steps with fingers beyond device 0 carry their positions.
     ASSERT_GT(std::filesystem::file_size(path_), size_t(kSteps) * kInputRecordSize);
 
-    StartInput("game -playback " + path_.string());
+    StartInput({"game", "-playback", path_.string()});
     EXPECT_EQ(Play(&FeedNoise), recorded);
 
     ParseCommandLine("");

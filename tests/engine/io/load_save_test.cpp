@@ -205,6 +205,24 @@ TEST_F(LoadSave, AWriteRemovesTheTemporaryFilesOfProcessesGone) {
     EXPECT_TRUE(fs::exists(other));
 }
 
+// Another copy's file put in place over this one's is seen as such, even when it was made after
+// this one's was removed and so may have been given its inode number.
+TEST_F(LoadSave, AFileAnotherCopyPutInPlaceIsSeenThoughItTakesTheFreedInodeNumber) {
+    SaveFile_ExpectBefore("score.qzr", true, "");
+    ASSERT_TRUE(SaveFile_Write("score.qzr", "mine", 4));
+    std::string displaced, written;
+    EXPECT_FALSE(SaveFile_TakeDisplaced(&displaced, &written));
+    EXPECT_EQ(written, "mine");
+    EXPECT_FALSE(SaveFile_ReplacedSince("score.qzr"));
+    // The other copy: its first file takes this one's place, then its second replaces its first.
+    const std::string path = save_ + "/score.qzr", other = save_ + "/score.qzr.other";
+    for (const char* bytes : {"theirs", "theirs and mine"}) {
+        WriteFile(other, bytes);
+        fs::rename(other, path);
+        EXPECT_TRUE(SaveFile_ReplacedSince("score.qzr")) << bytes;
+    }
+}
+
 TEST_F(LoadSave, LoadingGivesExactBytesOrNull) {
     WriteFile(bin_ + "/empty.bin", "");
     WriteFile(bin_ + "/data.bin", std::string("a\0b", 3));
