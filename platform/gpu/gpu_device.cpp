@@ -242,6 +242,7 @@ bool GpuDevice::Create(SDL_Window* window) {
     }
     ApplyTargets();
     SetViewport(0, 0, back_w_, back_h_, 0.0f, 1.0f);
+    WarmUp();
     return true;
 }
 

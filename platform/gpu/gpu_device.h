@@ -158,6 +158,10 @@ public:
     bool Create(SDL_Window* window);
     void Release();
     bool IsCreated() const { return created_; }
+    // Draws, off screen and once, each program under each set of states the graphics area draws
+    // with, so that the driver compiles their code here rather than in a frame of play (Create does,
+    // unless the raster is off). Every state it changes is given back.
+    void WarmUp();
     const GpuObjectCounts& LiveObjects() const { return live_; }
     const char* Error() const { return error_; }
     const GpuCaps& Caps() const { return caps_; }
