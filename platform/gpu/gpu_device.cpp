@@ -242,7 +242,8 @@ bool GpuDevice::Create(SDL_Window* window) {
     }
     ApplyTargets();
     SetViewport(0, 0, back_w_, back_h_, 0.0f, 1.0f);
-    WarmUp();
+    warmed_filters_ = 0;
+    WarmUp(1);
     return true;
 }
 
@@ -525,6 +526,9 @@ void GpuDevice::SetSamplerState(int stage, GpuSamplerState state, uint32_t value
         default:
             break;
     }
+    if (stage == 0 && value == 2 &&
+        (state == GpuSamplerState::MagFilter || state == GpuSamplerState::MinFilter))
+        WarmUp(2);
 }
 
 void GpuDevice::SetTextureModulate(bool modulate) {

@@ -1,5 +1,5 @@
 // The warm-up: each program drawn once, off screen, under each set of states the graphics area
-// draws with, before the first frame.
+// draws with, before the first frame; again with texture filtering when it is first set.
 //
 // The software rasteriser compiles the code of a draw the first time it meets its program with a
 // set of fragment states (blending, colour mask, depth and stencil tests, the sampled texture's
@@ -12,13 +12,13 @@
 
 namespace {
 
-// Blending as the graphics area's modes set it: off (one, zero), normal, add, and premultiplied alpha
-// (one, inverse source alpha).
+// Blending as the graphics area's modes set it: off (one, zero), normal, add, premultiplied alpha (one,
+// inverse source alpha), max and subtract.
 struct WarmBlend {
     uint32_t source, destination;
 };
-constexpr WarmBlend kWarmBlends[] = {{2, 1}, {5, 6}, {5, 2}, {2, 6}};
-constexpr unsigned kOff = 1, kNormal = 2, kAdd = 4, kPremultiplied = 8;
+constexpr WarmBlend kWarmBlends[] = {{2, 1}, {5, 6}, {5, 2}, {2, 6}, {5, 4}, {1, 4}};
+constexpr unsigned kOff = 1, kNormal = 2, kAdd = 4, kPremultiplied = 8, kMax = 16, kSubtract = 32;
 
 // The vertex layouts the graphics area draws with: flat (x, y at a depth) and textured, textured,
 // coloured.
@@ -28,9 +28,8 @@ constexpr uint32_t kColoured = kGpuFvfXyz | kGpuFvfDiffuse;
 
 enum class WarmProgram { Lean, Full, Points };
 
-// One row: a program drawn with a texture of one kind under each of its blends and each texture
-// filter (the player's filtering setting), the first of them in each of its vertex layouts (the
-// driver compiles the vertex code by program and layout alone).
+// One row: a program drawn with a texture of one kind under each of its blends, the first of them in
+// each of its vertex layouts (the driver compiles the vertex code by program and layout alone).
 struct WarmRow {
     WarmProgram program;
     bool power_of_two;  // the texture's sides: a texture page, or a surface
@@ -38,11 +37,14 @@ struct WarmRow {
     uint32_t layouts[3];
 };
 
-// The lean program draws nearly everything: sprites, text and shapes on texture pages, surfaces
-// copied, shown or drawn premultiplied. Alpha test and fog (a flash of a hit enemy) take the full
+// The lean program draws nearly everything: sprites, text and shapes on texture pages under each mode,
+// surfaces copied, shown or drawn premultiplied. Alpha test and fog (a flash of a hit enemy) take the full
 // program; bullets and other upright squares are point sprites.
 constexpr WarmRow kWarmRows[] = {
-    {WarmProgram::Lean, true, kOff | kNormal | kAdd, {kFlatTextured, kTextured, kColoured}},
+    {WarmProgram::Lean,
+     true,
+     kOff | kNormal | kAdd | kMax | kSubtract,
+     {kFlatTextured, kTextured, kColoured}},
     {WarmProgram::Lean, false, kOff | kNormal | kPremultiplied, {kFlatTextured}},
     {WarmProgram::Full, true, kNormal, {kFlatTextured}},
     {WarmProgram::Points, true, kNormal | kAdd, {}},
@@ -71,8 +73,10 @@ int WarmTriangle(uint32_t fvf, unsigned char* out) {
 
 }  // namespace
 
-void GpuDevice::WarmUp() {
-    if (!created_ || raster_off_) return;
+void GpuDevice::WarmUp(uint32_t filter) {
+    const unsigned bit = 1u << (filter & 7);
+    if (!created_ || raster_off_ || warming_ || (warmed_filters_ & bit) != 0) return;
+    warming_ = true;
     // The states the warm-up changes, given back at its end.
     uint32_t render[int(GpuRenderState::Count)];
     std::memcpy(render, render_, sizeof render);
@@ -123,33 +127,34 @@ void GpuDevice::WarmUp() {
         SetSamplerState(0, GpuSamplerState::AddressV, 3);
         SetTextureModulate(true);
         // Clears of part of a target draw a quad: with the colour alone, and with depth and stencil.
-        SetViewport(1, 1, kSide - 2, kSide - 2, 0.0f, 1.0f);
-        Clear(kGpuClearTarget, 0, 1.0f, 0);
-        Clear(kGpuClearTarget | kGpuClearZBuffer | kGpuClearStencil, 0, 1.0f, 0);
-        Clear(kGpuClearZBuffer | kGpuClearStencil, 0, 1.0f, 0);
+        if (warmed_filters_ == 0) {
+            SetViewport(1, 1, kSide - 2, kSide - 2, 0.0f, 1.0f);
+            Clear(kGpuClearTarget, 0, 1.0f, 0);
+            Clear(kGpuClearTarget | kGpuClearZBuffer | kGpuClearStencil, 0, 1.0f, 0);
+            Clear(kGpuClearZBuffer | kGpuClearStencil, 0, 1.0f, 0);
+        }
         SetViewport(0, 0, kSide, kSide, 0.0f, 1.0f);
+        SetSamplerState(0, GpuSamplerState::MagFilter, filter);
+        SetSamplerState(0, GpuSamplerState::MinFilter, filter);
         alignas(16) unsigned char vertices[3 * 48];
         const GpuPointSprite point = {0.0f, 0.0f, 0.5f, 0xFFFFFFFF, 0.0f, 0.0f, 1.0f, 1.0f};
         for (const WarmRow& row : kWarmRows) {
             SetTexture(0, row.power_of_two ? &page : &surface);
             SetRenderState(GpuRenderState::AlphaTestEnable, row.program == WarmProgram::Full ? 1 : 0);
             bool first = true;
-            for (int b = 0; b < int(sizeof kWarmBlends / sizeof kWarmBlends[0]); ++b)
-                for (const uint32_t filter : {1u, 2u}) {
-                    if ((row.blends & (1u << b)) == 0) continue;
-                    SetRenderState(GpuRenderState::SrcBlend, kWarmBlends[b].source);
-                    SetRenderState(GpuRenderState::DestBlend, kWarmBlends[b].destination);
-                    SetSamplerState(0, GpuSamplerState::MagFilter, filter);
-                    SetSamplerState(0, GpuSamplerState::MinFilter, filter);
-                    if (row.program == WarmProgram::Points) {
-                        DrawPointSpritesUP(1, &point);
-                        continue;
-                    }
-                    for (const uint32_t fvf : row.layouts)
-                        if (fvf != 0 && (first || fvf == row.layouts[0]))
-                            DrawPrimitiveUP(4, 1, vertices, fvf, WarmTriangle(fvf, vertices));
-                    first = false;
+            for (int b = 0; b < int(sizeof kWarmBlends / sizeof kWarmBlends[0]); ++b) {
+                if ((row.blends & (1u << b)) == 0) continue;
+                SetRenderState(GpuRenderState::SrcBlend, kWarmBlends[b].source);
+                SetRenderState(GpuRenderState::DestBlend, kWarmBlends[b].destination);
+                if (row.program == WarmProgram::Points) {
+                    DrawPointSpritesUP(1, &point);
+                    continue;
                 }
+                for (const uint32_t fvf : row.layouts)
+                    if (fvf != 0 && (first || fvf == row.layouts[0]))
+                        DrawPrimitiveUP(4, 1, vertices, fvf, WarmTriangle(fvf, vertices));
+                first = false;
+            }
         }
     }
     if (page.gl_name != 0) ReleaseTexture(page);
@@ -172,4 +177,6 @@ void GpuDevice::WarmUp() {
     SetTransform(GpuTransform::World, world);
     SetViewport(viewport[0], viewport[1], viewport[2], viewport[3], 0.0f, 1.0f);
     SetFlatDepth(flat_depth);
+    warmed_filters_ |= bit;
+    warming_ = false;
 }
