@@ -12,8 +12,8 @@
 
 namespace {
 
-// Blending as the graphics area's modes set it: off (one, zero), normal, add, premultiplied alpha (one,
-// inverse source alpha), max and subtract.
+// Blending as the graphics area's modes set it: off (one, zero), normal, add, premultiplied alpha
+// (one, inverse source alpha), max and subtract.
 struct WarmBlend {
     uint32_t source, destination;
 };
@@ -28,8 +28,8 @@ constexpr uint32_t kColoured = kGpuFvfXyz | kGpuFvfDiffuse;
 
 enum class WarmProgram { Lean, Full, Points };
 
-// One row: a program drawn with a texture of one kind under each of its blends, the first of them in
-// each of its vertex layouts (the driver compiles the vertex code by program and layout alone).
+// One row: a program drawn with a texture of one kind under each of its blends, the first of them
+// in each of its vertex layouts (the driver compiles the vertex code by program and layout alone).
 struct WarmRow {
     WarmProgram program;
     bool power_of_two;  // the texture's sides: a texture page, or a surface
@@ -37,9 +37,9 @@ struct WarmRow {
     uint32_t layouts[3];
 };
 
-// The lean program draws nearly everything: sprites, text and shapes on texture pages under each mode,
-// surfaces copied, shown or drawn premultiplied. Alpha test and fog (a flash of a hit enemy) take the full
-// program; bullets and other upright squares are point sprites.
+// The lean program draws nearly everything: sprites, text and shapes on texture pages under each
+// mode, surfaces copied, shown or drawn premultiplied. Alpha test and fog (a flash of a hit enemy)
+// take the full program; bullets and other upright squares are point sprites.
 constexpr WarmRow kWarmRows[] = {
     {WarmProgram::Lean,
      true,
