@@ -164,6 +164,9 @@ public:
     // stage 0 for it (a player's setting, mostly off), nothing with the raster off. Every state it
     // changes is given back.
     void WarmUp(uint32_t filter);
+    // Draws a program of the game's the same way, under the blends and textures a game's drawing
+    // takes it with, for each filter warmed so far.
+    void WarmUpProgram(const GpuProgram& program);
     const GpuObjectCounts& LiveObjects() const { return live_; }
     const char* Error() const { return error_; }
     const GpuCaps& Caps() const { return caps_; }
@@ -286,6 +289,8 @@ public:
     void GetTargetSize(int& w, int& h) const;
 
 private:
+    // The warm-up's draws with a filter: of the fixed-function programs, or of a game's program.
+    void WarmDraws(uint32_t filter, const GpuProgram* game);
     void ApplyTargets();
     void ApplyBlend();
     // The blend factors as OpenGL names them: source, destination, then those of alpha.

@@ -1,5 +1,6 @@
 // The warm-up: each program drawn once, off screen, under each set of states the graphics area
-// draws with, before the first frame; again with texture filtering when it is first set.
+// draws with, before the first frame; again with texture filtering when it is first set; a game's own
+// program when it is built.
 //
 // The software rasteriser compiles the code of a draw the first time it meets its program with a
 // set of fragment states (blending, colour mask, depth and stencil tests, the sampled texture's
@@ -9,6 +10,7 @@
 #include <cstring>
 
 #include "platform/gpu/gpu_device.h"
+#include "platform/gpu/gpu_program.h"
 
 namespace {
 
@@ -32,9 +34,10 @@ enum class WarmProgram { Lean, Full, Points };
 // in each of its vertex layouts (the driver compiles the vertex code by program and layout alone).
 struct WarmRow {
     WarmProgram program;
-    bool power_of_two;  // the texture's sides: a texture page, or a surface
+    int texture;  // a texture page's sides, a surface's, or a surface's with one side a power of two
     unsigned blends;
     uint32_t layouts[3];
+    unsigned game_blends;  // those a game's own program is drawn with in the lean program's place
 };
 
 // The lean program draws nearly everything: sprites, text and shapes on texture pages under each
@@ -42,12 +45,15 @@ struct WarmRow {
 // take the full program; bullets and other upright squares are point sprites.
 constexpr WarmRow kWarmRows[] = {
     {WarmProgram::Lean,
-     true,
-     kOff | kNormal | kAdd | kMax | kSubtract,
-     {kFlatTextured, kTextured, kColoured}},
-    {WarmProgram::Lean, false, kOff | kNormal | kPremultiplied, {kFlatTextured}},
-    {WarmProgram::Full, true, kNormal, {kFlatTextured}},
-    {WarmProgram::Points, true, kNormal | kAdd, {}},
+     0,
+     kOff | kNormal | kAdd | kPremultiplied | kMax | kSubtract,
+     {kFlatTextured, kTextured, kColoured},
+     kNormal},
+    {WarmProgram::Lean, 1, kOff | kNormal | kPremultiplied, {kFlatTextured}, kNormal | kPremultiplied},
+    {WarmProgram::Lean, 2, kOff | kNormal, {kFlatTextured}, kNormal},
+    {WarmProgram::Lean, 3, kOff | kNormal, {kFlatTextured}, kNormal},
+    {WarmProgram::Full, 0, kNormal, {kFlatTextured}, 0},
+    {WarmProgram::Points, 0, kNormal | kAdd, {}, 0},
 };
 
 // A triangle over the middle of the target in each layout: positions in clip space under identity
@@ -76,12 +82,23 @@ int WarmTriangle(uint32_t fvf, unsigned char* out) {
 void GpuDevice::WarmUp(uint32_t filter) {
     const unsigned bit = 1u << (filter & 7);
     if (!created_ || raster_off_ || warming_ || (warmed_filters_ & bit) != 0) return;
+    WarmDraws(filter, nullptr);
+    warmed_filters_ |= bit;
+}
+
+void GpuDevice::WarmUpProgram(const GpuProgram& program) {
+    if (!created_ || raster_off_ || warming_ || program.gl_name == 0) return;
+    for (uint32_t filter = 1; filter <= 2; ++filter)
+        if ((warmed_filters_ & (1u << filter)) != 0) WarmDraws(filter, &program);
+}
+
+void GpuDevice::WarmDraws(uint32_t filter, const GpuProgram* game) {
     warming_ = true;
     // The states the warm-up changes, given back at its end.
     uint32_t render[int(GpuRenderState::Count)];
     std::memcpy(render, render_, sizeof render);
     const uint32_t sampler[4] = {sampler_[0][0], sampler_[0][1], sampler_[0][2], sampler_[0][3]};
-    const GpuTexture* texture = stage_texture_[0];
+    const GpuTexture* stage_texture = stage_texture_[0];
     const bool modulate = modulate_;
     const GpuProgram* program = program_;
     float view[16], projection[16], world[16];
@@ -94,15 +111,16 @@ void GpuDevice::WarmUp(uint32_t filter) {
     const int viewport[4] = {viewport_[0], viewport_[1], viewport_[2], viewport_[3]};
     const float flat_depth = flat_depth_;
 
-    // A target of the texture targets' formats with a depth-stencil buffer; texels of two kinds.
+    // A target of the texture targets' formats with a depth-stencil buffer; a texture of each class of
+    // sides the driver tells apart (each a power of two or not).
     constexpr int kSide = 8;
     const uint32_t texels[kSide * kSide] = {};
-    GpuTexture target, page, surface;
+    GpuTexture target, textures[4];
     GpuDepthStencil depth;
-    const bool made = CreateTexture(target, kSide, kSide, texels) && CreateTexture(page, 4, 4, texels) &&
-                      CreateTexture(surface, 3, 5, texels) && CreateDepthStencil(depth, kSide, kSide);
+    const int sides[4][2] = {{4, 4}, {3, 5}, {4, 5}, {3, 4}};
+    bool made = CreateTexture(target, kSide, kSide, texels) && CreateDepthStencil(depth, kSide, kSide);
+    for (int i = 0; i < 4; ++i) made = made && CreateTexture(textures[i], sides[i][0], sides[i][1], texels);
     if (made) {
-        program_ = nullptr;
         const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         SetTransform(GpuTransform::View, identity);
         SetTransform(GpuTransform::Projection, identity);
@@ -127,7 +145,7 @@ void GpuDevice::WarmUp(uint32_t filter) {
         SetSamplerState(0, GpuSamplerState::AddressV, 3);
         SetTextureModulate(true);
         // Clears of part of a target draw a quad: with the colour alone, and with depth and stencil.
-        if (warmed_filters_ == 0) {
+        if (warmed_filters_ == 0 && game == nullptr) {
             SetViewport(1, 1, kSide - 2, kSide - 2, 0.0f, 1.0f);
             Clear(kGpuClearTarget, 0, 1.0f, 0);
             Clear(kGpuClearTarget | kGpuClearZBuffer | kGpuClearStencil, 0, 1.0f, 0);
@@ -138,12 +156,15 @@ void GpuDevice::WarmUp(uint32_t filter) {
         SetSamplerState(0, GpuSamplerState::MinFilter, filter);
         alignas(16) unsigned char vertices[3 * 48];
         const GpuPointSprite point = {0.0f, 0.0f, 0.5f, 0xFFFFFFFF, 0.0f, 0.0f, 1.0f, 1.0f};
+        program_ = game;
         for (const WarmRow& row : kWarmRows) {
-            SetTexture(0, row.power_of_two ? &page : &surface);
+            const unsigned blends = game != nullptr ? row.game_blends : row.blends;
+            if (blends == 0) continue;
+            SetTexture(0, &textures[row.texture]);
             SetRenderState(GpuRenderState::AlphaTestEnable, row.program == WarmProgram::Full ? 1 : 0);
             bool first = true;
             for (int b = 0; b < int(sizeof kWarmBlends / sizeof kWarmBlends[0]); ++b) {
-                if ((row.blends & (1u << b)) == 0) continue;
+                if ((blends & (1u << b)) == 0) continue;
                 SetRenderState(GpuRenderState::SrcBlend, kWarmBlends[b].source);
                 SetRenderState(GpuRenderState::DestBlend, kWarmBlends[b].destination);
                 if (row.program == WarmProgram::Points) {
@@ -157,8 +178,8 @@ void GpuDevice::WarmUp(uint32_t filter) {
             }
         }
     }
-    if (page.gl_name != 0) ReleaseTexture(page);
-    if (surface.gl_name != 0) ReleaseTexture(surface);
+    for (GpuTexture& made_texture : textures)
+        if (made_texture.gl_name != 0) ReleaseTexture(made_texture);
 
     // The states as they were.
     for (int slot = 0; slot < kGpuRenderTargetSlots; ++slot) SetRenderTarget(slot, targets[slot]);
@@ -169,7 +190,7 @@ void GpuDevice::WarmUp(uint32_t filter) {
         SetRenderState(GpuRenderState(state), render[state]);
     for (int state = 0; state < int(GpuSamplerState::Count); ++state)
         SetSamplerState(0, GpuSamplerState(state), sampler[state]);
-    SetTexture(0, texture);
+    SetTexture(0, stage_texture);
     SetTextureModulate(modulate);
     program_ = program;
     SetTransform(GpuTransform::View, view);
@@ -177,6 +198,5 @@ void GpuDevice::WarmUp(uint32_t filter) {
     SetTransform(GpuTransform::World, world);
     SetViewport(viewport[0], viewport[1], viewport[2], viewport[3], 0.0f, 1.0f);
     SetFlatDepth(flat_depth);
-    warmed_filters_ |= bit;
     warming_ = false;
 }
