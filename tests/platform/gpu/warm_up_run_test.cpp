@@ -29,22 +29,13 @@ struct FlatVertex {
     float u, v;
 };
 
-// A game's program that draws its texture.
-const char* const kGameVertex = R"(
-in vec3 in_Position;
-in vec2 in_TextureCoord;
-uniform mat4 pv_Matrices[5];
-out vec2 v_texcoord;
-void main() {
-    gl_Position = pv_Matrices[4] * vec4(in_Position, 1.0);
-    v_texcoord = in_TextureCoord;
-})";
+// A game's program that draws its texture (with kTexturedVertexGlsl).
 const char* const kGameFragment = R"(
-in vec2 v_texcoord;
+in vec2 v_uv;
 uniform sampler2D gm_BaseTexture;
 out vec4 o_colour;
 void main() {
-    o_colour = texture(gm_BaseTexture, v_texcoord);
+    o_colour = texture(gm_BaseTexture, v_uv);
 })";
 
 enum Texture { kPage, kSurface, kWideSurface };
@@ -74,7 +65,7 @@ TEST(WarmUpRun, ChildDrawsTheGraphicsAreasStates) {
     ShaderRecord fields;
     fields.name = "shd_texture";
     fields.kind = 1;
-    fields.sources[kShaderSourceGlslVertex] = kGameVertex;
+    fields.sources[kShaderSourceGlslVertex] = kTexturedVertexGlsl;
     fields.sources[kShaderSourceGlslFragment] = kGameFragment;
     ShaderRecord* shader = Shader_Add(std::move(fields));
     ASSERT_TRUE(shader_compile(*shader));
