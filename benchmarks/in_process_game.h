@@ -10,11 +10,26 @@
 #include "engine/run/main_loop.h"
 #include "engine/runner/command_line_parse.h"
 #include "engine/runner/startup.h"
+#include "platform/window/game_window.h"
 #include "platform/window/process_messages.h"
 
 const GameDescriptor& GameDescriptor_Get();
 
-// Starts the game once, saving under a folder of the temporary directory; whether it started.
+inline void run_frames(int count);
+
+// The game applies its video settings a few frames after it starts, through a reset of the display
+// device (its window settles first): those frames run here, at most a second's worth, so that no
+// scene's timed frames hold the reset.
+inline void settle_display() {
+    bool reset_asked = false;
+    for (int frame = 0; frame < 60 && !(reset_asked && g_game_window.resize_countdown == 0); ++frame) {
+        run_frames(1);
+        reset_asked |= g_game_window.resize_countdown != 0;
+    }
+}
+
+// Starts the game once, saving under a folder of the temporary directory, and settles its display;
+// whether it started.
 inline bool start_game_in_process(const char* save_folder) {
     static const bool ok = [save_folder] {
         const auto folder = std::filesystem::temp_directory_path() / save_folder;
@@ -23,6 +38,7 @@ inline bool start_game_in_process(const char* save_folder) {
         ParseCommandLine("");
         if (!Startup_EarlyInit()) return false;
         StartupSequence(GameDescriptor_Get());
+        settle_display();
         return true;
     }();
     return ok;

@@ -11,6 +11,7 @@ const char* const kSteamFakeClientPartial = PATH_OF_STEAM_FAKE_CLIENT_PARTIAL;
 const char* const kNsfsLibrary = PATH_OF_NSFS_LIBRARY;
 const char* const kSkyward = PATH_OF_SKYWARD;
 const char* const kHarnessGame = PATH_OF_HARNESS_GAME;
+const char* const kShaderWatch = PATH_OF_SHADER_WATCH;
 const char* const kPvalpLibrary = PATH_OF_PVALP_LIBRARY;
 const char* const kFenceWatch = PATH_OF_FENCE_WATCH;
 const char* const kRenameRefusal = PATH_OF_RENAME_REFUSAL;

@@ -14,6 +14,7 @@ extern const char* const kSteamFakeClientPartial;
 extern const char* const kNsfsLibrary;
 extern const char* const kSkyward;
 extern const char* const kHarnessGame;
+extern const char* const kShaderWatch;
 extern const char* const kPvalpLibrary;
 extern const char* const kFenceWatch;
 extern const char* const kRenameRefusal;
@@ -31,6 +32,7 @@ extern const char* const kXWindowTool;
 #define NSFS_LIBRARY_PATH (test_paths::kNsfsLibrary)
 #define SKYWARD_PATH (test_paths::kSkyward)
 #define HARNESS_GAME_PATH (test_paths::kHarnessGame)
+#define SHADER_WATCH_PATH (test_paths::kShaderWatch)
 #define PVALP_LIBRARY_PATH (test_paths::kPvalpLibrary)
 #define FENCE_WATCH_PATH (test_paths::kFenceWatch)
 #define RENAME_REFUSAL_PATH (test_paths::kRenameRefusal)

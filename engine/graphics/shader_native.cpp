@@ -107,6 +107,8 @@ bool shader_compile(ShaderRecord& shader) {
                                 error.c_str());
         return false;
     }
+    // Drawn once off screen now, so that the driver compiles its variants before play.
+    g_gpu_device.WarmUpProgram(*native);
     shader.native = std::move(native);
     shader_build_uniform_list(shader);
     return true;

@@ -253,6 +253,8 @@ bool GpuDevice::Create(SDL_Window* window) {
         DrawPrimitiveUP(kTriangleList, 1, nothing, kGpuFvfXyz, 12);
         FenceWork();
     }
+    warmed_filters_ = 0;
+    WarmUp(1);
     return true;
 }
 
@@ -567,6 +569,9 @@ void GpuDevice::SetSamplerState(int stage, GpuSamplerState state, uint32_t value
         default:
             break;
     }
+    if (stage == 0 && value == 2 &&
+        (state == GpuSamplerState::MagFilter || state == GpuSamplerState::MinFilter))
+        WarmUp(2);
 }
 
 void GpuDevice::SetTextureModulate(bool modulate) {

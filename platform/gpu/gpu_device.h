@@ -158,6 +158,15 @@ public:
     bool Create(SDL_Window* window);
     void Release();
     bool IsCreated() const { return created_; }
+    // Draws, off screen and once a texture filter (1 nearest, 2 linear), each program under each set
+    // of states the graphics area draws with, so that the driver compiles their code here rather
+    // than in a frame of play: Create for nearest sampling, the first setting of linear sampling on
+    // stage 0 for it (a player's setting, mostly off), nothing with the raster off. Every state it
+    // changes is given back.
+    void WarmUp(uint32_t filter);
+    // Draws a program of the game's the same way, under the blends and textures a game's drawing
+    // takes it with, for each filter warmed so far.
+    void WarmUpProgram(const GpuProgram& program);
     const GpuObjectCounts& LiveObjects() const { return live_; }
     const char* Error() const { return error_; }
     const GpuCaps& Caps() const { return caps_; }
@@ -283,6 +292,8 @@ public:
     void GetTargetSize(int& w, int& h) const;
 
 private:
+    // The warm-up's draws with a filter: of the fixed-function programs, or of a game's program.
+    void WarmDraws(uint32_t filter, const GpuProgram* game);
     void ApplyTargets();
     void ApplyBlend();
     // The blend factors as OpenGL names them: source, destination, then those of alpha.
@@ -348,6 +359,8 @@ private:
     void ReleaseFences();
 
     bool created_ = false;
+    unsigned warmed_filters_ = 0;  // bit n: WarmUp(n) done
+    bool warming_ = false;
     GpuObjectCounts live_;
     bool raster_off_ = false;
     bool window_shown_ = true;  // false on the offscreen video driver

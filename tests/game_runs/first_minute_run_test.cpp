@@ -3,6 +3,8 @@
 // the title through START, the first ship, the standard mode and "no" to the tutorial into stage 1,
 // with the shot held, a bomb and standing still until the first death and past the respawn.
 // Headless and drawn offscreen it plays to its end, and the two traces are the same to the byte.
+// Drawn with the GL driver's shader cache off, the driver compiles no program variant after the
+// first frame: the device drew every one play needs before it.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,12 @@ harness::RunResult FirstMinute(bool drawn) {
     options.script =
         harness::ReadWholeFile(std::string(TEST_FIXTURES_DIR) + "/first_minute/first_minute.play");
     options.drawn = drawn;
+#if !defined(__SANITIZE_ADDRESS__)
+    // The watch library cannot be preloaded before the sanitizer's runtime.
+    if (drawn)
+        options.environment = {std::string("LD_PRELOAD=") + SHADER_WATCH_PATH,
+                               "MESA_SHADER_CACHE_DISABLE=true"};
+#endif
     options.ownProgramFolder = true;
     options.timeLimit = harness::kLongPlayLimit;
     return harness::Run(options);
@@ -42,6 +50,8 @@ TEST(FirstMinute, FromAnEmptySaveAreaTheKeysAloneReachStageOneAndItsFirstDeathHe
     EXPECT_NE(run.trace.find("watch 1600 global.lives 1\n"), std::string::npos);
     EXPECT_NE(run.trace.find("end 1600\n"), std::string::npos);
     EXPECT_EQ(harness::FirstDifference(run.trace, shown.trace), "");
+    EXPECT_EQ(shown.output.find("shader watch: compiled after the first frame"), std::string::npos)
+        << shown.output;
 }
 
 }  // namespace

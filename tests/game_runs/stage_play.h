@@ -1,6 +1,10 @@
 #pragma once
 // What the stage play tests share: a run of the real program from a play script in a small window
-// (so that the drawn run stays quick), and the lines of its trace about a stage's own objects.
+// (so that the drawn run stays quick), and the lines of its trace about a stage's own objects. The
+// drawn run, with the GL driver's shader cache off, compiles no program variant after its first
+// frame.
+
+#include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <sstream>
@@ -24,7 +28,16 @@ inline harness::RunResult PlaySmall(const std::string& script, long long steps, 
     options.saveFiles = std::move(saveFiles);
     options.timeLimit = harness::kLongPlayLimit;
     options.saveFiles.push_back({kConfigFile, kSmallWindow});
-    return harness::Run(options);
+#if !defined(__SANITIZE_ADDRESS__)
+    // The watch library cannot be preloaded before the sanitizer's runtime.
+    if (drawn)
+        options.environment = {std::string("LD_PRELOAD=") + SHADER_WATCH_PATH,
+                               "MESA_SHADER_CACHE_DISABLE=true"};
+#endif
+    harness::RunResult result = harness::Run(options);
+    EXPECT_EQ(result.output.find("shader watch: compiled after the first frame"), std::string::npos)
+        << result.output;
+    return result;
 }
 
 // From the trace's line that enters `room` on (the whole trace when `room` is empty): the rooms,

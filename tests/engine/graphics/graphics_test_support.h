@@ -83,3 +83,15 @@ inline bool ChannelsNear(uint32_t a, uint32_t e, int tolerance) {
     }
     return true;
 }
+
+// A game's vertex program: the position through pv_Matrices[4] (world, view and projection), the
+// texture coordinate handed on as v_uv.
+inline constexpr const char* kTexturedVertexGlsl = R"(
+in vec3 in_Position;
+in vec2 in_TextureCoord;
+uniform mat4 pv_Matrices[5];
+out vec2 v_uv;
+void main() {
+    gl_Position = pv_Matrices[4] * vec4(in_Position, 1.0);
+    v_uv = in_TextureCoord;
+})";

@@ -73,15 +73,7 @@ void main() {
 })";
 
 // The batch texture through pv_BaseTexture (red channel) plus a second texture (green channel).
-const char* const kTexturedVertex = R"(
-in vec3 in_Position;
-in vec2 in_TextureCoord;
-uniform mat4 pv_Matrices[5];
-out vec2 v_uv;
-void main() {
-    gl_Position = pv_Matrices[4] * vec4(in_Position, 1.0);
-    v_uv = in_TextureCoord;
-})";
+const char* const kTexturedVertex = kTexturedVertexGlsl;
 const char* const kTwoSamplerFragment = R"(
 in vec2 v_uv;
 uniform sampler2D u_other;
