@@ -37,10 +37,9 @@ void save_merge_set_replaces(bool replaces) {
     g_io.save_merge.replace_rows = replaces;
 }
 
-const std::string& save_merge_mark(size_t place) {
-    static const std::string none;
+std::string save_merge_mark(size_t place) {
     const std::vector<std::string>& marks = g_io.save_merge.marks;
-    return place < marks.size() ? marks[place] : none;
+    return place < marks.size() ? marks[place] : std::string();
 }
 
 void save_merge_set_mark(size_t place, std::string mark) {

@@ -22,7 +22,7 @@ bool save_merge_replaces();
 void save_merge_set_replaces(bool replaces);
 
 // The mark of the row at a place of the tables in memory; "" for none.
-const std::string& save_merge_mark(size_t place);
+std::string save_merge_mark(size_t place);
 void save_merge_set_mark(size_t place, std::string mark);
 // A mark for a row this process makes: 16 hexadecimal digits drawn at random, so that an equal row
 // another process makes is told from it.

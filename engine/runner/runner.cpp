@@ -76,13 +76,14 @@ void install_headless_handlers() {
 constexpr unsigned kStopGraceSeconds = 5;
 // Outside the record: read by the signal handler, which also writes the first.
 volatile sig_atomic_t g_stopSignal = 0;
-volatile sig_atomic_t g_inRunLoop = 0;
-volatile sig_atomic_t g_ending = 0;
+// Where the run is: starting up, in the run loop, or ending (from the loop's last step on).
+enum RunPhase : int { kStartingUp = 0, kInRunLoop = 1, kEnding = 2 };
+volatile sig_atomic_t g_runPhase = kStartingUp;
 
 void forced_stop(int signal) {
     const char* part = SaveFile_PartBeingWritten();
     if (part[0] != '\0') unlink(part);
-    if (signal == SIGALRM && g_stopSignal == 0 && g_ending != 0) {
+    if (signal == SIGALRM && g_stopSignal == 0 && g_runPhase == kEnding) {
         static const char kLate[] =
             "The game did not end within 5 s of its last step; the process ends now\n";
         static_assert(kStopGraceSeconds == 5, "the text names the deadline");
@@ -97,7 +98,7 @@ void forced_stop(int signal) {
 void stop_handler(int signal) {
     if (g_stopSignal != 0) forced_stop(signal);
     g_stopSignal = signal;
-    if (g_inRunLoop == 0) alarm(kStopGraceSeconds);
+    if (g_runPhase == kStartingUp) alarm(kStopGraceSeconds);
 }
 
 void install_stop_handlers() {
@@ -118,28 +119,28 @@ void install_stop_handlers() {
     // A modal dialog waiting for an answer ends as closed, and the game then ends in order. One
     // shown during the game's end waits for the player, not for the end's deadline.
     dialog_set_stop_query([] {
-        if (g_ending != 0 && g_stopSignal == 0) alarm(kStopGraceSeconds);
+        if (g_runPhase == kEnding && g_stopSignal == 0) alarm(kStopGraceSeconds);
         return g_stopSignal != 0;
     });
 }
 
 // The run loop has begun: a stop now waits for the loop; a grace timer already running is kept.
 void enter_run_loop() {
-    g_inRunLoop = 1;
+    g_runPhase = kInRunLoop;
     if (g_stopSignal != 0) game_running_set(0);
 }
 
 // The game's end begins: the process ends within kStopGraceSeconds, or sooner when a grace timer
 // already running says so.
 void begin_end() {
-    g_ending = 1;
+    g_runPhase = kEnding;
     const unsigned left = alarm(kStopGraceSeconds);
     if (left != 0 && left < kStopGraceSeconds) alarm(left);
 }
 
 // A start of the next game follows the end: its start-up has no deadline but a signal's.
 void end_ended() {
-    g_ending = 0;
+    g_runPhase = kStartingUp;
     if (g_stopSignal == 0) alarm(0);
 }
 
@@ -320,7 +321,6 @@ int runner_main(int argc, char** argv, const GameDescriptor& descriptor) {
             begin_end();
         }
         ShutdownRunner();
-        g_inRunLoop = 0;
         restart = !failed && g_stopSignal == 0 && RestartWithGameChange();
         Shutdown_FreeStrings();
         if (restart) run_release_freed_memory();
