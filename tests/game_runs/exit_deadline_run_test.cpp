@@ -16,6 +16,9 @@
 namespace {
 
 TEST(ExitDeadlineRun, TheEndEndsWithinItsDeadlineWhenTheWallClockStepsBack) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the clock library cannot be preloaded before the sanitizer's runtime";
+#endif
     const struct {
         const char* name;
         const char* step;  // seconds
