@@ -132,8 +132,7 @@ ScriptValue trans(const ScriptValue& name, bool inward, const game::SaveFileKind
                                " beside the game was merged into the save folder's own");
             // Told to the player too: their save changed. Once, as the record then matches.
             show_message("Your " + name +
-                         " was merged with a copy beside the game that this save folder had not written: "
-                         "it now holds what both held");
+                         " was merged with a copy beside the game that this save folder had not written");
             return 1;
         }
         if (tried) {
