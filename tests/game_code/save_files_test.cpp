@@ -455,20 +455,19 @@ TEST_F(MirroredSaves, TheCopyBesideTheProgramIsJudgedByItsBytesNotItsTime) {
     EXPECT_FALSE(fs::exists(SaveFile("broke_unlock.qzr")));
 
     // A copy put there since (from another machine, dated long ago: bytes this save folder never left
-    // there, here by its record forgotten) is the newer one: it is brought in, and the save folder's
-    // file it replaces is kept aside as a damaged one is.
+    // there, here by its record forgotten) is merged in: fewer coins than the save folder's file
+    // take none of its coins, and nothing is kept aside, as nothing was replaced.
     save(4);
     const std::string four = Bytes(SaveFile("unlock.qzr"));
     fs::remove(SaveFile("unlock.qzr.mirror"));
     save(11);
-    const std::string eleven = Bytes(SaveFile("unlock.qzr"));
     fs::remove(SaveFile("broke_unlock.qzr"));
     std::ofstream(Beside("unlock.qzr"), std::ios::binary | std::ios::trunc) << four;
     fs::last_write_time(Beside("unlock.qzr"),
                         fs::file_time_type::clock::now() - std::chrono::hours(24 * 3650));
-    EXPECT_EQ(load(), 4.0);
-    EXPECT_EQ(Bytes(SaveFile("broke_unlock.qzr")), eleven);
-    fs::remove(SaveFile("broke_unlock.qzr"));
+    EXPECT_EQ(load(), 11.0);
+    EXPECT_FALSE(fs::exists(SaveFile("broke_unlock.qzr")));
+    EXPECT_EQ(Bytes(Beside("unlock.qzr")), Bytes(SaveFile("unlock.qzr")));
     save(0);
 }
 

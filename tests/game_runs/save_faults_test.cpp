@@ -326,22 +326,22 @@ std::string MirrorRecord(const std::string& bytes) {
     return text;
 }
 
-// Two players share one writable program folder. This player's save folder holds 552 coins and the
+// Two players share one writable program folder. This player's save folder holds 61 coins and the
 // record of the copy it last left beside the program; since then the other player's game replaced
-// that copy with its own 61 coins. The other account's copy is not this player's progress: the
+// that copy with its own 552 coins. The other account's copy is not this player's progress: the
 // save folder's own file stays and loads. A copy this player's own game left there (from another
-// machine, say) is the newer one and loads, and the file it replaces is kept aside as a damaged
-// one is, and the player is told so once. A first start, with no save of its own, takes the copy
-// only when this player's game wrote it.
+// machine, say) is merged in: the larger coins load, nothing is replaced or kept aside, and the
+// player is told so once. A first start, with no save of its own, takes the copy only when this
+// player's game wrote it.
 TEST(SaveFaults, ACopyBesideTheProgramReplacesNoSaveOfAnotherPlayerAndNoneUnkept) {
-    const std::string mine = ProgressWithCoins(552), theirs = ProgressWithCoins(61);
+    const std::string mine = ProgressWithCoins(61), theirs = ProgressWithCoins(552);
     const struct {
         bool another_account;
         bool first_start;
         const char* coins;
-    } cases[] = {{true, false, "552"}, {false, false, "61"}, {true, true, "0"}, {false, true, "61"}};
-    const std::string told =
-        "Your unlock.qzr was replaced by a newer copy beside the game; the old one is kept as ";
+    } cases[] = {{true, false, "61"}, {false, false, "552"}, {true, true, "0"}, {false, true, "552"}};
+    const std::string told = "Your unlock.qzr was merged with a copy beside the game";
+    const std::string replaced = "was replaced by a newer copy";
     for (const auto& c : cases) {
         harness::RunOptions options;
         if (!c.first_start)
@@ -376,16 +376,90 @@ TEST(SaveFaults, ACopyBesideTheProgramReplacesNoSaveOfAnotherPlayerAndNoneUnkept
             EXPECT_EQ(kept, nullptr);
             EXPECT_EQ(shown, std::string::npos) << run.output;
         } else {
-            EXPECT_EQ(*saved, theirs);
-            ASSERT_NE(kept, nullptr);
-            EXPECT_EQ(*kept, mine);
-            // Where the old one went, once.
+            EXPECT_EQ(*saved, theirs);  // the larger coins, and nothing else either holds
+            EXPECT_EQ(kept, nullptr);
             EXPECT_NE(shown, std::string::npos) << run.output;
-            EXPECT_NE(run.output.find("SkywardBarrage/broke_unlock.qzr", shown), std::string::npos)
-                << run.output;
             EXPECT_EQ(run.output.find(told, shown + 1), std::string::npos) << run.output;
         }
+        EXPECT_EQ(run.output.find(replaced), std::string::npos) << run.output;
     }
+}
+
+// A hiscore file of the modest tables whose first table's top row is this one, its mark given,
+// every other row without a mark.
+std::string HiscoresTopped(const std::string& initials, int score, const std::string& mark) {
+    const std::string key = "Vk7Rq2TzHs9WbLc4NpXe1MdYu6G";
+    std::string file = game_runs::ModestHiscores();
+    const auto line_start = [&file](int line) {
+        size_t at = 0;
+        for (int k = 0; k < line; ++k) at = file.find("\r\n", at) + 2;
+        return at;
+    };
+    const auto replace = [&](int line, const std::string& text) {
+        const size_t at = line_start(line);
+        file.replace(at, file.find("\r\n", at) - at, game_runs::Encipher(text, key));
+    };
+    replace(1, initials);                // table 1, initials, row 1
+    replace(16, std::to_string(score));  // table 1, score, row 1
+    for (int place = 0; place < 20; ++place)
+        file += game_runs::Encipher(place == 0 ? mark : "", key) + "\r\n";
+    return file;
+}
+
+// A copy beside the program that the save folder never wrote (another machine's) holds a hiscore
+// row, coins and a ship the save folder's files lack, and they hold a row, medals and a ship the
+// copy lacks: the start merges each copy in, with every row of both (the rows both hold once) and
+// the larger count of each, and says it merged them, not that anything was replaced.
+TEST(SaveFaults, ACopyTheSaveFolderNeverWroteIsMergedIn) {
+    const std::string own_scores = HiscoresTopped("MIN", 9000, "00000000000000a1");
+    const std::string other_scores = HiscoresTopped("YOU", 8000, "00000000000000b2");
+    const std::string own_progress = game_runs::ProgressFile({30, 40, 1});
+    const std::string other_progress = game_runs::ProgressFile({900, 5, 0, 1});
+    harness::RunOptions options;
+    options.saveFiles = {{kHiscoreFile, own_scores},
+                         {std::string(kHiscoreFile) + ".mirror", MirrorRecord(own_scores)},
+                         {kUnlockFile, own_progress},
+                         {std::string(kUnlockFile) + ".mirror", MirrorRecord(own_progress)}};
+    options.programFiles = {{"score.qzr", other_scores}, {"unlock.qzr", other_progress}};
+    std::string watches;
+    for (int row = 1; row <= 5; ++row)
+        for (int column : {0, 3})
+            watches += "2 watch global.hiscore[" + std::to_string(row) + "," + std::to_string(column) + "]\n";
+    for (const char* value : {"coins", "medaltotal", "axelunlocked", "raijinunlocked"})
+        watches += std::string("2 watch global.") + value + "\n";
+    const harness::RunResult run = Boot(options, watches);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const char* expected[] = {"hiscore[1,0] \"MIN\"",
+                              "hiscore[1,3] 9000",
+                              "hiscore[2,0] \"YOU\"",
+                              "hiscore[2,3] 8000",
+                              "hiscore[3,0] \"BBB\"",
+                              "hiscore[3,3] 4000",
+                              "hiscore[4,0] \"CCC\"",
+                              "hiscore[4,3] 3000",
+                              "hiscore[5,0] \"DDD\"",
+                              "hiscore[5,3] 2000",
+                              "coins 900",
+                              "medaltotal 40",
+                              "axelunlocked 1",
+                              "raijinunlocked 1"};
+    for (const char* watch : expected)
+        EXPECT_NE(run.trace.find(std::string("watch 2 global.") + watch + "\n"), std::string::npos)
+            << watch << "\n"
+            << run.trace;
+    for (const char* name : {"score.qzr", "unlock.qzr"}) {
+        const std::string told = std::string("Your ") + name + " was merged with a copy beside the game";
+        const size_t shown = run.output.find(told);
+        EXPECT_NE(shown, std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find(told, shown + 1), std::string::npos) << run.output;
+        EXPECT_EQ(Find(run.savedFiles, std::string(kFolder) + "broke_" + name), nullptr) << name;
+        // The merged file is the copy beside the program now.
+        const std::string* saved = Find(run.savedFiles, std::string(kFolder) + name);
+        ASSERT_NE(saved, nullptr) << name;
+        ASSERT_NE(Find(run.programFiles, name), nullptr) << name;
+        EXPECT_EQ(*Find(run.programFiles, name), *saved) << name;
+    }
+    EXPECT_EQ(run.output.find("was replaced by a newer copy"), std::string::npos) << run.output;
 }
 
 // The save folder named through a folder that does not exist ("missing/.."): the folder start-up

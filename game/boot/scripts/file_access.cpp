@@ -91,17 +91,32 @@ GAME_SCRIPT(nsfs_init) {
     return 0;
 }
 
-// scr_file_trans(name, direction): direction 0 brings the copy beside the executable into the
-// save folder, any other copies the save folder's file out; the copy's answer, or -1.
-GAME_SCRIPT(scr_file_trans) {
+namespace {
+
+// The copy beside the executable, whole, merged into the save folder's file of the name, whole too:
+// false when either is not whole (the copy then replaces the file, which is kept aside) or when the
+// merge was not saved.
+bool merged_in(const ScriptValue& name, const ScriptValue& beside, const ScriptValue& saved,
+               const game::SaveFileKind& kind, bool* tried) {
+    std::string own, copy;
+    *tried = kind.merge_in != nullptr && game::read_regular_file(saved, &own) &&
+             game::read_regular_file(beside, &copy) && game::save_file_bytes_whole(own, kind) &&
+             game::save_file_bytes_whole(copy, kind);
+    if (!*tried) return false;
+    const std::string digest = digest_of(beside);
+    if (!kind.merge_in(name, copy)) return false;
+    // The save copied the merged file out; should that copy have failed, the one merged is known too.
+    record(name, digest);
+    return true;
+}
+
+// The copy between the save folder and the executable's folder, either way (see scr_file_trans).
+ScriptValue trans(const ScriptValue& name, bool inward, const game::SaveFileKind* kind) {
     ScriptValue result = -1;
     // Without a save folder nothing is copied: the copy would land outside any save folder.
     if (string_length(global[var::main_dir]) == 0) return result;
-    const ScriptValue name = string(argument[0]);
     const ScriptValue beside = program_directory() + "\\" + name;
     const ScriptValue saved = global[var::main_dir] + "\\" + name;
-    const ScriptValue& way = argument[1];
-    const bool inward = game::is_number(way) && way == 0;
     const ScriptValue& from = inward ? beside : saved;
     const ScriptValue& to = inward ? saved : beside;
     if (!file_exists(from)) return result;
@@ -109,8 +124,24 @@ GAME_SCRIPT(scr_file_trans) {
     const bool worth_it =
         inward ? bring_in_worth_it(beside, saved, name) : save_path_is_regular_file(value_get_text(&saved));
     if (!worth_it) return result;
-    // The save folder's file is kept aside before the copy replaces it.
     const bool replacing = inward && save_path_is_regular_file(value_get_text(&saved));
+    if (replacing && kind != nullptr) {
+        bool tried = false;
+        if (merged_in(name, beside, saved, *kind, &tried)) {
+            show_debug_message("The copy of " + name +
+                               " beside the game was merged into the save folder's own");
+            // Told to the player too: their save changed. Once, as the record then matches.
+            show_message("Your " + name +
+                         " was merged with a copy beside the game that this save folder had not written");
+            return 1;
+        }
+        if (tried) {
+            show_debug_message("The copy of " + name +
+                               " beside the game could not be merged; the save folder's own is loaded");
+            return result;
+        }
+    }
+    // The save folder's file is kept aside before the copy replaces it.
     ScriptValue kept = "";
     if (replacing) {
         kept = game::save_file_keep_before_replacing(name);
@@ -138,6 +169,19 @@ GAME_SCRIPT(scr_file_trans) {
                            " beside the game could not be loaded; the save folder's own is");
     }
     return result;
+}
+
+}  // namespace
+
+ScriptValue game::save_file_trans_in(const ScriptValue& name, const SaveFileKind* kind) {
+    return trans(name, true, kind);
+}
+
+// scr_file_trans(name, direction): direction 0 brings the copy beside the executable into the
+// save folder, any other copies the save folder's file out; the copy's answer, or -1.
+GAME_SCRIPT(scr_file_trans) {
+    const ScriptValue& way = argument[1];
+    return trans(string(argument[0]), game::is_number(way) && way == 0, nullptr);
 }
 
 // nsfs_get_status2(): the library's latest status as text.

@@ -14,8 +14,11 @@
 
 namespace {
 
+bool merge_in_scores(const ScriptValue& name, const std::string& copy);
+
 const game::SaveFileKind kHiscoreFile{"Vk7Rq2TzHs9WbLc4NpXe1MdYu6G",
-                                      "Skyward Barrage hiscore tables written by this game v1.", 80};
+                                      "Skyward Barrage hiscore tables written by this game v1.", 80,
+                                      merge_in_scores};
 
 constexpr int32_t kTables[4] = {var::hiscore, var::hiscore2, var::hiscore3, var::hiscore4};
 
@@ -149,6 +152,22 @@ void merge_with_file(const std::string& bytes, bool again) {
         const auto before = std::count(held.begin(), held.begin() + std::ptrdiff_t(k), row);
         if (before >= std::count(in_file.begin(), in_file.end(), row)) insert_row(row);
     }
+}
+
+// A copy of the file the save folder never wrote (another machine's): its rows are entered into
+// the save folder's tables as this copy's new entries are by a save, so that the tables hold the
+// best rows of both, an equal row (its mark alike) once.
+bool merge_in_scores(const ScriptValue& name, const std::string& copy) {
+    const double file = game::save_file_open_bytes(copy, kHiscoreFile);
+    if (file < 0) return false;
+    read_tables(file);
+    file_text_close(file);
+    forget_entries(false);
+    for (const int32_t table : kTables)
+        for (int row = 1; row <= 5; ++row) save_merge_add_row(merge_row_of(row_at(table, row)));
+    const bool saved = script(pvl_Script_scr_hiscore_save, name) == 0;
+    forget_entries(false);
+    return saved;
 }
 
 // The save folder's file as read back holds every field just written.

@@ -11,8 +11,11 @@
 
 namespace {
 
+bool merge_in_progress(const ScriptValue& name, const std::string& copy);
+
 const game::SaveFileKind kProgressFile{"Pf3JwZ8nKa5QrTy0BvEc2LhXs7D",
-                                       "Skyward Barrage unlock progress written by the game v1.", 28};
+                                       "Skyward Barrage unlock progress written by the game v1.", 28,
+                                       merge_in_progress};
 
 constexpr int32_t kProgress[28] = {
     var::coins,           var::medaltotal,     var::axelunlocked,
@@ -83,6 +86,31 @@ void progress_file_merge_with_file(const std::string& bytes) {
         global[kProgress[i]] = merged[i];
         save_merge_note_value(i, saved[i]);
     }
+}
+
+// A copy of the file the save folder never wrote (another machine's) shares no last read with it:
+// each value is the larger of the two, a flag set where either has it set and a count as high as
+// either (the counts of two copies earned from one start cannot be summed without it). Saved as
+// this copy's changes since it read the save folder's file.
+bool merge_in_progress(const ScriptValue& name, const std::string& copy) {
+    std::string bytes;
+    if (!game::save_file_read_saved(name, &bytes)) return false;
+    const double own = game::save_file_open_bytes(bytes, kProgressFile);
+    if (own < 0) return false;
+    const double theirs = game::save_file_open_bytes(copy, kProgressFile);
+    if (theirs < 0) {
+        file_text_close(own);
+        return false;
+    }
+    for (int i = 0; i < 28; ++i) {
+        const double ours = game::real_of(real(game::save_file_read_line(own, kProgressFile)));
+        const double other = game::real_of(real(game::save_file_read_line(theirs, kProgressFile)));
+        save_merge_note_value(i, ours);
+        global[kProgress[i]] = other > ours ? other : ours;
+    }
+    file_text_close(own);
+    file_text_close(theirs);
+    return script(pvl_Script_scr_unlock_save, name) == 0;
 }
 
 // The save folder's file as read back holds every value just written.

@@ -152,7 +152,7 @@ void save_file_bring_in(const ScriptValue& name, const SaveFileKind& kind, Whole
     const bool whole = read && whole_check(bytes, kind);
     if (!whole && !regular_beside(beside)) return;  // a FIFO or a folder: nothing to bring or keep
     if (whole || !(call(builtin_fn::file_exists, in_save_folder(name)) > 0.5)) {
-        script(pvl_Script_scr_file_trans, name, 0);
+        save_file_trans_in(name, &kind);
         return;
     }
     ScriptValue kept = read ? kept_as(name, bytes) : ScriptValue("");

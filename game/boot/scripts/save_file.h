@@ -8,11 +8,18 @@
 
 namespace game {
 
-// The key, check phrase and number of field lines (after the check line) of one save file.
+// Merges a whole copy of the file of the name, one the save folder never wrote, into the save
+// folder's own (whole too) and saves the result; false when it could not be saved.
+using MergeIn = bool (*)(const ScriptValue& name, const std::string& copy);
+
+// The key, check phrase and number of field lines (after the check line) of one save file, and
+// how a copy beside the executable that the save folder never wrote joins its file (none: it
+// replaces it).
 struct SaveFileKind {
     const char* key;
     const char* check_phrase;
     int rows;
+    MergeIn merge_in = nullptr;
 };
 
 // A path the game built (joined with "\") as the file system takes it.
@@ -59,6 +66,10 @@ bool save_file_bytes_whole(const std::string& bytes, const SaveFileKind& kind);
 // "broke_" name instead, once for the same bytes however many starts find it. A copy that another
 // account wrote is never brought in, even when the save folder has no file of the name.
 void save_file_bring_in(const ScriptValue& name, const SaveFileKind& kind, WholeCheck whole);
+// Brings the copy beside the executable in when it is worth it (scr_file_trans with direction 0):
+// a copy the save folder never wrote replaces its file, or is merged into it when the kind merges
+// and both are whole. The copy's answer (1 when brought in or merged), or -1.
+ScriptValue save_file_trans_in(const ScriptValue& name, const SaveFileKind* kind);
 
 // True when the file exists; with mirroring on, the copy beside the executable is brought into the
 // save folder first, and without one the save folder's own file still counts. A copy beside the
