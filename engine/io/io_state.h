@@ -189,14 +189,13 @@ struct HighscoreFields {
     bool changed = false;
 };
 
-// A descriptor of the file a save last put in place, held open so that its inode number is not
-// given to another file while it is compared (a file system reuses a freed one at once).
-struct WrittenSaveFile {
+// A descriptor the record owns, closed when the record goes.
+struct OwnedDescriptor {
     int fd = -1;
-    constexpr WrittenSaveFile() = default;
-    ~WrittenSaveFile();
-    WrittenSaveFile(const WrittenSaveFile&) = delete;
-    WrittenSaveFile& operator=(const WrittenSaveFile&) = delete;
+    constexpr OwnedDescriptor() = default;
+    ~OwnedDescriptor();
+    OwnedDescriptor(const OwnedDescriptor&) = delete;
+    OwnedDescriptor& operator=(const OwnedDescriptor&) = delete;
 };
 
 struct LoadSaveFields {
@@ -213,9 +212,10 @@ struct LoadSaveFields {
     std::string expected;
     bool displaced = false;
     std::string displaced_bytes;
-    // What that write put there, and its file.
+    // What that write put there, and its file, held open so that its inode number is not given to
+    // another file while it is compared (a file system reuses a freed one at once).
     std::string written;
-    WrittenSaveFile written_file;
+    OwnedDescriptor written_file;
     // That write's file is in place (else it failed, or handed another copy's file back and left
     // that one there); the error of a failed one.
     bool stored = false;
@@ -224,17 +224,10 @@ struct LoadSaveFields {
     bool renamed_plainly = false;
 };
 
-// The save area's lock file while a take holds it; the record going away lets it go.
-struct SaveLockFile {
-    int fd = -1;
-    constexpr SaveLockFile() = default;
-    ~SaveLockFile();
-    SaveLockFile(const SaveLockFile&) = delete;
-    SaveLockFile& operator=(const SaveLockFile&) = delete;
-};
-
 struct SaveLockFields {
-    SaveLockFile file;
+    // The save area's lock file while a take holds it; the record going away lets it go (closing
+    // the only descriptor releases the lock).
+    OwnedDescriptor file;
     // Takes in progress; the outermost holds the file.
     int depth = 0;
     // A take waited out its patience once this run: later ones try once.

@@ -429,7 +429,7 @@ bool SaveFile_TakeDisplaced(std::string* displaced_bytes, std::string* written, 
     return displaced;
 }
 
-WrittenSaveFile::~WrittenSaveFile() {
+OwnedDescriptor::~OwnedDescriptor() {
     if (fd >= 0) ::close(fd);
 }
 

@@ -10,10 +10,6 @@
 #include "engine/io/io_state.h"
 #include "engine/io/save_area_paths.h"
 
-SaveLockFile::~SaveLockFile() {
-    if (fd >= 0) ::close(fd);  // closing the only descriptor releases the lock
-}
-
 namespace {
 
 // A descriptor to lock the save area by: the lock file; read-only where it cannot be written (another
