@@ -44,6 +44,35 @@ Geometry RootGeometry(Display* display, Window window) {
     return g;
 }
 
+// The game's shown window and its geometry in root coordinates, with the time since that geometry
+// last changed.
+struct WindowWatch {
+    explicit WindowWatch(Display* shown_on) : display(shown_on) {}
+    Display* display;
+    Window window = 0;
+    Geometry last;
+    std::chrono::steady_clock::time_point since = std::chrono::steady_clock::now();
+
+    // False while the window is not shown or its geometry changed since the last look.
+    bool Unchanged(std::chrono::steady_clock::time_point now) {
+        for (Window w : xwindows::windows_titled(display, kTitle))
+            if (xwindows::is_shown(display, w)) window = w;
+        if (window == 0) return false;
+        const Geometry g = RootGeometry(display, window);
+        if (g == last) return true;
+        last = g;
+        since = now;
+        return false;
+    }
+    bool HeldHalfASecond(std::chrono::steady_clock::time_point now) const {
+        return now - since >= std::chrono::milliseconds(500);
+    }
+};
+
+bool Within(const Geometry& g, int screen_w, int screen_h) {
+    return g.x >= 0 && g.y >= 0 && g.x + g.width <= screen_w && g.y + g.height <= screen_h;
+}
+
 // The images of _NET_WM_ICON: their sizes, and whether each has a visible pixel.
 struct IconImage {
     unsigned long width, height;
@@ -91,30 +120,21 @@ TEST(ProgramWindowOnSmallScreen, TheGamesWindowFitsTheScreenWithItsAspectAndHasI
     // has held for half a second at more than the header's size within the screen, or as it is after
     // a minute (which fails below). A size and its move are two requests, which a slow machine may
     // serve more than half a second apart.
-    Geometry settled, last;
+    Geometry settled;
     std::vector<IconImage> icons;
-    Window window = 0;
-    auto since = std::chrono::steady_clock::now();
-    const auto started = since;
+    WindowWatch watch(display.get());
+    const auto started = watch.since;
     options.stopWhen = [&] {
         const auto now = std::chrono::steady_clock::now();
         if (now - started > std::chrono::minutes(1)) {
-            settled = last;
+            settled = watch.last;
             return true;
         }
-        for (Window w : xwindows::windows_titled(display.get(), kTitle))
-            if (xwindows::is_shown(display.get(), w)) window = w;
-        if (window == 0) return false;
-        const Geometry g = RootGeometry(display.get(), window);
-        if (!(g == last)) {
-            last = g;
-            since = now;
-            return false;
-        }
-        const bool within = g.x >= 0 && g.y >= 0 && g.x + g.width <= screen_w && g.y + g.height <= screen_h;
-        if (g.width <= 320 || !within || now - since < std::chrono::milliseconds(500)) return false;
+        if (!watch.Unchanged(now)) return false;
+        const Geometry& g = watch.last;
+        if (g.width <= 320 || !Within(g, screen_w, screen_h) || !watch.HeldHalfASecond(now)) return false;
         settled = g;
-        icons = Icons(display.get(), window);
+        icons = Icons(display.get(), watch.window);
         return true;
     };
     const harness::RunResult run = harness::Run(options);
@@ -223,34 +243,25 @@ TEST(ProgramWindowOnSmallScreen, F4CoversTheScreenAndGivesTheWindowBackUnderAMan
     enum Stage { kWindowed, kCovering, kBack, kDone };
     const char* names[] = {"in a window", "covering the screen", "back in its window", "done"};
     int stage = kWindowed;
-    Geometry last, windowed, seen[3];
-    Window window = 0;
-    auto since = std::chrono::steady_clock::now();
-    const auto started = since;
+    Geometry windowed, seen[3];
+    WindowWatch watch(display.get());
+    const auto started = watch.since;
     options.stopWhen = [&] {
         const auto now = std::chrono::steady_clock::now();
         if (now - started > std::chrono::minutes(1)) return true;
-        for (Window w : xwindows::windows_titled(display.get(), kTitle))
-            if (xwindows::is_shown(display.get(), w)) window = w;
-        if (window == 0) return false;
-        const Geometry g = RootGeometry(display.get(), window);
-        if (!(g == last)) {
-            last = g;
-            since = now;
-            return false;
-        }
+        if (!watch.Unchanged(now)) return false;
+        const Geometry& g = watch.last;
         seen[stage] = g;
-        const bool within =
-            g.x >= 0 && g.y >= 0 && g.x + g.width <= screen.width && g.y + g.height <= screen.height;
+        const bool within = Within(g, screen.width, screen.height);
         const bool expected = stage == kCovering ? g == screen
                               : stage == kBack
                                   ? g.width == windowed.width && g.height == windowed.height && within
                                   : g.width > 320 && within && !(g == screen);
-        if (!expected || now - since < std::chrono::milliseconds(500)) return false;
+        if (!expected || !watch.HeldHalfASecond(now)) return false;
         if (stage == kWindowed) windowed = g;
         if (++stage == kDone) return true;
-        xwindows::type_key(display.get(), window, XK_F4);
-        since = now;
+        xwindows::type_key(display.get(), watch.window, XK_F4);
+        watch.since = now;
         return false;
     };
     const harness::RunResult run = harness::Run(options);
