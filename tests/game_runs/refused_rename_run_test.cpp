@@ -14,7 +14,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/engine/harness/run_game.h"
@@ -156,17 +158,17 @@ TEST(FailedSaveRun, AGameOverThatCannotSaveSaysSoOnScreenAndOnStandardError) {
 
 namespace fs = std::filesystem;
 
-// Stops the process once it is caught inside its save of the hiscore file (its temporary file
-// there): true when it is stopped there.
-bool StopInsideTheHiscoreSave(const fs::path& folder, pid_t pid) {
-    const fs::path part = folder / ("score.qzr.part" + std::to_string(pid));
+// Waits for the copy to stop itself inside its save of the hiscore file, its temporary file written
+// and not yet put in place (the preloaded library's RENAME_STOP_BEFORE): true once it is stopped.
+bool StopInsideTheHiscoreSave(pid_t pid) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < until) {
-        std::error_code ignored;
-        if (!fs::exists(part, ignored)) continue;
-        ::kill(pid, SIGSTOP);
-        if (game_runs::WaitStopped(pid) && fs::exists(part, ignored)) return true;
-        ::kill(pid, SIGCONT);
+        std::istringstream stat(harness::ReadWholeFile("/proc/" + std::to_string(pid) + "/stat"));
+        std::string id, command, state;
+        stat >> id >> command >> state;
+        if (state == "T" || state == "t") return true;
+        if (state.empty() || state == "Z") return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
 }
@@ -182,7 +184,6 @@ TEST(KilledSaveRun, ACopyKilledRightAfterItsSwapTakesNoOtherCopysFileWithIt) {
     std::string pattern = (fs::temp_directory_path() / "killed_save_XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     const fs::path root = pattern;
-    const fs::path saves = root / "saves" / "SkywardBarrage";
     const fs::path mark = root / "kill_now";
     const std::string before = std::to_string(kLostRunStart.at(kContinueOpens + 1));
     harness::RunOptions first;
@@ -191,7 +192,7 @@ TEST(KilledSaveRun, ACopyKilledRightAfterItsSwapTakesNoOtherCopysFileWithIt) {
     first.script = "1 watch global.coins\n" + game_runs::LostRunScript() + before + " watch global.coins\n";
     first.steps = kLostRunStart.at(kContinueOpens + 230);
     first.environment = {std::string("LD_PRELOAD=") + RENAME_REFUSAL_PATH,
-                         "RENAME_KILL_AFTER_EXCHANGE=" + mark.string()};
+                         "RENAME_KILL_AFTER_EXCHANGE=" + mark.string(), "RENAME_STOP_BEFORE=score.qzr.part"};
     harness::RunOptions second = first;
     second.environment.clear();
     second.script = "1 watch global.coins\n" + game_runs::LostRunScript(1) + before + " watch global.coins\n";
@@ -204,7 +205,7 @@ TEST(KilledSaveRun, ACopyKilledRightAfterItsSwapTakesNoOtherCopysFileWithIt) {
     std::vector<harness::detail::Started> firsts = {
         harness::detail::Spawn(first, root, program, "_1", &results[0])};
     ASSERT_GT(firsts[0].pid, 0);
-    const bool stopped = StopInsideTheHiscoreSave(saves, firsts[0].pid);
+    const bool stopped = StopInsideTheHiscoreSave(firsts[0].pid);
     if (stopped) {
         std::vector<harness::detail::Started> seconds = {
             harness::detail::Spawn(second, root, program, "_2", &results[1])};

@@ -2,7 +2,8 @@
 // it: RENAME_REFUSE=exchange answers EINVAL to RENAME_EXCHANGE, RENAME_REFUSE=flags to every flag
 // (a renameat2 without flags still goes through), RENAME_REFUSE=every EIO to every renameat2. With
 // RENAME_KILL_AFTER_EXCHANGE naming a file, the process kills itself right after an exchange made
-// while that file exists. With LOCK_ALWAYS_HELD set, every lock a flock asks for is held by another
+// while that file exists. With RENAME_STOP_BEFORE naming part of a path, the process stops itself
+// (SIGSTOP) once, before the first renameat2 of a path holding it. With LOCK_ALWAYS_HELD set, every lock a flock asks for is held by another
 // process, as for a copy that waits out another's lock.
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -19,6 +20,12 @@ int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpa
     static int (*real)(int, const char*, int, const char*, unsigned int);
     if (real == NULL)
         real = (int (*)(int, const char*, int, const char*, unsigned int))dlsym(RTLD_NEXT, "renameat2");
+    static int stopped;
+    const char* stop = getenv("RENAME_STOP_BEFORE");
+    if (stop != NULL && !stopped && strstr(oldpath, stop) != NULL) {
+        stopped = 1;
+        raise(SIGSTOP);
+    }
     const char* refuse = getenv("RENAME_REFUSE");
     if (refuse != NULL && strcmp(refuse, "every") == 0) {
         errno = EIO;
