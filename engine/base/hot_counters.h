@@ -34,6 +34,8 @@ struct CurrentEvent {
     bool shader_fragment = false;
 };
 
+// Each group: its readers, then its writers (its friends) and its special members, private so
+// that only HotCounters makes one and only its writers assign it.
 class HotCounters {
 public:
     class Base {

@@ -16,7 +16,25 @@
 
 #include "engine/base/hot_counters.h"
 #include "engine/object/instance_pool.h"
-#include "engine/object/object_counters.h"
+
+// The verbs of the hot counters' object marks that writes of an instance's fields set.
+
+// An instance may have been given motion: a speed, friction, gravity or path index was written.
+inline void object_note_motion() {
+    g_hot.object.may_move_ = true;
+}
+// An instance's path position may now differ from its previous one.
+inline void object_note_path_places_apart() {
+    g_hot.object.path_places_apart_ = true;
+}
+// An instance of the room in play may run a time line, or follow a path: one started, an instance
+// with one was put on a list, or the room in play changed.
+inline void object_note_timeline_started() {
+    g_hot.object.timelines_may_run_ = true;
+}
+inline void object_note_path_followed() {
+    g_hot.object.paths_may_be_followed_ = true;
+}
 
 // A speed of an instance, read as its value; every write also tells the motion pass that an
 // instance may move. Written whole only.

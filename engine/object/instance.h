@@ -16,7 +16,6 @@
 #include "engine/object/frame_fields.h"
 #include "engine/object/instance_link.h"
 #include "engine/object/instance_pool.h"
-#include "engine/object/object_counters.h"
 #include "engine/object/script_object.h"
 
 class CObject;

@@ -4,6 +4,7 @@
 
 #include "engine/base/hot_counters.h"
 #include "engine/base/slot_map.h"
+#include "engine/object/frame_fields.h"
 #include "engine/object/object.h"
 #include "engine/object/object_counters.h"
 #include "engine/object/object_state.h"

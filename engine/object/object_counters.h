@@ -1,5 +1,6 @@
 #pragma once
 // The verbs that write the object group of the hot counters; other areas read g_hot.object directly.
+// The marks an instance's field writes set have their verbs beside those fields (frame_fields.h).
 // What must move with an event moves in the event's verb: a pass takes its number only from
 // object_begin_pass, a change a run looks at steps the stamp only through object_note_run_change.
 
@@ -30,23 +31,6 @@ inline bool object_take_may_move() {
     if (!g_hot.object.may_move()) return false;
     g_hot.object.may_move_ = false;
     return true;
-}
-
-// An instance may have been given motion: a speed, friction, gravity or path index was written.
-inline void object_note_motion() {
-    g_hot.object.may_move_ = true;
-}
-// An instance's path position may now differ from its previous one.
-inline void object_note_path_places_apart() {
-    g_hot.object.path_places_apart_ = true;
-}
-// An instance of the room in play may run a time line, or follow a path: one started, an instance
-// with one was put on a list, or the room in play changed.
-inline void object_note_timeline_started() {
-    g_hot.object.timelines_may_run_ = true;
-}
-inline void object_note_path_followed() {
-    g_hot.object.paths_may_be_followed_ = true;
 }
 
 // The update pass begins a walk that tells whether an instance runs a time line or follows a path:

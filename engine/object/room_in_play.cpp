@@ -1,8 +1,8 @@
 #include "engine/object/room_in_play.h"
 
 #include "engine/base/hot_counters.h"
+#include "engine/object/frame_fields.h"
 #include "engine/object/instance.h"
-#include "engine/object/object_counters.h"
 #include "engine/object/object_state.h"
 
 void RoomInPlay::apply_activation() {
