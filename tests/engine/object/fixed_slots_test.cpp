@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/buffer/buffer_manager.h"
+#include "engine/code/variable_names.h"
 #include "engine/function/function_instance.h"
 #include "engine/interpreter/compiled_code.h"
 #include "engine/object/instance_store.h"
