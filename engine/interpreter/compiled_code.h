@@ -954,8 +954,23 @@ void run_alarm_event(InstanceRun& run, const CompiledRoutine& routine) {
         name, std::source_location::current().file_name(), __LINE__ \
     }
 
-// An object event: pvl_Object_<object>_<event>_<number>(self, other), and its run entry
-// pvl_Object_<object>_<event>_<number>_run(run).
+namespace code {
+template <bool Seen>
+struct FixedSlotsSeen {};
+// The local slot of a record in an event of Object, as the event's self reads it (SelfOf).
+template <class Object>
+int32_t fixed_slot_seen(int32_t record) {
+    if constexpr (SelfOf<Object>::kFixedSlots)
+        return Object::fixed_slot(record);
+    else
+        return -1;
+}
+}  // namespace code
+
+// An object event: pvl_Object_<object>_<event>_<number>(self, other), its run entry
+// pvl_Object_<object>_<event>_<number>_run(run), and the slots its self sees,
+// pvl_Object_<object>_<event>_<number>_slot (FixedSlotWitness: its parameter's type says whether
+// the object's tag was seen).
 #define GAME_EVENT(object, event, number)                                                     \
     CODE_EVENT_BODY_##event static void pvl_Object_##object##_##event##_##number##_body(      \
         CODE_EVENT_PARAMS(object));                                                           \
@@ -969,6 +984,11 @@ void run_alarm_event(InstanceRun& run, const CompiledRoutine& routine) {
     void pvl_Object_##object##_##event##_##number##_run(InstanceRun& run) {                   \
         CODE_EVENT_RUN_##event<pvl_Object_##object##_##event##_##number##_body>(              \
             run, pvl_Object_##object##_##event##_##number##_routine);                         \
+    }                                                                                         \
+    int32_t pvl_Object_##object##_##event##_##number##_slot(                                  \
+        const code::FixedSlotsSeen<code::SelfOf<struct code_object_##object>::kFixedSlots>*,  \
+        int32_t record) {                                                                     \
+        return code::fixed_slot_seen<struct code_object_##object>(record);                    \
     }                                                                                         \
     CODE_EVENT_BODY_##event static void pvl_Object_##object##_##event##_##number##_body(      \
         CODE_EVENT_PARAMS(object))

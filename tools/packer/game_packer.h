@@ -17,5 +17,11 @@ std::vector<uint8_t> PackAudioGroup(const GameProject& project, size_t group);
 // variable-name and function-name tables.
 std::string GenerateDescriptorSource(const GameProject& project);
 
-// Constants the game code uses for variable slots and name-table records.
-std::string GenerateVariablesHeader(const GameProject& project);
+// Constants the game code uses for variable slots and name-table records; with `withTags`, the tags
+// of the objects with fixed variables too, for a game whose sources have no tags headers of their own.
+std::string GenerateVariablesHeader(const GameProject& project, bool withTags = true);
+
+// The tags header of one game source: the tags of those of `objects`, the objects whose events
+// `source` defines, that have fixed variables. It changes only when their fixed variables do.
+std::string GenerateObjectTagsHeader(const GameProject& project, const std::string& source,
+                                     const std::vector<std::string>& objects);
