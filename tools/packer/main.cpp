@@ -32,15 +32,15 @@ void WriteIfChanged(const std::string& path, const std::string& content) {
     if (!out) throw std::runtime_error(path + ": cannot be written");
 }
 
-// The tags header of one game source, which is compiled with it. A header's events would be those
+// The tags of one game source, which it is compiled with (@file). A header's events would be those
 // of each source that includes it: the objects of the data define theirs in sources.
 void WriteObjectTags(const GameProject& project, const std::string& tagsDir, const std::string& source,
                      const std::vector<std::string>& objects) {
     const std::filesystem::path path(source);
     if (path.extension() == ".cpp") {
-        WriteIfChanged(tagsDir + "/" + path.parent_path().generic_string() +
-                           (path.has_parent_path() ? "/" : "") + path.stem().string() + ".h",
-                       GenerateObjectTagsHeader(project, source, objects));
+        WriteIfChanged(
+            tagsDir + "/" + std::filesystem::path(path).replace_extension(".tags").generic_string(),
+            GenerateObjectTagsOptions(project, objects));
         return;
     }
     for (const std::string& object : objects)
@@ -54,8 +54,8 @@ void WriteObjectTags(const GameProject& project, const std::string& tagsDir, con
 
 int main(int argc, char** argv) {
     std::string dataDir, contentDir, formPath, descriptorPath, variablesPath;
-    // Where each game source's tags header goes (<DIR>/<its path below its code folder, .h>);
-    // without it the tags are in the variables header.
+    // Where each game source's tags go (<DIR>/<its path below its code folder>.tags, the
+    // compiler's options it is compiled with); without it the tags are in the variables header.
     std::string tagsDir;
     // The game's code: each object's events' variables of self take fixed slots.
     std::vector<std::string> codeDirs;
