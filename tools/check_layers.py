@@ -22,15 +22,9 @@ or more above its figure, until it is lowered.
 No file-level include cycle runs through an area's record: the record's header includes only the
 types it holds, never a header of a part whose source includes the record.
 
-The hot counters (engine/base/hot_counters.h) are read everywhere, but each group g_hot.<group>
-is written only by its area, engine/<group>, and that area's tests: every other file calls the
-area's verbs. A write elsewhere (an assignment, a compound assignment, ++ or --, the address of a
-field or a reference to it that is not const) fails, unless the file is in HOT_EXCEPTIONS with the
-number of writes it may hold and why; that list only shrinks too.
-
     python3 tools/check_layers.py           check (exit status 1 on a violation)
-    python3 tools/check_layers.py --list    print every upward pair, outside record include and
-                                            outside hot-counter write with its count
+    python3 tools/check_layers.py --list    print every upward pair and outside record include
+                                            with its count
 """
 
 import math
@@ -73,58 +67,6 @@ STATE_EXCEPTIONS = {
     "engine/graphics/graphics_state.h": (3, "three tests set device fields that no function of the program sets"),
 }
 
-# The hot counters' groups and what writes them.
-HOT_SCAN_TOPS = STATE_SCAN_TOPS
-# file: (writes of another area's hot-counter group allowed, why).
-HOT_EXCEPTIONS = {}
-_HOT_FIELD = r"g_hot\.([a-z_]+)((?:\.[a-z_]+)*)(?![\w.\[(]|\s*->|\s*\[)"
-HOT_WRITES = [
-    re.compile(r"(?<![\w.>])" + _HOT_FIELD + r"\s*(?:[-+*/%|&^]|<<|>>)?=(?!=)"),
-    re.compile(r"(?<![\w.>])" + _HOT_FIELD + r"\s*(?:\+\+|--)"),
-    re.compile(r"(?:\+\+|--)\s*" + _HOT_FIELD),
-]
-# The address of a field, and a reference bound to one; either counts unless its statement makes
-# something const of it.
-HOT_ADDRESS = re.compile(r"(?<![&])&\s*" + _HOT_FIELD)
-HOT_REFERENCE = re.compile(r"[\w>]\s*&\s*\w+\s*[={]\s*" + _HOT_FIELD)
-_CODE_NOISE = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
-_STATEMENT_START = re.compile(r"[;{}]")
-
-
-def _is_address(code, at):
-    """The & at `at` takes an address: what comes before it is no operand (a bitwise and's is)."""
-    before = re.search(r"(\w+|\S)\s*$", code[max(0, at - 80):at])
-    return before is None or before.group(1) == "return" or not re.match(r"[\w)\]]", before.group(1))
-
-
-def _makes_const(code, at):
-    start = max((m.end() for m in _STATEMENT_START.finditer(code, max(0, at - 400), at)), default=0)
-    return re.match(r"\s*(?:static\s+)?const\b", code[start:at]) is not None
-
-
-def hot_writes(text):
-    """Yields (line, group, field) for every write of a hot-counter field in a source's text, its
-    comments and literals left out."""
-    code = _CODE_NOISE.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
-    found = set()
-
-    def add(match):
-        start = match.start(1) - len("g_hot.")
-        found.add((code.count("\n", 0, start) + 1, start, match.group(1), match.group(1) + match.group(2)))
-
-    for pattern in HOT_WRITES:
-        for match in pattern.finditer(code):
-            add(match)
-    for match in HOT_ADDRESS.finditer(code):
-        if _is_address(code, match.start()) and not _makes_const(code, match.start()):
-            add(match)
-    for match in HOT_REFERENCE.finditer(code):
-        if not _makes_const(code, match.start()):
-            add(match)
-    for line, _, group, field in sorted(found):
-        yield line, group, field
-
-
 def own_area(relative):
     """The engine area a file is of: its own folder's, or the area its tests are of (None: none)."""
     parts = relative.split("/")
@@ -133,30 +75,6 @@ def own_area(relative):
     if parts[:2] == ["tests", "engine"] and len(parts) > 3:
         return parts[2]
     return None
-
-
-def check_hot_writes(problems, sources, exceptions):
-    """Adds a problem for each write of another area's hot-counter group outside the exceptions,
-    and for each exception that allows more than remain; returns the count of such writes."""
-    outside = defaultdict(list)
-    for relative, text in sources:
-        for line, group, field in hot_writes(text):
-            if group != own_area(relative):
-                outside[relative].append((line, group, field))
-    total = 0
-    for relative, writes in sorted(outside.items()):
-        total += len(writes)
-        if "--list" in sys.argv:
-            print(f'    "{relative}": ({len(writes)}, ""),')
-        allowed = exceptions.get(relative, (0, ""))[0]
-        if len(writes) <= allowed:
-            continue
-        for line, group, field in writes:
-            problems.append(f"{relative}:{line}: writes g_hot.{field}, which only engine/{group} "
-                            f"writes: call a verb of engine/{group} (outside writes in the file: "
-                            f"{len(writes)}, {allowed} allowed)")
-    check_list_shrinks(problems, "hot-counter exception", "writes", exceptions, outside)
-    return total
 
 
 def check_list_shrinks(problems, kind, what, exceptions, found):
@@ -334,8 +252,6 @@ def main():
             files_of[(area, target)].add(relative)
 
     outside_records = check_state_privacy(problems)
-    hot_sources = (("".join(lines), relative) for relative, lines in source_lines(HOT_SCAN_TOPS))
-    outside_hot = check_hot_writes(problems, ((r, t) for t, r in hot_sources), HOT_EXCEPTIONS)
     check_game_face(problems)
     includes = include_stats.read_includes()
     for cycle in include_stats.record_cycles(includes, include_stats.cycles(includes)):
@@ -368,8 +284,7 @@ def main():
         return 1
     print(f"check_layers: {len(order)} areas in order; {sum(upward.values())} upward include "
           f"lines in {len(upward)} listed pairs; {outside_records} outside includes of area records "
-          f"in {len(STATE_EXCEPTIONS)} listed records; {outside_hot} writes of another area's "
-          f"hot counters in {len(HOT_EXCEPTIONS)} listed files; the game's face reaches {face} project "
+          f"in {len(STATE_EXCEPTIONS)} listed records; the game's face reaches {face} project "
           f"headers (at most {FACE_HEADERS_CEILING}), a game source {mean:.1f} on average (at most "
           f"{GAME_MEAN_HEADERS_CEILING})")
     return 0

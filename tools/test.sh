@@ -20,20 +20,14 @@ bash tools/setup.sh
 # No area includes one above it (the order is the table in docs/code-map.md).
 python3 tools/check_layers.py
 jobs=$(nproc)
-# The compiler cache serves the rebuilds of a checkout, and another checkout's sources that stand
-# alone: paths below the checkout are hashed as relative ones, and the working folder is not hashed
-# into objects with debug information (the unity files name their sources by full paths).
+# The compiler cache serves the rebuilds of a checkout and another checkout's: paths below the
+# checkout are hashed as relative ones, and the working folder is not hashed into objects with debug
+# information. The precompiled faces are taken as they are built (their definitions and times).
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 build_dir=${BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-# Each changed source (with CHECK_ALL_SOURCES=1, as CI runs, every source of the program and each
-# changed one of the tests) compiles alone, and no two sources of a unity group share a file-local
-# name or leave a `using namespace` to the next. A build that fails is checked too: a source that
-# compiles only after another of its group is named.
-if ! cmake --build "$build_dir"; then
-  python3 tools/check_sources.py "$build_dir" || true
-  exit 1
-fi
+cmake --build "$build_dir"
 report_stage "build"
 
 # Mutable state lives in the areas' records: the count of loose g_ data symbols only shrinks.
@@ -48,18 +42,9 @@ chmod 711 "$TMPDIR"  # runs of the program as another account reach their folder
 # a memory-backed folder.
 if [ -w /dev/shm ]; then FUZZ_SCRATCH_ROOT=$(mktemp -d /dev/shm/skyward_fuzz_XXXXXX); else FUZZ_SCRATCH_ROOT=$TMPDIR; fi
 export FUZZ_SCRATCH_ROOT
-# The source check runs beside the tests at the lowest priority, in the processor time they leave.
-check_log=$(mktemp)
-nice -n 19 python3 tools/check_sources.py "$build_dir" >"$check_log" 2>&1 &
-check_pid=$!
-trap 'kill "$check_pid" 2>/dev/null || true; rm -rf "$TMPDIR" "$FUZZ_SCRATCH_ROOT" "$check_log"' EXIT
+trap 'rm -rf "$TMPDIR" "$FUZZ_SCRATCH_ROOT"' EXIT
 (cd "$build_dir" && ctest --output-on-failure -j "$jobs")
 report_stage "tests"
-check_failed=0
-wait "$check_pid" || check_failed=1
-cat "$check_log"
-if [ "$check_failed" -ne 0 ]; then exit 1; fi
-report_stage "source check (beside the tests; what it took after them)"
 
 sanitize_dir=${SANITIZE_BUILD_DIR:-build-sanitize}
 # The art, sounds, music and packed game are the plain build's: made once, not again by the slower

@@ -43,7 +43,7 @@ enum ProfileSection : int32_t {
     kProfileSectionCount = 27,
 };
 
-// Every marker site tests g_hot.base.profiled_frame, true only while a profiled frame runs; markers go
+// Every marker site tests g_hot.base.profiled_frame(), true only while a profiled frame runs; markers go
 // to the recorder the profiler set.
 void profile_marker_push(int32_t group, int32_t id);
 void profile_marker_pop();
@@ -53,11 +53,11 @@ void profile_marker_set_recorder(void (*push)(int32_t group, int32_t id), void (
 // A marker open for the life of the scope while profiling this frame.
 class ProfileScope {
 public:
-    ProfileScope(int32_t group, int32_t id) : pushed_(g_hot.base.profiled_frame) {
+    ProfileScope(int32_t group, int32_t id) : pushed_(g_hot.base.profiled_frame()) {
         if (pushed_) profile_marker_push(group, id);
     }
     ~ProfileScope() {
-        if (pushed_ && g_hot.base.profiled_frame) profile_marker_pop();
+        if (pushed_ && g_hot.base.profiled_frame()) profile_marker_pop();
     }
     ProfileScope(const ProfileScope&) = delete;
     ProfileScope& operator=(const ProfileScope&) = delete;

@@ -506,7 +506,7 @@ bool compare(uint32_t word, const ScriptValue& left, const ScriptValue& right, S
     if (a == kBad) return false;
     const Eff b = set_effective(type1(word), right, true, error);
     if (b == kBad) return false;
-    const double epsilon = g_hot.code.comparison_epsilon;
+    const double epsilon = g_hot.code.comparison_epsilon();
     const bool a_num = a == kD || a == kI || a == kL, b_num = b == kD || b == kI || b == kL;
     bool result;
     if (a_num && b_num) {

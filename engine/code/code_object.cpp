@@ -93,7 +93,7 @@ bool code_execute(CCode* code, CInstance* self, CInstance* other, ScriptValue* r
         code_execute_event(routine, code->index, self, other);
         return true;
     }
-    if (!g_hot.base.code_execution) return true;
+    if (!g_hot.base.code_execution()) return true;
     code_clear_error_occurred();
     if (code == nullptr) return true;
     if (code->kind == 3) {

@@ -73,11 +73,11 @@ void mem_free(void* block);
 // unwinding stops and the call-stack head is restored.
 class CodeRunScope {
 public:
-    CodeRunScope() : saved_head_(g_hot.code.call_stack), outermost_(g_hot.code.code_run_depth == 0) {
-        ++g_hot.code.code_run_depth;
+    CodeRunScope() : saved_head_(g_hot.code.call_stack()), outermost_(g_hot.code.code_run_depth() == 0) {
+        ++g_hot.code.code_run_depth_;
     }
     ~CodeRunScope() {
-        --g_hot.code.code_run_depth;
+        --g_hot.code.code_run_depth_;
         code_restore_call_stack(saved_head_);
     }
     CodeRunScope(const CodeRunScope&) = delete;
@@ -111,9 +111,9 @@ void code_execute_event_profiled(EventRoutine routine, int32_t code_index, CInst
 // code_execute of a code object whose code_event_routine is routine and whose index is code_index.
 // Outside a profiled frame no marker is opened, so the run keeps nothing of it.
 inline void code_execute_event(EventRoutine routine, int32_t code_index, CInstance* self, CInstance* other) {
-    if (!g_hot.base.code_execution) return;
+    if (!g_hot.base.code_execution()) return;
     code_clear_error_occurred();
-    if (g_hot.base.profiled_frame) [[unlikely]] {
+    if (g_hot.base.profiled_frame()) [[unlikely]] {
         code_execute_event_profiled(routine, code_index, self, other);
         return;
     }

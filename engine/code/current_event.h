@@ -12,23 +12,23 @@ void event_data_map_set(int32_t map);
 
 // The event being run is the one given.
 inline void code_set_current_event(const CurrentEvent& event) {
-    g_hot.code.current_event = event;
+    g_hot.code.current_event_ = event;
 }
 
 // Sets the event for the life of the scope and restores the previous one afterwards.
 class ScopedEvent {
 public:
-    ScopedEvent(int32_t type, int32_t number, int32_t object) : saved_(g_hot.code.current_event) {
+    ScopedEvent(int32_t type, int32_t number, int32_t object) : saved_(g_hot.code.current_event()) {
         set(type, number, object);
     }
     // Sets the event again inside the scope.
     static void set(int32_t type, int32_t number, int32_t object) {
-        g_hot.code.current_event.type = type;
-        g_hot.code.current_event.number = number;
-        g_hot.code.current_event.object = object;
+        g_hot.code.current_event_.type = type;
+        g_hot.code.current_event_.number = number;
+        g_hot.code.current_event_.object = object;
     }
     // Only the event's object changes (a room's instances made in its name, a camera's script).
-    static void set_object(int32_t object) { g_hot.code.current_event.object = object; }
+    static void set_object(int32_t object) { g_hot.code.current_event_.object = object; }
     ~ScopedEvent() { code_set_current_event(saved_); }
     ScopedEvent(const ScopedEvent&) = delete;
     ScopedEvent& operator=(const ScopedEvent&) = delete;

@@ -51,7 +51,7 @@ void end_after_fatal(int exit_code) {
         return;
     }
     s.exit_code = exit_code;
-    if (g_hot.code.code_run_depth > 0) throw ScriptAbort{exit_code};
+    if (g_hot.code.code_run_depth() > 0) throw ScriptAbort{exit_code};
     std::exit(exit_code);
 }
 
@@ -176,12 +176,12 @@ void ShowRuntimeError(const char* message, bool fatal) {
         g_code.errors.report_handler(message, fatal);
         return;
     }
-    const CurrentEvent& e = g_hot.code.current_event;
+    const CurrentEvent& e = g_hot.code.current_event();
     const int action = e.action + 1;
 
     TErrStreamConsole stack;
     stack.Output("%s\n", std::string(92, '-').c_str());
-    for (const CompiledCallRecord* r = g_hot.code.call_stack; r != nullptr; r = r->previous) {
+    for (const CompiledCallRecord* r = g_hot.code.call_stack(); r != nullptr; r = r->previous) {
         stack.Output("called from - %s", call_record_name(*r));
         if (const int line = call_record_line(*r); line >= 0) stack.Output(" (line %d)", line);
         if (const CompiledRoutine* routine = r->routine; routine != nullptr) {

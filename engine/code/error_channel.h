@@ -21,10 +21,10 @@ struct ScriptAbort {
 
 ErrorReportHandler error_set_report_handler(ErrorReportHandler handler);
 
-// The flag g_hot.code.error_occurred: raised by the error channel, cleared before each run of code
+// The flag g_hot.code.error_occurred(): raised by the error channel, cleared before each run of code
 // (for each instance of a handler's run) and written by the error_occurred variable.
 inline void code_set_error_occurred(bool occurred) {
-    g_hot.code.error_occurred = occurred;
+    g_hot.code.error_occurred_ = occurred;
 }
 inline void code_clear_error_occurred() {
     code_set_error_occurred(false);

@@ -101,18 +101,18 @@ struct FixedSlotWitness {
 // unit.
 extern const FixedSlotWitness game_fixed_slot_witnesses[];
 
-// The call-stack chain's head is g_hot.code.call_stack, the innermost running routine's record;
+// The call-stack chain's head is g_hot.code.call_stack(), the innermost running routine's record;
 // only these verbs move it.
 // A routine's run begins: its record is linked in front of the head.
 inline void code_push_call_record(CompiledCallRecord& record) {
-    record.previous = g_hot.code.call_stack;
-    g_hot.code.call_stack = &record;
+    record.previous = g_hot.code.call_stack();
+    g_hot.code.call_stack_ = &record;
 }
 // The run of the head record's routine ends: the head is the record before it again.
 inline void code_pop_call_record(const CompiledCallRecord& record) {
-    g_hot.code.call_stack = record.previous;
+    g_hot.code.call_stack_ = record.previous;
 }
 // The head is one taken before, as an unwinding past the records linked since leaves it.
 inline void code_restore_call_stack(CompiledCallRecord* head) {
-    g_hot.code.call_stack = head;
+    g_hot.code.call_stack_ = head;
 }

@@ -154,7 +154,7 @@ int32_t Variable_IdFromName(const char* name) {
 }
 
 int32_t Variable_FindObjectSlot(VQObjectBase* object, const char* name) {
-    if (object != nullptr && object == g_hot.code.global_object) return Variable_FindGlobal(name);
+    if (object != nullptr && object == g_hot.code.global_object()) return Variable_FindGlobal(name);
     return Variable_FindInstance(name);
 }
 
@@ -162,7 +162,7 @@ int32_t Variable_FindOrAddObjectSlot(VQObjectBase* object, const char* name) {
     int32_t slot = Variable_FindObjectSlot(object, name);
     if (slot >= 0) return slot;
     VariableNameRegistry& r = registry();
-    if (object != nullptr && object == g_hot.code.global_object) {
+    if (object != nullptr && object == g_hot.code.global_object()) {
         slot = int32_t(r.globals.size());
         Variable_SetName(name, SCOPE_GLOBAL, slot);
     } else {

@@ -5,5 +5,5 @@
 
 // The game's options keep the spatial index of collisions on, or off.
 inline void data_set_spatial_collisions(bool on) {
-    g_hot.data.spatial_collisions = on;
+    g_hot.data.spatial_collisions_ = on;
 }

@@ -31,7 +31,7 @@ public:
 
     SharedArray* run() {
         // The global object, every instance and every object of the object runtime.
-        object(g_hot.code.global_object);
+        object(g_hot.code.global_object());
         for (int32_t i = 0; i < object_table_capacity(); ++i) object(object_table_get(i));
         for (int32_t i = 0; i < JS_ObjectCount(); ++i) object(JS_ObjectAt(i));
         structures();

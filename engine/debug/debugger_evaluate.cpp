@@ -57,7 +57,7 @@ class evaluation_scope {
 public:
     explicit evaluation_scope(const std::vector<std::string>& strings)
         : saved_(error_state()),
-          saved_occurred_(g_hot.code.error_occurred),
+          saved_occurred_(g_hot.code.error_occurred()),
           hook_(error_set_report_handler(nullptr)) {
         ErrorChannelState& e = error_state();
         e.silenced = true;
@@ -181,7 +181,7 @@ bool debug_evaluate_code(const DebugCodeRecord& record, ScriptValue* result) {
         if (!running && g_debug.evaluation.blank == nullptr)
             g_debug.evaluation.blank = std::make_unique<CInstance>(0.f, 0.f, 0, -1, false);
         try {
-            ok = vm_evaluate(&watch, g_debug.evaluation.blank.get(), result) && !g_hot.code.error_occurred;
+            ok = vm_evaluate(&watch, g_debug.evaluation.blank.get(), result) && !g_hot.code.error_occurred();
         } catch (const ScriptAbort&) {
             ok = false;
         }

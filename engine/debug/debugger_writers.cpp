@@ -273,10 +273,10 @@ void debug_write_instance_variables(IBuffer* buffer, const CInstance* instance, 
 
 void debug_write_globals(IBuffer* buffer, bool flag) {
     counted_list list(buffer);
-    if (!flag || g_hot.code.global_object == nullptr) return;
+    if (!flag || g_hot.code.global_object() == nullptr) return;
     const int32_t count = Variable_GlobalCount();
-    for (int32_t i = 0; i < count && i < g_hot.code.global_object->slot_capacity; ++i) {
-        const ScriptValue* value = &g_hot.code.global_object->slots[i];
+    for (int32_t i = 0; i < count && i < g_hot.code.global_object()->slot_capacity; ++i) {
+        const ScriptValue* value = &g_hot.code.global_object()->slots[i];
         if (!is_set(value)) continue;
         write_entry(buffer, i, value);
         list.add();

@@ -220,13 +220,13 @@ void profiler_pop() {
 }
 
 void profiler_begin_step() {
-    if (!g_hot.base.profiled_frame) return;
+    if (!g_hot.base.profiled_frame()) return;
     g_debug.profiler.step_start = steady_microseconds() - g_debug.profiler.overhead;
     profiler_push(kProfileGroupSection, kProfileDoAStep);
 }
 
 void profiler_end_step() {
-    if (!g_hot.base.profiled_frame) return;
+    if (!g_hot.base.profiled_frame()) return;
     profiler_pop();
     Profiler& p = g_debug.profiler;
     p.frame_step_time = steady_microseconds() - p.overhead - p.step_start;
@@ -236,7 +236,7 @@ void profiler_end_step() {
 void profiler_end_frame() {
     Profiler& p = g_debug.profiler;
     p.in_frame = false;
-    if (!g_hot.base.profiled_frame) return;
+    if (!g_hot.base.profiled_frame()) return;
     base_end_profiled_frame();
     ++p.frame_count;
     const int64_t now = steady_microseconds();

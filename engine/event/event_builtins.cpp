@@ -10,12 +10,12 @@
 
 BUILTIN_ROUTINE(event_inherited) {
     // The parent of the object whose handler runs, not of self's object.
-    const int32_t running = g_hot.code.current_event.object;
+    const int32_t running = g_hot.code.current_event().object;
     if (!Object_IsValid(running)) return;
     const CObject* object = object_find_by_index(running);
     if (object == nullptr || !Object_IsValid(object->parent_index)) return;
-    perform_event_gated(self, other, object->parent_index, g_hot.code.current_event.type,
-                        g_hot.code.current_event.number);
+    perform_event_gated(self, other, object->parent_index, g_hot.code.current_event().type,
+                        g_hot.code.current_event().number);
 }
 
 BUILTIN_ROUTINE(event_perform) {

@@ -82,10 +82,10 @@ CEvent* find_event_for_perform(int32_t object_index, int32_t type, int32_t subty
     if (type < 0 || type >= kObjectEventTypes || subtype < 0)
         return search_event(self_object, type, subtype, found_in, found_subtype);
     FoundHandler& found = found_handler_slot(*self_object, type, subtype);
-    if (found.version != g_hot.event.handlers_version || found.type != type || found.subtype != subtype) {
+    if (found.version != g_hot.event.handlers_version() || found.type != type || found.subtype != subtype) {
         int32_t in = -1, number = subtype;
         CEvent* event = search_event(self_object, type, subtype, &in, &number);
-        found = FoundHandler{event, type, subtype, in, number, g_hot.event.handlers_version};
+        found = FoundHandler{event, type, subtype, in, number, g_hot.event.handlers_version()};
     }
     if (found.event != nullptr) {
         if (found_in != nullptr) *found_in = found.found_in;
@@ -99,7 +99,7 @@ namespace {
 void perform_found(CEvent* event, CInstance* self, CInstance* other, int32_t holder, int32_t type,
                    int32_t number) {
     if (event == nullptr) return;
-    if (g_hot.event.depth + 1 > kMaxEventDepth) {
+    if (g_hot.event.depth() + 1 > kMaxEventDepth) {
         runtime_error(
             "PerformEvent recursion depth failure - check for infinite loops, check objects for parenting");
         return;
@@ -110,7 +110,7 @@ void perform_found(CEvent* event, CInstance* self, CInstance* other, int32_t hol
 
 // Whether the room-change and error filters let the event through.
 bool event_passes_gate(const CInstance* self, int32_t type) {
-    if (type == EV_CLEANUP) return !g_hot.code.error_occurred;
+    if (type == EV_CLEANUP) return !g_hot.code.error_occurred();
     if (pending_room() != ROOM_NONE) {
         const bool room_persistent = room_in_play() != nullptr && room_in_play()->persistent;
         if (!(self != nullptr && self->persistent) && !room_persistent) return false;
@@ -135,13 +135,13 @@ void perform_event_gated(CInstance* self, CInstance* other, int32_t object_index
 }
 
 void event_handlers_changed() {
-    ++g_hot.event.handlers_version;
+    ++g_hot.event.handlers_version_;
     object_note_run_change();
 }
 
 ResolvedEvent resolve_event(int32_t object_index, int32_t type, int32_t subtype) {
     ResolvedEvent r{
-        nullptr, object_index, object_index, type, subtype, subtype, g_hot.event.handlers_version};
+        nullptr, object_index, object_index, type, subtype, subtype, g_hot.event.handlers_version()};
     r.event = find_event_for_perform(object_index, type, subtype, &r.holder, &r.found_subtype);
     if (r.event != nullptr && type != EV_CLEANUP &&
         (r.routine = code_event_routine(r.event->code)) != nullptr) {
@@ -153,7 +153,8 @@ ResolvedEvent resolve_event(int32_t object_index, int32_t type, int32_t subtype)
 
 void perform_resolved_in_full(const ResolvedEvent& resolved, CInstance* instance, CInstance* other) {
     if (instance == nullptr) return;
-    if (instance->object_index != resolved.object_index || resolved.version != g_hot.event.handlers_version) {
+    if (instance->object_index != resolved.object_index ||
+        resolved.version != g_hot.event.handlers_version()) {
         perform_event_on_instance(instance, other, resolved.type, resolved.subtype);
         return;
     }
@@ -171,7 +172,7 @@ HandlerCache::HandlerCache(int32_t type, int32_t subtype) : type_(type), subtype
 
 const ResolvedEvent& HandlerCache::current(int32_t object_index) {
     ResolvedEvent& slot = slots_[slot_of(object_index)];
-    if (slot.object_index != object_index || slot.version != g_hot.event.handlers_version)
+    if (slot.object_index != object_index || slot.version != g_hot.event.handlers_version())
         slot = resolve_event(object_index, type_, subtype_);
     return slot;
 }

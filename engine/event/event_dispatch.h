@@ -55,9 +55,9 @@ void event_handlers_changed();
 class EventNestScope {
 public:
     EventNestScope(int32_t object, int32_t type, int32_t subtype) : event_(type, subtype, object) {
-        ++g_hot.event.depth;
+        ++g_hot.event.depth_;
     }
-    ~EventNestScope() { --g_hot.event.depth; }
+    ~EventNestScope() { --g_hot.event.depth_; }
     EventNestScope(const EventNestScope&) = delete;
     EventNestScope& operator=(const EventNestScope&) = delete;
 
@@ -73,7 +73,7 @@ inline void perform_resolved_in_full(const ResolvedEvent& resolved, CInstance* i
 
 // The handlers are as they were when the handler was resolved, and no room change is pending.
 inline bool resolved_still_stands_for_all(const ResolvedEvent& resolved) {
-    return resolved.version == g_hot.event.handlers_version && g_hot.event.pending_room == ROOM_NONE;
+    return resolved.version == g_hot.event.handlers_version() && g_hot.event.pending_room() == ROOM_NONE;
 }
 // The resolved handler still stands for the instance: its object is the one it was resolved for,
 // and it still stands for all.
@@ -92,7 +92,7 @@ inline bool resolved_runs_compiled(const ResolvedEvent& resolved, const CInstanc
 // here.
 inline void perform_resolved_on_instance(const ResolvedEvent& resolved, CInstance* instance,
                                          CInstance* other) {
-    if (resolved_runs_compiled(resolved, instance) && g_hot.event.depth < kMaxEventDepth) {
+    if (resolved_runs_compiled(resolved, instance) && g_hot.event.depth() < kMaxEventDepth) {
         EventNestScope scope(resolved.holder, resolved.type, resolved.found_subtype);
         code_execute_event(resolved.routine, resolved.code_index, instance, other);
         return;
@@ -114,7 +114,7 @@ public:
     // Whether the object (or an ancestor) has the handler; one look at its slot once found.
     bool has(int32_t object_index) {
         const ResolvedEvent& slot = slots_[slot_of(object_index)];
-        if (slot.object_index == object_index && slot.version == g_hot.event.handlers_version)
+        if (slot.object_index == object_index && slot.version == g_hot.event.handlers_version())
             return slot.event != nullptr;
         return current(object_index).event != nullptr;
     }
@@ -154,5 +154,5 @@ const std::vector<CollisionPair>& collision_pairs();
 
 // Nesting depth of performed events.
 inline int32_t event_depth() {
-    return g_hot.event.depth;
+    return g_hot.event.depth();
 }

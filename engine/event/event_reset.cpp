@@ -20,5 +20,5 @@ void event_state_reset() {
 
 void run_state_reset() {
     g_event.run = RunState{};
-    g_hot.event.pending_room = ROOM_NONE;
+    g_hot.event.pending_room_ = ROOM_NONE;
 }

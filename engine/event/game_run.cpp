@@ -4,7 +4,7 @@
 #include "engine/object/object_counters.h"
 
 void pending_room_set(int32_t room) {
-    g_hot.event.pending_room = room;
+    g_hot.event.pending_room_ = room;
     object_note_run_change();
 }
 

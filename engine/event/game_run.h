@@ -15,7 +15,7 @@ constexpr int32_t ROOM_ABORT = -400;
 
 // The room change asked for (a ROOM_ value or a room).
 inline int32_t pending_room() {
-    return g_hot.event.pending_room;
+    return g_hot.event.pending_room();
 }
 // Every request (ROOM_NONE once one is done included) also steps the runs' stamp, so that a run of
 // instances stops before its next one.

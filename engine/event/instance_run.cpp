@@ -19,7 +19,7 @@ void InstanceRun::walk_list() {
         if (counts_alarm()) AlarmWalkScope::reached(instance->list_order());
         // The run entry takes this instance and the next ones, as far as they run the routine.
         if (resolved_.routine != nullptr && compiled_routines_run() &&
-            resolved_still_stands(resolved_, instance) && (scopes_ || g_hot.event.depth < kMaxEventDepth)) {
+            resolved_still_stands(resolved_, instance) && (scopes_ || g_hot.event.depth() < kMaxEventDepth)) {
             if (!scopes_) scopes_.emplace(resolved_);
             entry(*this);
             continue;

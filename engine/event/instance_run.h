@@ -56,7 +56,7 @@ public:
               at_(run.at_),
               instances_(list_.data()),
               size_(untested_run_end(list_.size(), at_)),
-              stamp_(g_hot.object.run_stamp),
+              stamp_(g_hot.object.run_stamp()),
               scan_(run.alarm_scan()),
               ahead_until_(kAhead && size_ > kAheadFrom ? size_ - kAheadBy : 0) {}
         ~TakingOf() {
@@ -78,7 +78,7 @@ public:
         // again and tests the next instance, as it does a run's first.
         CInstance* next(const CInstance* previous) {
             if (previous != nullptr) {
-                if (stamp_ != g_hot.object.run_stamp) [[unlikely]] {
+                if (stamp_ != g_hot.object.run_stamp()) [[unlikely]] {
                     past(list_, list_.size(), at_, previous);
                     return nullptr;
                 }
@@ -178,7 +178,9 @@ private:
     }
     // Compiled routines run: the frame is not profiled and code runs. Neither turns on inside a
     // pass (profiling starts with a frame), so the pass asks once per run entry, not per instance.
-    static bool compiled_routines_run() { return !g_hot.base.profiled_frame && g_hot.base.code_execution; }
+    static bool compiled_routines_run() {
+        return !g_hot.base.profiled_frame() && g_hot.base.code_execution();
+    }
 
     ResolvedEvent resolved_;
     const std::vector<CInstance*>& list_;

@@ -191,14 +191,14 @@ BUILTIN_ROUTINE(action_execute_script) {
 }
 
 BUILTIN_ROUTINE(action_inherited) {
-    const CObject* object = Object_Get(g_hot.code.current_event.object);
+    const CObject* object = Object_Get(g_hot.code.current_event().object);
     if (object == nullptr || object->parent == nullptr) return;
-    perform_event_gated(self, other, object->parent->index, g_hot.code.current_event.type,
-                        g_hot.code.current_event.number);
+    perform_event_gated(self, other, object->parent->index, g_hot.code.current_event().type,
+                        g_hot.code.current_event().number);
 }
 
 BUILTIN_ROUTINE(action_if_variable) {
-    const int c = value_compare(&args[0], &args[1], g_hot.code.comparison_epsilon);
+    const int c = value_compare(&args[0], &args[1], g_hot.code.comparison_epsilon());
     const int32_t option = arg_int32(args, 2);
     bool outcome;
     switch (option) {

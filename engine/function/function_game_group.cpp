@@ -5,7 +5,6 @@
 #include "engine/code/function_table.h"
 #include "engine/function/function_instance.h"
 #include "engine/function/function_room_game.h"
-#include "engine/support/geometry_builtins.h"
 
 void register_game_functions(const BuiltinContext& builtins) {
     static constexpr BuiltinEntry kInstances[] = {
@@ -43,12 +42,6 @@ void register_game_functions(const BuiltinContext& builtins) {
         {"transition_define", F_transition_define, 2, 1},
         {"transition_exists", F_transition_exists, 1, 1},
         {"sleep", F_sleep, 1, 0},
-        {"point_in_rectangle", F_point_in_rectangle, 6, 1},
-        {"point_in_triangle", F_point_in_triangle, 8, 1},
-        {"point_in_circle", F_point_in_circle, 5, 1},
-        {"rectangle_in_rectangle", F_rectangle_in_rectangle, 8, 1},
-        {"rectangle_in_triangle", F_rectangle_in_triangle, 10, 1},
-        {"rectangle_in_circle", F_rectangle_in_circle, 7, 1},
     };
     add_builtins(builtins, kInstances);
     if (!builtins.layer_mode) builtins.add("instance_create", F_instance_create, 3, 0);

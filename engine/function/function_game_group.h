@@ -1,9 +1,10 @@
 #pragma once
-// The "Game.." group of built-ins: instances, rooms, the game and the geometry tests (the motion
-// and collision members are registered by their own family, followed by the position commands).
+// The "Game.." group of built-ins: instances, rooms and the game (the geometry tests, then the
+// motion and collision members are registered by their own families, followed by the position
+// commands).
 
 struct BuiltinContext;
-// Adds the group's instance, room, game and geometry built-ins in the group's order;
+// Adds the group's instance, room and game built-ins in the group's order;
 // instance_create is left out in the layer room model.
 void register_game_functions(const BuiltinContext& builtins);
 // Adds position_destroy and position_change, which follow the motion family.

@@ -521,7 +521,7 @@ BUILTIN_ROUTINE(math_set_epsilon) {
 }
 
 BUILTIN_ROUTINE(math_get_epsilon) {
-    result_set_real(result, g_hot.code.comparison_epsilon);
+    result_set_real(result, g_hot.code.comparison_epsilon());
 }
 
 // --- Registration -------------------------------------------------------------------------

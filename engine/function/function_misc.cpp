@@ -188,13 +188,13 @@ FIXED_DEFINE(8, define_reals)
 // "name:line" (lines from 1); a last element real 0 ends the array.
 static void f_debug_get_callstack(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     int32_t count = 0;
-    for (const CompiledCallRecord* r = g_hot.code.call_stack; r != nullptr; r = r->previous) ++count;
+    for (const CompiledCallRecord* r = g_hot.code.call_stack(); r != nullptr; r = r->previous) ++count;
     value_set_undefined(&result);
     const ScriptValue zero(0.0);
     value_set_indexed(&result, &zero, count);
     int32_t i = 0;
     std::string text;
-    for (const CompiledCallRecord* r = g_hot.code.call_stack; r != nullptr; r = r->previous, ++i) {
+    for (const CompiledCallRecord* r = g_hot.code.call_stack(); r != nullptr; r = r->previous, ++i) {
         const char* name = call_record_name(*r);
         text = name != nullptr ? name : "";
         if (const int line = call_record_line(*r); line >= 0) text += ":" + std::to_string(line + 1);

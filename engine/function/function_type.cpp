@@ -187,7 +187,7 @@ BUILTIN_ROUTINE(array_equals) {
         const ArrayRow& rb = b->rows[r];
         equal = ra.length == rb.length;
         for (int32_t c = 0; equal && c < ra.length; ++c)
-            equal = value_compare(&ra.items[c], &rb.items[c], g_hot.code.comparison_epsilon) == 0;
+            equal = value_compare(&ra.items[c], &rb.items[c], g_hot.code.comparison_epsilon()) == 0;
     }
     result_set_bool(result, equal);
 }

@@ -92,6 +92,7 @@ bool device_create(int width, int height, uint32_t info_flags) {
             "switching your computer to a lower resolution to reduce graphics memory requirements.\n");
         std::exit(-1);
     }
+    if (!g_gpu_device.DriverNote().empty()) DebugConsole.Output("%s\n", g_gpu_device.DriverNote().c_str());
     // The renderer's name is known only once the context is in use.
     for (int i = 0; i < d.adapter_count; ++i)
         std::strncpy(d.adapters[i].description, g_gpu_device.RendererName(),

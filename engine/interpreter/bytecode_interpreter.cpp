@@ -232,11 +232,11 @@ ScopeChain local_chain(VmActivation& a, int32_t id) {
 
 ScopeChain global_chain(const VmActivation& a, int32_t id) {
     const int32_t slot = id - VARIABLE_ID_BASE;
-    ScriptValue* own = g_hot.code.global_object != nullptr && slot >= 0 && slot < Variable_GlobalCount()
-                           ? g_hot.code.global_object->get_slot(slot)
+    ScriptValue* own = g_hot.code.global_object() != nullptr && slot >= 0 && slot < Variable_GlobalCount()
+                           ? g_hot.code.global_object()->get_slot(slot)
                            : nullptr;
-    return ScopeChain{own, g_hot.code.global_object,
-                      g_hot.code.global_object != nullptr ? g_hot.code.global_object->scope : nullptr,
+    return ScopeChain{own, g_hot.code.global_object(),
+                      g_hot.code.global_object() != nullptr ? g_hot.code.global_object()->scope : nullptr,
                       SCOPE_GLOBAL, a.code->name};
 }
 
@@ -722,8 +722,8 @@ void push_local(VmActivation& a, const uint8_t* operand) {
 void push_global(VmActivation& a, const uint8_t* operand) {
     const int32_t id = int32_t(bytecode::read_word(operand) & bytecode::kRefIdMask);
     const int32_t slot = id - VARIABLE_ID_BASE;
-    ScriptValue* value = g_hot.code.global_object != nullptr && slot >= 0 && slot < Variable_GlobalCount()
-                             ? g_hot.code.global_object->get_slot(slot)
+    ScriptValue* value = g_hot.code.global_object() != nullptr && slot >= 0 && slot < Variable_GlobalCount()
+                             ? g_hot.code.global_object()->get_slot(slot)
                              : nullptr;
     if (value == nullptr || value->kind == VALUE_UNSET)
         return failf("global variable name '%s' index (%d) not set before reading it.",

@@ -15,6 +15,7 @@
 #include "engine/code/value_conversions.h"
 #include "engine/code/variable_names.h"
 #include "engine/interpreter/calls.h"
+#include "engine/interpreter/interpreter_counters.h"
 #include "engine/interpreter/interpreter_state.h"
 #include "engine/object/slot_layout.h"
 #include "engine/script/script_table.h"
@@ -48,7 +49,7 @@ void bind_names(NameRecord* variables, int32_t user_count, NameRecord* functions
     g_interpreter.names.variable_count = g_interpreter.names.function_count = 0;
     g_interpreter.names.builtin_entries.clear();
     g_interpreter.names.places.clear();
-    g_hot.interpreter.record_place_count = 0;
+    interpreter_publish_record_places(nullptr, 0);
     // The code's user variables are read through every layout without a bound test.
     slot_layouts_cover(user_count);
     // A name the engine does not know would fail only when the code reaches it: the game does not
@@ -72,8 +73,8 @@ void bind_names(NameRecord* variables, int32_t user_count, NameRecord* functions
         g_interpreter.names.builtin_entries.push_back(entry);
         g_interpreter.names.places.push_back(place);
     }
-    g_hot.interpreter.record_places = g_interpreter.names.places.data();
-    g_hot.interpreter.record_place_count = uint32_t(g_interpreter.names.places.size());
+    interpreter_publish_record_places(g_interpreter.names.places.data(),
+                                      uint32_t(g_interpreter.names.places.size()));
     g_interpreter.names.trig_answers.clear();
     for (NameRecord* r = functions; r != nullptr && r->name != nullptr;
          ++r, ++g_interpreter.names.function_count) {
@@ -103,7 +104,7 @@ VQObjectBase* Var::direct_owner() const {
     if (index_ != ARRAY_INDEX_NONE || record_ < 0 || record_ >= g_interpreter.names.user_count)
         return nullptr;
     if (mode_ == kInstance) return instance_;
-    if (mode_ == kGlobal) return g_hot.code.global_object;
+    if (mode_ == kGlobal) return g_hot.code.global_object();
     return nullptr;
 }
 
@@ -273,7 +274,7 @@ ScriptValue call_builtin(const Fn& fn, int32_t count, ScriptValue** arguments) {
     if (frame != nullptr) frame->at(fn.where);
     // A trigonometric built-in of one real (or bool) gives its answer directly, as its routine
     // works it out, outside a profiled frame (which marks each built-in's call).
-    if (count == 1 && !g_hot.base.profiled_frame &&
+    if (count == 1 && !g_hot.base.profiled_frame() &&
         uint32_t(fn.record) < g_interpreter.names.trig_answers.size())
         if (double (*const answer)(float) = g_interpreter.names.trig_answers[size_t(fn.record)];
             answer != nullptr && value_compares_as_real(*arguments[0]))
@@ -307,7 +308,7 @@ const ScriptValue& Args::operator[](const VarAt& at) const {
 }
 
 int compare(const ScriptValue& a, const ScriptValue& b) {
-    return value_compare(&a, &b, g_hot.code.comparison_epsilon);
+    return value_compare(&a, &b, g_hot.code.comparison_epsilon());
 }
 
 int compare(Var a, const ScriptValue& b) {

@@ -373,9 +373,9 @@ private:
     }
     // The record's place when the variable is named whole (no element), else null.
     CODE_IN_PLACE const detail::RecordPlace* whole_place() const {
-        if (index_ != ARRAY_INDEX_NONE || uint32_t(record_) >= g_hot.interpreter.record_place_count)
+        if (index_ != ARRAY_INDEX_NONE || uint32_t(record_) >= g_hot.interpreter.record_place_count())
             return nullptr;
-        const detail::RecordPlace* place = &g_hot.interpreter.record_places[record_];
+        const detail::RecordPlace* place = &g_hot.interpreter.record_places()[record_];
         if (place == nullptr) __builtin_unreachable();  // the table is there when it has records
         return place;
     }
@@ -418,9 +418,9 @@ private:
                                    : instance_->find_laid_out_slot(user_slot, out);
         }
         // The global object keeps its slots by id.
-        if (mode_ != kGlobal || uint32_t(user_slot) >= uint32_t(g_hot.code.global_slot_capacity))
+        if (mode_ != kGlobal || uint32_t(user_slot) >= uint32_t(g_hot.code.global_slot_capacity()))
             return false;
-        out = &g_hot.code.global_slots[user_slot];
+        out = &g_hot.code.global_slots()[user_slot];
         return true;
     }
     // The element of a user variable of self or the global object named where the code was
@@ -783,26 +783,26 @@ namespace code {
 // taken only where the epsilon may change the answer; its sign is then known, and so is its size:
 // b - a where a is below b (the negated difference, exactly), a - b elsewhere.
 inline bool within_epsilon(double difference) {
-    return std::fabs(difference) <= g_hot.code.comparison_epsilon;
+    return std::fabs(difference) <= g_hot.code.comparison_epsilon();
 }
 [[gnu::always_inline]] inline bool either_constant(double a, double b) {
     return __builtin_constant_p(a) || __builtin_constant_p(b);
 }
 [[gnu::always_inline]] inline bool reals_less(double a, double b) {
-    if (either_constant(a, b)) return a < b && !(b - a <= g_hot.code.comparison_epsilon);
-    return b - a > g_hot.code.comparison_epsilon;
+    if (either_constant(a, b)) return a < b && !(b - a <= g_hot.code.comparison_epsilon());
+    return b - a > g_hot.code.comparison_epsilon();
 }
 [[gnu::always_inline]] inline bool reals_less_equal(double a, double b) {
-    if (either_constant(a, b)) return a < b || a - b <= g_hot.code.comparison_epsilon;
-    return a - b <= g_hot.code.comparison_epsilon;
+    if (either_constant(a, b)) return a < b || a - b <= g_hot.code.comparison_epsilon();
+    return a - b <= g_hot.code.comparison_epsilon();
 }
 [[gnu::always_inline]] inline bool reals_greater(double a, double b) {
-    if (either_constant(a, b)) return !(a < b) && !(a - b <= g_hot.code.comparison_epsilon);
-    return !(a - b <= g_hot.code.comparison_epsilon);
+    if (either_constant(a, b)) return !(a < b) && !(a - b <= g_hot.code.comparison_epsilon());
+    return !(a - b <= g_hot.code.comparison_epsilon());
 }
 [[gnu::always_inline]] inline bool reals_greater_equal(double a, double b) {
-    if (either_constant(a, b)) return !(a < b) || b - a <= g_hot.code.comparison_epsilon;
-    return !(b - a > g_hot.code.comparison_epsilon);
+    if (either_constant(a, b)) return !(a < b) || b - a <= g_hot.code.comparison_epsilon();
+    return !(b - a > g_hot.code.comparison_epsilon());
 }
 inline bool reals_equal(double a, double b) {
     return within_epsilon(a - b);

@@ -17,6 +17,25 @@
 #include "engine/base/hot_counters.h"
 #include "engine/object/instance_pool.h"
 
+// The verbs of the hot counters' object marks that writes of an instance's fields set.
+
+// An instance may have been given motion: a speed, friction, gravity or path index was written.
+inline void object_note_motion() {
+    g_hot.object.may_move_ = true;
+}
+// An instance's path position may now differ from its previous one.
+inline void object_note_path_places_apart() {
+    g_hot.object.path_places_apart_ = true;
+}
+// An instance of the room in play may run a time line, or follow a path: one started, an instance
+// with one was put on a list, or the room in play changed.
+inline void object_note_timeline_started() {
+    g_hot.object.timelines_may_run_ = true;
+}
+inline void object_note_path_followed() {
+    g_hot.object.paths_may_be_followed_ = true;
+}
+
 // A speed of an instance, read as its value; every write also tells the motion pass that an
 // instance may move. Written whole only.
 template <class T>
@@ -27,7 +46,7 @@ public:
     MotionField& operator=(const MotionField& other) { return *this = other.value_; }
     MotionField& operator=(T value) {
         value_ = value;
-        g_hot.object.may_move = true;
+        object_note_motion();
         return *this;
     }
     operator T() const { return value_; }
@@ -159,12 +178,12 @@ public:
     // Both path places at once: the update pass copies from now on unless they are the same.
     void set_path_place(const PathPlace& place) const {
         if (std::bit_cast<uint32_t>(place.position) != std::bit_cast<uint32_t>(place.previous))
-            g_hot.object.path_places_apart = true;
+            object_note_path_places_apart();
         element<PathPlace, detail::kPathPlaceAt>() = place;
     }
     // The path places, to be written: the update pass copies the one into the other from now on.
     PathPlace& path_place_to_change() const {
-        g_hot.object.path_places_apart = true;
+        object_note_path_places_apart();
         return element<PathPlace, detail::kPathPlaceAt>();
     }
     // The update pass's copy: the previous path position becomes the present one.
@@ -174,12 +193,12 @@ public:
     }
     void set_timeline_running(bool running) const {
         element<Timeline, detail::kTimelineAt>().running = running;
-        if (running) g_hot.object.timelines_may_run = true;
+        if (running) object_note_timeline_started();
     }
     // The path followed (a negative index: none).
     void set_path_index(int32_t index) const {
         flags_to_write().path_index = index;
-        if (index >= 0) g_hot.object.paths_may_be_followed = true;
+        if (index >= 0) object_note_path_followed();
     }
     void set_plain_motion(bool plain) const { flags_to_write().plain_motion = plain; }
     void set_plain_box(bool plain) const { flags_to_write().plain_box = plain; }
@@ -242,7 +261,8 @@ class AlarmColumn {
 public:
     // For the alarm whose due frame lies at `place` in a row (Row::alarm_place).
     explicit AlarmColumn(size_t place)
-        : due_from_(g_hot.object.instance_rows + detail::kDueAt), dues_(g_hot.object.instance_rows + place) {}
+        : due_from_(g_hot.object.instance_rows() + detail::kDueAt),
+          dues_(g_hot.object.instance_rows() + place) {}
     [[gnu::always_inline]] uint64_t due_from(const void* instance) const {
         return *reinterpret_cast<const uint64_t*>(due_from_ + instance_pool::row_offset_of(instance));
     }
@@ -306,7 +326,7 @@ struct AlarmClocks {
 inline int64_t alarm_clock_seen(const AlarmClocks& clocks, size_t alarm, uint64_t order) {
     const int64_t* clock = &clocks.clock[alarm];
     return *clock -
-           int64_t(order > g_hot.object.alarm_walk_frontier && clock == g_hot.object.alarm_walk_clock);
+           int64_t(order > g_hot.object.alarm_walk_frontier() && clock == g_hot.object.alarm_walk_clock());
 }
 
 // The count kept as `due` by an instance whose alarms run by `clocks` (null: they stand still).
@@ -339,19 +359,19 @@ inline bool alarm_pass_reaches(AlarmClocks& clocks, size_t alarm, uint64_t pass)
 class AlarmWalkScope {
 public:
     AlarmWalkScope(const AlarmClocks& clocks, size_t alarm)
-        : clock_(g_hot.object.alarm_walk_clock), frontier_(g_hot.object.alarm_walk_frontier) {
-        g_hot.object.alarm_walk_clock = &clocks.clock[alarm];
-        g_hot.object.alarm_walk_frontier = 0;
+        : clock_(g_hot.object.alarm_walk_clock()), frontier_(g_hot.object.alarm_walk_frontier()) {
+        g_hot.object.alarm_walk_clock_ = &clocks.clock[alarm];
+        g_hot.object.alarm_walk_frontier_ = 0;
     }
     ~AlarmWalkScope() {
-        g_hot.object.alarm_walk_clock = clock_;
-        g_hot.object.alarm_walk_frontier = frontier_;
+        g_hot.object.alarm_walk_clock_ = clock_;
+        g_hot.object.alarm_walk_frontier_ = frontier_;
     }
     AlarmWalkScope(const AlarmWalkScope&) = delete;
     AlarmWalkScope& operator=(const AlarmWalkScope&) = delete;
 
     // The walk takes the instance at `order`: it and those before it are counted.
-    static void reached(uint64_t order) { g_hot.object.alarm_walk_frontier = order; }
+    static void reached(uint64_t order) { g_hot.object.alarm_walk_frontier_ = order; }
 
 private:
     const int64_t* clock_;

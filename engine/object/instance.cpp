@@ -34,7 +34,7 @@ CInstance::CInstance(float x_, float y_, int32_t id_, int32_t object_index_, boo
     use_layout(slot_layout_of_object(Object_Get(object_index_) != nullptr ? object_index_ : -1),
                Variable_InstanceCount());
     InstanceStore::enter(this);
-    creation_pass = g_hot.object.pass_counter;
+    creation_pass = g_hot.object.pass_counter();
     note_life();
     object_index = -1;
     set_object_index(object_index_, add_to_lists);

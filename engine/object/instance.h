@@ -302,7 +302,7 @@ private:
     // (no friction, no gravity and no path) told by the floats' bits, as the motion pass tests
     // them.
     void note_motion() {
-        g_hot.object.may_move = true;
+        object_note_motion();
         fields().set_plain_motion(!either_nonzero(friction.value_, gravity.value_) &&
                                   fields().flags().path_index < 0);
     }
@@ -376,14 +376,14 @@ static_assert(sizeof(VQObjectBase) == 120, "the hot fields' cache lines assume t
 // Something listens to the boxes marked for recomputation: only the spatial index does, and only
 // while its collision mode is on (the game's options fix it).
 inline bool bbox_marks_heard() {
-    return g_hot.data.spatial_collisions && g_hot.object.bbox_changed != nullptr;
+    return g_hot.data.spatial_collisions() && g_hot.object.bbox_changed() != nullptr;
 }
 
 // Inline: every move of every instance comes here.
 inline void CInstance::mark_bbox_dirty() {
     bbox_dirty() = true;
     if (bbox_marks_heard()) [[unlikely]]
-        g_hot.object.bbox_changed(this);
+        g_hot.object.bbox_changed()(this);
 }
 
 inline void CInstance::set_position(float new_x, float new_y) {
@@ -397,9 +397,9 @@ inline void CInstance::set_position(float new_x, float new_y) {
 // The box is marked when the coordinate written changes, as a NaN always does.
 inline void CInstance::set_x(float value) {
     if (fields().move(frame_fields::kX, value) && bbox_marks_heard()) [[unlikely]]
-        g_hot.object.bbox_changed(this);
+        g_hot.object.bbox_changed()(this);
 }
 inline void CInstance::set_y(float value) {
     if (fields().move(frame_fields::kY, value) && bbox_marks_heard()) [[unlikely]]
-        g_hot.object.bbox_changed(this);
+        g_hot.object.bbox_changed()(this);
 }

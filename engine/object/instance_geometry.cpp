@@ -170,7 +170,7 @@ namespace {
 // The common box, an unrotated sprite's mask rounded outside a profiled frame and without the
 // spatial index, is computed here; the rest out of line.
 void Compute_BoundingBox(CInstance* i, bool update_index) {
-    if (g_hot.base.profiled_frame) [[unlikely]]
+    if (g_hot.base.profiled_frame()) [[unlikely]]
         return compute_box_profiled(i, update_index);
     if (!spatial_collisions_enabled() && i->skeleton == nullptr && i->image_angle == 0.0f) [[likely]] {
         if (const CSprite* sprite = instance_mask_sprite(i)) [[likely]] {

@@ -82,9 +82,9 @@ bool Collision_Instance(CInstance* self, CInstance* other, bool precise);
 
 // The spatial-index collision mode is on.
 inline bool spatial_collisions_enabled() {
-    return g_hot.data.spatial_collisions;
+    return g_hot.data.spatial_collisions();
 }
 // The box is computed in truncating mode (spatial-index collisions without the new-box option).
 inline bool bbox_truncating_mode() {
-    return g_hot.data.spatial_collisions && !GameOptions_Get().old_bounding_boxes;
+    return g_hot.data.spatial_collisions() && !GameOptions_Get().old_bounding_boxes;
 }

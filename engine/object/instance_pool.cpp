@@ -7,6 +7,7 @@
 #include <new>
 
 #include "engine/object/frame_fields.h"
+#include "engine/object/object_counters.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -69,7 +70,7 @@ void reserve_region(Pool& p) {
     madvise(p.slots, kSlotsSpan, MADV_HUGEPAGE);
     // Slot k's row is the fields' start and k rows of 8 bytes: its address's eighth, less the
     // slots' start's eighth.
-    g_hot.object.instance_rows = region - (reinterpret_cast<uintptr_t>(p.slots) >> kRowShift);
+    object_set_instance_rows(region - (reinterpret_cast<uintptr_t>(p.slots) >> kRowShift));
 }
 
 // Makes the range usable, its ends widened to whole pages.

@@ -33,13 +33,13 @@ void give_back(void* slot);
 bool owns(const void* slot);
 
 // The slot's row as a distance from the first field array's start, less the region's distance
-// (g_hot.object.instance_rows): the slot's eighth.
+// (g_hot.object.instance_rows()): the slot's eighth.
 inline uintptr_t row_offset_of(const void* slot) {
     return reinterpret_cast<uintptr_t>(slot) >> kRowShift;
 }
 // The address of the slot's row in the first field array, from the slot's address alone.
 inline char* row_of(const void* slot) {
-    return reinterpret_cast<char*>(row_offset_of(slot) + g_hot.object.instance_rows);
+    return reinterpret_cast<char*>(row_offset_of(slot) + g_hot.object.instance_rows());
 }
 
 // The slots taken and not given back, in bytes, with the per-frame fields' bytes of each.

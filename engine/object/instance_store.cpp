@@ -4,6 +4,7 @@
 
 #include "engine/base/hot_counters.h"
 #include "engine/base/slot_map.h"
+#include "engine/object/frame_fields.h"
 #include "engine/object/object.h"
 #include "engine/object/object_counters.h"
 #include "engine/object/object_state.h"
@@ -95,8 +96,8 @@ void settle(TargetIterator* it) {
 // An instance put on a list that the update pass may walk next, with a time line running or a path
 // followed: the pass tells again whether any instance has one.
 void note_time_line_or_path(const CInstance* instance) {
-    if (instance->timeline_running()) g_hot.object.timelines_may_run = true;
-    if (instance->path_index() >= 0) g_hot.object.paths_may_be_followed = true;
+    if (instance->timeline_running()) object_note_timeline_started();
+    if (instance->path_index() >= 0) object_note_path_followed();
 }
 
 }  // namespace

@@ -23,9 +23,9 @@ void object_state_reset() {
     // The layouts go: none stays published for compiled code to take an instance's for.
     for (int32_t object = 0; object < fixed.object_count; ++object) fixed.published[object] = nullptr;
     g_object = ObjectState{};
-    const uintptr_t instance_rows = g_hot.object.instance_rows;
+    const uintptr_t instance_rows = g_hot.object.instance_rows_;
     g_hot.object = {};
-    g_hot.object.instance_rows = instance_rows;
+    g_hot.object.instance_rows_ = instance_rows;
     g_object.covered_layout_ids = covered;
     g_object.fixed_slots = std::move(fixed);
 }

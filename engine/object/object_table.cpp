@@ -8,6 +8,7 @@
 #include "engine/code/consoles.h"
 #include "engine/data/chunk_reader.h"
 #include "engine/data/game_header.h"
+#include "engine/object/object_counters.h"
 #include "engine/object/object_state.h"
 
 namespace {
@@ -23,8 +24,7 @@ Hash<CObject>& Map() {
 }
 
 void publish_by_index() {
-    g_hot.object.objects = g_object.table.by_index.data();
-    g_hot.object.object_slots = uint32_t(g_object.table.by_index.size());
+    object_publish_objects(g_object.table.by_index.data(), uint32_t(g_object.table.by_index.size()));
 }
 
 // The object goes in at the index, in the map and by index.

@@ -20,7 +20,7 @@ const char* Object_GetName(int32_t index);
 int32_t Object_FindByName(const char* name);
 // The object at the index, or null.
 inline CObject* Object_Get(int32_t index) {
-    return uint32_t(index) < g_hot.object.object_slots ? g_hot.object.objects[index] : nullptr;
+    return uint32_t(index) < g_hot.object.object_slots() ? g_hot.object.objects()[index] : nullptr;
 }
 int32_t Object_Count();
 // Points every object at its parent object; a parent chain that would loop is cut where it

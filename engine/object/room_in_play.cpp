@@ -1,6 +1,7 @@
 #include "engine/object/room_in_play.h"
 
 #include "engine/base/hot_counters.h"
+#include "engine/object/frame_fields.h"
 #include "engine/object/instance.h"
 #include "engine/object/object_state.h"
 
@@ -30,7 +31,8 @@ RoomInPlay* room_in_play() {
 void room_in_play_set(RoomInPlay* room) {
     g_object.room_in_play = room;
     // Its instances were put on its lists before the update pass last walked another room's.
-    g_hot.object.timelines_may_run = g_hot.object.paths_may_be_followed = true;
+    object_note_timeline_started();
+    object_note_path_followed();
 }
 
 int32_t& instance_deletion_count() {

@@ -31,7 +31,7 @@ VQObjectBase::VQObjectBase(int32_t count, uint32_t slot_kind)
 
 VQObjectBase::~VQObjectBase() {
     release_slots();
-    if (this == g_hot.code.global_object) code_publish_global_slots(nullptr, 0);
+    if (this == g_hot.code.global_object()) code_publish_global_slots(nullptr, 0);
 }
 
 void VQObjectBase::become_global_object() {
@@ -40,7 +40,7 @@ void VQObjectBase::become_global_object() {
 }
 
 void VQObjectBase::publish_if_global() const {
-    if (this != g_hot.code.global_object) return;
+    if (this != g_hot.code.global_object()) return;
     code_publish_global_slots(slots, slot_capacity);
 }
 

@@ -39,7 +39,7 @@ void RunScript(int32_t script, int32_t camera) {
     if (script == -1) return;
     CInstance* self = table().script_instance.get();
     if (self == nullptr) return;
-    const int32_t saved = g_hot.code.current_event.object;
+    const int32_t saved = g_hot.code.current_event().object;
     ScopedEvent::set_object(camera);
     ScriptValue result;
     Script_Run(script, self, self, 0, &result, nullptr);

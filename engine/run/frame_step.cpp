@@ -186,7 +186,7 @@ void update_instances(CRoom* room, bool& any_timeline_out, bool& any_path_out) {
 // The walk without handlers, asking for time lines and paths only while an instance may have one.
 template <bool kPathPlaces>
 void update_instances_without_handlers(CRoom* room, bool& any_timeline_out, bool& any_path_out) {
-    if (g_hot.object.timelines_may_run || g_hot.object.paths_may_be_followed)
+    if (g_hot.object.timelines_may_run() || g_hot.object.paths_may_be_followed())
         update_instances<false, kPathPlaces, true>(room, any_timeline_out, any_path_out);
     else
         update_instances<false, kPathPlaces, false>(room, any_timeline_out, any_path_out);
@@ -195,13 +195,13 @@ void update_instances_without_handlers(CRoom* room, bool& any_timeline_out, bool
 }  // namespace
 
 TimingMarkerScope::TimingMarkerScope(uint32_t colour, const char* name, int32_t section)
-    : profiled_(section >= 0 && g_hot.base.profiled_frame) {
+    : profiled_(section >= 0 && g_hot.base.profiled_frame()) {
     DebugTiming_Push(colour, name);
     if (profiled_) profiler_push(kProfileGroupSection, section);
 }
 
 TimingMarkerScope::~TimingMarkerScope() {
-    if (profiled_ && g_hot.base.profiled_frame) profiler_pop();
+    if (profiled_ && g_hot.base.profiled_frame()) profiler_pop();
     DebugTiming_Pop();
 }
 
@@ -432,7 +432,7 @@ bool update_passes() {
     bool any_timeline = false, any_path = false;
     if (animation_end_may_run())
         update_instances<true, true, true>(room, any_timeline, any_path);
-    else if (g_hot.object.path_places_apart)
+    else if (g_hot.object.path_places_apart())
         update_instances_without_handlers<true>(room, any_timeline, any_path);
     else
         update_instances_without_handlers<false>(room, any_timeline, any_path);

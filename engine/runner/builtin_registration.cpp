@@ -64,6 +64,16 @@
 
 namespace {
 
+// Families that own their names. A name already in the table would be a row no call reaches (a
+// name finds its first entry), so it is said and left out.
+int32_t add_own_builtin(const char* name, TRoutine routine, int32_t argumentCount, uint8_t flag) {
+    if (Function_IndexOf(name) >= 0) {
+        DebugConsole.Output("The built-in %s is listed by two families; the first row stands\n", name);
+        return Function_Count();
+    }
+    return Function_Add(name, routine, argumentCount, flag);
+}
+
 // Families that hand their entries over one by one. A name an earlier family listed with a
 // placeholder routine takes the later family's routine in its place.
 int32_t add_builtin(const char* name, TRoutine routine, int32_t argumentCount, uint8_t flag) {
@@ -88,21 +98,21 @@ void InitPVLFunctions() {
         VerboseConsole.Output("%s", label);
         if (!registered && registration != nullptr) registration();
     };
-    // The families that always appended their entries add through the table directly; the others
-    // through add_builtin, which lets a later family take over a name an earlier one listed.
+    // The families that own their names add through add_own_builtin; the others through
+    // add_builtin, which lets a later family take over a name an earlier one listed.
     // References to the record's fields: the capture-less lambdas below name them directly.
     BuiltinContext& direct = g_runner.startup.direct;
     BuiltinContext& merging = g_runner.startup.merging;
-    direct = {Function_Add, layerMode};
+    direct = {add_own_builtin, layerMode};
     merging = {add_builtin, layerMode};
     // The camera and view group comes first in the table, ahead of the labelled groups.
     if (!registered) register_camera_functions(direct);
     group("HighScore..", highscore_load);
     group("Game..", [] {
         register_game_functions(direct);
+        register_geometry_functions(direct);
         register_motion_functions(direct);
         register_position_command_functions(direct);
-        register_geometry_functions(merging);
     });
     group("Math..", [] { register_math_functions(direct); });
     group("Graphic..", [] {

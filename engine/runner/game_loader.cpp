@@ -161,7 +161,7 @@ void set_up_variable_names() {
         if (i < instances) Variable_SetName(names[i].name, SCOPE_INSTANCE, i);
         if (i < globals) Variable_SetName(names[i].name, SCOPE_GLOBAL, i);
     }
-    if (g_hot.code.global_object == nullptr) global_object_create();
+    if (g_hot.code.global_object() == nullptr) global_object_create();
 }
 
 // Gives the compiled code's name records their run-time ids.

@@ -26,7 +26,7 @@ VQObjectBase* call_this(int argc, ScriptValue* args) {
             if (F_JS_ToObject(&wrapped, &this_arg) == 0 && JS_IsObjectValue(&wrapped)) return wrapped.object;
         }
     }
-    return g_hot.code.global_object;
+    return g_hot.code.global_object();
 }
 
 void returns_undefined(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {

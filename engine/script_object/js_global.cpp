@@ -238,7 +238,7 @@ VQObjectBase* JS_BuiltinsObject() {
 }
 
 void JS_InitGlobalObject() {
-    VQObjectBase* global = g_hot.code.global_object;
+    VQObjectBase* global = g_hot.code.global_object();
     if (global == nullptr) return;
     if (global->variables == nullptr) global->variables = new CVariableList();
     ScriptValue value;

@@ -134,7 +134,7 @@ void JS_Intrinsic_Other(ScriptValue& result, CInstance*, CInstance* other, int, 
 }
 
 void JS_Intrinsic_GlobalScope(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
-    JS_SetObject(&result, g_hot.code.global_object);
+    JS_SetObject(&result, g_hot.code.global_object());
 }
 
 void JS_Intrinsic_NewPVLArray(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {

@@ -19,6 +19,6 @@ const ScriptValue& JS_Argument(int argc, const ScriptValue* args, int i) {
 }
 
 void JS_SetGlobal(const char* name, const ScriptValue* value, uint32_t attributes) {
-    if (g_hot.code.global_object != nullptr)
-        JS_SetOwnValue(g_hot.code.global_object, name, value, attributes);
+    if (g_hot.code.global_object() != nullptr)
+        JS_SetOwnValue(g_hot.code.global_object(), name, value, attributes);
 }

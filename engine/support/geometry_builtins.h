@@ -12,5 +12,5 @@ BUILTIN_ROUTINE(rectangle_in_rectangle);
 BUILTIN_ROUTINE(rectangle_in_triangle);
 BUILTIN_ROUTINE(rectangle_in_circle);
 
-// The six tests, last of the "Game.." group, flag 1.
+// The six tests, flag 1; the "Game.." group lists them after its instance, room and game members.
 void register_geometry_functions(const BuiltinContext& builtins);

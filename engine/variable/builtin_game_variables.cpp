@@ -288,20 +288,20 @@ bool set_font_texture_page_size(I*, int32_t, V* v) {
 // ---- the current event and errors ----
 
 bool get_event_type(I*, int32_t, V* r) {
-    return give(r, double(g_hot.code.current_event.type));
+    return give(r, double(g_hot.code.current_event().type));
 }
 bool get_event_number(I*, int32_t, V* r) {
-    return give(r, double(g_hot.code.current_event.number));
+    return give(r, double(g_hot.code.current_event().number));
 }
 bool get_event_object(I*, int32_t, V* r) {
-    return give(r, double(g_hot.code.current_event.object));
+    return give(r, double(g_hot.code.current_event().object));
 }
 bool get_event_action(I*, int32_t, V* r) {
-    return give(r, double(g_hot.code.current_event.action));
+    return give(r, double(g_hot.code.current_event().action));
 }
 
 bool get_error_occurred(I*, int32_t, V* r) {
-    return give(r, g_hot.code.error_occurred ? 1.0 : 0.0);
+    return give(r, g_hot.code.error_occurred() ? 1.0 : 0.0);
 }
 bool set_error_occurred(I*, int32_t, V* v) {
     code_set_error_occurred(builtin_value_real(v) >= 0.5);

@@ -35,14 +35,14 @@ void global_object_create() {
 
 void global_object_free() {
     // The object runtime's full mode gives the global object a property list.
-    if (g_hot.code.global_object != nullptr) delete g_hot.code.global_object->variables;
-    delete g_hot.code.global_object;
+    if (g_hot.code.global_object() != nullptr) delete g_hot.code.global_object()->variables;
+    delete g_hot.code.global_object();
     code_set_global_object(nullptr);
 }
 
 void global_variable_set(int32_t id, int32_t array_index, const ScriptValue* value) {
-    if (g_hot.code.global_object == nullptr) return;
-    ScriptValue* slot = g_hot.code.global_object->get_slot(id - VARIABLE_ID_BASE);
+    if (g_hot.code.global_object() == nullptr) return;
+    ScriptValue* slot = g_hot.code.global_object()->get_slot(id - VARIABLE_ID_BASE);
     if (slot == nullptr) return;
     const bool was_unset = slot->kind_of() == VALUE_UNSET;
     const uint32_t flags = slot->flags;
@@ -51,8 +51,8 @@ void global_variable_set(int32_t id, int32_t array_index, const ScriptValue* val
 }
 
 bool global_variable_get(int32_t id, int32_t array_index, ScriptValue* result) {
-    if (g_hot.code.global_object == nullptr) return false;
-    ScriptValue* slot = g_hot.code.global_object->get_slot(id - VARIABLE_ID_BASE);
+    if (g_hot.code.global_object() == nullptr) return false;
+    ScriptValue* slot = g_hot.code.global_object()->get_slot(id - VARIABLE_ID_BASE);
     return slot != nullptr && value_get_indexed(result, slot, array_index);
 }
 
@@ -71,15 +71,16 @@ void global_flags_free() {
 }
 
 void globals_save(IBuffer* buffer) {
-    const int32_t count = g_hot.code.global_object != nullptr ? g_hot.code.global_object->slot_count : 0;
+    const int32_t count = g_hot.code.global_object() != nullptr ? g_hot.code.global_object()->slot_count : 0;
     write_i32(buffer, count);
-    for (int32_t i = 0; i < count; ++i) value_serialise(g_hot.code.global_object->get_slot(i), buffer);
+    for (int32_t i = 0; i < count; ++i) value_serialise(g_hot.code.global_object()->get_slot(i), buffer);
     write_i32(buffer, int32_t(g_variable.global_flags.size()));
     for (uint8_t flag : g_variable.global_flags) write_i32(buffer, flag);
 }
 
 bool globals_read(IBuffer* buffer, std::vector<ScriptValue>* values, std::vector<uint8_t>* flags) {
-    const int32_t current = g_hot.code.global_object != nullptr ? g_hot.code.global_object->slot_count : 0;
+    const int32_t current =
+        g_hot.code.global_object() != nullptr ? g_hot.code.global_object()->slot_count : 0;
     int32_t count = 0;
     if (!read_i32(buffer, &count)) return false;
     if (count != current) {
@@ -106,8 +107,9 @@ bool globals_read(IBuffer* buffer, std::vector<ScriptValue>* values, std::vector
 void globals_apply(std::vector<ScriptValue>* values, std::vector<uint8_t>* flags) {
     const size_t count =
         std::min(values->size(),
-                 size_t(g_hot.code.global_object != nullptr ? g_hot.code.global_object->slot_count : 0));
-    for (size_t i = 0; i < count; ++i) *g_hot.code.global_object->get_slot(int(i)) = std::move((*values)[i]);
+                 size_t(g_hot.code.global_object() != nullptr ? g_hot.code.global_object()->slot_count : 0));
+    for (size_t i = 0; i < count; ++i)
+        *g_hot.code.global_object()->get_slot(int(i)) = std::move((*values)[i]);
     g_variable.global_flags = std::move(*flags);
 }
 

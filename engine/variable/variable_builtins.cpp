@@ -65,7 +65,7 @@ void append(ScriptValue& array, int32_t* count, const char* name) {
 }  // namespace
 
 BUILTIN_ROUTINE(variable_global_exists) {
-    result_set_bool(result, has_variable(g_hot.code.global_object, nullptr, arg_string(args, 0)));
+    result_set_bool(result, has_variable(g_hot.code.global_object(), nullptr, arg_string(args, 0)));
 }
 
 BUILTIN_ROUTINE(variable_global_get) {
@@ -80,8 +80,8 @@ BUILTIN_ROUTINE(variable_global_get) {
         }
         return;
     }
-    const int32_t slot = Variable_FindObjectSlot(g_hot.code.global_object, name);
-    if (slot < 0 || existing_slot(g_hot.code.global_object, slot) == nullptr) return;
+    const int32_t slot = Variable_FindObjectSlot(g_hot.code.global_object(), name);
+    if (slot < 0 || existing_slot(g_hot.code.global_object(), slot) == nullptr) return;
     if (!global_variable_get(VARIABLE_ID_BASE + slot, ARRAY_INDEX_NONE, &result))
         value_set_undefined(&result);
 }
@@ -93,8 +93,8 @@ BUILTIN_ROUTINE(variable_global_set) {
         if (builtin >= builtin_global_first_id()) write_builtin(builtin, nullptr, &args[1]);
         return;
     }
-    if (g_hot.code.global_object == nullptr) return;
-    const int32_t slot = Variable_FindOrAddObjectSlot(g_hot.code.global_object, name);
+    if (g_hot.code.global_object() == nullptr) return;
+    const int32_t slot = Variable_FindOrAddObjectSlot(g_hot.code.global_object(), name);
     if (slot >= 0) global_variable_set(VARIABLE_ID_BASE + slot, ARRAY_INDEX_NONE, &args[1]);
 }
 

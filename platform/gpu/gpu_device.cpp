@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gpu/gpu_driver_limits.h"
 #include "platform/gpu/gpu_program.h"
 #include "platform/gpu/gpu_shaders.h"
 
@@ -99,12 +100,14 @@ GLenum primitive_mode(int type) {
     }
 }
 
-// Mesa's software rasteriser, running rasteriser threads: none only when LP_NUM_THREADS reads as 0
-// (the driver takes a text that is no number as unset).
-bool threaded_software_rasteriser() {
-    const GLubyte* renderer = glGetString(GL_RENDERER);
-    if (renderer == nullptr || std::strstr(reinterpret_cast<const char*>(renderer), "llvmpipe") == nullptr)
-        return false;
+const char* gl_text(GLenum name) {
+    const GLubyte* text = glGetString(name);
+    return text != nullptr ? reinterpret_cast<const char*>(text) : nullptr;
+}
+
+// Mesa's software rasteriser runs rasteriser threads unless LP_NUM_THREADS reads as 0 (the driver
+// takes a text that is no number as unset).
+bool rasteriser_threads() {
     const char* threads = std::getenv("LP_NUM_THREADS");
     if (threads == nullptr) return true;
     char* end = nullptr;
@@ -115,16 +118,11 @@ bool threaded_software_rasteriser() {
 // The most fences kept while none of the later ones is signalled: past it the device waits.
 constexpr size_t kFencesInFlight = 64;
 
-// The driver's scene holds 36 MiB, past which it ends the scene itself: counted by its scenes, that
-// is 575 draw calls of a quad each (with or without texture, blend or matrix changes between them,
-// at any size of target), 82 of 1,000 small quads, or 9 of 10,000. The device ends one at half of
-// that by an estimate above what the driver keeps: 64 KiB for every draw call (and clear) and the
-// uniforms of a game's program (the driver keeps a copy of those a draw changed), and for a
-// primitive its record (four edge planes; the start and both slopes of the position and of each
-// fragment input, 48 bytes an input) and its commands in a bin or two.
-constexpr size_t kSceneBytes = size_t(18) << 20;
-constexpr size_t kDrawCallSceneBytes = size_t(64) << 10;
-
+// What a draw adds to the guarded driver's scene by the device's estimate, counted against the
+// limits of gpu_driver_limits.cpp: the driver's share of a draw call (or clear), the uniforms of a
+// game's program (the driver keeps a copy of those a draw changed), and for a primitive its record
+// (four edge planes; the start and both slopes of the position and of each fragment input, 48 bytes
+// an input) and its commands in a bin or two.
 size_t primitive_scene_bytes(int inputs) {
     return 16 + 4 * 32 + 48 * size_t(inputs + 1) + 32;
 }
@@ -188,7 +186,14 @@ bool GpuDevice::Create(SDL_Window* window) {
     std::memcpy(projection_, identity, sizeof identity);
     std::memcpy(world_, identity, sizeof identity);
     created_ = true;
-    fence_guard_ = threaded_software_rasteriser();
+    const DriverSceneGuard guard = driver_scene_guard(gl_text(GL_RENDERER), gl_text(GL_VERSION));
+    fence_guard_ = guard.limits != nullptr && rasteriser_threads();
+    scene_limits_ = fence_guard_ ? *guard.limits : DriverSceneLimits{};
+    driver_note_.clear();
+    if (fence_guard_ && !driver_noted_) {
+        driver_note_ = driver_scene_note(guard);
+        driver_noted_ = !driver_note_.empty();
+    }
     work_since_fence_ = false;
     scene_bytes_ = 0;
     // Room for every fence in flight, so that no frame grows the list.
@@ -345,8 +350,8 @@ void GpuDevice::FenceWork() {
 
 void GpuDevice::SceneDrawCall(size_t first_bytes) {
     // A game's program may have changed every uniform since the last draw.
-    const size_t call = kDrawCallSceneBytes + (program_ != nullptr ? program_->uniform_bytes : 0);
-    if (scene_bytes_ + call + first_bytes > kSceneBytes) FenceWork();
+    const size_t call = scene_limits_.draw_call_bytes + (program_ != nullptr ? program_->uniform_bytes : 0);
+    if (scene_bytes_ + call + first_bytes > scene_limits_.scene_bytes) FenceWork();
     scene_bytes_ += call;
 }
 
@@ -356,7 +361,8 @@ int GpuDevice::SceneRoom(int wanted, int parts, int granule) {
     const int inputs = program_ != nullptr ? program_inputs_ : last_variant_ == GpuFixedVariant::Full ? 6 : 3;
     const size_t each = primitive_scene_bytes(inputs) * size_t(parts);
     SceneDrawCall(each * size_t(std::min(wanted, granule)));
-    const size_t room = (kSceneBytes - std::min(scene_bytes_, kSceneBytes)) / each;
+    const size_t limit = scene_limits_.scene_bytes;
+    const size_t room = (limit - std::min(scene_bytes_, limit)) / each;
     const int taken =
         room >= size_t(wanted) ? wanted : std::min(wanted, std::max(granule, int(room) / granule * granule));
     scene_bytes_ += each * size_t(taken);

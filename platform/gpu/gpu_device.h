@@ -8,8 +8,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "platform/gpu/gpu_driver_limits.h"
 #include "platform/gpu/gpu_shaders.h"
 
 struct SDL_Window;
@@ -171,6 +173,9 @@ public:
     const char* Error() const { return error_; }
     const GpuCaps& Caps() const { return caps_; }
     const char* RendererName() const;
+    // Said once, by the first Create on a guarded driver of a version its scene limits were not
+    // measured on; empty otherwise.
+    const std::string& DriverNote() const { return driver_note_; }
     // How many fences the device has ended the driver's scenes with since it was made (none where
     // the driver needs no guard).
     uint64_t FencesTaken() const { return fences_taken_; }
@@ -380,6 +385,9 @@ private:
     // The driver also ends a scene of its own when the scene fills, which the device would not hold:
     // it ends one itself first, by what it estimates it has sent since the last fence.
     size_t scene_bytes_ = 0;
+    DriverSceneLimits scene_limits_{};
+    std::string driver_note_;
+    bool driver_noted_ = false;  // kept across Release: the note is said once
     uint64_t fences_taken_ = 0;
     int program_inputs_ = 32;        // the fragment inputs a game's program may have
     std::vector<HeldFence> fences_;  // oldest first

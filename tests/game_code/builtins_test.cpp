@@ -40,7 +40,7 @@ std::vector<int>& lines_after_reads() {
     return list;
 }
 int record_line() {
-    return call_record_line(*g_hot.code.call_stack);
+    return call_record_line(*g_hot.code.call_stack());
 }
 void ReadingGameVariables(CInstance* self_, CInstance* other_) {
     code::Frame frame("builtins_test", self_, other_, g_first_line = __LINE__);
@@ -65,7 +65,7 @@ TEST_F(Builtins, AnErrorInAWrapperOrAnAccessorNamesTheCallersLine) {
     reported().clear();
     const ErrorReportHandler previous = error_set_report_handler([](const char* text, bool) {
         reported().push_back(
-            {text, g_hot.code.call_stack != nullptr ? call_record_line(*g_hot.code.call_stack) : -1});
+            {text, g_hot.code.call_stack() != nullptr ? call_record_line(*g_hot.code.call_stack()) : -1});
     });
     game_test::RunEvent(coin, Failing);
     error_set_report_handler(previous);

@@ -429,7 +429,7 @@ protected:
 
     static double Global(const char* name) {
         const int32_t slot = Variable_FindGlobal(name);
-        const ScriptValue* value = slot >= 0 ? g_hot.code.global_object->get_slot(slot) : nullptr;
+        const ScriptValue* value = slot >= 0 ? g_hot.code.global_object()->get_slot(slot) : nullptr;
         return value != nullptr && value->kind_of() == VALUE_REAL ? value->real : -999;
     }
 };

@@ -102,7 +102,7 @@ TEST_F(BytecodeDebug, AnErrorReportsTheSourceLineOfTheFailingInstruction) {
     vm_execute(c, nullptr, nullptr, &result);
     EXPECT_EQ(first_error(), "DoDiv :: Divide by zero");
     EXPECT_EQ(bytecode_error_line(), 19);  // record lines count from 0: source line 20
-    EXPECT_EQ(g_hot.code.call_stack, nullptr);
+    EXPECT_EQ(g_hot.code.call_stack(), nullptr);
 }
 
 TEST_F(BytecodeDebug, ArmingThenDisarmingRestoresTheWordsAndArmedCodeStillRuns) {

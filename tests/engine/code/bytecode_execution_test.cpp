@@ -254,7 +254,7 @@ TEST_F(BytecodeRun, RunawayRecursionEndsWithTheStackOverflowMessage) {
     Console_SetPrintSuppressed(true);
     EXPECT_NE(log.find("Stack overflow...\nscr_forever\n"), std::string::npos) << log;
     EXPECT_EQ(describe(result), "real 7");
-    EXPECT_EQ(g_hot.code.call_stack, nullptr);
+    EXPECT_EQ(g_hot.code.call_stack(), nullptr);
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ protected:
         bytecode_error_line() = -2;
         previous_ = error_set_report_handler([](const char* text, bool) {
             if (bytecode_errors().empty())
-                bytecode_error_line() = g_hot.code.call_stack != nullptr ? g_hot.code.call_stack->line : -2;
+                bytecode_error_line() =
+                    g_hot.code.call_stack() != nullptr ? g_hot.code.call_stack()->line : -2;
             bytecode_errors().push_back(text);
         });
     }

@@ -66,9 +66,9 @@ TEST_F(BytecodeOps, ComparisonsUseTheEpsilonAndCompareTextsBytewise) {
         {"push.s \"\"\npush.s \"\"\nset.s.s eq", "bool 1"},
     };
     for (const Case& c : cases) check(c);
-    g_hot.code.comparison_epsilon = 0.5;
+    code_set_comparison_epsilon(0.5);
     check({"push.d 1\npush.d 1.4\nset.d.d eq", "bool 1"});
-    g_hot.code.comparison_epsilon = 1e-10;
+    code_set_comparison_epsilon(1e-10);
 }
 
 TEST_F(BytecodeOps, ConversionsFollowTheTable) {

@@ -4,6 +4,7 @@
 
 #include "engine/base/command_line.h"
 #include "engine/base/hot_counters.h"
+#include "engine/code/error_channel.h"
 #include "tests/engine/code/exec_fixture.h"
 
 namespace {
@@ -32,12 +33,12 @@ TEST_F(CodeObjectTest, BindsToTheCompiledTableAndRuns) {
     EXPECT_STREQ(code.name, "pvl_Object_obj_a_Step_0");
     CInstance* a = make(0);
     CInstance* b = make(0);
-    g_hot.code.error_occurred = true;
+    code_set_error_occurred(true);
     EXPECT_TRUE(code_execute(&code, a, b, nullptr, 0));
     EXPECT_EQ(g_runs, 1);
     EXPECT_EQ(g_self, a);
     EXPECT_EQ(g_other, b);
-    EXPECT_FALSE(g_hot.code.error_occurred);
+    EXPECT_FALSE(g_hot.code.error_occurred());
 }
 
 TEST_F(CodeObjectTest, OldExecRunsNothing) {

@@ -299,17 +299,17 @@ TEST_F(CompiledCodeTest, StepEventCountsAndWritesThroughWith) {
     CInstance* b1 = make(obj_bullet);
     CInstance* b2 = make(obj_bullet);
     *enemy->get_slot(var::timer) = 0;
-    *g_hot.code.global_object->get_slot(var::score) = 0;
+    *g_hot.code.global_object()->get_slot(var::score) = 0;
     *b1->get_slot(var::hits) = 0;
     *b2->get_slot(var::hits) = 0;
     CCode step(2, 0);
     for (int i = 0; i < 3; ++i) code_execute(&step, enemy, enemy, nullptr, 0);
     EXPECT_EQ(enemy->get_slot(var::timer)->real, 0.0);
-    EXPECT_EQ(g_hot.code.global_object->get_slot(var::score)->real, 10.0);
+    EXPECT_EQ(g_hot.code.global_object()->get_slot(var::score)->real, 10.0);
     // other inside the with-block is the enemy, whose timer was reset to 0 before the block.
     EXPECT_EQ(b1->get_slot(var::hits)->real, 1.0);
     EXPECT_EQ(b2->get_slot(var::hits)->real, 1.0);
-    EXPECT_EQ(g_hot.code.call_stack, nullptr);
+    EXPECT_EQ(g_hot.code.call_stack(), nullptr);
 }
 
 TEST_F(CompiledCodeTest, ScriptCallAndBuiltinVariables) {
@@ -334,7 +334,7 @@ TEST_F(CompiledCodeTest, DirectScriptCallsAndArrayElements) {
     ScriptValue element;
     ASSERT_TRUE(value_get_indexed(&element, bullet->get_slot(var::aim), 1 * 32000 + 2));
     EXPECT_EQ(element.real, 20.0);
-    EXPECT_EQ(g_hot.code.call_stack, nullptr);
+    EXPECT_EQ(g_hot.code.call_stack(), nullptr);
 }
 
 TEST_F(CompiledCodeTest, FatalErrorUnwindsReportsAndEndsTheGame) {
@@ -348,8 +348,8 @@ TEST_F(CompiledCodeTest, FatalErrorUnwindsReportsAndEndsTheGame) {
         EXPECT_TRUE(code_execute(&create, enemy, enemy, nullptr, 0));
     }
     EXPECT_EQ(enemy->get_slot(var::hits)->real, 1.0);  // the rest of the event did not run
-    EXPECT_EQ(g_hot.code.call_stack, nullptr);
-    EXPECT_EQ(g_hot.code.code_run_depth, 0);
+    EXPECT_EQ(g_hot.code.call_stack(), nullptr);
+    EXPECT_EQ(g_hot.code.code_run_depth(), 0);
     EXPECT_EQ(pending_room(), ROOM_ABORT);
     EXPECT_EQ(error_state().exit_code, 1);
     EXPECT_TRUE(error_state().aborting);
@@ -384,7 +384,7 @@ TEST_F(CompiledCodeTest, SilencedErrorsOnlySetTheFlag) {
     CInstance* enemy = make(obj_enemy);
     CCode create(4, 0);
     code_execute(&create, enemy, enemy, nullptr, 0);
-    EXPECT_TRUE(g_hot.code.error_occurred);
+    EXPECT_TRUE(g_hot.code.error_occurred());
     EXPECT_FALSE(error_state().reported);
     EXPECT_EQ(enemy->get_slot(var::hits)->real, 2.0);
     EXPECT_EQ(pending_room(), ROOM_NONE);
@@ -407,7 +407,7 @@ TEST_F(CompiledCodeTest, TargetedWritesReachEveryInstanceOfTheObject) {
 TEST_F(CompiledCodeTest, AFrameIsCurrentOnlyWhileItsRoutineRuns) {
     CInstance* enemy = make(obj_enemy);
     const Inst me(enemy);
-    CompiledCallRecord* const chain = g_hot.code.call_stack;
+    CompiledCallRecord* const chain = g_hot.code.call_stack();
     ASSERT_EQ(Frame::current(), nullptr);
     me[var::timer] = 2;
     me[builtin_var::x] += 3;
@@ -417,7 +417,7 @@ TEST_F(CompiledCodeTest, AFrameIsCurrentOnlyWhileItsRoutineRuns) {
     WITH(obj_enemy)++ visits;
     EXPECT_EQ(visits, 0);
     EXPECT_EQ(Frame::current(), nullptr);
-    EXPECT_EQ(g_hot.code.call_stack, chain);
+    EXPECT_EQ(g_hot.code.call_stack(), chain);
     {
         Frame outer("outer", enemy, enemy, __LINE__);
         EXPECT_EQ(Frame::current(), &outer);
@@ -430,14 +430,14 @@ TEST_F(CompiledCodeTest, AFrameIsCurrentOnlyWhileItsRoutineRuns) {
         EXPECT_EQ(visits, 1);
     }
     EXPECT_EQ(Frame::current(), nullptr);
-    EXPECT_EQ(g_hot.code.call_stack, chain);
+    EXPECT_EQ(g_hot.code.call_stack(), chain);
 }
 
 // Compiled code reads and writes a global variable in place, in the global object's slots as they
 // are now: after the slots moved as the object grew, and in a new global object.
 TEST_F(CompiledCodeTest, GlobalVariablesInPlaceFollowTheGlobalObjectsSlots) {
     global[var::score] = 5;
-    VQObjectBase* globals = g_hot.code.global_object;
+    VQObjectBase* globals = g_hot.code.global_object();
     const ScriptValue* before = globals->get_slot(var::score);
     globals->get_slot(globals->slot_capacity + 40);
     ASSERT_NE(globals->get_slot(var::score), before);
@@ -448,12 +448,12 @@ TEST_F(CompiledCodeTest, GlobalVariablesInPlaceFollowTheGlobalObjectsSlots) {
     EXPECT_EQ(globals->get_slot(var::score)->real, 9.0);
 
     global_object_create();
-    ASSERT_NE(g_hot.code.global_object, nullptr);
+    ASSERT_NE(g_hot.code.global_object(), nullptr);
     global[var::score] = 3;
     global[var::score] += 1;
-    EXPECT_EQ(g_hot.code.global_object->get_slot(var::score)->real, 4.0);
+    EXPECT_EQ(g_hot.code.global_object()->get_slot(var::score)->real, 4.0);
     EXPECT_EQ(global[var::score].real(), 4.0);
-    EXPECT_FALSE(g_hot.code.error_occurred);
+    EXPECT_FALSE(g_hot.code.error_occurred());
 }
 
 TEST_F(CompiledCodeTest, ComparisonsUseTheCurrentEpsilonInEveryOrdering) {
@@ -588,7 +588,7 @@ TEST_F(CompiledCodeTest, AScriptRunIntoAHeldResultReplacesAndReleasesIt) {
             EXPECT_EQ(result.real, 1007.0);
         }
         EXPECT_EQ(kept.text->ref_count, 1);
-        EXPECT_EQ(g_hot.code.call_stack, nullptr);
+        EXPECT_EQ(g_hot.code.call_stack(), nullptr);
     }
 }
 
@@ -677,7 +677,7 @@ TEST_F(CompiledCodeTest, ElementReadsGiveWhatTheGeneralReadGives) {
     };
     for (const Holder& h : {Holder{"self's", me[var::aim], enemy->get_slot(var::aim)},
                             Holder{"the global object's", global[var::score],
-                                   g_hot.code.global_object->get_slot(var::score)}}) {
+                                   g_hot.code.global_object()->get_slot(var::score)}}) {
         for (const int32_t index : {2, 4, 5, 0, 1 * 32000 + 1, 1 * 32000 + 0, 6, 1 * 32000 + 2, 2 * 32000}) {
             SCOPED_TRACE(testing::Message() << h.what << " element " << index);
             array_index_error() = {};
@@ -702,7 +702,7 @@ TEST_F(CompiledCodeTest, ElementReadsGiveWhatTheGeneralReadGives) {
             }
         }
     }
-    EXPECT_EQ(g_hot.code.global_object->get_slot(var::score)->kind_of(), uint32_t(VALUE_ARRAY));
+    EXPECT_EQ(g_hot.code.global_object()->get_slot(var::score)->kind_of(), uint32_t(VALUE_ARRAY));
 }
 
 // A compiled write of a real into an element leaves what the general write leaves, in self's
@@ -743,7 +743,7 @@ TEST_F(CompiledCodeTest, ElementWritesLeaveWhatTheGeneralWriteLeaves) {
                 (through_sharer ? sharer : array)[index] = marked;
                 ScriptValue copy(marked);
                 variable_set(general, variable_id(through_sharer ? var::timer : var::aim), index, &copy);
-                VQObjectBase* holder = global_holder ? static_cast<VQObjectBase*>(g_hot.code.global_object)
+                VQObjectBase* holder = global_holder ? static_cast<VQObjectBase*>(g_hot.code.global_object())
                                                      : static_cast<VQObjectBase*>(enemy);
                 const int32_t owner_slot = global_holder ? var::score : var::aim;
                 for (const auto& [mine, theirs] :

@@ -437,7 +437,7 @@ TEST_F(CompiledCodeValues, WritesOfARealLeaveTheVariableAsTheEnginesWriteDoes) {
             SlotWords got, want;
             if (on_global) {
                 const int32_t id = VARIABLE_ID_BASE + slot_b;
-                ScriptValue* slot = g_hot.code.global_object->get_slot(slot_b);
+                ScriptValue* slot = g_hot.code.global_object()->get_slot(slot_b);
                 const auto begin = [&] {
                     *slot = ScriptValue();
                     slot->kind = VALUE_UNSET;
@@ -445,10 +445,10 @@ TEST_F(CompiledCodeValues, WritesOfARealLeaveTheVariableAsTheEnginesWriteDoes) {
                 };
                 begin();
                 global[kB] = c.written;
-                got = words_of(g_hot.code.global_object->held_slot(slot_b));
+                got = words_of(g_hot.code.global_object()->held_slot(slot_b));
                 begin();
                 global_variable_set(id, ARRAY_INDEX_NONE, &written);
-                want = words_of(g_hot.code.global_object->held_slot(slot_b));
+                want = words_of(g_hot.code.global_object()->held_slot(slot_b));
             } else {
                 const int32_t id = VARIABLE_ID_BASE + slot_a;
                 CInstance* compiled = make(0);

@@ -12,6 +12,8 @@
 #include "engine/base/hot_counters.h"
 #include "engine/base/memory_manager.h"
 #include "engine/code/code_state.h"
+#include "engine/code/current_event.h"
+#include "engine/code/game_descriptor.h"
 #include "engine/event/error_report_wiring.h"
 #include "engine/event/game_run.h"
 #include "engine/io/keyboard_mouse.h"
@@ -50,14 +52,13 @@ const std::string kDashes(92, '-');
 
 TEST_F(ErrorChannelTest, NonFatalReportNamesTheEventAndTheCallStack) {
     CompiledCallRecord outer{nullptr, "pvl_Object_obj_boss_Step_2", 12};
-    CompiledCallRecord inner{&outer, "instance_create", -1};
-    g_hot.code.call_stack = &inner;
-    g_hot.code.current_event.type = 3;
-    g_hot.code.current_event.number = 2;
-    g_hot.code.current_event.object = 3;
-    g_hot.code.current_event.action = 1;
+    CompiledCallRecord inner{nullptr, "instance_create", -1};
+    code_push_call_record(outer);
+    code_push_call_record(inner);
+    code_set_current_event({.type = 3, .number = 2, .object = 3, .action = 1});
     ShowRuntimeError("bad argument", false);
-    g_hot.code.call_stack = nullptr;
+    code_pop_call_record(inner);
+    code_pop_call_record(outer);
     const std::string report =
         kHashes + "\nERROR in\naction number 2\nof  Step Event2\nfor object obj_boss:\n\n\nbad argument\n" +
         kHashes + "\n" + kDashes +
@@ -75,9 +76,7 @@ TEST_F(ErrorChannelTest, AMomentsReportNamesItsTimeLineThroughTheProgramsWiring)
     TimeLine_Reset();
     timeline_add_direct();
     const int32_t index = timeline_add_direct();
-    g_hot.code.current_event.type = EVENT_TYPE_TIMELINE;
-    g_hot.code.current_event.number = 12;
-    g_hot.code.current_event.object = index;
+    code_set_current_event({.type = EVENT_TYPE_TIMELINE, .number = 12, .object = index});
     ShowRuntimeError(nullptr, true);
     EXPECT_NE(std::string(error_last_text()).find("at time step12\nof time line __newtimeline1:"),
               std::string::npos)
@@ -87,16 +86,14 @@ TEST_F(ErrorChannelTest, AMomentsReportNamesItsTimeLineThroughTheProgramsWiring)
 
 TEST_F(ErrorChannelTest, TimeLineAndShaderHeaders) {
     error_set_timeline_namer([](int32_t) { return "tl_wave"; });
-    g_hot.code.current_event.type = EVENT_TYPE_TIMELINE;
-    g_hot.code.current_event.number = 30;
+    code_set_current_event({.type = EVENT_TYPE_TIMELINE, .number = 30});
     ShowRuntimeError(nullptr, true);
     EXPECT_EQ(std::string(error_last_text()),
               kHashes + "\nFATAL ERROR in\naction number 1\nat time step30\nof time line tl_wave:\n\n\n\n" +
                   kHashes + "\n" + kDashes + "\n");
     error_report_hooks_install();
-    g_hot.code.current_event.type = EVENT_TYPE_SHADER;
-    g_hot.code.current_event.shader_name = "sh_glow";
-    g_hot.code.current_event.shader_fragment = true;
+    code_set_current_event(
+        {.type = EVENT_TYPE_SHADER, .number = 30, .shader_name = "sh_glow", .shader_fragment = true});
     error_state().aborting = false;
     pending_room_set(ROOM_NONE);
     ShowRuntimeError("syntax", false);

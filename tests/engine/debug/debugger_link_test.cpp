@@ -867,7 +867,7 @@ TEST_F(DebuggerLink, EvaluatesWatchesAndAnswersUnableToEvaluateForRefusedOrFaili
     EXPECT_EQ(r.left(), 0u);
     // The game goes on: nothing was reported, the tables are the game's, the link still answers.
     EXPECT_TRUE(errors().empty()) << first_error();
-    EXPECT_FALSE(g_hot.code.error_occurred);
+    EXPECT_FALSE(g_hot.code.error_occurred());
     EXPECT_EQ(bytecode_string_count(), 2);
     client.send_bytes(request(15));
     EXPECT_EQ(reply(client, 15).u32(), 0xFFFFFFFFu);
@@ -890,7 +890,8 @@ TEST_F(DebuggerLink, SendsArrayRowsFromTheFirstRowAskedForAndNothingForOtherAddr
     auto* list = new CDS_List;
     list->add(&small);
     ds_list_store(list);
-    const uint64_t big = uint64_t(reinterpret_cast<uintptr_t>(g_hot.code.global_object->get_slot(0)->array));
+    const uint64_t big =
+        uint64_t(reinterpret_cast<uintptr_t>(g_hot.code.global_object()->get_slot(0)->array));
     const uint64_t held = uint64_t(reinterpret_cast<uintptr_t>(list->at(0)->array));
     value_set_undefined(&small);
     const uint64_t stranger = big + 8;

@@ -163,7 +163,7 @@ TEST_F(FrameProfilerTest, DebuggerOffInTheGameDataRecordsNothing) {
     start_run("prof.txt", 0);
     profiler_enable(true);
     profiler_begin_frame();
-    EXPECT_FALSE(g_hot.base.profiled_frame);
+    EXPECT_FALSE(g_hot.base.profiled_frame());
     {
         TimingMarkerScope marker(0xFF00FFFF, "Draw", kProfileDrawRoom);
         ProfileScope scope(kProfileGroupSection, kProfileHandleStep);

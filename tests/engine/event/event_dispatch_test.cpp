@@ -52,10 +52,10 @@ std::vector<RunSeen>& seen() {
 }
 void Observe(CInstance* self, CInstance* other) {
     LogEvent(self, other);
-    const CompiledCallRecord* head = g_hot.code.call_stack;
-    seen().push_back({g_hot.code.current_event.type, g_hot.code.current_event.number,
-                      g_hot.code.current_event.object, event_depth(), g_hot.code.code_run_depth,
-                      g_hot.code.error_occurred, head, head != nullptr ? call_record_name(*head) : "",
+    const CompiledCallRecord* head = g_hot.code.call_stack();
+    seen().push_back({g_hot.code.current_event().type, g_hot.code.current_event().number,
+                      g_hot.code.current_event().object, event_depth(), g_hot.code.code_run_depth(),
+                      g_hot.code.error_occurred(), head, head != nullptr ? call_record_name(*head) : "",
                       head != nullptr ? head->previous : nullptr,
                       code::Frame::current() != nullptr ? code::Frame::current()->self : nullptr});
 }
@@ -88,15 +88,15 @@ protected:
         code_set_error_occurred(true);
     }
     static void expect_outer_run_back() {
-        EXPECT_EQ(g_hot.code.current_event.type, kOuterEvent.type);
-        EXPECT_EQ(g_hot.code.current_event.number, kOuterEvent.number);
-        EXPECT_EQ(g_hot.code.current_event.object, kOuterEvent.object);
-        EXPECT_EQ(g_hot.code.current_event.action, kOuterEvent.action);
-        EXPECT_EQ(g_hot.code.current_event.shader_name, kOuterEvent.shader_name);
-        EXPECT_EQ(g_hot.code.current_event.shader_fragment, kOuterEvent.shader_fragment);
-        EXPECT_EQ(g_hot.code.call_stack, &g_outerRecord);
+        EXPECT_EQ(g_hot.code.current_event().type, kOuterEvent.type);
+        EXPECT_EQ(g_hot.code.current_event().number, kOuterEvent.number);
+        EXPECT_EQ(g_hot.code.current_event().object, kOuterEvent.object);
+        EXPECT_EQ(g_hot.code.current_event().action, kOuterEvent.action);
+        EXPECT_EQ(g_hot.code.current_event().shader_name, kOuterEvent.shader_name);
+        EXPECT_EQ(g_hot.code.current_event().shader_fragment, kOuterEvent.shader_fragment);
+        EXPECT_EQ(g_hot.code.call_stack(), &g_outerRecord);
         EXPECT_EQ(event_depth(), 0);
-        EXPECT_EQ(g_hot.code.code_run_depth, 0);
+        EXPECT_EQ(g_hot.code.code_run_depth(), 0);
         EXPECT_EQ(code::Frame::current(), nullptr);
     }
     // The code index of an object's handler.
@@ -279,7 +279,7 @@ TEST_P(EventPassTest, WhatTheFirstRunLeavesDecidesTheSecondInstancesStep) {
             EXPECT_EQ(run.number, 0);
             EXPECT_EQ(run.object, 0);
         }
-        EXPECT_EQ(g_hot.code.error_occurred, c.error_flag_after);
+        EXPECT_EQ(g_hot.code.error_occurred(), c.error_flag_after);
         if (c.report != nullptr)
             EXPECT_NE(std::string(error_last_text()).find(c.report), std::string::npos) << error_last_text();
         else
@@ -374,7 +374,7 @@ GAME_EVENT(obj_mover, Step, 0) {
 TEST_P(EventPassTest, EveryMoveOfAStepIsHeardInTheSpatialMode) {
     project_.options.flags |= uint64_t(1) << 26;
     // The box marks' listener, as start-up installs it with the motion's hooks.
-    void (*const listener)(CInstance*) = g_hot.object.bbox_changed;
+    void (*const listener)(CInstance*) = g_hot.object.bbox_changed();
     motion_install_frame_hooks();
     object("obj_mover").sprite = sprite("spr_dot", 1);
     on_handler(0, EV_STEP, 0, &StepMovingRight, &pvl_Object_obj_mover_Step_0,

@@ -149,15 +149,15 @@ TEST_F(MathsTest, VariadicHelpers) {
 }
 
 TEST_F(MathsTest, Epsilon) {
-    const double saved = g_hot.code.comparison_epsilon;
+    const double saved = g_hot.code.comparison_epsilon();
     call_builtin(F_math_set_epsilon, {0.0});
     EXPECT_EQ(call_real(F_math_get_epsilon, {}), 1e-11);
     call_builtin(F_math_set_epsilon, {1.0});
-    EXPECT_EQ(g_hot.code.comparison_epsilon, 1e-11);
+    EXPECT_EQ(g_hot.code.comparison_epsilon(), 1e-11);
     call_builtin(F_math_set_epsilon, {-0.5});
-    EXPECT_EQ(g_hot.code.comparison_epsilon, 1e-11);
+    EXPECT_EQ(g_hot.code.comparison_epsilon(), 1e-11);
     call_builtin(F_math_set_epsilon, {0.001});
-    EXPECT_EQ(g_hot.code.comparison_epsilon, 0.001);
+    EXPECT_EQ(g_hot.code.comparison_epsilon(), 0.001);
     code_set_comparison_epsilon(saved);
 }
 

@@ -107,9 +107,9 @@ TEST_F(FunctionTableTest, NameTables) {
     Variable_SetName("life", SCOPE_INSTANCE, 4);
     EXPECT_EQ(Variable_FindInstance("hp"), -1);
     EXPECT_EQ(Variable_FindInstance("life"), 4);
-    EXPECT_EQ(Variable_FindOrAddObjectSlot(g_hot.code.global_object, "lives"), 8);
+    EXPECT_EQ(Variable_FindOrAddObjectSlot(g_hot.code.global_object(), "lives"), 8);
     EXPECT_EQ(Variable_FindOrAddObjectSlot(nullptr, "mana"), 8);
-    EXPECT_EQ(Variable_FindObjectSlot(g_hot.code.global_object, "lives"), 8);
+    EXPECT_EQ(Variable_FindObjectSlot(g_hot.code.global_object(), "lives"), 8);
     EXPECT_EQ(Variable_FindObjectSlot(nullptr, "lives"), -1);
 }
 

@@ -1,5 +1,5 @@
-// The "Game.." group: every member is registered once, by the instance, room, game and geometry
-// registration, the motion family and the position commands together.
+// The "Game.." group: every member is registered once, by the instance, room and game registration,
+// the geometry tests, the motion family and the position commands together.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "engine/function/function_game_group.h"
 #include "engine/interpreter/calls.h"
 #include "engine/motion/motion_builtins.h"
+#include "engine/support/geometry_builtins.h"
 
 namespace {
 
@@ -113,6 +114,7 @@ const char* const kGameGroup[] = {"move_random",
 TEST(GameGroupRegistration, TheInstanceRoomAndGameMembersAreEachRegisteredOnce) {
     Function_Free();
     register_game_functions({Function_Add, false});
+    register_geometry_functions({Function_Add});
     register_motion_functions({Function_Add});
     register_position_command_functions({Function_Add});
     std::multiset<std::string> names;

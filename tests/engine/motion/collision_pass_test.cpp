@@ -349,7 +349,7 @@ TEST_F(CollisionPassTest, AnInstanceMovedOntoAnotherIsFoundThroughTheIndex) {
     place(0, 0, 0, 0);
     place(0, 1, 50, 50);
     Load();
-    const auto saved_hook = g_hot.object.bbox_changed;
+    const auto saved_hook = g_hot.object.bbox_changed();
     object_set_bbox_changed_hook(instance_bbox_changed);
     HandleCollision();
     EXPECT_TRUE(hits().empty());
@@ -388,7 +388,7 @@ TEST_F(CollisionPassTest, TheFrameStepRunsTheMotionPassWithEndOfPathAndTheCollis
     place(0, 1, 30, 0);
     Load();
     const FrameStepHooks saved = frame_step_hooks();
-    const auto saved_hook = g_hot.object.bbox_changed;
+    const auto saved_hook = g_hot.object.bbox_changed();
     motion_install_frame_hooks();
     CInstance* a = active()[0];
     a->path_start(0, 20, 1, 0, false, 0);

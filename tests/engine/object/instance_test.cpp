@@ -11,6 +11,7 @@
 #include "engine/data/data_counters.h"
 #include "engine/data/game_options.h"
 #include "engine/object/instance_geometry.h"
+#include "engine/object/object_counters.h"
 #include "engine/object/object_state.h"
 #include "engine/sprite/sprite_table.h"
 #include "tests/engine/code/exec_fixture.h"
@@ -23,6 +24,12 @@ void CountDirty(CInstance*) {
     ++g_dirtyCalls;
 }
 
+// The passes counted from 0 again and run until the counter stands at `count`.
+void RunPassesTo(uint64_t count) {
+    object_restart_passes();
+    while (g_hot.object.pass_counter() < count) object_begin_pass();
+}
+
 class InstanceTest : public ExecTest {};
 
 TEST_F(InstanceTest, ANewInstanceTakesItsObjectsSettingsAndCreationValues) {
@@ -31,7 +38,7 @@ TEST_F(InstanceTest, ANewInstanceTakesItsObjectsSettingsAndCreationValues) {
     o->persistent = true;
     o->solid = true;
     o->mask = 2;
-    g_hot.object.pass_counter = 41;
+    RunPassesTo(41);
     const auto i_made = std::make_unique<CInstance>(4, 5, 100123, 3, true);
     CInstance& i = *i_made;
     EXPECT_EQ(i.creation_pass, 41u);
@@ -64,7 +71,7 @@ TEST_F(InstanceTest, MadeInstancesStartOnACacheLine) {
 TEST_F(InstanceTest, SettersMarkTheBoxOnlyOnChangeAndClampWhatTheyMust) {
     const auto i_made = std::make_unique<CInstance>(0, 0, 100000, -1, false);
     CInstance& i = *i_made;
-    g_hot.object.bbox_changed = &CountDirty;
+    object_set_bbox_changed_hook(&CountDirty);
     // The box listener hears the changes only in the spatial-index collision mode; the dirty bit
     // is set either way.
     for (const bool spatial : {true, false}) {
@@ -192,10 +199,10 @@ TEST_F(InstanceTest, PlainMotionFollowsEveryWriteOfFrictionGravityAndThePath) {
          false},
     };
     for (const Case& c : cases) {
-        g_hot.object.may_move = false;
+        object_take_may_move();
         c.write(i);
         EXPECT_EQ(i.plain_motion(), c.plain) << c.what;
-        EXPECT_TRUE(g_hot.object.may_move) << c.what;
+        EXPECT_TRUE(g_hot.object.may_move()) << c.what;
     }
     // A copy takes the source's friction, gravity and path and its answer.
     const auto copy_made = std::make_unique<CInstance>(0, 0, 100001, -1, false);
@@ -212,7 +219,7 @@ TEST_F(InstanceTest, PlainMotionFollowsEveryWriteOfFrictionGravityAndThePath) {
 // The passes take an instance's events while due_in answers true: live (neither marked nor
 // deactivated) and made before the pass, through every write of the two flags.
 TEST_F(InstanceTest, AnInstanceIsDueInThePassesAfterItsMakingWhileItIsLive) {
-    g_hot.object.pass_counter = 7;
+    RunPassesTo(7);
     const auto i_made = std::make_unique<CInstance>(0, 0, 100000, -1, false);
     CInstance& i = *i_made;
     EXPECT_FALSE(i.due_in(6));
@@ -234,7 +241,7 @@ TEST_F(InstanceTest, AnInstanceIsDueInThePassesAfterItsMakingWhileItIsLive) {
         EXPECT_EQ(i.due_in(8), i.is_live()) << c.what;
     }
     // A copy takes the source's flags and keeps its own making.
-    g_hot.object.pass_counter = 9;
+    RunPassesTo(9);
     const auto copy_made = std::make_unique<CInstance>(0, 0, 100001, -1, false);
     CInstance& copy = *copy_made;
     i.set_marked(true);

@@ -48,7 +48,7 @@ Log& fired() {
 }
 
 void Fire(CInstance* self) {
-    const int32_t alarm = g_hot.code.current_event.number;
+    const int32_t alarm = g_hot.code.current_event().number;
     fired().push_back(std::to_string(g_frame) + ":" + std::to_string(alarm) + "@" + std::to_string(self->id) +
                       "=" + std::to_string(int32_t(instance_alarm(*self, alarm))));
     const auto it = actions().find({alarm, self->id});

@@ -44,9 +44,9 @@ inline std::vector<std::string>& event_log() {
 
 // "<event type>.<number>@<object name>:<instance id>" for the running event.
 inline void LogEvent(CInstance* self, CInstance*) {
-    event_log().push_back(std::to_string(g_hot.code.current_event.type) + "." +
-                          std::to_string(g_hot.code.current_event.number) + "@" +
-                          Object_GetName(g_hot.code.current_event.object) + ":" + std::to_string(self->id));
+    event_log().push_back(std::to_string(g_hot.code.current_event().type) + "." +
+                          std::to_string(g_hot.code.current_event().number) + "@" +
+                          Object_GetName(g_hot.code.current_event().object) + ":" + std::to_string(self->id));
 }
 
 class RoomFlowTest : public ::testing::Test {

@@ -74,11 +74,11 @@ TEST_F(RoomFlowTest, ChildInstancesRunTheParentsHandlerWithTheParentAsEventObjec
     place(0, 2);
     Load();
     CInstance* g = active()[0];
-    const int32_t before = g_hot.code.current_event.object;
+    const int32_t before = g_hot.code.current_event().object;
     PerformEvent(g, g, g->object_index, EV_STEP, 0);
     PerformEvent(g, g, g->object_index, EV_ALARM, 2);
     EXPECT_EQ(event_log(), (Log{"3.0@obj_base:100000", "2.2@obj_child:100000"}));
-    EXPECT_EQ(g_hot.code.current_event.object, before);  // restored
+    EXPECT_EQ(g_hot.code.current_event().object, before);  // restored
     EXPECT_EQ(object_list_for(EV_STEP, 0), (std::vector<int32_t>{0, 1, 2}));
     EXPECT_TRUE(Object_Get(2)->has_ancestor(0));
     EXPECT_FALSE(Object_Get(0)->has_ancestor(2));
@@ -855,7 +855,7 @@ void StartTimeline(CInstance* self, CInstance*) {
     self->set_timeline_running(true);
 }
 void Moment(CInstance*, CInstance*) {
-    event_log().push_back("moment " + std::to_string(g_hot.code.current_event.number) + " in step " +
+    event_log().push_back("moment " + std::to_string(g_hot.code.current_event().number) + " in step " +
                           std::to_string(frame_step_counters().frame_counter + 1));
 }
 

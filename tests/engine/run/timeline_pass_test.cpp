@@ -9,13 +9,13 @@ namespace {
 using TimelineLog = std::vector<std::string>;
 
 void Moment(CInstance*, CInstance*) {
-    event_log().push_back("moment " + std::to_string(g_hot.code.current_event.type) + "/" +
-                          std::to_string(g_hot.code.current_event.number) + "/" +
-                          std::to_string(g_hot.code.current_event.object));
+    event_log().push_back("moment " + std::to_string(g_hot.code.current_event().type) + "/" +
+                          std::to_string(g_hot.code.current_event().number) + "/" +
+                          std::to_string(g_hot.code.current_event().object));
 }
 
 ScriptValue& ScriptMoment(CInstance* self, CInstance*, ScriptValue& result, int, ScriptValue**) {
-    event_log().push_back("script " + std::to_string(g_hot.code.current_event.number) + " on " +
+    event_log().push_back("script " + std::to_string(g_hot.code.current_event().number) + " on " +
                           std::to_string(self->id));
     return result;
 }
@@ -51,7 +51,7 @@ TEST_F(TimeLinePassTest, MomentsRunWithTheTimeLineAsTheCurrentEvent) {
     Start(0, 1, false);
     for (int step = 0; step < 12; ++step) run_timelines();
     EXPECT_EQ(event_log(), (TimelineLog{"moment 100000/0/0", "moment 100000/5/0", "moment 100000/10/0"}));
-    EXPECT_EQ(g_hot.code.current_event.type, 0);
+    EXPECT_EQ(g_hot.code.current_event().type, 0);
 }
 
 TEST_F(TimeLinePassTest, RunningBackwardsRunsEachMomentOnceLatestFirst) {

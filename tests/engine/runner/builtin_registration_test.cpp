@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
+#include "engine/code/consoles.h"
 #include "engine/code/function_table.h"
 #include "engine/data/game_header.h"
 #include "engine/interpreter/calls.h"
@@ -126,6 +128,47 @@ TEST_F(BuiltinRegistration, AFreedTableIsFilledAgain) {
     InitPVLFunctions();
     EXPECT_EQ(Function_Count(), count);
     EXPECT_EQ(BuiltinOccurrences("ds_map_create"), 1);
+}
+
+// What the registration says on the diagnostics console.
+std::string RegistrationLog() {
+    std::string log;
+    DebugConsole.CaptureInto(&log);
+    InitPVLFunctions();
+    DebugConsole.CaptureInto(nullptr);
+    return log;
+}
+
+TEST_F(BuiltinRegistration, NoFamilyThatOwnsItsNamesListsANameTwice) {
+    for (const bool layerMode : {false, true}) {
+        Function_Free();
+        GameHeader().layer_mode = layerMode;
+        const std::string log = RegistrationLog();
+        EXPECT_EQ(log.find("listed by two families"), std::string::npos)
+            << (layerMode ? "layer" : "room") << " model:\n"
+            << log;
+    }
+}
+
+void Placeholder(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) {}
+
+TEST_F(BuiltinRegistration, ANameListedAgainKeepsItsFirstRowUnlessItsFamilyMerges) {
+    // random's family owns its names; audio_play_sound's may take over an earlier row.
+    Function_Add("random", Placeholder, 7, 0);
+    Function_Add("audio_play_sound", Placeholder, 7, 0);
+    const std::string log = RegistrationLog();
+    EXPECT_NE(log.find("The built-in random is listed by two families"), std::string::npos) << log;
+    EXPECT_EQ(log.find("audio_play_sound"), std::string::npos) << log;
+    const struct {
+        const char* name;
+        bool placeholder_stays;
+    } kCases[] = {{"random", true}, {"audio_play_sound", false}};
+    for (const auto& c : kCases) {
+        EXPECT_EQ(BuiltinOccurrences(c.name), 1) << c.name;
+        const RFunction* entry = Function_Entry(BuiltinIndexOf(c.name));
+        ASSERT_NE(entry, nullptr) << c.name;
+        EXPECT_EQ(entry->routine == Placeholder, c.placeholder_stays) << c.name;
+    }
 }
 
 TEST_F(BuiltinRegistration, TheLayerModelLeavesTheD3dSetOut) {

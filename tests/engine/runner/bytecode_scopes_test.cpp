@@ -189,7 +189,7 @@ TEST_F(BytecodeScopes, FunctionsReachTheLocalsAndArgumentsOfTheScopesTheyCloseOv
         for (const char* name : {"result", "outer_x", "g"}) {
             ScriptValue unset;
             unset.kind = VALUE_UNSET;
-            *g_hot.code.global_object->get_slot(Variable_FindGlobal(name)) = unset;
+            *g_hot.code.global_object()->get_slot(Variable_FindGlobal(name)) = unset;
         }
         JS_ExceptionReset();
         Code_Reset();
@@ -331,7 +331,7 @@ TEST_F(BytecodeScopes, BuiltInsSeeNoInstanceWhereSelfOrOtherIsARuntimeObject) {
         EXPECT_EQ(got, std::string(c.result)) << c.main << c.function;
         ScriptValue unset;
         unset.kind = VALUE_UNSET;
-        *g_hot.code.global_object->get_slot(Variable_FindGlobal("result")) = unset;
+        *g_hot.code.global_object()->get_slot(Variable_FindGlobal("result")) = unset;
         JS_ExceptionReset();
         Code_Reset();
     }

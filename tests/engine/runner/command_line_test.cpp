@@ -106,7 +106,7 @@ TEST_F(CommandLine, FlagsAndTheirResets) {
         "-vanillaGFX -compresstextures -manualvsync -nodirectinput -playback in.bin -novb");
     CommandLineOptions& o = CommandLine_Options();
     EXPECT_TRUE(o.trace_mode && o.extension_calls_off && !o.show_error_dialogs &&
-                !g_hot.base.code_execution && !o.audio && o.windowed_only && o.software_vertex_processing &&
+                !g_hot.base.code_execution() && !o.audio && o.windowed_only && o.software_vertex_processing &&
                 o.intel_workarounds && o.network_debug && o.vanilla_graphics && o.compress_textures &&
                 o.manual_vsync && o.alternate_sync_method && o.no_direct_input && o.playback &&
                 o.no_vertex_buffers);
@@ -116,7 +116,7 @@ TEST_F(CommandLine, FlagsAndTheirResets) {
     // A new parse resets the per-run switches and keeps the rest.
     ParseCommandLine("x");
     EXPECT_FALSE(o.extension_calls_off || o.playback || o.windowed_only);
-    EXPECT_TRUE(g_hot.base.code_execution && o.audio);
+    EXPECT_TRUE(g_hot.base.code_execution() && o.audio);
     EXPECT_TRUE(o.trace_mode);
     EXPECT_EQ(Tokens(), (std::vector<std::string>{"x"}));
 

@@ -151,8 +151,8 @@ TEST(Startup, LoadingBindsTheDescriptorsCodeAndNames) {
                   "The compiled code names built-ins the engine does not have: function not_a_function"});
     EXPECT_EQ(Variable_FindInstance("score"), 1);
     EXPECT_EQ(Variable_FindGlobal("hp"), 0);
-    ASSERT_NE(g_hot.code.global_object, nullptr);
-    EXPECT_NE(g_hot.code.global_object->get_slot(1), nullptr);
+    ASSERT_NE(g_hot.code.global_object(), nullptr);
+    EXPECT_NE(g_hot.code.global_object()->get_slot(1), nullptr);
     EXPECT_EQ(code::variable_id(1), 100001);
     EXPECT_EQ(functions[0].id, -1);  // no such built-in
     GameData_Unload();

@@ -304,7 +304,7 @@ TEST_F(JsDateTest, OnlyToIsoStringIsImplemented) {
 TEST_F(JsDateTest, ObjectsAndConstructorShape) {
     ScriptValue constructor = Global("Date");
     ASSERT_TRUE(JS_IsObjectValue(&constructor));
-    EXPECT_EQ(Describe(g_hot.code.global_object, "Date").substr(0, 2), "0:");
+    EXPECT_EQ(Describe(g_hot.code.global_object(), "Date").substr(0, 2), "0:");
     EXPECT_EQ(AsText(Member(constructor, "length")), "7");
     EXPECT_EQ(AsText(Member(Member(constructor, "UTC"), "length")), "7");
     EXPECT_EQ(AsText(Member(Member(constructor, "now"), "length")), "0");

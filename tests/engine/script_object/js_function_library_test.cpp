@@ -36,8 +36,8 @@ TEST_F(JsFunctionLibraryTest, ApplyThisAndArgumentLists) {
     } cases[] = {
         {{o, Null()}, o.object, 0, ""},
         {{o}, o.object, 0, ""},
-        {{Null()}, g_hot.code.global_object, 0, ""},
-        {{ScriptValue(), ArrayOf({ScriptValue(1.0), Text("b")})}, g_hot.code.global_object, 2, "1,b"},
+        {{Null()}, g_hot.code.global_object(), 0, ""},
+        {{ScriptValue(), ArrayOf({ScriptValue(1.0), Text("b")})}, g_hot.code.global_object(), 2, "1,b"},
     };
     for (auto& c : cases) {
         seen_call() = SeenCall();
@@ -83,15 +83,15 @@ TEST_F(JsFunctionLibraryTest, CallWrapsPrimitivesAndDefaultsToTheGlobalObject) {
     ScriptValue f = ObjectValue(NewFunction(RecordLibraryCall));
     Invoke(f, "call", {ScriptValue(7.0), Text("a")});
     ASSERT_NE(seen_call().self, nullptr);
-    EXPECT_NE(seen_call().self, g_hot.code.global_object);
+    EXPECT_NE(seen_call().self, g_hot.code.global_object());
     EXPECT_EQ(seen_call().args, "a");
     for (const ScriptValue& this_arg : {Null(), ScriptValue()}) {
         Invoke(f, "call", {this_arg});
-        EXPECT_EQ(seen_call().self, g_hot.code.global_object);
+        EXPECT_EQ(seen_call().self, g_hot.code.global_object());
         EXPECT_EQ(seen_call().argc, 0);
     }
     Invoke(f, "call");
-    EXPECT_EQ(seen_call().self, g_hot.code.global_object);
+    EXPECT_EQ(seen_call().self, g_hot.code.global_object());
 }
 
 TEST_F(JsFunctionLibraryTest, NonCallablesAndUnimplementedMembers) {

@@ -26,7 +26,7 @@ protected:
 
     static ScriptValue Global(const char* name) {
         ScriptValue value;
-        JS_Get(g_hot.code.global_object, &value, name);
+        JS_Get(g_hot.code.global_object(), &value, name);
         return value;
     }
     static ScriptValue Member(const ScriptValue& object, const char* name) {

@@ -28,7 +28,7 @@ protected:
         return ObjectValue(JS_SlotObject(Global(constructor).object, 0));
     }
     static ScriptValue Call(const char* constructor, std::vector<ScriptValue> args) {
-        return Apply(Global(constructor), g_hot.code.global_object, std::move(args));
+        return Apply(Global(constructor), g_hot.code.global_object(), std::move(args));
     }
     // "text" or the thrown error.
     static std::string Outcome(const ScriptValue& result) {

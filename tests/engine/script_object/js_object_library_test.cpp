@@ -45,7 +45,7 @@ TEST_F(JsObjectLibraryTest, PrototypeChainOfTheBuiltObjects) {
               "0");
     EXPECT_EQ(AsText(Member(Member(object, "defineProperty"), "length")), "3");
     // The global object was built before the Object prototype existed.
-    EXPECT_EQ(g_hot.code.global_object->prototype, nullptr);
+    EXPECT_EQ(g_hot.code.global_object()->prototype, nullptr);
 }
 
 TEST_F(JsObjectLibraryTest, ConstructAndCall) {
@@ -151,12 +151,12 @@ TEST_F(JsObjectLibraryTest, PrototypeToStringNamesTheClass) {
 }
 
 TEST_F(JsObjectLibraryTest, GlobalObjectAndBuiltinsObject) {
-    EXPECT_EQ(Describe(g_hot.code.global_object, "Object"), "0:" + AsText(Global("Object")));
+    EXPECT_EQ(Describe(g_hot.code.global_object(), "Object"), "0:" + AsText(Global("Object")));
     EXPECT_EQ(AsText(Global("NaN")), "NaN");
     EXPECT_EQ(AsText(Global("Infinity")), "Infinity");
-    EXPECT_EQ(Global("global").object, g_hot.code.global_object);
+    EXPECT_EQ(Global("global").object, g_hot.code.global_object());
     EXPECT_EQ(Global("pv").object, JS_BuiltinsObject());
-    EXPECT_EQ(g_hot.code.global_object->scope, JS_BuiltinsObject());
+    EXPECT_EQ(g_hot.code.global_object()->scope, JS_BuiltinsObject());
     EXPECT_EQ(JS_FindOwnValue(JS_BuiltinsObject(), "global"), nullptr);
     EXPECT_TRUE(is_global_builtin_variable("room_speed"));
     EXPECT_FALSE(is_global_builtin_variable("x"));

@@ -23,7 +23,7 @@ TEST_F(JsRegExpTest, EveryMemberIsUnimplemented) {
     } cases[] = {
         {"call",
          [&] {
-             Apply(constructor, g_hot.code.global_object, {Text("a+"), Text("g")});
+             Apply(constructor, g_hot.code.global_object(), {Text("a+"), Text("g")});
          }},
         {"construct",
          [&] {
@@ -66,6 +66,6 @@ TEST_F(JsRegExpTest, PrototypeAndConstructorShape) {
     }
     EXPECT_EQ(JS_FindOwnValue(prototype, "constructor")->object, constructor.object);
     EXPECT_EQ(JS_FindOwnValue(prototype, "constructor")->flags & JS_ATTRIBUTES, 0u);
-    EXPECT_EQ(Describe(g_hot.code.global_object, "RegExp").substr(0, 2), "0:");
+    EXPECT_EQ(Describe(g_hot.code.global_object(), "RegExp").substr(0, 2), "0:");
     EXPECT_EQ(AsText(Member(constructor, "length")), "0");
 }

@@ -51,8 +51,8 @@ TEST_F(JsStringLibraryTest, StringObjectsReadTheirCharacters) {
     Invoke(prototype, "toString");
     EXPECT_EQ(Thrown(), "TypeError: NoMessage");
     JS_ExceptionReset();
-    EXPECT_EQ(AsText(Apply(Global("String"), g_hot.code.global_object, {})), "");
-    EXPECT_EQ(AsText(Apply(Global("String"), g_hot.code.global_object, {ScriptValue(2.5)})), "2.5");
+    EXPECT_EQ(AsText(Apply(Global("String"), g_hot.code.global_object(), {})), "");
+    EXPECT_EQ(AsText(Apply(Global("String"), g_hot.code.global_object(), {ScriptValue(2.5)})), "2.5");
 }
 
 // A long text wrapped in a String object and split into its characters: each is one walk over the

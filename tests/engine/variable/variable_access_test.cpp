@@ -75,10 +75,10 @@ TEST_F(VariableAccessTest, InstanceSlotsAndElements) {
 TEST_F(VariableAccessTest, GlobalsKeepTheirFlags) {
     ScriptValue v(1.0);
     global_variable_set(100001, ARRAY_INDEX_NONE, &v);
-    EXPECT_EQ(g_hot.code.global_object->get_slot(1)->flags, SLOT_FLAGS_ALL);
-    g_hot.code.global_object->get_slot(1)->flags = 1;
+    EXPECT_EQ(g_hot.code.global_object()->get_slot(1)->flags, SLOT_FLAGS_ALL);
+    g_hot.code.global_object()->get_slot(1)->flags = 1;
     global_variable_set(100001, ARRAY_INDEX_NONE, &v);
-    EXPECT_EQ(g_hot.code.global_object->get_slot(1)->flags, 1u);
+    EXPECT_EQ(g_hot.code.global_object()->get_slot(1)->flags, 1u);
     ScriptValue r;
     EXPECT_TRUE(global_variable_get(100001, ARRAY_INDEX_NONE, &r));
     EXPECT_EQ(r.real, 1.0);
@@ -94,12 +94,12 @@ TEST_F(VariableAccessTest, GlobalsSaveAndLoad) {
     ScriptValue zero(0.0);
     global_variable_set(100000, ARRAY_INDEX_NONE, &zero);
     global_variable_set(100005, ARRAY_INDEX_NONE, &zero);
-    *g_hot.code.global_object->get_slot(0) = ScriptValue();  // the load expects empty slots
-    *g_hot.code.global_object->get_slot(5) = ScriptValue();
+    *g_hot.code.global_object()->get_slot(0) = ScriptValue();  // the load expects empty slots
+    *g_hot.code.global_object()->get_slot(5) = ScriptValue();
     saved.Seek(0, 0);
     ASSERT_TRUE(globals_load(&saved));
-    EXPECT_EQ(g_hot.code.global_object->get_slot(0)->real, 4.0);
-    EXPECT_STREQ(value_get_text(g_hot.code.global_object->get_slot(5)), "text");
+    EXPECT_EQ(g_hot.code.global_object()->get_slot(0)->real, 4.0);
+    EXPECT_STREQ(value_get_text(g_hot.code.global_object()->get_slot(5)), "text");
     EXPECT_FALSE(global_flag_get(100000));
 }
 
@@ -118,14 +118,14 @@ TEST_F(VariableAccessTest, GlobalsOfAnotherCountOrTruncatedAreRefusedUntouched) 
     EXPECT_FALSE(globals_load(&saved));
     ASSERT_EQ(captured_errors().size(), 1u);
     EXPECT_EQ(captured_errors()[0], "Save game format has changed");
-    EXPECT_EQ(g_hot.code.global_object->get_slot(0)->real, 9.0);
+    EXPECT_EQ(g_hot.code.global_object()->get_slot(0)->real, 9.0);
     // A block cut short.
     IBuffer whole;
     globals_save(&whole);
     IBuffer cut(whole.m_data, whole.m_used_size / 2, BUFFER_FIXED, 1, false);
     global_variable_set(100000, ARRAY_INDEX_NONE, &a);
     EXPECT_FALSE(globals_load(&cut));
-    EXPECT_EQ(g_hot.code.global_object->get_slot(0)->real, 4.0);
+    EXPECT_EQ(g_hot.code.global_object()->get_slot(0)->real, 4.0);
 }
 
 TEST_F(VariableAccessTest, TargetedReadsAndWrites) {
