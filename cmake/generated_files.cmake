@@ -14,6 +14,12 @@ function(take_generated_files)
     list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy_if_different ${GENERATED_FROM}/${path}
          ${CMAKE_BINARY_DIR}/${path})
   endforeach()
+  # A long list (the game sources' tags) is named by its count.
+  list(LENGTH ARGN count)
+  set(what "${ARGN}")
+  if(count GREATER 4)
+    set(what "${count} files")
+  endif()
   add_custom_command(OUTPUT ${outputs} ${copies} DEPENDS ${inputs}
-                     COMMENT "Taking the generated ${ARGN} from ${GENERATED_FROM}" VERBATIM)
+                     COMMENT "Taking the generated ${what} from ${GENERATED_FROM}" VERBATIM)
 endfunction()

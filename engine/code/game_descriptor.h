@@ -82,6 +82,25 @@ struct GameDescriptor {
 // Defined by the generated unit linked into the executable.
 const GameDescriptor& GameDescriptor_Get();
 
+namespace code {
+// Whether an object event's source saw its object's tag, the one with its fixed variables.
+template <bool Seen>
+struct FixedSlotsSeen;
+}  // namespace code
+
+// An event of an object with fixed variables, with what its self makes of a record: the local slot
+// the event's code reads and writes it at, -1 when it is not one of the object's fixed variables.
+// The descriptor links it only where the event's source saw the object's tag (GAME_EVENT), so an
+// event compiled without the tag fails to link.
+struct FixedSlotWitness {
+    int32_t object;
+    const char* event;
+    int32_t (*slot)(const code::FixedSlotsSeen<true>*, int32_t record);
+};
+// Every event of each object with fixed variables; ends with object -1. Defined by the generated
+// unit.
+extern const FixedSlotWitness game_fixed_slot_witnesses[];
+
 // The call-stack chain's head is g_hot.code.call_stack(), the innermost running routine's record;
 // only these verbs move it.
 // A routine's run begins: its record is linked in front of the head.

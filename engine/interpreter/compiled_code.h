@@ -618,12 +618,12 @@ extern SlotLayout* game_fixed_slot_layouts[];
 
 namespace code {
 
-// self of an object's own event, typed with the object's tag (code_object_<object>). The generated
-// header gives the tag of an object with fixed variables (the variables its own events name) its
-// index and their local slots, `fixed_slot(record)`, -1 for any other. Those are read and written
-// at their slots, known where the code is compiled, when the instance keeps its variables by the
-// object's layout; any other instance that runs the event (a child's, one that changed object)
-// through its own layout, as every other variable.
+// self of an object's own event, typed with the event's tag (GAME_EVENT), made from its object's
+// as the generated header gives it. The tag of an object with fixed variables (the variables its
+// own events name) has the object's index and their local slots, `fixed_slot(record)`, -1 for any
+// other. Those are read and written at their slots, known where the code is compiled, when the
+// instance keeps its variables by the object's layout; any other instance that runs the event (a
+// child's, one that changed object) through its own layout, as every other variable.
 template <class Object>
 class SelfOf : public Inst {
 public:
@@ -850,11 +850,23 @@ CODE_CMP_OP(!=, reals_not_equal)
 
 #define CODE_BODY_PARAMS \
     [[maybe_unused]] code::Frame &frame_, [[maybe_unused]] code::Inst self, [[maybe_unused]] code::Inst other
-// An object's event: self is typed with the object's tag (declared here, incomplete, where the
-// generated header gives the object no fixed variables).
-#define CODE_EVENT_PARAMS(object)                                                                          \
-    [[maybe_unused]] code::Frame &frame_, [[maybe_unused]] code::SelfOf<struct code_object_##object> self, \
+// An object's event: self is typed with the event's tag.
+#define CODE_EVENT_PARAMS(tag)                                                     \
+    [[maybe_unused]] code::Frame &frame_, [[maybe_unused]] code::SelfOf<tag> self, \
         [[maybe_unused]] code::Inst other
+
+// An object's tag is a macro of its name, defined only for an object with fixed variables, by the
+// generated header or by the options its game source is compiled with:
+//   #define CODE_OBJECT_<object> ~, CODE_FIXED_SLOTS(<index>, case <record>: return <local>; ...)
+// CODE_TAG_MEMBERS(CODE_OBJECT_<object>, , ) gives the members it stands for; the name alone, when
+// it is not defined, gives none.
+#define CODE_FIXED_SLOTS(object_index, cases)                                    \
+    static constexpr int32_t index = object_index;                               \
+    [[gnu::always_inline]] static constexpr int32_t fixed_slot(int32_t record) { \
+        switch (record) { cases default : return -1; }                           \
+    }
+#define CODE_TAG_MEMBERS_(probe, members, ...) members
+#define CODE_TAG_MEMBERS(...) CODE_TAG_MEMBERS_(__VA_ARGS__)
 
 namespace code {
 // The run entry of an object event: the body for each instance the run gives, under one frame. A
@@ -954,11 +966,29 @@ void run_alarm_event(InstanceRun& run, const CompiledRoutine& routine) {
         name, std::source_location::current().file_name(), __LINE__ \
     }
 
-// An object event: pvl_Object_<object>_<event>_<number>(self, other), and its run entry
-// pvl_Object_<object>_<event>_<number>_run(run).
+namespace code {
+template <bool Seen>
+struct FixedSlotsSeen {};
+// The local slot of a record in an event of Object, as the event's self reads it (SelfOf).
+template <class Object>
+int32_t fixed_slot_seen(int32_t record) {
+    if constexpr (SelfOf<Object>::kFixedSlots)
+        return Object::fixed_slot(record);
+    else
+        return -1;
+}
+}  // namespace code
+
+// An object event: pvl_Object_<object>_<event>_<number>(self, other), its run entry
+// pvl_Object_<object>_<event>_<number>_run(run), and the slots its self sees,
+// pvl_Object_<object>_<event>_<number>_slot (FixedSlotWitness: its parameter's type says whether
+// the object's tag was seen).
 #define GAME_EVENT(object, event, number)                                                     \
+    struct pvl_Object_##object##_##event##_##number##_tag {                                   \
+        CODE_TAG_MEMBERS(CODE_OBJECT_##object, , )                                            \
+    };                                                                                        \
     CODE_EVENT_BODY_##event static void pvl_Object_##object##_##event##_##number##_body(      \
-        CODE_EVENT_PARAMS(object));                                                           \
+        CODE_EVENT_PARAMS(pvl_Object_##object##_##event##_##number##_tag));                   \
     CODE_ROUTINE(pvl_Object_##object##_##event##_##number##_routine,                          \
                  "pvl_Object_" #object "_" #event "_" #number);                               \
     void pvl_Object_##object##_##event##_##number(CInstance* self_, CInstance* other_) {      \
@@ -970,8 +1000,14 @@ void run_alarm_event(InstanceRun& run, const CompiledRoutine& routine) {
         CODE_EVENT_RUN_##event<pvl_Object_##object##_##event##_##number##_body>(              \
             run, pvl_Object_##object##_##event##_##number##_routine);                         \
     }                                                                                         \
+    [[maybe_unused]] int32_t pvl_Object_##object##_##event##_##number##_slot(                 \
+        const code::FixedSlotsSeen<                                                           \
+            code::SelfOf<pvl_Object_##object##_##event##_##number##_tag>::kFixedSlots>*,      \
+        int32_t record) {                                                                     \
+        return code::fixed_slot_seen<pvl_Object_##object##_##event##_##number##_tag>(record); \
+    }                                                                                         \
     CODE_EVENT_BODY_##event static void pvl_Object_##object##_##event##_##number##_body(      \
-        CODE_EVENT_PARAMS(object))
+        CODE_EVENT_PARAMS(pvl_Object_##object##_##event##_##number##_tag))
 
 namespace code {
 // A script run over a result that holds a value to release: the script's value is made apart and

@@ -96,12 +96,16 @@ TEST(CodeScan, KeepsTheGroupOrderAcrossSourcesAndAFailedSourceAddsNothing) {
         "two.cpp", found);
     const ObjectLists expected = {{"obj_a", {"y", "w", "v", "x", "u"}}, {"obj_b", {"z"}}};
     EXPECT_EQ(found.by_object, expected);
+    // Each source's objects, which its tags header is made for.
+    const ObjectLists sources = {{"one.cpp", {"obj_a", "obj_b"}}, {"two.cpp", {"obj_a"}}};
+    EXPECT_EQ(found.objects_by_source, sources);
 
     EXPECT_THROW(ScanEventSource("GAME_EVENT(obj_a, Step, 0) { self[var::t] = 1; }\n"
                                  "GAME_EVENT(obj_c, Step, 0) { if (1) {\n",
                                  "three.cpp", found),
                  std::runtime_error);
     EXPECT_EQ(found.by_object, expected);
+    EXPECT_EQ(found.objects_by_source, sources);
 }
 
 TEST(CodeScan, RejectsMalformedEventsWithTheirPath) {
@@ -143,9 +147,13 @@ TEST(CodeScan, ReadsFoldersInSortedPathOrder) {
     write(root / "b" / "late.cpp", "GAME_EVENT(obj_a, Create, 0) { self[var::late] = 1; }");
     write(root / "a.h", "GAME_EVENT(obj_a, Create, 0) { self[var::early] = 1; }");
     write(root / "c.txt", "GAME_EVENT(obj_a, Create, 0) { self[var::text] = 1; }");
+    write(root / "b" / "quiet.cpp", "int quiet() { return 0; }");
     const EventSelfVariables found = ScanEventCode({root.string()});
     fs::remove_all(root);
     EXPECT_EQ(found.by_object, (ObjectLists{{"obj_a", {"early", "late"}}}));
+    // By their paths below the folder; a source without events has its entry too.
+    EXPECT_EQ(found.objects_by_source,
+              (ObjectLists{{"a.h", {"obj_a"}}, {"b/late.cpp", {"obj_a"}}, {"b/quiet.cpp", {}}}));
     EXPECT_THROW(ScanEventCode({(root / "gone").string()}), std::runtime_error);
 }
 

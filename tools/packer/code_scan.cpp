@@ -325,10 +325,13 @@ private:
     const std::string& path_;
 };
 
-void Merge(const std::vector<Hit>& hits, EventSelfVariables& into) {
+void Merge(const std::vector<Hit>& hits, const std::string& source, EventSelfVariables& into) {
     std::set<std::string> touched;
+    std::vector<std::string>& defined = into.objects_by_source[source];
     for (const Hit& hit : hits) {
         touched.insert(hit.object);
+        if (std::find(defined.begin(), defined.end(), hit.object) == defined.end())
+            defined.push_back(hit.object);
         std::vector<std::string>& group = into.groups[hit.object][hit.group];
         if (!hit.name.empty() && std::find(group.begin(), group.end(), hit.name) == group.end())
             group.push_back(hit.name);
@@ -347,11 +350,11 @@ void Merge(const std::vector<Hit>& hits, EventSelfVariables& into) {
 
 void ScanEventSource(const std::string& text, const std::string& path, EventSelfVariables& into) {
     // A source that fails adds nothing.
-    Merge(Scanner(text, path).Run(), into);
+    Merge(Scanner(text, path).Run(), path, into);
 }
 
 EventSelfVariables ScanEventCode(const std::vector<std::string>& folders) {
-    std::vector<std::string> files;
+    std::vector<std::pair<std::string, std::string>> files;  // the path, and the one below its folder
     for (const std::string& folder : folders) {
         std::error_code error;
         if (!fs::is_directory(folder, error)) throw std::runtime_error(folder + ": not a folder");
@@ -359,18 +362,21 @@ EventSelfVariables ScanEventCode(const std::vector<std::string>& folders) {
              it.increment(error)) {
             const std::string extension = it->path().extension().string();
             if ((extension == ".cpp" || extension == ".h") && it->is_regular_file(error))
-                files.push_back(it->path().generic_string());
+                files.emplace_back(it->path().generic_string(),
+                                   it->path().lexically_relative(folder).generic_string());
         }
         if (error) throw std::runtime_error(folder + ": " + error.message());
     }
     std::sort(files.begin(), files.end());
-    files.erase(std::unique(files.begin(), files.end()), files.end());
+    files.erase(std::unique(files.begin(), files.end(),
+                            [](const auto& a, const auto& b) { return a.first == b.first; }),
+                files.end());
     EventSelfVariables result;
-    for (const std::string& file : files) {
+    for (const auto& [file, below] : files) {
         std::ifstream in(file, std::ios::binary);
         if (!in) throw std::runtime_error(file + ": cannot be read");
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ScanEventSource(text, file, result);
+        Merge(Scanner(text, file).Run(), below, result);
     }
     return result;
 }

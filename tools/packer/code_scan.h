@@ -17,11 +17,15 @@ struct EventSelfVariables {
     // The same per object kept in its three groups (step, alarm, other), each name once per group;
     // by_object is rebuilt from these as sources are added.
     std::map<std::string, std::array<std::vector<std::string>, 3>> groups;
+    // Per source (its path below the folder it was found in, or the path given), the objects whose
+    // events it defines, each once in the order it defines them.
+    std::map<std::string, std::vector<std::string>> objects_by_source;
 };
 
 // Adds what one source text's events name (`path` is for error messages only).
 void ScanEventSource(const std::string& text, const std::string& path, EventSelfVariables& into);
 
 // The same for every .cpp and .h file below each folder, recursively, files taken in sorted path
-// order so the result does not depend on the directory listing.
+// order so the result does not depend on the directory listing. Every .cpp file has its entry in
+// objects_by_source, one that defines no event too.
 EventSelfVariables ScanEventCode(const std::vector<std::string>& folders);

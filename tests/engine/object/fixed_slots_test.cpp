@@ -35,19 +35,7 @@ constexpr int32_t obj_fixed = 6;
 
 // What the generated header gives obj_fixed: its events name timer (slot 3) and hp (slot 0), in
 // that order.
-struct code_object_obj_fixed {
-    static constexpr int32_t index = obj_fixed;
-    [[gnu::always_inline]] static constexpr int32_t fixed_slot(int32_t record) {
-        switch (record) {
-            case 3:
-                return 0;
-            case 0:
-                return 1;
-            default:
-                return -1;
-        }
-    }
-};
+#define CODE_OBJECT_obj_fixed ~, CODE_FIXED_SLOTS(obj_fixed, case 3 : return 0; case 0 : return 1;)
 
 // hp is written first, so that a layout that gives indices in the order of writing (a child's)
 // puts it where obj_fixed's puts timer.
