@@ -68,13 +68,6 @@ inline void ExpectShape(const Launches& volleys, const Shape& want, const std::s
     EXPECT_NEAR(Wrapped(got.last - want.last + 180), 180, 0.01) << label << " last heading";
 }
 
-// Gives each case of a table its shape, from a table of shapes in the same order.
-template <class Case, size_t kCount>
-void GiveShapes(std::vector<Case>& cases, const Shape (&shapes)[kCount]) {
-    ASSERT_EQ(kCount, cases.size()) << "a shape for every case";
-    for (size_t i = 0; i < kCount; ++i) cases[i].shape = shapes[i];
-}
-
 // Five bullets of one object at one speed and heading, on top of each other.
 inline void Stack(Volley& v, const char* object, double speed, double direction) {
     for (int k = 0; k < 5; ++k) v.push_back({object, speed, direction});
@@ -92,8 +85,8 @@ inline void ExpectVolley(const Volley& got, const Volley& want, const std::strin
 }
 
 // One pattern of one form: the variables set on the form, the steps run, the steps (1-based) on
-// which it fires, the bullets of each volley, the first volley bullet by bullet (when given) and
-// the variables it leaves.
+// which it fires, the bullets of each volley, the speeds and headings of its volleys, the first
+// volley bullet by bullet (when given) and the variables it leaves.
 struct PatternCase {
     const char* form;
     int dif;
@@ -101,10 +94,10 @@ struct PatternCase {
     int steps;
     std::vector<int> firing_steps;
     size_t bullets;
-    Volley first;
-    std::vector<std::pair<const char*, double>> after = {};
     // The speeds and headings of all its volleys (no speeds: not checked).
-    Shape shape = {};
+    Shape shape;
+    Volley first = {};
+    std::vector<std::pair<const char*, double>> after = {};
 };
 
 class BossTest : public FieldTest {

@@ -64,6 +64,7 @@ std::vector<PatternCase> Cases() {
          45,
          {20, 40},
          5,
+         {{4}, 315.007782, -45, 45, 315.0093994},
          {{b2, 4, 315}, {b2, 4, 335}, {b2, 4, 295}, {b2, 4, 270}, {b2, 4, 360}}},
         {"obj_tankboss",
          1,
@@ -71,22 +72,32 @@ std::vector<PatternCase> Cases() {
          45,
          {20, 40},
          5,
+         {{3}, 315.007782, -45, 45, 315.0093994},
          {{b2, 3, 315}, {b4, 3, 340}, {b2, 3, 360}, {b4, 3, 290}, {b2, 3, 270}}},
-        {"obj_tankboss", 1, {{"atk_phase", 3}}, 25, {20}, 3, {{b2, 3, 315}, {b2, 3, 330}, {b2, 3, 300}}},
+        {"obj_tankboss",
+         1,
+         {{"atk_phase", 3}},
+         25,
+         {20},
+         3,
+         {{3}, 315.007782, -15, 15, 315.007782},
+         {{b2, 3, 315}, {b2, 3, 330}, {b2, 3, 300}}},
         {"obj_tankboss",
          2,
          {{"atk_phase", 3}},
          25,
          {20},
          5,
+         {{3}, 315.007782, -15, 15, 315.007782},
          {{b4, 3, 315}, {b4, 3, 330}, {b4, 3, 300}, {b4, 3, 318}, {b4, 3, 312}}},
-        {"obj_tankboss", 3, {{"atk_phase", 3}}, 25, {20}, 7, {}},
+        {"obj_tankboss", 3, {{"atk_phase", 3}}, 25, {20}, 7, {{3}, 315.007782, -18, 18, 315.007782}},
         {"obj_tankboss",
          2,
          {{"atk_phase2", 1}},
          100,
          {5, 35, 50, 60, 65, 70, 75, 80, 85, 90, 95},
          6,
+         {{4}, 315.0016479, -2, 2, 314.9877319},
          {{b3, 4, 315, -32, 28},
           {b3, 4, 315, 32, 28},
           {b3, 4, 313, -32, 28},
@@ -99,6 +110,7 @@ std::vector<PatternCase> Cases() {
          40,
          {5, 35},
          2,
+         {{4}, 315.0016479, 0, 0, 315.0114746},
          {{b3, 4, 315, -32, 28}, {b3, 4, 315, 32, 28}}},
         {"obj_tankboss",
          3,
@@ -106,6 +118,7 @@ std::vector<PatternCase> Cases() {
          24,
          {8, 16, 24},
          10,
+         {{3}, 315.0028687, -40, 40, 337.0093994},
          {{b2, 3, 315, -88, -64},
           {b2, 3, 305, -88, -64},
           {b2, 3, 275, -88, -64},
@@ -123,6 +136,7 @@ std::vector<PatternCase> Cases() {
          30,
          {10, 20, 30},
          10,
+         {{3}, 315.0036926, -40, 40, 15.01187134},
          {},
          {{"atk_angle", 90}}},
         {"obj_tankboss",
@@ -131,6 +145,7 @@ std::vector<PatternCase> Cases() {
          24,
          {8, 16, 24},
          10,
+         {{3}, 315.0028687, -40, 40, 355.0093994},
          {},
          {{"atk_angle", 60}}},
         {"obj_tankboss",
@@ -139,6 +154,7 @@ std::vector<PatternCase> Cases() {
          18,
          {6, 12, 18},
          6,
+         {{3}, 240, -30, 90, 266},
          {{b3, 3, 240, -88, -64},
           {b3, 3, 210, -88, -64},
           {b3, 3, 270, -88, -64},
@@ -152,6 +168,7 @@ std::vector<PatternCase> Cases() {
          27,
          {9, 18, 27},
          6,
+         {{3}, 240, -30, 90, 280},
          {},
          {{"atk_angle", 300}, {"atk_angle2", 240}}},
         {"obj_tankboss",
@@ -160,21 +177,58 @@ std::vector<PatternCase> Cases() {
          18,
          {6, 12, 18},
          6,
+         {{3}, 240, -30, 90, 270},
          {},
          {{"atk_angle", 285}, {"atk_angle2", 255}}},
         // The jet form's three channels.
-        {"obj_tankjet", 1, {{"atk_phase", 1}}, 100, {30, 35, 40, 90, 95, 100}, 1, {{b2, 3, 315}}},
-        {"obj_tankjet", 2, {{"atk_phase", 1}}, 40, {30, 35, 40}, 1, {{b2, 4, 315}}},
-        {"obj_tankjet", 3, {{"atk_phase", 2}}, 30, {10, 20, 30}, 1, {{b3, 5, 315}}},
-        {"obj_tankjet", 1, {{"atk_phase", 2}}, 10, {10}, 1, {{b3, 4, 315}}},
-        {"obj_tankjet", 3, {{"atk_phase", 5}}, 30, {15, 30}, 15, five_fans},
-        {"obj_tankjet", 1, {{"atk_phase", 5}}, 30, {30}, 15, {}},
+        {"obj_tankjet",
+         1,
+         {{"atk_phase", 1}},
+         100,
+         {30, 35, 40, 90, 95, 100},
+         1,
+         {{3}, 315.0003967, 0, 0, 315.0003967},
+         {{b2, 3, 315}}},
+        {"obj_tankjet",
+         2,
+         {{"atk_phase", 1}},
+         40,
+         {30, 35, 40},
+         1,
+         {{4}, 315.0003967, 0, 0, 315.0003967},
+         {{b2, 4, 315}}},
+        {"obj_tankjet",
+         3,
+         {{"atk_phase", 2}},
+         30,
+         {10, 20, 30},
+         1,
+         {{5}, 315.0003967, 0, 0, 315.0003967},
+         {{b3, 5, 315}}},
+        {"obj_tankjet",
+         1,
+         {{"atk_phase", 2}},
+         10,
+         {10},
+         1,
+         {{4}, 315.0003967, 0, 0, 315.0003967},
+         {{b3, 4, 315}}},
+        {"obj_tankjet",
+         3,
+         {{"atk_phase", 5}},
+         30,
+         {15, 30},
+         15,
+         {{4}, 315.0003967, -95, 95, 315.0003967},
+         five_fans},
+        {"obj_tankjet", 1, {{"atk_phase", 5}}, 30, {30}, 15, {{4}, 315.0003967, -95, 95, 315.0003967}},
         {"obj_tankjet",
          3,
          {{"atk_phase2", 1}, {"atk_angle", 0}},
          60,
          {15, 30, 45, 60},
          12,
+         {{5}, 315, -180, 165, 255},
          jet_fans,
          {{"atk_angle", -80}}},
         {"obj_tankjet",
@@ -183,6 +237,7 @@ std::vector<PatternCase> Cases() {
          90,
          {30, 60, 90},
          12,
+         {{4}, 315, -180, 165, 275},
          {},
          {{"atk_angle", -60}}},
         {"obj_tankjet",
@@ -191,6 +246,7 @@ std::vector<PatternCase> Cases() {
          26,
          {6, 16, 26},
          2,
+         {{2}, 340, -140, 0, 316},
          {{b2, 2, 340, 0, -25}, {b2, 2, 200, 0, -25}},
          {{"atk_angle", 36}}},
         {"obj_tankjet",
@@ -199,89 +255,69 @@ std::vector<PatternCase> Cases() {
          20,
          {10, 20},
          2,
+         {{2}, 160, -140, 0, 340},
          {{b2, 2, 160, 0, -25}, {b2, 2, 380, 0, -25}},
          {{"atk_angle", 15}}},
-        {"obj_tankjet", 3, {{"atk_phase3", 1}}, 40, {20, 40}, 10, salvo},
-        {"obj_tankjet", 1, {{"atk_phase3", 1}}, 40, {40}, 10, {}},
+        {"obj_tankjet", 3, {{"atk_phase3", 1}}, 40, {20, 40}, 10, {{5, 4, 3}, 270, -70, 70, 270}, salvo},
+        {"obj_tankjet", 1, {{"atk_phase3", 1}}, 40, {40}, 10, {{5, 4, 3}, 270, -70, 70, 270}},
         // The third form's four patterns.
-        {"obj_shigeru", 3, {{"atk_phase", 1}}, 36, {18, 36}, 25, shigeru1_hard},
-        {"obj_shigeru", 1, {{"atk_phase", 1}}, 100, {30, 90}, 30, shigeru1},
-        {"obj_shigeru", 2, {{"atk_phase", 1}}, 80, {20, 80}, 30, {}},
-        {"obj_shigeru", 1, {{"atk_phase", 2}}, 60, {30, 60}, 18, ring},
-        {"obj_shigeru", 3, {{"atk_phase", 2}}, 36, {18, 36}, 18, {}},
-        {"obj_shigeru", 3, {{"atk_phase", 3}}, 50, {25, 50}, 15, shigeru3_hard},
-        {"obj_shigeru", 1, {{"atk_phase", 3}}, 75, {30, 75}, 9, {}},
-        {"obj_shigeru", 2, {{"atk_phase", 3}}, 65, {20, 65}, 9, {}},
-        {"obj_shigeru", 1, {{"atk_phase", 4}}, 130, {60, 130}, 45, shigeru4},
-        {"obj_shigeru", 2, {{"atk_phase", 4}}, 110, {40, 110}, 45, {}},
-        {"obj_shigeru", 3, {{"atk_phase", 4}}, 36, {12, 24, 36}, 45, {}},
+        {"obj_shigeru", 3, {{"atk_phase", 1}}, 36, {18, 36}, 25, {{5}, 315, -3, 3, 315}, shigeru1_hard},
+        {"obj_shigeru", 1, {{"atk_phase", 1}}, 100, {30, 90}, 30, {{4, 3}, 315, -2, 2, 315}, shigeru1},
+        {"obj_shigeru", 2, {{"atk_phase", 1}}, 80, {20, 80}, 30, {{4, 3}, 315, -2, 2, 315}},
+        {"obj_shigeru", 1, {{"atk_phase", 2}}, 60, {30, 60}, 18, {{3}, 270, -180, 160, 270}, ring},
+        {"obj_shigeru", 3, {{"atk_phase", 2}}, 36, {18, 36}, 18, {{3}, 270, -180, 160, 270}},
+        {"obj_shigeru",
+         3,
+         {{"atk_phase", 3}},
+         50,
+         {25, 50},
+         15,
+         {{3, 4, 5}, 315, -30, 30, 315},
+         shigeru3_hard},
+        {"obj_shigeru", 1, {{"atk_phase", 3}}, 75, {30, 75}, 9, {{3, 4, 5}, 315, -30, 30, 315}},
+        {"obj_shigeru", 2, {{"atk_phase", 3}}, 65, {20, 65}, 9, {{3, 4, 5}, 315, -30, 30, 315}},
+        {"obj_shigeru", 1, {{"atk_phase", 4}}, 130, {60, 130}, 45, {{4, 3, 2}, 315, -43, 43, 315}, shigeru4},
+        {"obj_shigeru", 2, {{"atk_phase", 4}}, 110, {40, 110}, 45, {{4, 3, 2}, 315, -43, 43, 315}},
+        {"obj_shigeru", 3, {{"atk_phase", 4}}, 36, {12, 24, 36}, 45, {{4, 3, 2}, 315, -43, 43, 315}},
         // The same patterns at the difficulties not shown above.
-        {"obj_tankboss", 2, {{"atk_phase", 1}}, 45, {20, 40}, 5, {}},
-        {"obj_tankboss", 3, {{"atk_phase2", 1}}, 100, {5, 35, 50, 60, 65, 70, 75, 80, 85, 90, 95}, 6, {}},
-        {"obj_tankjet", 3, {{"atk_phase", 1}}, 100, {30, 35, 40, 90, 95, 100}, 1, {}},
-        {"obj_tankjet", 2, {{"atk_phase", 2}}, 30, {10, 20, 30}, 1, {}},
-        {"obj_tankjet", 2, {{"atk_phase", 5}}, 30, {30}, 15, {}},
+        {"obj_tankboss", 2, {{"atk_phase", 1}}, 45, {20, 40}, 5, {{3}, 315.007782, -45, 45, 315.0093994}},
+        {"obj_tankboss",
+         3,
+         {{"atk_phase2", 1}},
+         100,
+         {5, 35, 50, 60, 65, 70, 75, 80, 85, 90, 95},
+         6,
+         {{4}, 315.0016479, -2, 2, 314.9877319}},
+        {"obj_tankjet",
+         3,
+         {{"atk_phase", 1}},
+         100,
+         {30, 35, 40, 90, 95, 100},
+         1,
+         {{4}, 315.0003967, 0, 0, 315.0003967}},
+        {"obj_tankjet", 2, {{"atk_phase", 2}}, 30, {10, 20, 30}, 1, {{5}, 315.0003967, 0, 0, 315.0003967}},
+        {"obj_tankjet", 2, {{"atk_phase", 5}}, 30, {30}, 15, {{4}, 315.0003967, -95, 95, 315.0003967}},
         {"obj_tankjet",
          2,
          {{"atk_phase2", 1}, {"atk_angle", 0}},
          90,
          {30, 60, 90},
          12,
+         {{5}, 315, -180, 165, 275},
          {},
          {{"atk_angle", -60}}},
-        {"obj_tankjet", 1, {{"atk_phase2", 2}, {"atk_angle", 0}}, 26, {10, 20}, 2, {}, {{"atk_angle", 30}}},
-        {"obj_tankjet", 2, {{"atk_phase3", 1}}, 40, {40}, 10, {}},
-        {"obj_shigeru", 2, {{"atk_phase", 2}}, 60, {20, 40, 60}, 18, {}},
+        {"obj_tankjet",
+         1,
+         {{"atk_phase2", 2}, {"atk_angle", 0}},
+         26,
+         {10, 20},
+         2,
+         {{2}, 340, -140, 0, 325},
+         {},
+         {{"atk_angle", 30}}},
+        {"obj_tankjet", 2, {{"atk_phase3", 1}}, 40, {40}, 10, {{5, 4, 3}, 270, -70, 70, 270}},
+        {"obj_shigeru", 2, {{"atk_phase", 2}}, 60, {20, 40, 60}, 18, {{3}, 270, -180, 160, 270}},
     };
-    // The speeds and headings of every case's volleys, case by case.
-    const Shape shapes[] = {
-        {{4}, 315.007782, -45, 45, 315.0093994},   // obj_tankboss dif 3 atk_phase=1
-        {{3}, 315.007782, -45, 45, 315.0093994},   // obj_tankboss dif 1 atk_phase=1
-        {{3}, 315.007782, -15, 15, 315.007782},    // obj_tankboss dif 1 atk_phase=3
-        {{3}, 315.007782, -15, 15, 315.007782},    // obj_tankboss dif 2 atk_phase=3
-        {{3}, 315.007782, -18, 18, 315.007782},    // obj_tankboss dif 3 atk_phase=3
-        {{4}, 315.0016479, -2, 2, 314.9877319},    // obj_tankboss dif 2 atk_phase2=1
-        {{4}, 315.0016479, 0, 0, 315.0114746},     // obj_tankboss dif 1 atk_phase2=1
-        {{3}, 315.0028687, -40, 40, 337.0093994},  // obj_tankboss dif 3 atk_phase3=1
-        {{3}, 315.0036926, -40, 40, 15.01187134},  // obj_tankboss dif 1 atk_phase3=1
-        {{3}, 315.0028687, -40, 40, 355.0093994},  // obj_tankboss dif 2 atk_phase3=1
-        {{3}, 240, -30, 90, 266},                  // obj_tankboss dif 3 atk_phase3=2
-        {{3}, 240, -30, 90, 280},                  // obj_tankboss dif 1 atk_phase3=2
-        {{3}, 240, -30, 90, 270},                  // obj_tankboss dif 2 atk_phase3=2
-        {{3}, 315.0003967, 0, 0, 315.0003967},     // obj_tankjet dif 1 atk_phase=1
-        {{4}, 315.0003967, 0, 0, 315.0003967},     // obj_tankjet dif 2 atk_phase=1
-        {{5}, 315.0003967, 0, 0, 315.0003967},     // obj_tankjet dif 3 atk_phase=2
-        {{4}, 315.0003967, 0, 0, 315.0003967},     // obj_tankjet dif 1 atk_phase=2
-        {{4}, 315.0003967, -95, 95, 315.0003967},  // obj_tankjet dif 3 atk_phase=5
-        {{4}, 315.0003967, -95, 95, 315.0003967},  // obj_tankjet dif 1 atk_phase=5
-        {{5}, 315, -180, 165, 255},                // obj_tankjet dif 3 atk_phase2=1
-        {{4}, 315, -180, 165, 275},                // obj_tankjet dif 1 atk_phase2=1
-        {{2}, 340, -140, 0, 316},                  // obj_tankjet dif 3 atk_phase2=2
-        {{2}, 160, -140, 0, 340},                  // obj_tankjet dif 2 atk_phase2=2
-        {{5, 4, 3}, 270, -70, 70, 270},            // obj_tankjet dif 3 atk_phase3=1
-        {{5, 4, 3}, 270, -70, 70, 270},            // obj_tankjet dif 1 atk_phase3=1
-        {{5}, 315, -3, 3, 315},                    // obj_shigeru dif 3 atk_phase=1
-        {{4, 3}, 315, -2, 2, 315},                 // obj_shigeru dif 1 atk_phase=1
-        {{4, 3}, 315, -2, 2, 315},                 // obj_shigeru dif 2 atk_phase=1
-        {{3}, 270, -180, 160, 270},                // obj_shigeru dif 1 atk_phase=2
-        {{3}, 270, -180, 160, 270},                // obj_shigeru dif 3 atk_phase=2
-        {{3, 4, 5}, 315, -30, 30, 315},            // obj_shigeru dif 3 atk_phase=3
-        {{3, 4, 5}, 315, -30, 30, 315},            // obj_shigeru dif 1 atk_phase=3
-        {{3, 4, 5}, 315, -30, 30, 315},            // obj_shigeru dif 2 atk_phase=3
-        {{4, 3, 2}, 315, -43, 43, 315},            // obj_shigeru dif 1 atk_phase=4
-        {{4, 3, 2}, 315, -43, 43, 315},            // obj_shigeru dif 2 atk_phase=4
-        {{4, 3, 2}, 315, -43, 43, 315},            // obj_shigeru dif 3 atk_phase=4
-        {{3}, 315.007782, -45, 45, 315.0093994},   // obj_tankboss dif 2 atk_phase=1
-        {{4}, 315.0016479, -2, 2, 314.9877319},    // obj_tankboss dif 3 atk_phase2=1
-        {{4}, 315.0003967, 0, 0, 315.0003967},     // obj_tankjet dif 3 atk_phase=1
-        {{5}, 315.0003967, 0, 0, 315.0003967},     // obj_tankjet dif 2 atk_phase=2
-        {{4}, 315.0003967, -95, 95, 315.0003967},  // obj_tankjet dif 2 atk_phase=5
-        {{5}, 315, -180, 165, 275},                // obj_tankjet dif 2 atk_phase2=1
-        {{2}, 340, -140, 0, 325},                  // obj_tankjet dif 1 atk_phase2=2
-        {{5, 4, 3}, 270, -70, 70, 270},            // obj_tankjet dif 2 atk_phase3=1
-        {{3}, 270, -180, 160, 270},                // obj_shigeru dif 2 atk_phase=2
-    };
-    GiveShapes(cases, shapes);
     return cases;
 }
 

@@ -60,10 +60,10 @@ struct CycleCase {
     std::vector<int> firing;
     size_t total;
     double angle_after;
+    // The speeds and headings of the cycle's volleys.
+    Shape shape;
     int shown = 0;
     Volley volley = {};
-    // The speeds and headings of the cycle's volleys.
-    Shape shape = {};
 };
 
 const char *b1 = "obj_bullet1", *b2 = "obj_bullet2", *b4 = "obj_bullet4";
@@ -97,19 +97,19 @@ std::vector<CycleCase> MidBossCases() {
             sides + Volley{{b2, 4, d, -10, 0}, {b4, 4, d, -20, -8}, {b2, 4, d, 10, 0}, {b4, 4, d, 20, -8}};
     Volley ring;
     for (int k = 0; k < 12; ++k) ring.push_back({b2, 5, 315.0 - 30 * k});
-    std::vector<CycleCase> cases;
-    for (const int dif : {1, 2, 3}) {
-        cases.push_back({"obj_st2midboss", dif, 1, 0, 50, {12, 24, 36}, 24, 40});
-        cases.push_back({"obj_st2midboss", dif, 2, 0, 100, {5, 10, 15, 20, 45, 50, 55, 60}, 48, 0});
-        cases.push_back({"obj_st2midboss", dif, 3, 0, dif == 1 ? 20 : 15, {dif == 1 ? 20 : 15}, 12, 0});
-    }
-    cases[0].shown = 12;
-    cases[0].volley = first_fan;
-    cases[4].shown = 45;
-    cases[4].volley = sides;
-    cases[8].shown = 15;
-    cases[8].volley = ring;
-    return cases;
+    const char* mid = "obj_st2midboss";
+    const std::vector<int> pairs_at = {12, 24, 36}, sides_at = {5, 10, 15, 20, 45, 50, 55, 60};
+    return {
+        {mid, 1, 1, 0, 50, pairs_at, 24, 40, {{3, 4}, 0, 0, 0, 20}, 12, first_fan},
+        {mid, 1, 2, 0, 100, sides_at, 48, 0, {{3}, 270, 0, 0, 248}},
+        {mid, 1, 3, 0, 20, {20}, 12, 0, {{5}, 315.1135864, -180, 150, 315.1135864}},
+        {mid, 2, 1, 0, 50, pairs_at, 24, 40, {{4, 5}, 0, 0, 0, 20}},
+        {mid, 2, 2, 0, 100, sides_at, 48, 0, {{4}, 270, 0, 0, 248}, 45, sides},
+        {mid, 2, 3, 0, 15, {15}, 12, 0, {{5}, 315.1115417, -180, 150, 315.1115417}},
+        {mid, 3, 1, 0, 50, pairs_at, 24, 40, {{4, 5}, 0, 0, 0, 20}},
+        {mid, 3, 2, 0, 100, sides_at, 48, 0, {{4}, 270, 0, 0, 248}},
+        {mid, 3, 3, 0, 15, {15}, 12, 0, {{5}, 315.1115417, -180, 150, 315.1115417}, 15, ring},
+    };
 }
 
 std::vector<CycleCase> FirstFormCases() {
@@ -118,10 +118,29 @@ std::vector<CycleCase> FirstFormCases() {
     const std::vector<int> streams_at = {10, 15, 20, 30, 38, 45, 46, 51, 56, 60, 61};
     const std::vector<double> seven = {0, 33, 66, 99, -33, -66, -99};
     std::vector<CycleCase> cases = {
-        {"obj_genbu", 1, 1, 0, 50, cross_at, 58, 30, 24, Cross(2, 0, 0) + Fan(b4, 3, {0}, -46)},
-        {"obj_genbu", 2, 1, 0, 50, cross_at, 58, 30},
-        {"obj_genbu", 3, 1, 0, 50, cross_at, 62, 24, 30, Cross(4, 12, -12)},
-        {"obj_genbu", 1, 2, 0, 90, spreads_at, 70, 0, 45,
+        {"obj_genbu",
+         1,
+         1,
+         0,
+         50,
+         cross_at,
+         58,
+         30,
+         {{2, 3}, 270, -180, 90, 285},
+         24,
+         Cross(2, 0, 0) + Fan(b4, 3, {0}, -46)},
+        {"obj_genbu", 2, 1, 0, 50, cross_at, 58, 30, {{3, 4}, 270, -180, 90, 255}},
+        {"obj_genbu", 3, 1, 0, 50, cross_at, 62, 24, {{4, 5}, 270, -180, 90, 282}, 30, Cross(4, 12, -12)},
+        {"obj_genbu",
+         1,
+         2,
+         0,
+         90,
+         spreads_at,
+         70,
+         0,
+         {{3, 2}, 270, -33, 33, 245},
+         45,
          Volley{{b2, 2, 245, -8},
                 {b2, 2, 295, -8},
                 {b2, 2, 295, 8},
@@ -130,8 +149,17 @@ std::vector<CycleCase> FirstFormCases() {
                 {b2, 3, 330, 8},
                 {b2, 3, 330, -8},
                 {b2, 3, 210, 8}}},
-        {"obj_genbu", 2, 2, 0, 90, spreads_at, 70, 0},
-        {"obj_genbu", 3, 2, 0, 90, spreads_at, 110, 0, 8,
+        {"obj_genbu", 2, 2, 0, 90, spreads_at, 70, 0, {{4, 3}, 270, -33, 33, 245}},
+        {"obj_genbu",
+         3,
+         2,
+         0,
+         90,
+         spreads_at,
+         110,
+         0,
+         {{4, 3}, 270, -35, 35, 245},
+         8,
          Volley{{b2, 4, 270, -8},
                 {b2, 4, 270, 8},
                 {b4, 3, 255, -8},
@@ -142,16 +170,34 @@ std::vector<CycleCase> FirstFormCases() {
                 {b2, 3, 235, 8},
                 {b2, 3, 305, 8},
                 {b2, 3, 305, -8}}},
-        {"obj_genbu", 1, 3, 180, 62, streams_at, 36, 120},
-        {"obj_genbu", 2, 3, 180, 62, streams_at, 44, 120, 30,
+        {"obj_genbu", 1, 3, 180, 62, streams_at, 36, 120, {{2, 3}, 90, 0, 0, 195}},
+        {"obj_genbu",
+         2,
+         3,
+         180,
+         62,
+         streams_at,
+         44,
+         120,
+         {{3, 4}, 90, 0, 0, 195},
+         30,
          Volley{{b2, 3, 480, -8}, {b2, 3, 60, 8}} + Fan(b4, 4, seven, -46)},
-        {"obj_genbu", 3, 3, 180, 62, streams_at, 44, 80},
-        {"obj_genbu", 1, 4, 0, 50, cross_at, 58, -30},
-        {"obj_genbu", 2, 4, 0, 50, cross_at, 58, -30, 30, Cross(3, -15, 15)},
-        {"obj_genbu", 3, 4, 0, 50, cross_at, 58, -30},
-        {"obj_genbu", 1, 5, 0, 62, streams_at, 52, 120},
-        {"obj_genbu", 2, 5, 0, 62, streams_at, 52, 120},
-        {"obj_genbu", 3, 5, 0, 62, streams_at, 52, 120, 30,
+        {"obj_genbu", 3, 3, 180, 62, streams_at, 44, 80, {{5, 4}, 90, 0, 0, 160}},
+        {"obj_genbu", 1, 4, 0, 50, cross_at, 58, -30, {{2, 3}, 270, -180, 90, 255}},
+        {"obj_genbu", 2, 4, 0, 50, cross_at, 58, -30, {{3, 4}, 270, -180, 90, 255}, 30, Cross(3, -15, 15)},
+        {"obj_genbu", 3, 4, 0, 50, cross_at, 58, -30, {{5, 4}, 270, -180, 90, 285}},
+        {"obj_genbu", 1, 5, 0, 62, streams_at, 52, 120, {{3}, 270, 0, 0, 165}},
+        {"obj_genbu", 2, 5, 0, 62, streams_at, 52, 120, {{4}, 270, 0, 0, 165}},
+        {"obj_genbu",
+         3,
+         5,
+         0,
+         62,
+         streams_at,
+         52,
+         120,
+         {{5}, 270, 0, 0, 165},
+         30,
          Volley{{b4, 5, 240, -8}, {b4, 5, 300, -8}, {b4, 5, 240, 8}, {b4, 5, 300, 8}} +
              Fan(b2, 5, {0, 15, 30, -15, -30}, -46)},
     };
@@ -166,8 +212,18 @@ std::vector<CycleCase> SecondFormCases() {
     for (const double d : {270.0, 270.0, 270.0, 270.0, 90.0, 90.0, 90.0, 90.0})
         up_and_down.push_back({b2, 4, d, up_and_down.size() % 2 == 0 ? -32.0 : 32.0, 4});
     std::vector<CycleCase> cases = {
-        {"obj_genbujet", 1, 1, 0, 5, {5}, 2, 0, 5, Volley{{b2, 4, 260, -32, 4}, {b2, 4, 280, 32, 4}}},
-        {"obj_genbujet", 2, 1, 0, 5, {5}, 4, 0},
+        {"obj_genbujet",
+         1,
+         1,
+         0,
+         5,
+         {5},
+         2,
+         0,
+         {{4}, 260, 0, 20, 260},
+         5,
+         Volley{{b2, 4, 260, -32, 4}, {b2, 4, 280, 32, 4}}},
+        {"obj_genbujet", 2, 1, 0, 5, {5}, 4, 0, {{4}, 260, 0, 20, 260}},
         {"obj_genbujet",
          3,
          1,
@@ -176,10 +232,11 @@ std::vector<CycleCase> SecondFormCases() {
          {5},
          4,
          0,
+         {{4}, 260, 0, 20, 260},
          5,
          Volley{{b2, 4, 260, -32, 4}, {b2, 4, 270, -32, 4}, {b2, 4, 280, 32, 4}, {b2, 4, 270, 32, 4}}},
-        {"obj_genbujet", 1, 2, -66, 40, {8, 16, 24, 32, 40}, 30, 75},
-        {"obj_genbujet", 2, 2, -66, 40, {8, 16, 24, 32, 40}, 30, 90},
+        {"obj_genbujet", 1, 2, -66, 40, {8, 16, 24, 32, 40}, 30, 75, {{2}, 204, -45, 45, 264}},
+        {"obj_genbujet", 2, 2, -66, 40, {8, 16, 24, 32, 40}, 30, 90, {{3}, 204, -45, 45, 276}},
         {"obj_genbujet",
          3,
          2,
@@ -188,6 +245,7 @@ std::vector<CycleCase> SecondFormCases() {
          {8, 16, 24, 32, 40},
          30,
          75,
+         {{4}, 204, -45, 45, 264},
          8,
          Volley{{b4, 4, 204, -32, 4},
                 {b4, 4, 204, 32, 4},
@@ -195,22 +253,22 @@ std::vector<CycleCase> SecondFormCases() {
                 {b4, 4, 249, 32, 4},
                 {b4, 4, 159, -32, 4},
                 {b4, 4, 159, 32, 4}}},
-        {"obj_genbujet", 1, 3, 0, 11, {2, 4, 6, 8}, 8, 20},
-        {"obj_genbujet", 2, 3, 0, 11, {2, 4, 6, 8}, 8, 15},
-        {"obj_genbujet", 3, 3, 0, 11, {2, 4, 6, 8}, 8, 12},
-        {"obj_genbujet", 1, 4, 0, 11, {2, 4, 6, 8}, 8, -30},
-        {"obj_genbujet", 2, 4, 0, 11, {2, 4, 6, 8}, 8, -12},
-        {"obj_genbujet", 3, 4, 0, 11, {2, 4, 6, 8}, 8, -10},
-        {"obj_genbujet", 1, 5, 0, 11, {2, 5, 8}, 12, -30},
-        {"obj_genbujet", 2, 5, 0, 11, {2, 5, 8}, 12, -20},
-        {"obj_genbujet", 3, 5, 0, 11, {2, 5, 8}, 12, -15},
-        {"obj_genbujet", 1, 6, 0, 30, {30}, 10, 0},
-        {"obj_genbujet", 2, 6, 0, 30, {30}, 10, 0},
-        {"obj_genbujet", 3, 6, 0, 30, {30}, 8, 0, 30, graded},
-        {"obj_genbujet", 1, 7, 0, 12, {12}, 10, 30},
-        {"obj_genbujet", 2, 7, 0, 12, {12}, 10, 30},
-        {"obj_genbujet", 3, 7, 0, 12, {12}, 8, 20},
-        {"obj_genbujet", 1, 8, 0, 12, {4, 8, 12}, 7, 0},
+        {"obj_genbujet", 1, 3, 0, 11, {2, 4, 6, 8}, 8, 20, {{3}, 270, 0, 0, 270}},
+        {"obj_genbujet", 2, 3, 0, 11, {2, 4, 6, 8}, 8, 15, {{4}, 270, 0, 0, 270}},
+        {"obj_genbujet", 3, 3, 0, 11, {2, 4, 6, 8}, 8, 12, {{5}, 270, 0, 0, 270}},
+        {"obj_genbujet", 1, 4, 0, 11, {2, 4, 6, 8}, 8, -30, {{3}, 270, 0, 0, 270}},
+        {"obj_genbujet", 2, 4, 0, 11, {2, 4, 6, 8}, 8, -12, {{4}, 270, 0, 0, 270}},
+        {"obj_genbujet", 3, 4, 0, 11, {2, 4, 6, 8}, 8, -10, {{5}, 270, 0, 0, 270}},
+        {"obj_genbujet", 1, 5, 0, 11, {2, 5, 8}, 12, -30, {{3}, 270, 0, 0, 270}},
+        {"obj_genbujet", 2, 5, 0, 11, {2, 5, 8}, 12, -20, {{4}, 270, 0, 0, 270}},
+        {"obj_genbujet", 3, 5, 0, 11, {2, 5, 8}, 12, -15, {{5}, 270, 0, 0, 270}},
+        {"obj_genbujet", 1, 6, 0, 30, {30}, 10, 0, {{2, 2.5, 3, 3.5, 4}, 270, 0, 0, 270}},
+        {"obj_genbujet", 2, 6, 0, 30, {30}, 10, 0, {{3, 3.5, 4, 4.5, 5}, 270, 0, 0, 270}},
+        {"obj_genbujet", 3, 6, 0, 30, {30}, 8, 0, {{4, 4.5, 5, 5.5}, 270, 0, 0, 270}, 30, graded},
+        {"obj_genbujet", 1, 7, 0, 12, {12}, 10, 30, {{2, 2.5, 3, 3.5, 4}, 270, 0, 0, 270}},
+        {"obj_genbujet", 2, 7, 0, 12, {12}, 10, 30, {{3, 3.5, 4, 4.5, 5}, 270, 0, 0, 270}},
+        {"obj_genbujet", 3, 7, 0, 12, {12}, 8, 20, {{4, 4.5, 5, 5.5}, 270, 0, 0, 270}},
+        {"obj_genbujet", 1, 8, 0, 12, {4, 8, 12}, 7, 0, {{4, 2}, 260, 0, 20, 260}},
         {"obj_genbujet",
          2,
          8,
@@ -219,12 +277,13 @@ std::vector<CycleCase> SecondFormCases() {
          {4, 8, 12},
          9,
          0,
+         {{5, 3}, 260, 0, 20, 260},
          12,
          Volley{{b2, 5, 260, -32, 4}, {b2, 5, 280, 32, 4}} + Fan(b4, 3, {0, -5, 5}, -16)},
-        {"obj_genbujet", 3, 8, 0, 12, {4, 8, 12}, 11, 0},
-        {"obj_genbujet", 1, 9, 0, 11, {2, 5, 8}, 24, -30},
-        {"obj_genbujet", 2, 9, 0, 11, {2, 5, 8}, 24, -30, 2, up_and_down},
-        {"obj_genbujet", 3, 9, 0, 11, {2, 5, 8}, 24, -20},
+        {"obj_genbujet", 3, 8, 0, 12, {4, 8, 12}, 11, 0, {{5, 4}, 260, 0, 20, 260}},
+        {"obj_genbujet", 1, 9, 0, 11, {2, 5, 8}, 24, -30, {{3}, 270, -180, 0, 270}},
+        {"obj_genbujet", 2, 9, 0, 11, {2, 5, 8}, 24, -30, {{4}, 270, -180, 0, 270}, 2, up_and_down},
+        {"obj_genbujet", 3, 9, 0, 11, {2, 5, 8}, 24, -20, {{5}, 270, -180, 0, 270}},
     };
     return cases;
 }
@@ -233,61 +292,6 @@ TEST_F(StageTwoBoss, EveryPatternFiresItsCycleAtEveryDifficulty) {
     std::vector<CycleCase> cases = MidBossCases();
     for (auto more : {FirstFormCases(), SecondFormCases()})
         cases.insert(cases.end(), more.begin(), more.end());
-    // The speeds and headings of each cycle, case by case.
-    const Shape shapes[] = {
-        {{3, 4}, 0, 0, 0, 20},                       // obj_st2midboss dif 1 pattern 1
-        {{3}, 270, 0, 0, 248},                       // obj_st2midboss dif 1 pattern 2
-        {{5}, 315.1135864, -180, 150, 315.1135864},  // obj_st2midboss dif 1 pattern 3
-        {{4, 5}, 0, 0, 0, 20},                       // obj_st2midboss dif 2 pattern 1
-        {{4}, 270, 0, 0, 248},                       // obj_st2midboss dif 2 pattern 2
-        {{5}, 315.1115417, -180, 150, 315.1115417},  // obj_st2midboss dif 2 pattern 3
-        {{4, 5}, 0, 0, 0, 20},                       // obj_st2midboss dif 3 pattern 1
-        {{4}, 270, 0, 0, 248},                       // obj_st2midboss dif 3 pattern 2
-        {{5}, 315.1115417, -180, 150, 315.1115417},  // obj_st2midboss dif 3 pattern 3
-        {{2, 3}, 270, -180, 90, 285},                // obj_genbu dif 1 pattern 1
-        {{3, 4}, 270, -180, 90, 255},                // obj_genbu dif 2 pattern 1
-        {{4, 5}, 270, -180, 90, 282},                // obj_genbu dif 3 pattern 1
-        {{3, 2}, 270, -33, 33, 245},                 // obj_genbu dif 1 pattern 2
-        {{4, 3}, 270, -33, 33, 245},                 // obj_genbu dif 2 pattern 2
-        {{4, 3}, 270, -35, 35, 245},                 // obj_genbu dif 3 pattern 2
-        {{2, 3}, 90, 0, 0, 195},                     // obj_genbu dif 1 pattern 3
-        {{3, 4}, 90, 0, 0, 195},                     // obj_genbu dif 2 pattern 3
-        {{5, 4}, 90, 0, 0, 160},                     // obj_genbu dif 3 pattern 3
-        {{2, 3}, 270, -180, 90, 255},                // obj_genbu dif 1 pattern 4
-        {{3, 4}, 270, -180, 90, 255},                // obj_genbu dif 2 pattern 4
-        {{5, 4}, 270, -180, 90, 285},                // obj_genbu dif 3 pattern 4
-        {{3}, 270, 0, 0, 165},                       // obj_genbu dif 1 pattern 5
-        {{4}, 270, 0, 0, 165},                       // obj_genbu dif 2 pattern 5
-        {{5}, 270, 0, 0, 165},                       // obj_genbu dif 3 pattern 5
-        {{4}, 260, 0, 20, 260},                      // obj_genbujet dif 1 pattern 1
-        {{4}, 260, 0, 20, 260},                      // obj_genbujet dif 2 pattern 1
-        {{4}, 260, 0, 20, 260},                      // obj_genbujet dif 3 pattern 1
-        {{2}, 204, -45, 45, 264},                    // obj_genbujet dif 1 pattern 2
-        {{3}, 204, -45, 45, 276},                    // obj_genbujet dif 2 pattern 2
-        {{4}, 204, -45, 45, 264},                    // obj_genbujet dif 3 pattern 2
-        {{3}, 270, 0, 0, 270},                       // obj_genbujet dif 1 pattern 3
-        {{4}, 270, 0, 0, 270},                       // obj_genbujet dif 2 pattern 3
-        {{5}, 270, 0, 0, 270},                       // obj_genbujet dif 3 pattern 3
-        {{3}, 270, 0, 0, 270},                       // obj_genbujet dif 1 pattern 4
-        {{4}, 270, 0, 0, 270},                       // obj_genbujet dif 2 pattern 4
-        {{5}, 270, 0, 0, 270},                       // obj_genbujet dif 3 pattern 4
-        {{3}, 270, 0, 0, 270},                       // obj_genbujet dif 1 pattern 5
-        {{4}, 270, 0, 0, 270},                       // obj_genbujet dif 2 pattern 5
-        {{5}, 270, 0, 0, 270},                       // obj_genbujet dif 3 pattern 5
-        {{2, 2.5, 3, 3.5, 4}, 270, 0, 0, 270},       // obj_genbujet dif 1 pattern 6
-        {{3, 3.5, 4, 4.5, 5}, 270, 0, 0, 270},       // obj_genbujet dif 2 pattern 6
-        {{4, 4.5, 5, 5.5}, 270, 0, 0, 270},          // obj_genbujet dif 3 pattern 6
-        {{2, 2.5, 3, 3.5, 4}, 270, 0, 0, 270},       // obj_genbujet dif 1 pattern 7
-        {{3, 3.5, 4, 4.5, 5}, 270, 0, 0, 270},       // obj_genbujet dif 2 pattern 7
-        {{4, 4.5, 5, 5.5}, 270, 0, 0, 270},          // obj_genbujet dif 3 pattern 7
-        {{4, 2}, 260, 0, 20, 260},                   // obj_genbujet dif 1 pattern 8
-        {{5, 3}, 260, 0, 20, 260},                   // obj_genbujet dif 2 pattern 8
-        {{5, 4}, 260, 0, 20, 260},                   // obj_genbujet dif 3 pattern 8
-        {{3}, 270, -180, 0, 270},                    // obj_genbujet dif 1 pattern 9
-        {{4}, 270, -180, 0, 270},                    // obj_genbujet dif 2 pattern 9
-        {{5}, 270, -180, 0, 270},                    // obj_genbujet dif 3 pattern 9
-    };
-    GiveShapes(cases, shapes);
     for (const CycleCase& c : cases) {
         const std::string label = std::string(c.form) + " dif " + std::to_string(c.dif) + " pattern " +
                                   std::to_string(int(c.phase));

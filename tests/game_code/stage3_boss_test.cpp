@@ -77,17 +77,41 @@ std::vector<PatternCase> BattleshipCases() {
         {b4, 5, aim}, {b4, 5, aim - 2}, {b4, 5, aim + 2}, {b4, 5, aim - 4}, {b4, 5, aim + 4}};
     const char* ship = "obj_battleship";
     return {
-        {ship, 1, {{"atk_phase", 1}}, 40, {12, 24, 36}, 8, ring(2)},
-        {ship, 2, {{"atk_phase", 1}}, 40, {12, 24, 36}, 8, ring(4)},
-        {ship, 1, {{"atk_phase", 1}, {"atk_timer", 40}}, 12, {8}, 5, {}, {{"atk_timer", 2}}},
-        {ship, 2, {{"atk_phase", 1}, {"atk_timer", 40}}, 12, {8}, 5, fan, {{"atk_timer", 2}}},
-        {ship, 3, {{"atk_phase", 1}, {"atk_timer", 40}}, 12, {8}, 11, fan_hard},
+        {ship, 1, {{"atk_phase", 1}}, 40, {12, 24, 36}, 8, {{2}, 270, -180, 90, 270}, ring(2)},
+        {ship, 2, {{"atk_phase", 1}}, 40, {12, 24, 36}, 8, {{4}, 270, -180, 90, 270}, ring(4)},
+        {ship,
+         1,
+         {{"atk_phase", 1}, {"atk_timer", 40}},
+         12,
+         {8},
+         5,
+         {{4}, 315.0028687, -40, 40, 315.0028687},
+         {},
+         {{"atk_timer", 2}}},
+        {ship,
+         2,
+         {{"atk_phase", 1}, {"atk_timer", 40}},
+         12,
+         {8},
+         5,
+         {{5}, 315.0028687, -40, 40, 315.0028687},
+         fan,
+         {{"atk_timer", 2}}},
+        {ship,
+         3,
+         {{"atk_phase", 1}, {"atk_timer", 40}},
+         12,
+         {8},
+         11,
+         {{5}, 315.0028687, -48, 48, 315.0028687},
+         fan_hard},
         {ship,
          1,
          {{"atk_phase", 2}},
          45,
          {5, 10, 15, 20, 45},
          16,
+         {{3.5, 3, 2}, 270, -180, 135, 350},
          cross(3.5, 3, 2),
          {{"atk_angle", 90}, {"atk_timer", 5}}},
         {ship,
@@ -96,15 +120,53 @@ std::vector<PatternCase> BattleshipCases() {
          45,
          {5, 10, 15, 20, 45},
          16,
+         {{4.5, 4, 3}, 270, -180, 135, 350},
          cross(4.5, 4, 3),
          {{"atk_angle", 90}, {"atk_timer", 5}}},
-        {ship, 3, {{"atk_phase", 2}}, 40, {5, 10, 15, 20}, 16, {}, {{"atk_angle", 40}, {"atk_timer", 0}}},
-        {ship, 2, {{"atk_phase", 3}}, 24, {8, 16, 24}, 4, orbs},
-        {ship, 1, {{"atk_phase2", 1}}, 20, {15}, 10, fan_a},
-        {ship, 2, {{"atk_phase2", 1}, {"atk_timer2", 20}}, 12, {10}, 11, fan_b, {{"atk_timer2", 32}}},
-        {ship, 3, {{"atk_phase2", 1}, {"atk_timer2", 50}}, 11, {10}, 5, burst, {{"atk_timer2", 1}}},
+        {ship,
+         3,
+         {{"atk_phase", 2}},
+         40,
+         {5, 10, 15, 20},
+         16,
+         {{5.5, 5, 4}, 270, -180, 135, 285},
+         {},
+         {{"atk_angle", 40}, {"atk_timer", 0}}},
+        {ship,
+         2,
+         {{"atk_phase", 3}},
+         24,
+         {8, 16, 24},
+         4,
+         {{5}, 348.5856018, -66.42559814, 0, 348.5922241},
+         orbs},
+        {ship, 1, {{"atk_phase2", 1}}, 20, {15}, 10, {{2}, 325.0057373, -100, 0, 325.0057373}, fan_a},
+        {ship,
+         2,
+         {{"atk_phase2", 1}, {"atk_timer2", 20}},
+         12,
+         {10},
+         11,
+         {{4, 5}, 305.0036926, 0, 100, 305.0036926},
+         fan_b,
+         {{"atk_timer2", 32}}},
+        {ship,
+         3,
+         {{"atk_phase2", 1}, {"atk_timer2", 50}},
+         11,
+         {10},
+         5,
+         {{5}, 315.0036926, -4, 4, 315.0036926},
+         burst,
+         {{"atk_timer2", 1}}},
         // Pattern 3 and the sweep fans together: the orb pairs come first.
-        {ship, 3, {{"atk_phase", 3}, {"atk_phase2", 1}, {"atk_timer2", 4}}, 8, {8}, 14, {}},
+        {ship,
+         3,
+         {{"atk_phase", 3}, {"atk_phase2", 1}, {"atk_timer2", 4}},
+         8,
+         {8},
+         14,
+         {{5, 4}, 348.5856018, -123.5827332, 0, 348.5856018}},
     };
 }
 
@@ -127,13 +189,48 @@ std::vector<PatternCase> SecondFormCases() {
     }
     const char* bee = "obj_notthebees";
     return {
-        {bee, 1, {{"atk_phase", 1}}, 75, {12, 24, 30, 62, 74}, 10, fans},
-        {bee, 3, {{"atk_phase", 1}}, 30, {12, 24, 30}, 14, {}},
-        {bee, 2, {{"atk_phase", 2}}, 48, {8, 24, 40, 48}, 2, {}},
-        {bee, 2, {{"atk_phase", 2}, {"atk_timer", 50}}, 6, {6}, 22, pair_ring, {{"atk_timer", 0}}},
-        {bee, 2, {{"atk_phase", 3}}, 24, {8, 16, 24}, 8, crosses, {{"atk_angle", 39}}},
-        {bee, 3, {{"atk_phase", 3}}, 16, {8, 16}, 8, {}, {{"atk_angle", 20}}},
-        {bee, 1, {{"atk_phase", 3}}, 8, {8}, 8, {}, {{"atk_angle", 15}}},
+        {bee,
+         1,
+         {{"atk_phase", 1}},
+         75,
+         {12, 24, 30, 62, 74},
+         10,
+         {{3, 4}, 280.1475525, -0.2210083008, 70, 280.1729736},
+         fans},
+        {bee,
+         3,
+         {{"atk_phase", 1}},
+         30,
+         {12, 24, 30},
+         14,
+         {{4, 5}, 285.1475525, -0.2210083008, 60, 285.1549377}},
+        {bee,
+         2,
+         {{"atk_phase", 2}},
+         48,
+         {8, 24, 40, 48},
+         2,
+         {{3}, 315.1459045, -0.2209777832, 0, 315.1622925}},
+        {bee,
+         2,
+         {{"atk_phase", 2}, {"atk_timer", 50}},
+         6,
+         {6},
+         22,
+         {{3, 4, 2}, 315.1450806, -168.1450806, 167.8549194, 315.1450806},
+         pair_ring,
+         {{"atk_timer", 0}}},
+        {bee,
+         2,
+         {{"atk_phase", 3}},
+         24,
+         {8, 16, 24},
+         8,
+         {{4}, 270, -180, 90, 296},
+         crosses,
+         {{"atk_angle", 39}}},
+        {bee, 3, {{"atk_phase", 3}}, 16, {8, 16}, 8, {{5}, 270, -180, 90, 280}, {}, {{"atk_angle", 20}}},
+        {bee, 1, {{"atk_phase", 3}}, 8, {8}, 8, {{3}, 270, -180, 90, 270}, {}, {{"atk_angle", 15}}},
     };
 }
 
@@ -152,24 +249,69 @@ std::vector<PatternCase> ThirdFormCases() {
     const Volley hard_burst = {{b2, 5, aim - 15, -5, 20}, {b2, 5, aim, -5, 20}, {b2, 5, aim + 15, -5, 20}};
     const char* yam = "obj_yamada";
     return {
-        {yam, 1, {{"atk_phase", 1}}, 50, {25, 50}, 9, wide},
-        {yam, 3, {{"atk_phase", 1}}, 50, {25, 50}, 13, {}},
-        {yam, 1, {{"atk_phase", 2}}, 29, {15}, 3, stream},
-        {yam, 1, {{"atk_phase", 2}, {"atk_timer", 29}}, 1, {1}, 4, stream_and_burst},
+        {yam, 1, {{"atk_phase", 1}}, 50, {25, 50}, 9, {{2}, 270, -99, 99, 270}, wide},
+        {yam, 3, {{"atk_phase", 1}}, 50, {25, 50}, 13, {{4}, 270, -60, 60, 270}},
+        {yam, 1, {{"atk_phase", 2}}, 29, {15}, 3, {{4}, 270, -2, 2, 270}, stream},
+        {yam,
+         1,
+         {{"atk_phase", 2}, {"atk_timer", 29}},
+         1,
+         {1},
+         4,
+         {{4, 3}, 270, -2, 45.10241699, 270},
+         stream_and_burst},
         // The aimed burst alone at 60, 90 with the stream, nothing at 135 but the loop.
-        {yam, 3, {{"atk_phase", 2}, {"atk_timer", 59}}, 1, {1}, 3, hard_burst},
-        {yam, 2, {{"atk_phase", 2}, {"atk_timer", 134}}, 1, {}, 0, {}, {{"atk_timer", 0}}},
-        {yam, 2, {{"atk_phase", 3}}, 25, {25}, 32, crosses, {{"atk_angle", 22}, {"atk_angle2", 15}}},
-        {yam, 3, {{"atk_phase", 3}}, 30, {15, 30}, 32, {}, {{"atk_angle", 32}, {"atk_angle2", 24}}},
+        {yam,
+         3,
+         {{"atk_phase", 2}, {"atk_timer", 59}},
+         1,
+         {1},
+         3,
+         {{5}, 300.102417, 0, 30, 300.102417},
+         hard_burst},
+        {yam, 2, {{"atk_phase", 2}, {"atk_timer", 134}}, 1, {}, 0, {}, {}, {{"atk_timer", 0}}},
+        {yam,
+         2,
+         {{"atk_phase", 3}},
+         25,
+         {25},
+         32,
+         {{5, 3}, 268, -180, 178, 268},
+         crosses,
+         {{"atk_angle", 22}, {"atk_angle2", 15}}},
+        {yam,
+         3,
+         {{"atk_phase", 3}},
+         30,
+         {15, 30},
+         32,
+         {{5, 3}, 268, -180, 178, 284},
+         {},
+         {{"atk_angle", 32}, {"atk_angle2", 24}}},
         {yam,
          2,
          {{"atk_phase", 4}, {"atk_timer", 14}},
          1,
          {1},
          3,
+         {{5}, 270, -3, 3, 270},
          {{b3, 5, 270, -5, 20}, {b3, 5, 267, -5, 20}, {b3, 5, 273, -5, 20}}},
-        {yam, 1, {{"atk_phase", 4}, {"atk_timer", 59}}, 1, {1}, 1, {{b2, 4, aim, -5, 20}}},
-        {yam, 1, {{"atk_phase", 5}, {"atk_timer", 59}}, 1, {1}, 1, {{b2, 5, aim, -5, 20}}},
+        {yam,
+         1,
+         {{"atk_phase", 4}, {"atk_timer", 59}},
+         1,
+         {1},
+         1,
+         {{4}, 315.102417, 0, 0, 315.102417},
+         {{b2, 4, aim, -5, 20}}},
+        {yam,
+         1,
+         {{"atk_phase", 5}, {"atk_timer", 59}},
+         1,
+         {1},
+         1,
+         {{5}, 315.102417, 0, 0, 315.102417},
+         {{b2, 5, aim, -5, 20}}},
     };
 }
 
@@ -177,41 +319,6 @@ TEST_F(StageThreeBoss, EveryPatternFiresItsVolleysOnItsStepsAtEveryDifficulty) {
     std::vector<PatternCase> cases = BattleshipCases();
     for (auto more : {SecondFormCases(), ThirdFormCases()})
         cases.insert(cases.end(), more.begin(), more.end());
-    // The speeds and headings of each case's volleys, case by case (none: the case fires nothing).
-    const Shape shapes[] = {
-        {{2}, 270, -180, 90, 270},                              // obj_battleship dif 1 atk_phase=1
-        {{4}, 270, -180, 90, 270},                              // obj_battleship dif 2 atk_phase=1
-        {{4}, 315.0028687, -40, 40, 315.0028687},               // obj_battleship dif 1 atk_phase=1
-        {{5}, 315.0028687, -40, 40, 315.0028687},               // obj_battleship dif 2 atk_phase=1
-        {{5}, 315.0028687, -48, 48, 315.0028687},               // obj_battleship dif 3 atk_phase=1
-        {{3.5, 3, 2}, 270, -180, 135, 350},                     // obj_battleship dif 1 atk_phase=2
-        {{4.5, 4, 3}, 270, -180, 135, 350},                     // obj_battleship dif 2 atk_phase=2
-        {{5.5, 5, 4}, 270, -180, 135, 285},                     // obj_battleship dif 3 atk_phase=2
-        {{5}, 348.5856018, -66.42559814, 0, 348.5922241},       // obj_battleship dif 2 atk_phase=3
-        {{2}, 325.0057373, -100, 0, 325.0057373},               // obj_battleship dif 1 atk_phase2=1
-        {{4, 5}, 305.0036926, 0, 100, 305.0036926},             // obj_battleship dif 2 atk_phase2=1
-        {{5}, 315.0036926, -4, 4, 315.0036926},                 // obj_battleship dif 3 atk_phase2=1
-        {{5, 4}, 348.5856018, -123.5827332, 0, 348.5856018},    // obj_battleship dif 3 atk_phase=3
-        {{3, 4}, 280.1475525, -0.2210083008, 70, 280.1729736},  // obj_notthebees dif 1 atk_phase=1
-        {{4, 5}, 285.1475525, -0.2210083008, 60, 285.1549377},  // obj_notthebees dif 3 atk_phase=1
-        {{3}, 315.1459045, -0.2209777832, 0, 315.1622925},      // obj_notthebees dif 2 atk_phase=2
-        {{3, 4, 2}, 315.1450806, -168.1450806, 167.8549194, 315.1450806},  // obj_notthebees dif 2 atk_phase=2
-        {{4}, 270, -180, 90, 296},                                         // obj_notthebees dif 2 atk_phase=3
-        {{5}, 270, -180, 90, 280},                                         // obj_notthebees dif 3 atk_phase=3
-        {{3}, 270, -180, 90, 270},                                         // obj_notthebees dif 1 atk_phase=3
-        {{2}, 270, -99, 99, 270},                                          // obj_yamada dif 1 atk_phase=1
-        {{4}, 270, -60, 60, 270},                                          // obj_yamada dif 3 atk_phase=1
-        {{4}, 270, -2, 2, 270},                                            // obj_yamada dif 1 atk_phase=2
-        {{4, 3}, 270, -2, 45.10241699, 270},                               // obj_yamada dif 1 atk_phase=2
-        {{5}, 300.102417, 0, 30, 300.102417},                              // obj_yamada dif 3 atk_phase=2
-        {{}, 0, 0, 0, 0},                                                  // obj_yamada dif 2 atk_phase=2
-        {{5, 3}, 268, -180, 178, 268},                                     // obj_yamada dif 2 atk_phase=3
-        {{5, 3}, 268, -180, 178, 284},                                     // obj_yamada dif 3 atk_phase=3
-        {{5}, 270, -3, 3, 270},                                            // obj_yamada dif 2 atk_phase=4
-        {{4}, 315.102417, 0, 0, 315.102417},                               // obj_yamada dif 1 atk_phase=4
-        {{5}, 315.102417, 0, 0, 315.102417},                               // obj_yamada dif 1 atk_phase=5
-    };
-    GiveShapes(cases, shapes);
     // Each form stands still: no station, no descent; the battleship's timeline is past its rows.
     ExpectPatterns(cases, [](const PatternCase& c, int form) {
         Set(form, "movement", 0);

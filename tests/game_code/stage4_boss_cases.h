@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +45,7 @@ struct FormCase {
     int steps;
     std::vector<int> firing;     // 1-based steps
     std::vector<size_t> counts;  // bullets on each of them
+    Shape shape;                 // the speeds and headings of its volleys (no speeds: not checked)
     std::map<int, AimedVolley> volleys = {};
     std::vector<std::pair<const char*, double>> after = {};
 };
@@ -67,14 +67,9 @@ protected:
         }
     }
 
-    // Each case on a fresh held form; with the shapes, one for each case in order, the speeds and
-    // headings of its volleys too.
-    void ExpectForms(const std::vector<FormCase>& cases, std::span<const Shape> shapes = {}) {
-        if (!shapes.empty()) {
-            ASSERT_EQ(shapes.size(), cases.size()) << "a shape for every case";
-        }
-        for (size_t i = 0; i < cases.size(); ++i) {
-            const FormCase& c = cases[i];
+    // Each case on a fresh held form.
+    void ExpectForms(const std::vector<FormCase>& cases) {
+        for (const FormCase& c : cases) {
             std::string label = std::string(c.form) + " dif " + std::to_string(c.dif);
             for (const auto& [name, value] : c.set)
                 label += std::string(" ") + name + "=" + std::to_string(value);
@@ -89,7 +84,7 @@ protected:
             });
             EXPECT_EQ(firing.steps, c.firing) << label;
             EXPECT_EQ(firing.counts, c.counts) << label;
-            if (!shapes.empty()) ExpectShape(launches, shapes[i], label);
+            if (!c.shape.speeds.empty()) ExpectShape(launches, c.shape, label);
             ExpectVars(form, c.after, label);
             TearDown();
         }

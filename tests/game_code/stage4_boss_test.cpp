@@ -71,10 +71,25 @@ std::vector<FormCase> FirstFormCases() {
          90,
          {15, 55, 85},
          {26, 26, 26},
+         {{5, 4}, 271.1583252, -0.3273925781, 88, 271.1296997},
          {{15, OrbVolley(fan3, 5, 4)}},
          {{"atk_timer", 0}}},
-        {m, 2, {{"atk_phase", 1}}, 90, {15, 55, 85}, {22, 22, 22}, {{55, OrbVolley(fan2, 4, 3)}}},
-        {m, 1, {{"atk_phase", 1}}, 90, {15, 55, 85}, {18, 18, 18}, {{85, OrbVolley(fan1, 3, 2)}}},
+        {m,
+         2,
+         {{"atk_phase", 1}},
+         90,
+         {15, 55, 85},
+         {22, 22, 22},
+         {{4, 3}, 271.1583252, -0.3273925781, 88, 271.1296997},
+         {{55, OrbVolley(fan2, 4, 3)}}},
+        {m,
+         1,
+         {{"atk_phase", 1}},
+         90,
+         {15, 55, 85},
+         {18, 18, 18},
+         {{3, 2}, 271.1583252, -0.3273925781, 88, 271.1296997},
+         {{85, OrbVolley(fan1, 3, 2)}}},
         // Pattern 2: engine volleys or pairs, and the silent rings.
         {m,
          3,
@@ -82,6 +97,7 @@ std::vector<FormCase> FirstFormCases() {
          68,
          {8, 16, 24, 30, 32, 48, 60, 68},
          {10, 10, 10, 8, 10, 10, 8, 10},
+         {{5, 3}, 315.4815979, -55.39285278, 55, 315.4568176},
          {{8, Engines(b3, 5, {0, -33, 33, -55, 55})}, {30, Ring(b4, 3)}}},
         {m,
          2,
@@ -89,6 +105,7 @@ std::vector<FormCase> FirstFormCases() {
          60,
          {8, 16, 24, 32, 48, 60},
          {2, 2, 2, 2, 2, 8},
+         {{4, 3}, 315.4815979, -0.3928527832, 0, 0.4601135254},
          {{16, Engines(b3, 4, {0})}, {60, Ring(b4, 3)}}},
         {m,
          1,
@@ -96,6 +113,7 @@ std::vector<FormCase> FirstFormCases() {
          60,
          {8, 24, 40, 60},
          {2, 2, 2, 8},
+         {{3, 2}, 315.4815979, -0.3928527832, 0, 0.4601135254},
          {{24, Engines(b3, 3, {0})}, {60, Ring(b4, 2)}}},
         // Pattern 3: three fans from the centre turning by the level's step.
         {m,
@@ -104,15 +122,25 @@ std::vector<FormCase> FirstFormCases() {
          24,
          {8, 16, 24},
          {9, 9, 9},
+         {{5, 4}, 314.9979553, -44, 55, 338.991394},
          {{8, Fans(5, 4, 5, 0)}, {16, Fans(5, 4, 5, 12)}},
          {{"atk_angle", 36}}},
-        {m, 2, {{"atk_phase", 3}}, 16, {8, 16}, {9, 9}, {{16, Fans(4, 3, 4, 15)}}, {{"atk_angle", 30}}},
+        {m,
+         2,
+         {{"atk_phase", 3}},
+         16,
+         {8, 16},
+         {9, 9},
+         {{4, 3}, 314.9979553, -44, 55, 329.9946899},
+         {{16, Fans(4, 3, 4, 15)}},
+         {{"atk_angle", 30}}},
         {m,
          1,
          {{"atk_phase", 3}},
          32,
          {8, 16, 24, 32},
          {9, 9, 9, 9},
+         {{3, 2}, 314.9979553, -44, 55, 20.98812866},
          {{32, Fans(3, 2, 3, 66)}},
          {{"atk_angle", 88}}},
         // Pattern 4: volleys every 8 steps and three rings at level 3; pairs and one ring below.
@@ -122,6 +150,7 @@ std::vector<FormCase> FirstFormCases() {
          60,
          {8, 15, 16, 24, 30, 32, 40, 45, 48, 56},
          {10, 8, 10, 10, 8, 10, 10, 8, 10, 10},
+         {{4, 3}, 315.4815979, -55.39285278, 55, 315.461792},
          {{56, Engines(b3, 4, {0, -33, 33, -55, 55})}, {45, Ring(b4, 3)}},
          {{"atk_timer", 0}}},
         {m,
@@ -130,6 +159,7 @@ std::vector<FormCase> FirstFormCases() {
          60,
          {8, 24, 40, 60},
          {2, 2, 2, 8},
+         {{3, 4}, 315.4815979, -0.3928527832, 0, 0.4601135254},
          {{8, Engines(b4, 3, {0})}, {60, Ring(b3, 4)}}},
         {m,
          1,
@@ -137,11 +167,34 @@ std::vector<FormCase> FirstFormCases() {
          60,
          {8, 24, 40, 60},
          {2, 2, 2, 8},
+         {{1, 2}, 315.4815979, -0.3928527832, 0, 0.4601135254},
          {{40, Engines(b4, 1, {0})}, {60, Ring(b3, 2)}}},
         // The second pattern: one burst every 60 steps.
-        {m, 3, {{"atk_phase2", 1}}, 120, {60, 120}, {28, 28}, {{60, Burst(fan3, 5, 5)}}, {{"atk_timer2", 0}}},
-        {m, 2, {{"atk_phase2", 1}}, 60, {60}, {24}, {{60, Burst(fan2, 4, 3)}}},
-        {m, 1, {{"atk_phase2", 1}}, 60, {60}, {20}, {{60, Burst(fan1, 3, 2)}}},
+        {m,
+         3,
+         {{"atk_phase2", 1}},
+         120,
+         {60, 120},
+         {28, 28},
+         {{5}, 271.1399231, -151.0726624, 175.9273376, 271.115387},
+         {{60, Burst(fan3, 5, 5)}},
+         {{"atk_timer2", 0}}},
+        {m,
+         2,
+         {{"atk_phase2", 1}},
+         60,
+         {60},
+         {24},
+         {{4, 3}, 271.1399231, -151.0726624, 175.9273376, 271.1399231},
+         {{60, Burst(fan2, 4, 3)}}},
+        {m,
+         1,
+         {{"atk_phase2", 1}},
+         60,
+         {60},
+         {20},
+         {{3, 2}, 271.1399231, -151.0726624, 175.9273376, 271.1399231},
+         {{60, Burst(fan1, 3, 2)}}},
         // Pattern 4 with the second pattern 20 steps into its loop, as the timeline runs them from
         // 2080: 38 bullets leave at 40, 122 in 60 steps.
         {m,
@@ -150,36 +203,13 @@ std::vector<FormCase> FirstFormCases() {
          60,
          {8, 15, 16, 24, 30, 32, 40, 45, 48, 56},
          {10, 8, 10, 10, 8, 10, 38, 8, 10, 10},
+         {{4, 3, 5}, 315.4815979, -55.39285278, 55, 315.461792},
          {{40, Engines(b3, 4, {0, -33, 33, -55, 55}) + Burst(fan3, 5, 5)}}},
     };
 }
 
-// The speeds and headings of each case's volleys, case by case.
-const Shape kFirstFormShapes[] = {
-    {{5, 4}, 271.1583252, -0.3273925781, 88, 271.1296997},          // obj_musashi1 dif 3 atk_phase=1
-    {{4, 3}, 271.1583252, -0.3273925781, 88, 271.1296997},          // obj_musashi1 dif 2 atk_phase=1
-    {{3, 2}, 271.1583252, -0.3273925781, 88, 271.1296997},          // obj_musashi1 dif 1 atk_phase=1
-    {{5, 3}, 315.4815979, -55.39285278, 55, 315.4568176},           // obj_musashi1 dif 3 atk_phase=2
-    {{4, 3}, 315.4815979, -0.3928527832, 0, 0.4601135254},          // obj_musashi1 dif 2 atk_phase=2
-    {{3, 2}, 315.4815979, -0.3928527832, 0, 0.4601135254},          // obj_musashi1 dif 1 atk_phase=2
-    {{5, 4}, 314.9979553, -44, 55, 338.991394},                     // obj_musashi1 dif 3 atk_phase=3
-    {{4, 3}, 314.9979553, -44, 55, 329.9946899},                    // obj_musashi1 dif 2 atk_phase=3
-    {{3, 2}, 314.9979553, -44, 55, 20.98812866},                    // obj_musashi1 dif 1 atk_phase=3
-    {{4, 3}, 315.4815979, -55.39285278, 55, 315.461792},            // obj_musashi1 dif 3 atk_phase=4
-    {{3, 4}, 315.4815979, -0.3928527832, 0, 0.4601135254},          // obj_musashi1 dif 2 atk_phase=4
-    {{1, 2}, 315.4815979, -0.3928527832, 0, 0.4601135254},          // obj_musashi1 dif 1 atk_phase=4
-    {{5}, 271.1399231, -151.0726624, 175.9273376, 271.115387},      // obj_musashi1 dif 3 atk_phase2=1
-    {{4, 3}, 271.1399231, -151.0726624, 175.9273376, 271.1399231},  // obj_musashi1 dif 2 atk_phase2=1
-    {{3, 2}, 271.1399231, -151.0726624, 175.9273376, 271.1399231},  // obj_musashi1 dif 1 atk_phase2=1
-    {{4, 3, 5},
-     315.4815979,
-     -55.39285278,
-     55,
-     315.461792},  // obj_musashi1 dif 3 atk_phase=4 atk_phase2=1 atk_timer2=20
-};
-
 TEST_F(StageFourBoss, TheFirstFormFiresEveryPatternFromItsPointsAtEveryDifficulty) {
-    ExpectForms(FirstFormCases(), kFirstFormShapes);
+    ExpectForms(FirstFormCases());
 }
 
 TEST_F(StageFourBoss, EachOfTheFirstFormsPointsAimsAtTheTargetFromItself) {
@@ -233,6 +263,7 @@ std::vector<FormCase> SecondFormCases() {
          62,
          {12, 24, 36, 48, 62},
          {3, 3, 3, 11, 3},
+         {{3, 5, 4, 2}, 265, 0, 10, 265},
          {{12, triple(3, 265, 270, 275)}, {48, fan(10, {5, 4, 4, 3, 3, 2})}},
          {{"atk_timer", 12}}},
         {m,
@@ -241,6 +272,7 @@ std::vector<FormCase> SecondFormCases() {
          50,
          {12, 24, 36, 48},
          {3, 3, 3, 11},
+         {{3, 5, 4, 2}, 270, 0, 0, 314.8367615},
          {{24, triple(3, 270, 270, 270)}, {48, fan(20, {5, 4, 4, 3, 3, 2})}}},
         {m,
          1,
@@ -248,6 +280,7 @@ std::vector<FormCase> SecondFormCases() {
          50,
          {12, 24, 36, 48},
          {3, 3, 3, 11},
+         {{1, 4, 3, 2}, 270, 0, 0, 314.8367615},
          {{36, triple(1, 270, 270, 270)}, {48, fan(20, {4, 3, 3, 2, 2, 1})}}},
         // Phase 2: the opening spiral pairs every 5 steps and the straight shot at 15 and 35.
         {m,
@@ -256,6 +289,7 @@ std::vector<FormCase> SecondFormCases() {
          40,
          {5, 10, 15, 20, 25, 30, 35, 40},
          {2, 2, 3, 2, 2, 2, 3, 2},
+         {{6, 5}, 270, 0, 0, 200},
          {{5, pair(6, 0)}, {15, AimedVolley{{b3, 5, "", 270, 0, kGunY}} + pair(6, 20)}},
          {{"atk_angle", 80}, {"atk_timer", 0}}},
         {m,
@@ -264,6 +298,7 @@ std::vector<FormCase> SecondFormCases() {
          40,
          {5, 10, 15, 20, 25, 30, 35, 40},
          {2, 2, 3, 2, 2, 2, 3, 2},
+         {{2, 1}, 270, 0, 0, 250},
          {{35, AimedVolley{{b3, 1, "", 270, 0, kGunY}} + pair(2, 120)}, {40, pair(2, 20)}},
          {{"atk_angle", 40}}},
         // Past 120 the spiral goes back to 20, not 0.
@@ -273,6 +308,7 @@ std::vector<FormCase> SecondFormCases() {
          10,
          {5, 10},
          {2, 2},
+         {{6}, 150, -120, 0, 250},
          {{5, pair(6, 120)}, {10, pair(6, 20)}},
          {{"atk_angle", 30}}},
         // Phase 3: the side guns' fans at their own aims and the centre spread, every 35 steps.
@@ -282,6 +318,7 @@ std::vector<FormCase> SecondFormCases() {
          70,
          {35, 70},
          {19, 19},
+         {{4, 3}, 314.9016724, -89.90167236, 80.16369629, 314.9016724},
          {{35, Turns(b2, 4, "right", side, 20, kGunY) + Turns(b2, 4, "left", side, -20, kGunY) +
                    Turns(b4, 3, "", {270, 285, 255, 315, 225}, 0, kGunY)}},
          {{"atk_timer", 0}}},
@@ -291,6 +328,7 @@ std::vector<FormCase> SecondFormCases() {
          35,
          {35},
          {19},
+         {{5, 4.5}, 314.9016724, -89.90167236, 80.16369629, 314.9016724},
          {{35, Turns(b2, 5, "right", side, 20, kGunY) + Turns(b2, 5, "left", side, -20, kGunY) +
                    Turns(b4, 4.5, "", {270, 285, 255, 315, 225}, 0, kGunY)}}},
         // Phase 4: four rows of three straight down, then a pause.
@@ -300,6 +338,7 @@ std::vector<FormCase> SecondFormCases() {
          45,
          {5, 10, 15, 20, 45},
          {3, 3, 3, 3, 3},
+         {{2}, 270, 0, 0, 270},
          {{5,
            AimedVolley{
                {b4, 2, "", 270, 0, kGunY}, {b4, 2, "", 270, -20, kGunY}, {b4, 2, "", 270, 20, kGunY}}}}},
@@ -309,12 +348,25 @@ std::vector<FormCase> SecondFormCases() {
          20,
          {5, 10, 15, 20},
          {3, 3, 3, 3},
+         {{5}, 270, 0, 0, 270},
          {{20, Turns(b4, 5, "", {270}, 0, kGunY) + Turns(b4, 5, "", {270}, -20, kGunY) +
                    Turns(b4, 5, "", {270}, 20, kGunY)}}},
         // The same patterns at the difficulties not shown above.
-        {m, 2, {{"atk_phase", 2}}, 40, {5, 10, 15, 20, 25, 30, 35, 40}, {2, 2, 3, 2, 2, 2, 3, 2}},
-        {m, 1, {{"atk_phase", 3}}, 70, {35, 70}, {19, 19}},
-        {m, 2, {{"atk_phase", 4}}, 45, {5, 10, 15, 20, 45}, {3, 3, 3, 3, 3}},
+        {m,
+         2,
+         {{"atk_phase", 2}},
+         40,
+         {5, 10, 15, 20, 25, 30, 35, 40},
+         {2, 2, 3, 2, 2, 2, 3, 2},
+         {{4, 3}, 270, 0, 0, 250}},
+        {m,
+         1,
+         {{"atk_phase", 3}},
+         70,
+         {35, 70},
+         {19, 19},
+         {{3, 2}, 314.9016724, -89.90167236, 80.16369629, 314.9016724}},
+        {m, 2, {{"atk_phase", 4}}, 45, {5, 10, 15, 20, 45}, {3, 3, 3, 3, 3}, {{4}, 270, 0, 0, 270}},
         // The crosses, turned one way then the other; atk_angle2 is never wrapped.
         {m,
          3,
@@ -322,6 +374,7 @@ std::vector<FormCase> SecondFormCases() {
          60,
          {15, 30, 45, 60},
          {12, 12, 12, 12},
+         {{5, 4.5, 4}, 270, -180, 90, 193},
          {{15, crosses(0, {5, 4.5, 4})},
           {30, crosses(-22, {5, 4.5, 4})},
           {45, crosses(55, {5, 4.5, 4})},
@@ -333,34 +386,22 @@ std::vector<FormCase> SecondFormCases() {
          15,
          {15},
          {12},
+         {{3, 2, 1}, 210, -180, 90, 210},
          {{15, crosses(300, {3, 2, 1})}},
          {{"atk_angle2", 322}}},
-        {m, 2, {{"atk_phase2", 1}}, 30, {15, 30}, {12, 12}, {{30, crosses(-22, {5, 4, 3})}}},
+        {m,
+         2,
+         {{"atk_phase2", 1}},
+         30,
+         {15, 30},
+         {12, 12},
+         {{5, 4, 3}, 270, -180, 90, 248},
+         {{30, crosses(-22, {5, 4, 3})}}},
     };
 }
 
-// The speeds and headings of each case's volleys, case by case.
-const Shape kSecondFormShapes[] = {
-    {{3, 5, 4, 2}, 265, 0, 10, 265},         // obj_musashi2 dif 3 atk_phase=1
-    {{3, 5, 4, 2}, 270, 0, 0, 314.8367615},  // obj_musashi2 dif 2 atk_phase=1
-    {{1, 4, 3, 2}, 270, 0, 0, 314.8367615},  // obj_musashi2 dif 1 atk_phase=1
-    {{6, 5}, 270, 0, 0, 200},                // obj_musashi2 dif 3 atk_phase=2
-    {{2, 1}, 270, 0, 0, 250},                // obj_musashi2 dif 1 atk_phase=2
-    {{6}, 150, -120, 0, 250},                // obj_musashi2 dif 3 atk_phase=2 atk_angle=120
-    {{4, 3}, 314.9016724, -89.90167236, 80.16369629, 314.9016724},    // obj_musashi2 dif 2 atk_phase=3
-    {{5, 4.5}, 314.9016724, -89.90167236, 80.16369629, 314.9016724},  // obj_musashi2 dif 3 atk_phase=3
-    {{2}, 270, 0, 0, 270},                                            // obj_musashi2 dif 1 atk_phase=4
-    {{5}, 270, 0, 0, 270},                                            // obj_musashi2 dif 3 atk_phase=4
-    {{4, 3}, 270, 0, 0, 250},                                         // obj_musashi2 dif 2 atk_phase=2
-    {{3, 2}, 314.9016724, -89.90167236, 80.16369629, 314.9016724},    // obj_musashi2 dif 1 atk_phase=3
-    {{4}, 270, 0, 0, 270},                                            // obj_musashi2 dif 2 atk_phase=4
-    {{5, 4.5, 4}, 270, -180, 90, 193},                                // obj_musashi2 dif 3 atk_phase2=1
-    {{3, 2, 1}, 210, -180, 90, 210},  // obj_musashi2 dif 1 atk_phase2=1 atk_angle2=300
-    {{5, 4, 3}, 270, -180, 90, 248},  // obj_musashi2 dif 2 atk_phase2=1
-};
-
 TEST_F(StageFourBoss, TheSecondFormFiresEveryPatternFromItsGunsAtEveryDifficulty) {
-    ExpectForms(SecondFormCases(), kSecondFormShapes);
+    ExpectForms(SecondFormCases());
 }
 
 TEST_F(StageFourBoss, TheFirstFormSinksToItsRestLineBobsAndFollowsItsTimeline) {

@@ -51,10 +51,25 @@ std::vector<FormCase> ThirdFormCases() {
          55,
          {25, 55},
          {9, 9},
+         {{4, 3, 2}, 274.8735657, 0, 80, 274.8735657},
          {{25, Rows(b2, 4, 3, 2)}, {55, Rows(b4, 2, 3, 4)}},
          {{"atk_timer", 0}}},
-        {m, 2, {{"atk_phase", 7}}, 55, {25, 55}, {9, 9}, {{25, Rows(b2, 3, 2, 1)}, {55, Rows(b4, 1, 2, 3)}}},
-        {m, 1, {{"atk_phase", 7}}, 85, {35, 85}, {9, 9}, {{35, Rows(b2, 3, 2, 1)}, {85, Rows(b4, 1, 2, 3)}}},
+        {m,
+         2,
+         {{"atk_phase", 7}},
+         55,
+         {25, 55},
+         {9, 9},
+         {{3, 2, 1}, 274.8735657, 0, 80, 274.8735657},
+         {{25, Rows(b2, 3, 2, 1)}, {55, Rows(b4, 1, 2, 3)}}},
+        {m,
+         1,
+         {{"atk_phase", 7}},
+         85,
+         {35, 85},
+         {9, 9},
+         {{3, 2, 1}, 274.8735657, 0, 80, 274.8735657},
+         {{35, Rows(b2, 3, 2, 1)}, {85, Rows(b4, 1, 2, 3)}}},
         // Phase 1: the same fans with a single bullet of the other kind along aim.
         {m,
          3,
@@ -62,9 +77,24 @@ std::vector<FormCase> ThirdFormCases() {
          66,
          {22, 44, 66},
          {10, 10, 10},
+         {{5, 4, 3, 2}, 274.8735657, 0, 80, 274.8735657},
          {{22, Rows(b2, 5, 4, 3) + Aim(b4, 2, {0})}, {44, Rows(b4, 2, 3, 4) + Aim(b2, 5, {0})}}},
-        {m, 2, {{"atk_phase", 1}}, 55, {25, 55}, {10, 10}, {{25, Rows(b2, 4, 3, 2) + Aim(b4, 1, {0})}}},
-        {m, 1, {{"atk_phase", 1}}, 85, {35, 85}, {10, 10}, {{85, Rows(b4, 1, 2, 3) + Aim(b2, 4, {0})}}},
+        {m,
+         2,
+         {{"atk_phase", 1}},
+         55,
+         {25, 55},
+         {10, 10},
+         {{4, 3, 2, 1}, 274.8735657, 0, 80, 274.8735657},
+         {{25, Rows(b2, 4, 3, 2) + Aim(b4, 1, {0})}}},
+        {m,
+         1,
+         {{"atk_phase", 1}},
+         85,
+         {35, 85},
+         {10, 10},
+         {{4, 3, 2, 1}, 274.8735657, 0, 80, 274.8735657},
+         {{85, Rows(b4, 1, 2, 3) + Aim(b2, 4, {0})}}},
         // Phase 2: aimed bursts on the beat, the silent spread every 30 steps, a 135-step loop.
         {m,
          3,
@@ -72,6 +102,7 @@ std::vector<FormCase> ThirdFormCases() {
          150,
          {15, 30, 45, 55, 60, 65, 70, 75, 80, 83, 86, 89, 90, 120, 150},
          {5, 10, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5},
+         {{5}, 314.9200134, -2, 2, 314.8735657},
          {{30, Aim(b4, 5, {0, -1, 1, -2, 2}) + spread3}, {150, Aim(b4, 5, {0, -1, 1, -2, 2})}}},
         {m,
          1,
@@ -79,6 +110,7 @@ std::vector<FormCase> ThirdFormCases() {
          135,
          {15, 30, 45, 55, 60, 65, 70, 75, 80, 83, 86, 89, 90, 120},
          {3, 8, 3, 3, 5, 3, 3, 3, 3, 3, 3, 3, 5, 5},
+         {{3}, 314.9200134, -1, 1, 270},
          {{15, Aim(b4, 3, {0, -1, 1})}, {60, Fixed(b2, 3, {270, 303, 237, 336, 204})}},
          {{"atk_timer", 0}}},
         {m,
@@ -87,6 +119,7 @@ std::vector<FormCase> ThirdFormCases() {
          30,
          {15, 30},
          {5, 10},
+         {{4}, 314.9200134, -2, 2, 314.8735657},
          {{30, Aim(b4, 4, {0, -1, 1, -2, 2}) + Fixed(b2, 4, {270, 303, 237, 336, 204})}}},
         // Phase 3: two counter-turning rings and a slow aimed bullet; atk_angle2 carries on.
         {m,
@@ -95,6 +128,7 @@ std::vector<FormCase> ThirdFormCases() {
          20,
          {10, 20},
          {25, 25},
+         {{4, 3, 1}, 270, -180, 178, 278},
          {{10, Ring(b2, 4, 0) + Ring(b4, 3, 0) + Aim(b2, 1, {0})},
           {20, Ring(b2, 4, 8) + Ring(b4, 3, -12) + Aim(b2, 1, {0})}},
          {{"atk_angle", 16}, {"atk_angle2", 24}}},
@@ -104,9 +138,18 @@ std::vector<FormCase> ThirdFormCases() {
          12,
          {12},
          {25},
+         {{3, 2, 1}, 270, -180, 178, 270},
          {{12, Ring(b2, 3, 0) + Ring(b4, 2, -45) + Aim(b2, 1, {0})}},
          {{"atk_angle", 10}, {"atk_angle2", 60}}},
-        {m, 1, {{"atk_phase", 3}}, 36, {18, 36}, {25, 25}, {}, {{"atk_angle", 20}, {"atk_angle2", 30}}},
+        {m,
+         1,
+         {{"atk_phase", 3}},
+         36,
+         {18, 36},
+         {25, 25},
+         {{3, 2, 1}, 270, -180, 178, 280},
+         {},
+         {{"atk_angle", 20}, {"atk_angle2", 30}}},
         // Phases 4 to 6: a ring turned by atk_angle and an aimed group on the beat, a 120-step loop.
         {m,
          3,
@@ -114,6 +157,7 @@ std::vector<FormCase> ThirdFormCases() {
          120,
          beat,
          counts(13),
+         {{5, 3}, 270, -180, 178, 330},
          {{15, Ring(b4, 5, 0) + Aim(b2, 3, {0})}, {30, Ring(b4, 5, 6) + Aim(b2, 3, {0})}},
          {{"atk_angle", 66}, {"atk_timer", 0}}},
         {m,
@@ -122,6 +166,7 @@ std::vector<FormCase> ThirdFormCases() {
          15,
          {15},
          {13},
+         {{3, 2}, 270, -180, 178, 270},
          {{15, Ring(b4, 3, 0) + Aim(b2, 2, {0})}},
          {{"atk_angle", 8}}},
         {m,
@@ -130,15 +175,25 @@ std::vector<FormCase> ThirdFormCases() {
          30,
          {15, 30},
          {15, 15},
+         {{4, 3}, 270, -180, 178, 258},
          {{15, Ring(b4, 4, 0) + Aim(b2, 3, {-2, 0, 2})}, {30, Ring(b4, 4, -12) + Aim(b2, 3, {-2, 0, 2})}},
          {{"atk_angle", -24}}},
-        {m, 3, {{"atk_phase", 5}}, 120, beat, counts(15), {}, {{"atk_angle", -88}}},
+        {m,
+         3,
+         {{"atk_phase", 5}},
+         120,
+         beat,
+         counts(15),
+         {{5, 4}, 270, -180, 178, 190},
+         {},
+         {{"atk_angle", -88}}},
         {m,
          2,
          {{"atk_phase", 6}},
          120,
          beat,
          counts(16),
+         {{5}, 270, -180, 178, 60},
          {{15, Ring(b4, 5, 0) + Aim(b2, 5, {-3, -1, 1, 3})}},
          {{"atk_angle", 165}}},
         {m,
@@ -147,35 +202,14 @@ std::vector<FormCase> ThirdFormCases() {
          15,
          {15},
          {16},
+         {{5, 4}, 270, -180, 178, 270},
          {{15, Ring(b4, 5, 0) + Aim(b2, 4, {-3, -1, 1, 3})}},
          {{"atk_angle", 10}}},
     };
 }
 
-// The speeds and headings of each case's volleys, case by case.
-const Shape kThirdFormShapes[] = {
-    {{4, 3, 2}, 274.8735657, 0, 80, 274.8735657},     // obj_musashi3 dif 3 atk_phase=7
-    {{3, 2, 1}, 274.8735657, 0, 80, 274.8735657},     // obj_musashi3 dif 2 atk_phase=7
-    {{3, 2, 1}, 274.8735657, 0, 80, 274.8735657},     // obj_musashi3 dif 1 atk_phase=7
-    {{5, 4, 3, 2}, 274.8735657, 0, 80, 274.8735657},  // obj_musashi3 dif 3 atk_phase=1
-    {{4, 3, 2, 1}, 274.8735657, 0, 80, 274.8735657},  // obj_musashi3 dif 2 atk_phase=1
-    {{4, 3, 2, 1}, 274.8735657, 0, 80, 274.8735657},  // obj_musashi3 dif 1 atk_phase=1
-    {{5}, 314.9200134, -2, 2, 314.8735657},           // obj_musashi3 dif 3 atk_phase=2
-    {{3}, 314.9200134, -1, 1, 270},                   // obj_musashi3 dif 1 atk_phase=2
-    {{4}, 314.9200134, -2, 2, 314.8735657},           // obj_musashi3 dif 2 atk_phase=2
-    {{4, 3, 1}, 270, -180, 178, 278},                 // obj_musashi3 dif 3 atk_phase=3
-    {{3, 2, 1}, 270, -180, 178, 270},                 // obj_musashi3 dif 2 atk_phase=3 atk_angle2=45
-    {{3, 2, 1}, 270, -180, 178, 280},                 // obj_musashi3 dif 1 atk_phase=3
-    {{5, 3}, 270, -180, 178, 330},                    // obj_musashi3 dif 3 atk_phase=4
-    {{3, 2}, 270, -180, 178, 270},                    // obj_musashi3 dif 1 atk_phase=4
-    {{4, 3}, 270, -180, 178, 258},                    // obj_musashi3 dif 1 atk_phase=5
-    {{5, 4}, 270, -180, 178, 190},                    // obj_musashi3 dif 3 atk_phase=5
-    {{5}, 270, -180, 178, 60},                        // obj_musashi3 dif 2 atk_phase=6
-    {{5, 4}, 270, -180, 178, 270},                    // obj_musashi3 dif 3 atk_phase=6
-};
-
 TEST_F(StageFourBoss, TheThirdFormFiresEveryPatternFromItsGunAtEveryDifficulty) {
-    ExpectForms(ThirdFormCases(), kThirdFormShapes);
+    ExpectForms(ThirdFormCases());
 }
 
 TEST_F(StageFourBoss, TheThirdFormsGuardFanMeetsAShipLevelWithItOrAbove) {

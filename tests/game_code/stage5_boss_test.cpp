@@ -21,131 +21,16 @@ namespace {
 
 using StageFiveBoss = StageFourBoss;
 
-// The speeds and headings of each case's volleys, case by case.
-const Shape kFirstFormShapes[] = {
-    {{5}, 315.2003784, -4, 4, 315.2364502},    // obj_st5boss1 dif 3 atk_phase=1
-    {{4}, 315.2003784, -2, 2, 314.8615417},    // obj_st5boss1 dif 2 atk_phase=1
-    {{3}, 315.2003784, -2, 2, 314.8615417},    // obj_st5boss1 dif 1 atk_phase=1
-    {{5}, 315.2008057, -4, 4, 315.2008057},    // obj_st5boss1 dif 3 atk_phase=1 atk_timer=95
-    {{4, 3, 2, 5}, 270, -60, 60, 258},         // obj_st5boss1 dif 3 atk_phase=2
-    {{2, 1, 3}, 270, -60, 60, 250},            // obj_st5boss1 dif 2 atk_phase=2
-    {{2, 1, 3}, 350, -175, 140, 330},          // obj_st5boss1 dif 1 atk_phase=2 atk_angle=280
-    {{3, 4}, 270, -180, 150, 305},             // obj_st5boss1 dif 3 atk_phase=3
-    {{3, 4}, 270, -180, 150, 314.9137878},     // obj_st5boss1 dif 2 atk_phase=3
-    {{3, 4}, 270, -180, 150, 314.9178467},     // obj_st5boss1 dif 1 atk_phase=3
-    {{3}, 314.9178467, -30, 30, 314.9342041},  // obj_st5boss1 dif 3 atk_phase2=1
-    {{3}, 314.9178467, -30, 30, 314.9178467},  // obj_st5boss1 dif 2 atk_phase2=1
-    {{3}, 314.9260254, -30, 30, 314.9260254},  // obj_st5boss1 dif 1 atk_phase2=1
-    {{7, 3}, 0, -180, 160, 0},                 // obj_st5boss1 dif 3 atk_phase=10 atk_phase2=1 atk_timer2=32
-    {{7}, 270, 0, 0, 270},                     // obj_st5boss1 dif 3 atk_phase=4
-    {{5}, 270, 0, 0, 270},                     // obj_st5boss1 dif 2 atk_phase=4
-    {{3}, 270, 0, 0, 270},                     // obj_st5boss1 dif 1 atk_phase=4
-    {{7}, 245, 0, 50, 245},                    // obj_st5boss1 dif 3 atk_phase=5
-    {{5}, 245, 0, 50, 245},                    // obj_st5boss1 dif 2 atk_phase=5
-    {{3}, 245, 0, 50, 245},                    // obj_st5boss1 dif 1 atk_phase=5
-    {{7}, 226, 0, 88, 226},                    // obj_st5boss1 dif 3 atk_phase=6
-    {{5}, 226, 0, 88, 226},                    // obj_st5boss1 dif 2 atk_phase=6
-    {{4}, 226, 0, 88, 226},                    // obj_st5boss1 dif 1 atk_phase=6
-    {{7}, 204, 0, 132, 204},                   // obj_st5boss1 dif 3 atk_phase=7
-    {{5}, 204, 0, 132, 204},                   // obj_st5boss1 dif 2 atk_phase=7
-    {{4}, 204, 0, 132, 204},                   // obj_st5boss1 dif 1 atk_phase=7
-    {{7}, 160, -140, 154, 160},                // obj_st5boss1 dif 3 atk_phase=8
-    {{5}, 160, -140, 154, 160},                // obj_st5boss1 dif 2 atk_phase=8
-    {{4}, 160, -140, 154, 160},                // obj_st5boss1 dif 1 atk_phase=8
-    {{7}, 105, -151, 121, 105},                // obj_st5boss1 dif 3 atk_phase=9
-    {{5}, 105, -151, 121, 105},                // obj_st5boss1 dif 2 atk_phase=9
-    {{4}, 105, -151, 121, 105},                // obj_st5boss1 dif 1 atk_phase=9
-    {{7}, 0, -180, 160, 0},                    // obj_st5boss1 dif 3 atk_phase=10
-    {{5}, 0, -180, 160, 0},                    // obj_st5boss1 dif 2 atk_phase=10
-    {{4}, 0, -180, 160, 0},                    // obj_st5boss1 dif 1 atk_phase=10
-};
-
 TEST_F(StageFiveBoss, TheFirstFormFiresEveryPatternAtEveryDifficulty) {
-    ExpectForms(FirstFormCases(), kFirstFormShapes);
+    ExpectForms(FirstFormCases());
 }
-
-// The speeds and headings of each case's volleys, case by case.
-const Shape kSecondFormShapes[] = {
-    {{4, 5}, 315.3307495, -180, 90, 357.09552},     // obj_st5boss2 dif 3 atk_phase=1
-    {{4}, 315.3307495, -180, 90, 335.088501},       // obj_st5boss2 dif 2 atk_phase=1
-    {{3}, 315.3307495, -180, 90, 355.3377686},      // obj_st5boss2 dif 1 atk_phase=1
-    {{4}, 315.3311768, -180, 90, 315.3311768},      // obj_st5boss2 dif 3 atk_phase=1 atk_timer=40
-    {{5}, 260, 0, 20, 260},                         // obj_st5boss2 dif 3 atk_phase=2
-    {{5}, 260, 0, 20, 260},                         // obj_st5boss2 dif 1 atk_phase=2
-    {{4, 3}, 269.8587646, -15, 105, 269.8648682},   // obj_st5boss2 dif 3 atk_phase2=1
-    {{4, 3}, 224.8587646, -180, 165, 224.8587646},  // obj_st5boss2 dif 2 atk_phase2=1
-    {{3, 2}, 224.8587646, -180, 165, 224.8587646},  // obj_st5boss2 dif 1 atk_phase2=1
-    {{4.900000095, 4.800000191, 4.699999809, 4.599999905, 4.5, 5},
-     316.2110901,
-     -6.343780518,
-     4,
-     316.2184753},  // obj_st5boss2 dif 3 atk_phase=3
-    {{4.900000095, 4.800000191, 4.699999809, 4.599999905, 4.5, 5},
-     316.2160034,
-     -6.34375,
-     4,
-     316.2160034},  // obj_st5boss2 dif 2 atk_phase=3
-    {{3.900000095, 3.799999952, 3.700000048, 3.599999905, 3.5, 4},
-     316.2160034,
-     -6.34375,
-     4,
-     316.2160034},                               // obj_st5boss2 dif 1 atk_phase=3
-    {{4}, 260, -180, 170, 270},                  // obj_st5boss2 dif 3 atk_phase2=2
-    {{4}, 260, -180, 170, 300},                  // obj_st5boss2 dif 2 atk_phase2=2
-    {{2}, 260, -180, 170, 260},                  // obj_st5boss2 dif 1 atk_phase2=2
-    {{5}, 224.8607788, -180, 150, 224.8607788},  // obj_st5boss2 dif 3 atk_phase2=3
-    {{5}, 224.8607788, -180, 150, 224.8607788},  // obj_st5boss2 dif 2 atk_phase2=3
-    {{3}, 224.8607788, -180, 150, 224.8607788},  // obj_st5boss2 dif 1 atk_phase2=3
-    {{5}, 270, -120, 120, 254},                  // obj_st5boss2 dif 3 atk_phase=4
-    {{5}, 270, -120, 120, 237},                  // obj_st5boss2 dif 2 atk_phase=4
-    {{3}, 270, -120, 120, 270},                  // obj_st5boss2 dif 1 atk_phase=4
-    {{5}, 270, -120, 120, 224.8607788},          // obj_st5boss2 dif 3 atk_phase=4 atk_phase2=3
-};
 
 TEST_F(StageFiveBoss, TheSecondFormFiresEveryPatternAtEveryDifficulty) {
-    ExpectForms(SecondFormCases(), kSecondFormShapes);
+    ExpectForms(SecondFormCases());
 }
 
-// The speeds and headings of each case's volleys, case by case.
-const Shape kThirdFormShapes[] = {
-    {{4.800000191, 4.900000095, 5}, 270, 0, 0, 270},          // obj_st5boss3 dif 3 atk_phase=1
-    {{3.799999952, 3.900000095, 4}, 270, 0, 0, 270},          // obj_st5boss3 dif 2 atk_phase=1
-    {{2.799999952, 2.900000095, 3}, 270, 0, 0, 270},          // obj_st5boss3 dif 1 atk_phase=1
-    {{}, 0, 0, 0, 0},                                         // obj_st5boss3 dif 3 atk_phase=1 atk_timer=18
-    {{5}, 314.9848633, -90, 90, 314.9848633},                 // obj_st5boss3 dif 3 atk_phase2=1
-    {{5}, 314.9848633, -90, 90, 314.9848633},                 // obj_st5boss3 dif 2 atk_phase2=1
-    {{4}, 314.9828186, -90, 90, 314.9828186},                 // obj_st5boss3 dif 1 atk_phase2=1
-    {{3, 4}, 315.5248413, -35.54840088, 35, 315.5248413},     // obj_st5boss3 dif 3 atk_phase=2
-    {{1, 2}, 315.5248413, -45.54840088, 45, 315.5248413},     // obj_st5boss3 dif 2 atk_phase=2
-    {{1, 2}, 315.5227966, -45.54840088, 45, 315.5227966},     // obj_st5boss3 dif 1 atk_phase=2
-    {{4, 5}, 270, -180, 90, 282},                             // obj_st5boss3 dif 3 atk_phase=3
-    {{2}, 270, -180, 90, 285},                                // obj_st5boss3 dif 2 atk_phase=3
-    {{2}, 255, -180, 120, 255},                               // obj_st5boss3 dif 1 atk_phase=3 atk_angle=345
-    {{5}, 270, -180, 90, 255},                                // obj_st5boss3 dif 3 atk_phase2=2
-    {{4}, 270, -180, 90, 248},                                // obj_st5boss3 dif 2 atk_phase2=2
-    {{4}, 270, -180, 90, 270},                                // obj_st5boss3 dif 1 atk_phase2=2
-    {{3, 3.5, 4, 5}, 264.9950867, 0, 100, 264.9582825},       // obj_st5boss3 dif 3 atk_phase=4
-    {{4, 4.5, 5}, 264.9979553, 0, 100, 264.9946899},          // obj_st5boss3 dif 3 atk_phase=5
-    {{3, 3.5, 4, 5}, 264.9950867, 0, 100, 264.9889526},       // obj_st5boss3 dif 2 atk_phase=4
-    {{3, 3.5, 4, 5}, 264.9979553, 0, 100, 264.9979553},       // obj_st5boss3 dif 2 atk_phase=5
-    {{2, 2.5, 3, 3.5}, 264.993042, 0, 100, 264.993042},       // obj_st5boss3 dif 1 atk_phase=4
-    {{2, 2.5, 3, 3.5}, 264.9963074, -70, 170, 264.991394},    // obj_st5boss3 dif 1 atk_phase=5 atk_angle=40
-    {{5, 5.5}, 275.2090759, -0.4501953125, 80, 275.2090759},  // obj_st5boss3 dif 3 atk_phase=6
-    {{3, 2}, 275.2090759, -0.4501953125, 80, 275.2090759},    // obj_st5boss3 dif 2 atk_phase=6
-    {{3, 2}, 275.2070312, -0.4501953125, 80, 275.2070312},    // obj_st5boss3 dif 1 atk_phase=6
-    {{5}, 315.5351562, -0.5483703613, 0, 315.5289612},        // obj_st5boss3 dif 3 atk_phase2=3
-    {{4}, 315.5351562, -0.5483703613, 0, 315.5351562},        // obj_st5boss3 dif 2 atk_phase2=3
-    {{4}, 315.5310364, -0.5483703613, 0, 315.5310364},        // obj_st5boss3 dif 1 atk_phase2=3
-    {{4.800000191, 4.900000095, 5},
-     270,
-     -45.00613403,
-     134.993866,
-     270},             // obj_st5boss3 dif 3 atk_phase=1 atk_phase2=1 atk_timer2=22
-    {{}, 0, 0, 0, 0},  // obj_st5boss3 dif 3 atk_phase3=1
-};
-
 TEST_F(StageFiveBoss, TheThirdFormFiresEveryPatternAtEveryDifficulty) {
-    ExpectForms(ThirdFormCases(), kThirdFormShapes);
+    ExpectForms(ThirdFormCases());
 }
 
 // Each form's aim points, as offsets from the form.

@@ -16,10 +16,10 @@
 
 namespace {
 
-// From boot with the first ship, its lives raised so that it lasts; stage 3 begins 25,154 steps
-// into stage 1, and its first step is the run's last.
+// From boot with the first ship, its lives raised so that it lasts; stage 3 begins 25,133 steps
+// into stage 1, and the run goes on past it.
 const game_runs::RunScript kStage2PlayStart = game_runs::StartRun({.lives = 99});
-const long long kStage2PlaySteps = kStage2PlayStart.at(25155);
+const long long kStage2PlaySteps = kStage2PlayStart.at(25133) + game_runs::kStepsPastTheRoom;
 
 std::string Stage2PlayScript() {
     return kStage2PlayStart.script + std::to_string(kStage2PlayStart.at(20)) + " press z\n";
@@ -36,8 +36,10 @@ TEST(Stage2Play, HoldingTheShotFromTheSpawnClearsStageTwoIntoStageThreeHeadlessA
     const harness::RunResult drawn = second.get();
     EXPECT_EQ(headless.exitCode, 0) << headless.output;
     EXPECT_EQ(drawn.exitCode, 0) << drawn.output;
-    const std::string& trace = headless.trace;
-    EXPECT_EQ(trace.find("\nerror "), std::string::npos);
+    EXPECT_EQ(headless.trace.find("\nerror "), std::string::npos);
+    const std::string trace = game_runs::UpToRoom(headless.trace, "rm_stage2", "rm_stage3");
+    ASSERT_NE(trace, "") << "no stage 3 within " << game_runs::kStepsPastTheRoom << " steps of step "
+                         << kStage2PlayStart.at(25133);
     // From stage 2's room on: the controllers, enemies, bosses, wrecks and the ship's deaths; shots,
     // bullets and effects are left out.
     const std::string kept = game_runs::StageLines(
@@ -53,7 +55,7 @@ TEST(Stage2Play, HoldingTheShotFromTheSpawnClearsStageTwoIntoStageThreeHeadlessA
         at = kept.find(mark, at);
         ASSERT_NE(at, std::string::npos) << mark << "\n" << kept;
     }
-    EXPECT_EQ(harness::FirstDifference(trace, drawn.trace), "");
+    EXPECT_EQ(harness::FirstDifference(headless.trace, drawn.trace), "");
     const std::string fixture = std::string(TEST_FIXTURES_DIR) + "/stage2_play/trace.txt";
     if (std::getenv("STAGE2_PLAY_WRITE") != nullptr) std::ofstream(fixture, std::ios::binary) << kept;
     EXPECT_EQ(harness::FirstDifferingState(kept, harness::ReadWholeFile(fixture), trace), "");

@@ -20,9 +20,10 @@
 namespace {
 
 // The stage clear comes 18,761 steps into the stage and the run's end 161 steps later; the shot is
-// let go, then SHOT goes back to the title, whose room begins 19,006 steps into the stage.
+// let go, then SHOT goes back to the title, whose room begins 19,006 steps into the stage; the run
+// goes on past it.
 const game_runs::RunScript kStage3PlayStart = game_runs::StartRun({.stage = 3, .lives = 99});
-const long long kStage3PlaySteps = kStage3PlayStart.at(19007);
+const long long kStage3PlaySteps = kStage3PlayStart.at(19006) + game_runs::kStepsPastTheRoom;
 
 std::string Stage3PlayScript() {
     std::string script = kStage3PlayStart.script + std::to_string(kStage3PlayStart.at(20)) + " press z\n";
@@ -53,7 +54,10 @@ TEST(Stage3Play, HoldingTheShotFromTheSpawnClearsTheStageThroughEveryBossFormHea
     EXPECT_EQ(headless.exitCode, 0);
     EXPECT_EQ(drawn.exitCode, 0);
     EXPECT_EQ(headless.trace.find("\nerror "), std::string::npos);
-    const std::string kept = StageObjects(headless.trace);
+    const std::string upToTitle = game_runs::UpToRoom(headless.trace, "rm_stage3", "rm_menu");
+    ASSERT_NE(upToTitle, "") << "no title within " << game_runs::kStepsPastTheRoom << " steps of step "
+                             << kStage3PlayStart.at(19006);
+    const std::string kept = StageObjects(upToTitle);
     // Every form in turn, each ending in its wreck; then the clear, the run's end and the title.
     size_t at = 0;
     for (const char* mark : {" rm_stage3\n", "create", " obj_battleship ", " obj_batfried ",
@@ -66,7 +70,7 @@ TEST(Stage3Play, HoldingTheShotFromTheSpawnClearsTheStageThroughEveryBossFormHea
     EXPECT_EQ(harness::FirstDifference(headless.trace, drawn.trace), "");
     const std::string fixture = std::string(TEST_FIXTURES_DIR) + "/stage3_play/trace.txt";
     if (std::getenv("STAGE3_PLAY_WRITE") != nullptr) std::ofstream(fixture, std::ios::binary) << kept;
-    EXPECT_EQ(harness::FirstDifferingState(kept, harness::ReadWholeFile(fixture), headless.trace), "");
+    EXPECT_EQ(harness::FirstDifferingState(kept, harness::ReadWholeFile(fixture), upToTitle), "");
 }
 
 }  // namespace

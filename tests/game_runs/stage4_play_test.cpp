@@ -21,9 +21,9 @@ namespace {
 
 // From boot to stage 4 with the first ship, its lives raised so that it lasts. The stage clear comes
 // 15,900 steps into the stage and the game over 161 steps later; the shot let go and tapped again
-// there returns to the title, whose room begins 16,302 steps into the stage.
+// there returns to the title, whose room begins 16,302 steps into the stage; the run goes on past it.
 const game_runs::RunScript kStage4PlayStart = game_runs::StartRun({.stage = 4, .lives = 99});
-const long long kStage4PlaySteps = kStage4PlayStart.at(16303);
+const long long kStage4PlaySteps = kStage4PlayStart.at(16302) + game_runs::kStepsPastTheRoom;
 
 std::string Stage4PlayScript() {
     return kStage4PlayStart.script + std::to_string(kStage4PlayStart.at(20)) + " press z\n" +
@@ -71,13 +71,17 @@ TEST(Stage4Play, FromStageSelectTheHeldShotClearsTheStageThroughTheBossFormsHead
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(shown.exitCode, 0) << shown.output;
     EXPECT_TRUE(game_runs::LinesStartingWith(run.trace, "error ").empty()) << run.trace;
-    const std::string kept = Stage4PlayStageObjects(run.trace);
+    const std::string upToTitle = game_runs::UpToRoom(run.trace, "rm_stage4", "rm_menu");
+    ASSERT_NE(upToTitle, "") << "no title within " << game_runs::kStepsPastTheRoom << " steps of step "
+                             << kStage4PlayStart.at(16302);
+    const std::string kept = Stage4PlayStageObjects(upToTitle);
 
-    const std::vector<std::string> rooms = game_runs::LinesStartingWith(run.trace, "room ");
+    // The rooms before the title's, which ends the kept trace.
+    std::vector<std::string> rooms = game_runs::LinesStartingWith(upToTitle, "room ");
+    rooms.pop_back();
     const std::vector<std::string> expected = {
         "room 0 rm_init", "room 0 rm_menu", "room 161 rm_shipselect",
-        "room " + std::to_string(kStage4PlayStart.begins) + " rm_stage4",
-        "room " + std::to_string(kStage4PlaySteps - 1) + " rm_menu"};
+        "room " + std::to_string(kStage4PlayStart.begins) + " rm_stage4"};
     EXPECT_EQ(rooms, expected);
     // Each form is shot down and hands over to the next beside its wrecks, each wreck blinks out,
     // then come the stage clear and the end of the one-stage run.
@@ -88,11 +92,11 @@ TEST(Stage4Play, FromStageSelectTheHeldShotClearsTheStageThroughTheBossFormsHead
         "destroy obj_musashi2",     "destroy obj_musashi2body", "destroy obj_bfo2bottomfried",
         "destroy obj_bfo2topfried", "create obj_musashifried",  "destroy obj_musashi3",
         "destroy obj_musashifried", "create obj_ctrl_clear",    "create obj_ctrl_gameover"};
-    EXPECT_EQ(Stage4Chain(run.trace), chain) << kept;
+    EXPECT_EQ(Stage4Chain(upToTitle), chain) << kept;
     EXPECT_EQ(harness::FirstDifference(run.trace, shown.trace), "");
     const std::string fixture = std::string(TEST_FIXTURES_DIR) + "/stage4_play/trace.txt";
     if (std::getenv("STAGE4_PLAY_WRITE") != nullptr) std::ofstream(fixture, std::ios::binary) << kept;
-    EXPECT_EQ(harness::FirstDifferingState(kept, harness::ReadWholeFile(fixture), run.trace), "");
+    EXPECT_EQ(harness::FirstDifferingState(kept, harness::ReadWholeFile(fixture), upToTitle), "");
 }
 
 }  // namespace

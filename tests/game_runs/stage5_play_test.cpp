@@ -22,9 +22,9 @@ namespace {
 
 // The boss comes 7,555 steps into the stage, the stage clear 16,910 steps in and the run's end 161
 // steps later; the shot is let go, then SHOT goes back to the title, whose room begins 17,322 steps
-// into the stage.
+// into the stage; the run goes on past it.
 const game_runs::RunScript kStage5PlayStart = game_runs::StartRun({.stage = 5, .lives = 99});
-const long long kStage5PlaySteps = kStage5PlayStart.at(17323);
+const long long kStage5PlaySteps = kStage5PlayStart.at(17322) + game_runs::kStepsPastTheRoom;
 
 std::string Stage5PlayScript() {
     std::string script = kStage5PlayStart.script + std::to_string(kStage5PlayStart.at(20)) + " press z\n";
@@ -60,7 +60,10 @@ TEST(Stage5Play, HoldingTheShotFromTheSpawnClearsTheStageThroughEveryBossFormHea
     EXPECT_EQ(headless.exitCode, 0);
     EXPECT_EQ(drawn.exitCode, 0);
     EXPECT_EQ(headless.trace.find("\nerror "), std::string::npos);
-    const std::string kept = Stage5PlayStageObjects(headless.trace);
+    const std::string upToTitle = game_runs::UpToRoom(headless.trace, "rm_stage5", "rm_menu");
+    ASSERT_NE(upToTitle, "") << "no title within " << game_runs::kStepsPastTheRoom << " steps of step "
+                             << kStage5PlayStart.at(17322);
+    const std::string kept = Stage5PlayStageObjects(upToTitle);
     // The warning's page, then each form hands over beside its wreck with the next form and a
     // dialogue page; the last leaves its wreck and the closing page; then the clear and the run's end.
     const std::vector<std::string> chain = {
@@ -77,7 +80,7 @@ TEST(Stage5Play, HoldingTheShotFromTheSpawnClearsTheStageThroughEveryBossFormHea
     EXPECT_EQ(harness::FirstDifference(headless.trace, drawn.trace), "");
     const std::string fixture = std::string(TEST_FIXTURES_DIR) + "/stage5_play/trace.txt";
     if (std::getenv("STAGE5_PLAY_WRITE") != nullptr) std::ofstream(fixture, std::ios::binary) << kept;
-    EXPECT_EQ(harness::FirstDifferingState(kept, harness::ReadWholeFile(fixture), headless.trace), "");
+    EXPECT_EQ(harness::FirstDifferingState(kept, harness::ReadWholeFile(fixture), upToTitle), "");
 }
 
 }  // namespace

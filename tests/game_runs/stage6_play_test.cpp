@@ -22,9 +22,9 @@ namespace {
 
 // From boot to stage 6 with the first ship, its lives raised so that it lasts. The stage clear comes
 // 19,956 steps into the stage and the game over 161 steps later; the shot let go and tapped again
-// there returns to the title.
+// there returns to the title, whose room begins 20,358 steps into the stage; the run goes on past it.
 const game_runs::RunScript kStage6PlayStart = game_runs::StartRun({.stage = 6, .lives = 99});
-const long long kStage6PlaySteps = kStage6PlayStart.at(20359);
+const long long kStage6PlaySteps = kStage6PlayStart.at(20358) + game_runs::kStepsPastTheRoom;
 
 std::string Stage6PlayScript() {
     return kStage6PlayStart.script + std::to_string(kStage6PlayStart.at(20)) + " press z\n" +
@@ -59,13 +59,17 @@ TEST(Stage6Play, FromStageSelectTheHeldShotClearsTheStageThroughTheMidBossAndBot
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(shown.exitCode, 0) << shown.output;
     EXPECT_TRUE(game_runs::LinesStartingWith(run.trace, "error ").empty());
-    const std::string kept = Stage6PlayStageObjects(run.trace);
+    const std::string upToTitle = game_runs::UpToRoom(run.trace, "rm_stage6", "rm_menu");
+    ASSERT_NE(upToTitle, "") << "no title within " << game_runs::kStepsPastTheRoom << " steps of step "
+                             << kStage6PlayStart.at(20358);
+    const std::string kept = Stage6PlayStageObjects(upToTitle);
 
-    const std::vector<std::string> rooms = game_runs::LinesStartingWith(run.trace, "room ");
+    // The rooms before the title's, which ends the kept trace.
+    std::vector<std::string> rooms = game_runs::LinesStartingWith(upToTitle, "room ");
+    rooms.pop_back();
     const std::vector<std::string> expected = {
         "room 0 rm_init", "room 0 rm_menu", "room 161 rm_shipselect",
-        "room " + std::to_string(kStage6PlayStart.begins) + " rm_stage6",
-        "room " + std::to_string(kStage6PlaySteps - 1) + " rm_menu"};
+        "room " + std::to_string(kStage6PlayStart.begins) + " rm_stage6"};
     EXPECT_EQ(rooms, expected);
     // The mid-boss is shot down and its wreck falls away; the boss comes after the warning, its
     // first form is shot down into the second under the dialogue, the second into the last page;
@@ -78,11 +82,11 @@ TEST(Stage6Play, FromStageSelectTheHeldShotClearsTheStageThroughTheMidBossAndBot
         "destroy obj_ctrl_bosstext", "create obj_onishin2fried",  "create obj_ctrl_bosstext",
         "destroy obj_onishin2",      "destroy obj_onishin2fried", "destroy obj_ctrl_bosstext",
         "create obj_ctrl_clear",     "create obj_ctrl_gameover"};
-    EXPECT_EQ(Stage6PlayChain(run.trace), chain) << kept;
+    EXPECT_EQ(Stage6PlayChain(upToTitle), chain) << kept;
     EXPECT_EQ(harness::FirstDifference(run.trace, shown.trace), "");
     const std::string fixture = std::string(TEST_FIXTURES_DIR) + "/stage6_play/trace.txt";
     if (std::getenv("STAGE6_PLAY_WRITE") != nullptr) std::ofstream(fixture, std::ios::binary) << kept;
-    EXPECT_EQ(harness::FirstDifferingState(kept, harness::ReadWholeFile(fixture), run.trace), "");
+    EXPECT_EQ(harness::FirstDifferingState(kept, harness::ReadWholeFile(fixture), upToTitle), "");
 }
 
 }  // namespace

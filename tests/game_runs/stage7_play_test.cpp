@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <future>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,10 +22,10 @@ namespace {
 // From boot to the final stage with the first ship in expert mode, its lives raised so that it
 // lasts. The first form comes 400 steps into the stage; the stage clear comes 14,175 steps in and
 // the completed game's screen 161 steps later; the shot let go and tapped again there returns to
-// the title, whose room begins 14,502 steps into the stage.
+// the title, whose room begins 14,502 steps into the stage; the run goes on past it.
 const game_runs::RunScript kStage7PlayStart =
     game_runs::StartRun({.ship = 1, .expert = true, .stage = 7, .lives = 99});
-const long long kStage7PlaySteps = kStage7PlayStart.at(14503);
+const long long kStage7PlaySteps = kStage7PlayStart.at(14502) + game_runs::kStepsPastTheRoom;
 
 // The dialogue after each form: its page, read the step after the form ends.
 const long long kPages[] = {kStage7PlayStart.at(3327), kStage7PlayStart.at(8072), kStage7PlayStart.at(13876)};
@@ -63,18 +62,19 @@ TEST(Stage7Play, FromStageSelectTheHeldShotBeatsTheThreeFormsAndEndsTheGameHeadl
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(shown.exitCode, 0) << shown.output;
     EXPECT_EQ(run.trace.find("\nerror "), std::string::npos) << run.trace;
+    const std::string upToTitle = game_runs::UpToRoom(run.trace, "rm_stage7", "rm_menu");
+    ASSERT_NE(upToTitle, "") << "no title within " << game_runs::kStepsPastTheRoom << " steps of step "
+                             << kStage7PlayStart.at(14502);
     const std::string kept = game_runs::StageLines(
-        run.trace,
+        upToTitle,
         {"obj_ctrl_", "obj_rakuga", "obj_warp_", "obj_enpowerup", "obj_enbomb", "obj_player_dead"});
 
-    std::vector<std::string> rooms;
-    std::istringstream in(run.trace);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("room ", 0) == 0) rooms.push_back(line);
+    // The rooms before the title's, which ends the kept trace.
+    std::vector<std::string> rooms = game_runs::LinesStartingWith(upToTitle, "room ");
+    rooms.pop_back();
     const std::vector<std::string> expected = {
         "room 0 rm_init", "room 0 rm_menu", "room 161 rm_shipselect",
-        "room " + std::to_string(kStage7PlayStart.begins) + " rm_stage7",
-        "room " + std::to_string(kStage7PlaySteps - 1) + " rm_menu"};
+        "room " + std::to_string(kStage7PlayStart.begins) + " rm_stage7"};
     EXPECT_EQ(rooms, expected);
     // Each form is shot down: the first leaves its wreck and the second, the second the last, which
     // opens the warp when its dialogue lets it go; then the clear, the completed game and the title.
@@ -84,7 +84,7 @@ TEST(Stage7Play, FromStageSelectTheHeldShotBeatsTheThreeFormsAndEndsTheGameHeadl
         "destroy obj_rakuga2",     "create obj_warp_gen",     "create obj_warp_bkg",
         "destroy obj_rakugafinal", "create obj_ctrl_clear",   "create obj_ctrl_gameover",
         "destroy obj_warp_bkg",    "destroy obj_warp_gen"};
-    EXPECT_EQ(game_runs::Comings(run.trace, {"obj_rakuga", "obj_warp_gen", "obj_warp_bkg", "obj_ctrl_clear",
+    EXPECT_EQ(game_runs::Comings(upToTitle, {"obj_rakuga", "obj_warp_gen", "obj_warp_bkg", "obj_ctrl_clear",
                                              "obj_ctrl_gameover"}),
               chain)
         << kept;
@@ -94,7 +94,7 @@ TEST(Stage7Play, FromStageSelectTheHeldShotBeatsTheThreeFormsAndEndsTheGameHeadl
     EXPECT_EQ(harness::FirstDifference(run.trace, shown.trace), "");
     const std::string fixture = std::string(TEST_FIXTURES_DIR) + "/stage7_play/trace.txt";
     if (std::getenv("STAGE7_PLAY_WRITE") != nullptr) std::ofstream(fixture, std::ios::binary) << kept;
-    EXPECT_EQ(harness::FirstDifferingState(kept, harness::ReadWholeFile(fixture), run.trace), "");
+    EXPECT_EQ(harness::FirstDifferingState(kept, harness::ReadWholeFile(fixture), upToTitle), "");
 }
 
 }  // namespace

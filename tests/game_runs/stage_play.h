@@ -40,6 +40,32 @@ inline harness::RunResult PlaySmall(const std::string& script, long long steps, 
     return result;
 }
 
+// A stage play runs this many steps past the step where the next room is expected to begin, and
+// keeps its trace only up to that room's start (UpToRoom): a boss that falls a few steps sooner or
+// later moves the kept trace's last step, not the run's end.
+inline constexpr long long kStepsPastTheRoom = 300;
+
+// The trace's lines up to the step that enters `room` after `from` was entered, that step's own
+// lines included; "" when the run never enters it.
+inline std::string UpToRoom(const std::string& trace, const std::string& from, const std::string& room) {
+    std::istringstream in(trace);
+    std::string line, kept;
+    bool entered = false;
+    long long at = -1;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string what, name;
+        long long step = 0;
+        words >> what >> step >> name;
+        if (at >= 0 && step > at) return kept;
+        kept += line + "\n";
+        if (what != "room") continue;
+        if (entered && name == room && at < 0) at = step;
+        entered = entered || name == from;
+    }
+    return at >= 0 ? kept : "";
+}
+
 // From the trace's line that enters `room` on (the whole trace when `room` is empty): the rooms,
 // watches, errors, the play state's digests and the end, and the comings and goings of the objects
 // whose names start with one of the prefixes.
