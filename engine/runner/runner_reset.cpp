@@ -1,5 +1,6 @@
 #include "engine/runner/runner_reset.h"
 
+#include "engine/base/ini_file.h"
 #include "engine/base/memory_manager.h"
 #include "engine/runner/runner_state.h"
 #include "engine/runner/texture_device.h"
