@@ -1,9 +1,9 @@
 #pragma once
 // Where the unit tests find the build's programs, libraries and files and the source tree's
 // fixtures, and what kind of build it is. The paths are compiled into one source of their own
-// (test_paths.cpp, given them by the build), so that no other object of the tests holds the checkout's folder
-// and the compiler cache serves those in any checkout. The build includes this header in every source of the
-// unit tests.
+// (test_paths.cpp, given them by the build), so that no other object of the tests holds the
+// checkout's folder and the compiler cache serves those in any checkout. The build includes this
+// header in every source of the unit tests.
 
 namespace test_paths {
 extern const char* const kGameForm;

@@ -171,8 +171,7 @@ std::string WatchedOnStart(const std::string& trace, const std::string& what) {
 harness::RunOptions LostRunOfACopy(int extraDowns) {
     harness::RunOptions run;
     run.script = "1 watch global.coins\n" + game_runs::LostRunScript(extraDowns) +
-                 std::to_string(game_runs::kLostRunStart.at(game_runs::kContinueOpens + 1)) +
-                 " watch global.coins\n";
+                 std::to_string(game_runs::kLostRunStart.at(game_runs::kContinueOpens + 1)) + " watch global.coins\n";
     run.steps = game_runs::kLostRunStart.at(game_runs::kContinueOpens + 230);
     run.ownProgramFolder = true;
     run.saveFiles = {{game_runs::kHiscoreFile, game_runs::ModestHiscores()}};
