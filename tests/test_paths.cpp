@@ -18,4 +18,9 @@ const char* const kRenameRefusal = PATH_OF_RENAME_REFUSAL;
 const char* const kClockStep = PATH_OF_CLOCK_STEP;
 const char* const kMusic = PATH_OF_MUSIC;
 const char* const kXWindowTool = PATH_OF_X_WINDOW_TOOL;
+#if defined(__SANITIZE_ADDRESS__)
+const bool kAddressSanitizer = true;
+#else
+const bool kAddressSanitizer = false;
+#endif
 }  // namespace test_paths

@@ -1,8 +1,9 @@
 #pragma once
 // Where the unit tests find the build's programs, libraries and files and the source tree's
-// fixtures. The paths are compiled into one source of their own (test_paths.cpp, given them by the
-// build), so that no other object of the tests holds the checkout's folder and the compiler cache
-// serves those in any checkout. The build includes this header in every source of the unit tests.
+// fixtures, and what kind of build it is. The paths are compiled into one source of their own
+// (test_paths.cpp, given them by the build), so that no other object of the tests holds the
+// checkout's folder and the compiler cache serves those in any checkout. The build includes this
+// header in every source of the unit tests.
 
 namespace test_paths {
 extern const char* const kGameForm;
@@ -21,6 +22,9 @@ extern const char* const kRenameRefusal;
 extern const char* const kClockStep;
 extern const char* const kMusic;
 extern const char* const kXWindowTool;
+// Whether this build's programs and libraries are the address sanitizer's. The other test sources
+// ask this at run time: a sanitizer build may link the plain build's objects of them.
+extern const bool kAddressSanitizer;
 }  // namespace test_paths
 
 #define GAME_FORM_PATH (test_paths::kGameForm)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test, then runs the unit tests again in
-# an address- and undefined-behaviour-sanitizer build.
+# an address- and undefined-behaviour-sanitizer build of the engine, the game and the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -48,8 +48,11 @@ report_stage "tests"
 
 sanitize_dir=${SANITIZE_BUILD_DIR:-build-sanitize}
 # The art, sounds, music and packed game are the plain build's: made once, not again by the slower
-# sanitized tools.
-cmake -S . -B "$sanitize_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DGENERATED_FROM="$(cd "$build_dir" && pwd)"
+# sanitized tools. So are the objects of the test programs' own sources, linked here with the
+# sanitized engine, game and platform layer: the sanitizers check those, not the test code.
+plain_dir=$(cd "$build_dir" && pwd)
+cmake -S . -B "$sanitize_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DGENERATED_FROM="$plain_dir" \
+  -DTEST_OBJECTS_FROM="$plain_dir"
 cmake --build "$sanitize_dir" --target sanitized_tests
 report_stage "sanitizer build"
 python3 tools/check_test_timeouts.py "$sanitize_dir"

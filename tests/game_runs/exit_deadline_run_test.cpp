@@ -16,9 +16,8 @@
 namespace {
 
 TEST(ExitDeadlineRun, TheEndEndsWithinItsDeadlineWhenTheWallClockStepsBack) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the clock library cannot be preloaded before the sanitizer's runtime";
-#endif
+    if (test_paths::kAddressSanitizer)
+        GTEST_SKIP() << "the clock library cannot be preloaded before the sanitizer's runtime";
     const struct {
         const char* name;
         const char* step;  // seconds

@@ -22,12 +22,10 @@ harness::RunResult FirstMinute(bool drawn) {
     options.script =
         harness::ReadWholeFile(std::string(TEST_FIXTURES_DIR) + "/first_minute/first_minute.play");
     options.drawn = drawn;
-#if !defined(__SANITIZE_ADDRESS__)
     // The watch library cannot be preloaded before the sanitizer's runtime.
-    if (drawn)
+    if (drawn && !test_paths::kAddressSanitizer)
         options.environment = {std::string("LD_PRELOAD=") + SHADER_WATCH_PATH,
                                "MESA_SHADER_CACHE_DISABLE=true"};
-#endif
     options.ownProgramFolder = true;
     options.timeLimit = harness::kLongPlayLimit;
     return harness::Run(options);

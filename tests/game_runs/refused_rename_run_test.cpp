@@ -39,9 +39,8 @@ struct Refusal {
 class RefusedRenameRun : public ::testing::TestWithParam<Refusal> {
 protected:
     void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-        GTEST_SKIP() << "the refusing library cannot be preloaded before the sanitizer's runtime";
-#endif
+        if (test_paths::kAddressSanitizer)
+            GTEST_SKIP() << "the refusing library cannot be preloaded before the sanitizer's runtime";
     }
 
     // A run of its own program folder on the refusing file system.
@@ -127,9 +126,8 @@ TEST_P(RefusedRenameRun, TwoAndThreeCopiesSavingAtOnceKeepEveryEntryAndCoins) {
 // Where no rename of the save files goes through at all, the game over says the save failed, and so
 // does standard error, once for each file.
 TEST(FailedSaveRun, AGameOverThatCannotSaveSaysSoOnScreenAndOnStandardError) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the refusing library cannot be preloaded before the sanitizer's runtime";
-#endif
+    if (test_paths::kAddressSanitizer)
+        GTEST_SKIP() << "the refusing library cannot be preloaded before the sanitizer's runtime";
     harness::RunOptions lost;
     lost.ownProgramFolder = true;
     // A progress file of nothing earned yet, so that the game over's is the only save of it.
@@ -178,9 +176,8 @@ bool StopInsideTheHiscoreSave(pid_t pid) {
 // (the second's displaced) and is killed right then. The next start finds the second's entry and
 // coins: the first copy's unsaved entry is all that goes.
 TEST(KilledSaveRun, ACopyKilledRightAfterItsSwapTakesNoOtherCopysFileWithIt) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the refusing library cannot be preloaded before the sanitizer's runtime";
-#endif
+    if (test_paths::kAddressSanitizer)
+        GTEST_SKIP() << "the refusing library cannot be preloaded before the sanitizer's runtime";
     std::string pattern = (fs::temp_directory_path() / "killed_save_XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     const fs::path root = pattern;
@@ -244,9 +241,8 @@ TEST(KilledSaveRun, ACopyKilledRightAfterItsSwapTakesNoOtherCopysFileWithIt) {
 // stays held, as a copy does when another holds it too long) on a disk whose flushes take a third of
 // a second: every entry and every coin is in the files at the end.
 TEST(UnlockedSaveRun, FourCopiesWithoutTheLockOnASlowDiskKeepEveryEntryAndCoin) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the refusing library cannot be preloaded before the sanitizer's runtime";
-#endif
+    if (test_paths::kAddressSanitizer)
+        GTEST_SKIP() << "the refusing library cannot be preloaded before the sanitizer's runtime";
     const char* strace = "/usr/bin/strace";
     if (::access(strace, X_OK) != 0) GTEST_SKIP() << "strace is not installed";
     const std::string before = std::to_string(kLostRunStart.at(kContinueOpens + 1));

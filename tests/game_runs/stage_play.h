@@ -28,12 +28,10 @@ inline harness::RunResult PlaySmall(const std::string& script, long long steps, 
     options.saveFiles = std::move(saveFiles);
     options.timeLimit = harness::kLongPlayLimit;
     options.saveFiles.push_back({kConfigFile, kSmallWindow});
-#if !defined(__SANITIZE_ADDRESS__)
     // The watch library cannot be preloaded before the sanitizer's runtime.
-    if (drawn)
+    if (drawn && !test_paths::kAddressSanitizer)
         options.environment = {std::string("LD_PRELOAD=") + SHADER_WATCH_PATH,
                                "MESA_SHADER_CACHE_DISABLE=true"};
-#endif
     harness::RunResult result = harness::Run(options);
     EXPECT_EQ(result.output.find("shader watch: compiled after the first frame"), std::string::npos)
         << result.output;

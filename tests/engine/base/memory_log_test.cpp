@@ -118,12 +118,8 @@ TEST_F(MemoryLogTest, FileStartsEmptyAndReallocLogsAllocThenFree) {
     EXPECT_TRUE(ReadLog().empty());
     void* p = MemAlloc(10, __FILE__, __LINE__, false);
     // Within the block's room: its class, or under the address sanitizer the size asked.
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr size_t kWithin = 10;
-#else
-    constexpr size_t kWithin = 12;
-#endif
-    void* same = MemRealloc(p, kWithin, __FILE__, __LINE__);
+    const size_t within = test_paths::kAddressSanitizer ? 10 : 12;
+    void* same = MemRealloc(p, within, __FILE__, __LINE__);
     void* moved = MemRealloc(same, 100, __FILE__, __LINE__);
     MemFree(moved);
     MemLog_Close();

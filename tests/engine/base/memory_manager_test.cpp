@@ -17,11 +17,9 @@ namespace {
 
 // Under the address sanitizer small blocks come from the heap, one by one, of exactly the size
 // asked, and a freed one is not handed out again at once.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
+bool Sanitized() {
+    return test_paths::kAddressSanitizer;
+}
 
 size_t ClassSize(size_t size) {
     size_t capacity = 8;
@@ -31,7 +29,7 @@ size_t ClassSize(size_t size) {
 
 // The bytes a small block of the asked size may use.
 size_t Usable(size_t size) {
-    return kSanitized ? size : ClassSize(size);
+    return Sanitized() ? size : ClassSize(size);
 }
 
 // Messages reach the debug console, on standard error, as they do once the program has started.
@@ -57,7 +55,7 @@ TEST(MemoryManagerTest, ZeroSizeAndNull) {
 }
 
 TEST(MemoryManagerTest, FreedPoolBlockIsReusedFirst) {
-    if (kSanitized) GTEST_SKIP() << "small blocks come from the heap under the address sanitizer";
+    if (Sanitized()) GTEST_SKIP() << "small blocks come from the heap under the address sanitizer";
     struct Case {
         size_t first;
         size_t second;
@@ -87,7 +85,7 @@ TEST(MemoryManagerTest, ZeroClearsTheWholeClass) {
     std::memset(dirty, 0xAB, Usable(60));
     MemFree(dirty);
     void* clean = MemAlloc(40, __FILE__, __LINE__, true);
-    if (!kSanitized) {
+    if (!Sanitized()) {
         ASSERT_EQ(clean, dirty);
     }
     EXPECT_TRUE(AllBytes(clean, Usable(40), 0));
@@ -98,7 +96,7 @@ TEST(MemoryManagerTest, ReallocKeepsAddressWithinCapacity) {
     auto* p = static_cast<uint8_t*>(MemAlloc(10, __FILE__, __LINE__, true));
     for (int i = 0; i < 10; ++i) p[i] = uint8_t(i + 1);
     auto* within = static_cast<uint8_t*>(MemRealloc(p, 16, __FILE__, __LINE__));
-    if (!kSanitized) {
+    if (!Sanitized()) {
         EXPECT_EQ(within, p);
     }
     p = within;
@@ -115,7 +113,7 @@ TEST(MemoryManagerTest, ReallocKeepsAddressWithinCapacity) {
 
 // A block's class is its own pool's, whichever pool's block was looked at before it.
 TEST(MemoryManagerTest, EachBlockKeepsItsClassWhenBlocksOfOtherClassesComeBetween) {
-    if (kSanitized) GTEST_SKIP() << "small blocks come from the heap under the address sanitizer";
+    if (Sanitized()) GTEST_SKIP() << "small blocks come from the heap under the address sanitizer";
     void* small = MemAlloc(8, __FILE__, __LINE__, false);
     void* large = MemAlloc(200, __FILE__, __LINE__, false);
     for (int round = 0; round < 2; ++round) {
@@ -280,33 +278,32 @@ TEST(MemoryManagerTest, BatchHoldsTheLockUntilItsEnd) {
     EXPECT_EQ(CaptureTotal(), before);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+// A one-byte write through the C library's memset, which the sanitizer checks wherever it is called
+// from: this source may be compiled without the sanitizer's checks of its own accesses.
+void WriteByte(void* at) {
+    void* (*volatile set)(void*, int, size_t) = std::memset;
+    set(at, 1, 1);
+}
+
 // The sanitizer sees every small block: a use after its free, a write one byte past the size asked
 // (inside its class) and a write past its class are reported.
 TEST(MemoryManagerDeathTest, SmallBlockFaultsAreReportedUnderTheAddressSanitizer) {
+    if (!Sanitized()) GTEST_SKIP() << "only the address sanitizer reports these";
     for (size_t size : {1u, 20u, 100u, 256u}) {
         SCOPED_TRACE(size);
         EXPECT_DEATH(
             {
-                auto* p = static_cast<volatile uint8_t*>(MemAlloc(size, __FILE__, __LINE__, true));
-                MemFree(const_cast<uint8_t*>(p));
-                p[0] = 1;
+                auto* p = static_cast<uint8_t*>(MemAlloc(size, __FILE__, __LINE__, true));
+                MemFree(p);
+                WriteByte(p);
             },
             "heap-use-after-free");
+        EXPECT_DEATH(WriteByte(static_cast<uint8_t*>(MemAlloc(size, __FILE__, __LINE__, true)) + size),
+                     "heap-buffer-overflow");
         EXPECT_DEATH(
-            {
-                auto* p = static_cast<volatile uint8_t*>(MemAlloc(size, __FILE__, __LINE__, true));
-                p[size] = 1;
-            },
-            "heap-buffer-overflow");
-        EXPECT_DEATH(
-            {
-                auto* p = static_cast<volatile uint8_t*>(MemAlloc(size, __FILE__, __LINE__, true));
-                p[ClassSize(size)] = 1;
-            },
+            WriteByte(static_cast<uint8_t*>(MemAlloc(size, __FILE__, __LINE__, true)) + ClassSize(size)),
             "heap-buffer-overflow");
     }
 }
-#endif
 
 }  // namespace

@@ -6,12 +6,25 @@
 #include <cstdint>
 
 #include "engine/code/crc32.h"
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
 #include "tests/engine/code/error_capture.h"
 
+// The leak checker's switch, where the program has one: the same object links with and without it.
+extern "C" void __lsan_disable() __attribute__((weak));
+extern "C" void __lsan_enable() __attribute__((weak));
+
 namespace {
+
+// Blocks allocated while one lives are not reported as leaks.
+struct LeaksIgnored {
+    LeaksIgnored() {
+        if (__lsan_disable) __lsan_disable();
+    }
+    ~LeaksIgnored() {
+        if (__lsan_enable) __lsan_enable();
+    }
+    LeaksIgnored(const LeaksIgnored&) = delete;
+    LeaksIgnored& operator=(const LeaksIgnored&) = delete;
+};
 
 using ValueConversionsTest = ErrorCaptureTest;
 
@@ -115,9 +128,7 @@ TEST_F(ValueConversionsTest, ArrayReadsElementZeroAndCopiesWhenShared) {
 }
 
 TEST_F(ValueConversionsTest, SelfHoldingArrayConvertsWithoutEnd) {
-#ifdef __SANITIZE_ADDRESS__
-    __lsan::ScopedDisabler cycles_are_never_freed;  // the copies made on the way hold each other
-#endif
+    const LeaksIgnored cycles_are_never_freed;  // the copies made on the way hold each other
     ScriptValue a;
     ScriptValue one(1.0);
     value_set_indexed(&a, &one, 0);

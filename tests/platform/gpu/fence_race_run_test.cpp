@@ -37,9 +37,8 @@ size_t Count(const std::string& text, const std::string& what) {
 }
 
 TEST(FenceRaceRun, NoFenceIsFreedUnderARasteriserThreadsLockInADrawnRun) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the watch library cannot be preloaded before the sanitizer's runtime";
-#endif
+    if (test_paths::kAddressSanitizer)
+        GTEST_SKIP() << "the watch library cannot be preloaded before the sanitizer's runtime";
     harness::RunOptions options;
     options.drawn = true;
     options.steps = 300;
@@ -105,9 +104,8 @@ void ExpectChildFreesNoHeldFence(const char* test) {
 }
 
 TEST(FenceRaceRun, NoFenceIsFreedUnderARasteriserThreadsLockDrawingManyQuadsAFrame) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the watch library cannot be preloaded before the sanitizer's runtime";
-#endif
+    if (test_paths::kAddressSanitizer)
+        GTEST_SKIP() << "the watch library cannot be preloaded before the sanitizer's runtime";
     ExpectChildFreesNoHeldFence("FenceRaceRun.ChildDrawsManyQuadsAFrame");
 }
 
@@ -280,9 +278,8 @@ TEST(FenceRaceRun, ChildDrawsAMatrixOfFrames) {
 }
 
 TEST(FenceRaceRun, NoFenceIsFreedUnderARasteriserThreadsLockDrawingAMatrixOfFrames) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the watch library cannot be preloaded before the sanitizer's runtime";
-#endif
+    if (test_paths::kAddressSanitizer)
+        GTEST_SKIP() << "the watch library cannot be preloaded before the sanitizer's runtime";
     ExpectChildFreesNoHeldFence("FenceRaceRun.ChildDrawsAMatrixOfFrames");
 }
 

@@ -139,9 +139,8 @@ TEST(WarmUpRun, ChildDrawsTheGraphicsAreasStates) {
 }
 
 TEST(WarmUpRun, TheDriverCompilesNoProgramVariantAfterTheFirstFrameUnderTheGraphicsAreasStates) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the watch library cannot be preloaded before the sanitizer's runtime";
-#endif
+    if (test_paths::kAddressSanitizer)
+        GTEST_SKIP() << "the watch library cannot be preloaded before the sanitizer's runtime";
     char exe[4096];
     const ssize_t length = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
     ASSERT_GT(length, 0);
