@@ -42,9 +42,6 @@ chmod 711 "$TMPDIR"  # runs of the program as another account reach their folder
 # a memory-backed folder.
 if [ -w /dev/shm ]; then FUZZ_SCRATCH_ROOT=$(mktemp -d /dev/shm/skyward_fuzz_XXXXXX); else FUZZ_SCRATCH_ROOT=$TMPDIR; fi
 export FUZZ_SCRATCH_ROOT
-trap 'rm -rf "$TMPDIR" "$FUZZ_SCRATCH_ROOT"' EXIT
-(cd "$build_dir" && ctest --output-on-failure -j "$jobs")
-report_stage "tests"
 
 sanitize_dir=${SANITIZE_BUILD_DIR:-build-sanitize}
 # The art, sounds, music and packed game are the plain build's: made once, not again by the slower
@@ -53,8 +50,18 @@ sanitize_dir=${SANITIZE_BUILD_DIR:-build-sanitize}
 plain_dir=$(cd "$build_dir" && pwd)
 cmake -S . -B "$sanitize_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DGENERATED_FROM="$plain_dir" \
   -DTEST_OBJECTS_FROM="$plain_dir"
-cmake --build "$sanitize_dir" --target sanitized_tests
-report_stage "sanitizer build"
+# The sanitizer build runs beside the tests at the lowest priority, in the processor time they leave.
+sanitize_log=$(mktemp)
+setsid nice -n 19 cmake --build "$sanitize_dir" --target sanitized_tests >"$sanitize_log" 2>&1 &
+sanitize_pid=$!
+trap 'kill -- -"$sanitize_pid" 2>/dev/null || true; rm -rf "$TMPDIR" "$FUZZ_SCRATCH_ROOT" "$sanitize_log"' EXIT
+(cd "$build_dir" && ctest --output-on-failure -j "$jobs")
+report_stage "tests"
+sanitize_failed=0
+wait "$sanitize_pid" || sanitize_failed=1
+tail -n 40 "$sanitize_log"
+if [ "$sanitize_failed" -ne 0 ]; then exit 1; fi
+report_stage "sanitizer build (beside the tests; what it took after them)"
 python3 tools/check_test_timeouts.py "$sanitize_dir"
 # The whole-run plays (stages, boss rushes, the whole-game replay, every ship: tens of thousands
 # of steps of the sanitized program each) are left to the run above and not built here; the sanitized
