@@ -50,11 +50,14 @@ sanitize_dir=${SANITIZE_BUILD_DIR:-build-sanitize}
 plain_dir=$(cd "$build_dir" && pwd)
 cmake -S . -B "$sanitize_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DGENERATED_FROM="$plain_dir" \
   -DTEST_OBJECTS_FROM="$plain_dir"
-# The sanitizer build runs beside the tests at the lowest priority, in the processor time they leave.
+# The sanitizer build runs beside the tests at the lowest priority, in the processor time they leave
+# (in this session: a session of its own would be scheduled as a peer of the tests, whatever its
+# priority). Ninja stops the compilers it runs when it is stopped.
 sanitize_log=$(mktemp)
-setsid nice -n 19 cmake --build "$sanitize_dir" --target sanitized_tests >"$sanitize_log" 2>&1 &
+nice -n 19 cmake --build "$sanitize_dir" --target sanitized_tests >"$sanitize_log" 2>&1 &
 sanitize_pid=$!
-trap 'kill -- -"$sanitize_pid" 2>/dev/null || true; rm -rf "$TMPDIR" "$FUZZ_SCRATCH_ROOT" "$sanitize_log"' EXIT
+trap 'pkill -TERM -P "$sanitize_pid" 2>/dev/null || true; kill "$sanitize_pid" 2>/dev/null || true
+      rm -rf "$TMPDIR" "$FUZZ_SCRATCH_ROOT" "$sanitize_log"' EXIT
 (cd "$build_dir" && ctest --output-on-failure -j "$jobs")
 report_stage "tests"
 sanitize_failed=0
