@@ -86,6 +86,9 @@ bool open(Reader& reader, const uint8_t* data, size_t length) {
     reader.input = {data, length, 0};
     png_set_read_fn(reader.png, &reader.input, read_memory);
     png_set_user_limits(reader.png, image_limits::kMaxSide, image_limits::kMaxSide);
+    // Each chunk's CRC already covers the compressed bytes: the stream's own checksum of the
+    // decompressed ones is not computed.
+    png_set_option(reader.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     return true;
 }
 
