@@ -1,7 +1,6 @@
 #include "engine/graphics/device_texture.h"
 
 #include <cstring>
-#include <utility>
 
 #include "engine/base/memory_manager.h"
 #include "engine/code/consoles.h"
@@ -135,10 +134,6 @@ int raw_block(const uint8_t* data, size_t length, int* w, int* h) {
     *w = int(width);
     *h = int(height);
     return int(format);
-}
-
-void SwapRedBlue(uint8_t* pixels, size_t count) {
-    for (size_t i = 0; i < count; ++i) std::swap(pixels[i * 4], pixels[i * 4 + 2]);
 }
 
 void reverse_nibbles(uint8_t* pixels, size_t count) {
@@ -295,7 +290,7 @@ DeviceTexture* device_texture_from_file_data(const uint8_t* data, size_t length,
         auto* pixels = const_cast<uint8_t*>(data + kRawHeader);
         const size_t count = size_t(w) * size_t(h);
         if (raw == 0)
-            SwapRedBlue(pixels, count);
+            pixels_swap_red_blue(pixels, count);
         else
             reverse_nibbles(pixels, count);
         const int device_format = raw == 0 ? kDeviceFormatArgb : kDeviceFormatArgb4444;
@@ -335,12 +330,20 @@ DeviceTexture* device_texture_from_file_data(const uint8_t* data, size_t length,
         device_side(w, false) >= w && device_side(h, false) >= h) {
         DeviceTexture* t = prepare_texture(w, h, 1, 0, kDeviceFormatArgb, w, h);
         if (t == nullptr) return nullptr;
-        if (!png_read_into(data, length, t->pixel_block, size_t(t->width) * 4, w, h)) {
+        // Decoded red first, the device takes the block as it is; then it is turned to engine pixels.
+        if (!png_read_into(data, length, t->pixel_block, size_t(t->width) * 4, w, h, true)) {
             device_texture_free(t);
             return nullptr;
         }
         *info = DeviceImageInfo{w, h, 32, 1, info_format, -1};
-        return finish_texture(t, true);
+        if (display_device_exists() &&
+            !g_gpu_device.CreateTexture(t->gpu, t->width, t->height, t->pixel_block, true)) {
+            DebugConsole.Output("CreateTexture failed - %08x\n", 0x8876086cu);
+            device_texture_free(t);
+            return nullptr;
+        }
+        pixels_swap_red_blue(t->pixel_block, size_t(t->width) * size_t(t->height));
+        return t;
     }
     bool png = false;
     uint32_t* pixels = DecodeImage(data, length, &w, &h, false, &png);

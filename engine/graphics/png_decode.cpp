@@ -111,8 +111,8 @@ __attribute__((noinline)) bool read_header(Reader& reader, uint32_t* width, uint
 }
 
 // Sets the reader to give 8-bit pixels with alpha, rows of width × 4 bytes: red first, or blue
-// first for an interlaced image.
-void set_engine_pixels(png_structp png, png_infop info, uint32_t width) {
+// first for an interlaced image wanted blue first.
+void set_engine_pixels(png_structp png, png_infop info, uint32_t width, bool red_first) {
     const int colour = png_get_color_type(png, info);
     if (png_get_bit_depth(png, info) == 16) png_set_strip_16(png);
     if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
@@ -123,35 +123,22 @@ void set_engine_pixels(png_structp png, png_infop info, uint32_t width) {
     if ((colour & PNG_COLOR_MASK_ALPHA) == 0 && !png_get_valid(png, info, PNG_INFO_tRNS))
         png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     // An interlaced image's rows are written once a pass: the reader swaps red and blue as it
-    // writes them. The others' rows are swapped here as each is read (swap_red_blue).
-    if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) png_set_bgr(png);
+    // writes them. The others' rows are swapped as each is read (read_rows).
+    if (!red_first && png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) png_set_bgr(png);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != size_t(width) * 4) png_error(png, "unexpected PNG row size");
 }
 
-// Swaps the red and blue bytes of `count` 4-byte pixels, four pixels at a time.
-void swap_red_blue(uint8_t* row, size_t count) {
-    typedef uint32_t Quad __attribute__((vector_size(16)));
-    size_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        Quad v;
-        std::memcpy(&v, row + i * 4, sizeof v);
-        v = (v & 0xFF00FF00u) | (v >> 16 & 0xFFu) | (v << 16 & 0xFF0000u);
-        std::memcpy(row + i * 4, &v, sizeof v);
-    }
-    for (; i < count; ++i) std::swap(row[i * 4], row[i * 4 + 2]);
-}
-
 // Decodes every row, pass by pass for an interlaced image, into rows stride bytes apart, each
-// in blue, green, red, alpha order.
-void read_rows(png_structp png, png_infop info, uint8_t* rows, size_t stride, uint32_t width,
-               uint32_t height) {
+// in blue, green, red, alpha order unless red first.
+void read_rows(png_structp png, png_infop info, uint8_t* rows, size_t stride, uint32_t width, uint32_t height,
+               bool red_first) {
     if (png_get_interlace_type(png, info) == PNG_INTERLACE_NONE) {
         for (uint32_t y = 0; y < height; ++y) {
             uint8_t* row = rows + size_t(y) * stride;
             png_read_row(png, row, nullptr);
-            swap_red_blue(row, width);
+            if (!red_first) pixels_swap_red_blue(row, width);
         }
     } else {
         for (int pass = 0; pass < PNG_INTERLACE_ADAM7_PASSES; ++pass)
@@ -162,11 +149,11 @@ void read_rows(png_structp png, png_infop info, uint8_t* rows, size_t stride, ui
 
 // Reads the image into the caller's rows.
 __attribute__((noinline)) bool read_image_into(Reader& reader, uint8_t* rows, size_t stride, uint32_t width,
-                                               uint32_t height) {
+                                               uint32_t height, bool red_first = false) {
     png_structp png = reader.png;
     if (setjmp(png_jmpbuf(png)) != 0) return false;
-    set_engine_pixels(png, reader.info, width);
-    read_rows(png, reader.info, rows, stride, width, height);
+    set_engine_pixels(png, reader.info, width, red_first);
+    read_rows(png, reader.info, rows, stride, width, height, red_first);
     return true;
 }
 
@@ -233,10 +220,25 @@ bool png_read_size_from_memory(const uint8_t* data, size_t length, int* width, i
     return ok;
 }
 
-bool png_read_into(const uint8_t* data, size_t length, uint8_t* rows, size_t stride, int width, int height) {
+bool png_read_into(const uint8_t* data, size_t length, uint8_t* rows, size_t stride, int width, int height,
+                   bool red_first) {
     return read_png(data, length, [&](Reader& reader, uint32_t w, uint32_t h) {
-        return int64_t(w) == width && int64_t(h) == height && read_image_into(reader, rows, stride, w, h);
+        return int64_t(w) == width && int64_t(h) == height &&
+               read_image_into(reader, rows, stride, w, h, red_first);
     });
+}
+
+// Four pixels at a time.
+void pixels_swap_red_blue(uint8_t* pixels, size_t count) {
+    typedef uint32_t Quad __attribute__((vector_size(16)));
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        Quad v;
+        std::memcpy(&v, pixels + i * 4, sizeof v);
+        v = (v & 0xFF00FF00u) | (v >> 16 & 0xFFu) | (v << 16 & 0xFF0000u);
+        std::memcpy(pixels + i * 4, &v, sizeof v);
+    }
+    for (; i < count; ++i) std::swap(pixels[i * 4], pixels[i * 4 + 2]);
 }
 
 void png_read_cleanup() {

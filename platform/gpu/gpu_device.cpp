@@ -1088,7 +1088,8 @@ void GpuDevice::DrawPrimitive(int type, int primitive_count, const GpuVertexBuff
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
 }
 
-bool GpuDevice::CreateTexture(GpuTexture& texture, int width, int height, const void* bgra_pixels) {
+bool GpuDevice::CreateTexture(GpuTexture& texture, int width, int height, const void* bgra_pixels,
+                              bool red_first) {
     if (!created_ || width < 1 || height < 1 || width > caps_.max_texture_size ||
         height > caps_.max_texture_size)
         return false;
@@ -1098,7 +1099,8 @@ bool GpuDevice::CreateTexture(GpuTexture& texture, int width, int height, const 
     glBindTexture(GL_TEXTURE_2D, name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, bgra_pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, red_first ? GL_RGBA : GL_BGRA,
+                 GL_UNSIGNED_BYTE, bgra_pixels);
     const GpuTexture* last = stage_texture_[kGpuTextureStages - 1];
     glBindTexture(GL_TEXTURE_2D, last != nullptr ? last->gl_name : 0);
     texture.gl_name = name;

@@ -235,8 +235,10 @@ public:
     void DrawPointSprites(int count, const GpuVertexBuffer& buffer, size_t byte_offset);
     void DrawPointSpritesUP(int count, const GpuPointSprite* sprites);
 
-    // Pixels may be null (contents undefined until written or drawn).
-    bool CreateTexture(GpuTexture& texture, int width, int height, const void* bgra_pixels);
+    // Pixels may be null (contents undefined until written or drawn). Red first, the pixels are
+    // in red, green, blue, alpha order, which the driver takes as it keeps them, unconverted.
+    bool CreateTexture(GpuTexture& texture, int width, int height, const void* bgra_pixels,
+                       bool red_first = false);
     void UpdateTexture(GpuTexture& texture, const void* bgra_pixels);
     void ReleaseTexture(GpuTexture& texture);
     void SetTexture(int stage, const GpuTexture* texture);
