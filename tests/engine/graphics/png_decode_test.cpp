@@ -131,6 +131,15 @@ TEST_F(PngDecode, ReadIntoGivesTheHeldReadsPixelsAtAnyRowDistance) {
                 EXPECT_EQ(block[size_t(y) * 8 + size_t(x)],
                           x < 5 && y < 3 ? expected[size_t(y) * 5 + size_t(x)] : 0xDEADBEEFu)
                     << x << ", " << y;
+        // Red first: the same pixels with red and blue in each other's places.
+        std::vector<uint32_t> red_first(15);
+        ASSERT_TRUE(png_read_into(c.png.data(), c.png.size(), reinterpret_cast<uint8_t*>(red_first.data()),
+                                  5 * 4, 5, 3, true));
+        const auto* want = reinterpret_cast<const uint8_t*>(expected.data());
+        const auto* got = reinterpret_cast<const uint8_t*>(red_first.data());
+        for (size_t i = 0; i < 15 * 4; i += 4)
+            EXPECT_EQ(Bytes(got + i, got + i + 4), Bytes({want[i + 2], want[i + 1], want[i], want[i + 3]}))
+                << i / 4;
         // Nothing is held: the next read decodes its own data.
         const Bytes other = write_png(1, 1, PNG_COLOR_TYPE_RGB, {9, 8, 7}, 3);
         ASSERT_NE(read(other), nullptr);
