@@ -110,8 +110,9 @@ __attribute__((noinline)) bool read_header(Reader& reader, uint32_t* width, uint
     return true;
 }
 
-// Sets the reader to give 8-bit pixels with alpha, rows of width × 4 bytes: red first, or blue
-// first for an interlaced image wanted blue first.
+// Sets the reader to give 8-bit pixels with alpha, rows of width × 4 bytes, red first. An
+// interlaced image wanted blue first is given so: its rows are written once a pass, and the
+// reader swaps red and blue as it writes them; read_rows swaps the others' rows itself.
 void set_engine_pixels(png_structp png, png_infop info, uint32_t width, bool red_first) {
     const int colour = png_get_color_type(png, info);
     if (png_get_bit_depth(png, info) == 16) png_set_strip_16(png);
@@ -122,8 +123,6 @@ void set_engine_pixels(png_structp png, png_infop info, uint32_t width, bool red
     if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
     if ((colour & PNG_COLOR_MASK_ALPHA) == 0 && !png_get_valid(png, info, PNG_INFO_tRNS))
         png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-    // An interlaced image's rows are written once a pass: the reader swaps red and blue as it
-    // writes them. The others' rows are swapped as each is read (read_rows).
     if (!red_first && png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) png_set_bgr(png);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);

@@ -235,8 +235,8 @@ public:
     void DrawPointSprites(int count, const GpuVertexBuffer& buffer, size_t byte_offset);
     void DrawPointSpritesUP(int count, const GpuPointSprite* sprites);
 
-    // Pixels may be null (contents undefined until written or drawn). Red first, the pixels are
-    // in red, green, blue, alpha order, which the driver takes as it keeps them, unconverted.
+    // Pixels may be null (contents undefined until written or drawn). Red first, they are in red,
+    // green, blue, alpha order: the order the driver keeps the texels in, taken without converting.
     bool CreateTexture(GpuTexture& texture, int width, int height, const void* bgra_pixels,
                        bool red_first = false);
     void UpdateTexture(GpuTexture& texture, const void* bgra_pixels);
