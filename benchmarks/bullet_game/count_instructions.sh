@@ -24,8 +24,9 @@
 # do; the alarm-floor scene the real game's bullet alarm written in plain code
 # (benchmarks/alarm_firing_floor.cpp), instructions a firing over four periods of 5,000 bullets
 # (neither is one of the default scenes). A scene of the engine also gives its frame without the
-# GL driver's own code and, for the step event form, its walk (the step event's run entry, its
-# callees included), each the median over the frames counted.
+# GL driver (every call into its libraries, or into the code it makes as it runs, with what those
+# call) and, for the step event form, its walk (the step event's run entry, its callees included),
+# each the median over the frames counted; the frames counted are printed.
 #   benchmarks/bullet_game/count_instructions.sh [build folder]
 #       [scenes: step motion outside game floor alarm-floor]
 set -euo pipefail
@@ -64,8 +65,8 @@ inclusive_by_function() {  # callgrind file
 }
 
 # The GL driver's libraries, as callgrind names their objects, and the code it makes as it runs,
-# which has none: its code on the main thread (the frame's clear, in some runs) is left out of the
-# frame's figure without the driver.
+# which has no name: what the main thread runs in them (the frame's clear in some runs, the fences)
+# is left out of the frame's figure without the driver.
 gl_objects='(dri|gallium|LLVM|libGL|glapi|mesa|libEGL|^[?]+$)'
 
 per_bullet() {  # label program filter bullets [the walk's run entry]
@@ -123,8 +124,9 @@ per_bullet() {  # label program filter bullets [the walk's run entry]
                     own[k] = ir[i] - driver[i]; w[k] = walk[i]
                     if (ir[i] > worst) worst = ir[i]
                 }
-                printf "%-50s %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f\n", l, median(v, k) / n, sum / k / n,
-                    worst / n, median(own, k) / n, median(w, k) / n, median(m, k) * 64 / n, bytes / k * 64 / n
+                walked = median(w, k) > 0 ? sprintf("%8.1f", median(w, k) / n) : sprintf("%8s", "-")
+                printf "%-50s %8.1f %8.1f %8.1f %8.1f %s %8.1f %8.1f\n", l, median(v, k) / n, sum / k / n,
+                    worst / n, median(own, k) / n, walked, median(m, k) * 64 / n, bytes / k * 64 / n
                 printf "%-50s the loop'"'"'s frames %d-%d (callgrind'"'"'s %d-%d)\n", "  counted over", frames - period,
                     frames - 1, frame[NR - period], frame[NR - 1]
             }'
@@ -182,7 +184,7 @@ for scene in $scenes; do
                 plain_code "step walk in plain code, $form" '*counted_frames*' $((10000 * period)) \
                     "$build/benchmarks/bullet_game/step_walk_floor" "$form" 10000 "$period" "$warmup"
             done
-            for form in frame frame-guarded-slots frame-guarded-both frame-guarded-pair \
+            for form in frame frame-guarded-slots frame-guarded-both frame-pair frame-guarded-pair \
                 frame-guarded-slots-eager-boxes frame-guarded-slots-motion-walk; do
                 plain_frame "$form in plain code" $((10000 * period)) \
                     "$build/benchmarks/bullet_game/step_walk_floor" "$form" 10000 "$period" "$warmup"

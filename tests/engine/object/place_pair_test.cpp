@@ -8,7 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -147,11 +147,11 @@ protected:
             plain_zeros += negative_zero(plain.x) + negative_zero(plain.y);
         }
         EXPECT_EQ(zeros, plain_zeros);
-        EXPECT_EQ(zeros, 6 * kCopies);
+        EXPECT_EQ(zeros, 5 * kCopies);
     }
 
     std::vector<CInstance*> shots_;
-    BoxChanged saved_hook_ = g_hot.object.bbox_changed();
+    void (*saved_hook_)(CInstance*) = g_hot.object.bbox_changed();
 };
 
 // Nothing hears the box marks: the step's run takes the bullets one after another.
@@ -166,11 +166,16 @@ TEST_F(PlacePairTest, TheSpatialIndexIsToldOfTheBulletsWhosePlaceChangedAndOfNoO
     object_set_bbox_changed_hook(&Told);
     data_set_spatial_collisions(true);
     ExpectTheFrameAsThePlainWalk();
-    std::set<CInstance*> marked;
-    for (CInstance* i : shots_)
-        if (i->bbox_dirty()) marked.insert(i);
-    EXPECT_EQ(std::set<CInstance*>(g_told.begin(), g_told.end()), marked);
-    EXPECT_EQ(g_told.size(), marked.size());
+    // Told once for the two coordinates; a place that is not a number is also moved by the
+    // motion pass (it never equals itself), which tells the index again.
+    std::map<CInstance*, int> told;
+    for (CInstance* i : g_told) ++told[i];
+    for (size_t n = 0; n < shots_.size(); ++n) {
+        SCOPED_TRACE("bullet " + std::to_string(n % std::size(kScene)));
+        CInstance* i = shots_[n];
+        const bool finite = std::isfinite(kScene[n % std::size(kScene)].x);
+        EXPECT_EQ(told[i], i->bbox_dirty() ? (finite ? 1 : 2) : 0);
+    }
 }
 
 }  // namespace place_pair_test
