@@ -41,15 +41,14 @@ void launch(Inst self, bool motion) {
     spawn(self, motion);
     const int steps = int(std::floor(rnd() * 120));
     for (int k = 0; k < steps; ++k) {
-        self[builtin_var::x] += self[motion ? builtin_var::hspeed : var::dx];
-        self[builtin_var::y] += self[motion ? builtin_var::vspeed : var::dy];
+        pair(self[builtin_var::x], self[builtin_var::y]) +=
+            pair(self[motion ? builtin_var::hspeed : var::dx], self[motion ? builtin_var::vspeed : var::dy]);
     }
 }
 
 // Inline in the step events that ask it of every bullet.
 [[gnu::always_inline]] inline bool outside(Inst self) {
-    return self[builtin_var::x] < -8 || self[builtin_var::x] > 248 || self[builtin_var::y] < -8 ||
-           self[builtin_var::y] > 328;
+    return pair(self[builtin_var::x], self[builtin_var::y]).outside(-8, -8, 248, 328);
 }
 
 }  // namespace
@@ -70,8 +69,7 @@ GAME_EVENT(obj_bullet, Create, 0) {
 }
 
 GAME_EVENT(obj_bullet, Step, 0) {
-    self[builtin_var::x] += self[var::dx];
-    self[builtin_var::y] += self[var::dy];
+    pair(self[builtin_var::x], self[builtin_var::y]) += pair(self[var::dx], self[var::dy]);
     if (outside(self)) spawn(self, false);
 }
 

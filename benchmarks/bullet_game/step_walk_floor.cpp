@@ -7,7 +7,10 @@
 // the run stamp and the error flag are tested and cleared after each body; a bullet outside goes
 // back to the emitter on the scene's generator. Two switches take a step of the model away: the
 // variables at fixed slots (no layout, or only the layout's test), and the box marked on every
-// write (no change test).
+// write (no change test). The pair forms keep the box rule at its floor, at fixed slots (or with
+// the layout's test): both variables kind-tested first, x and y added, narrowed and compared as one
+// pair, a coordinate that does not differ keeping its own bits, and the outside test asked of the
+// pair first.
 // A frame form runs the walk among the frame's other passes over the same rows, each in plain code
 // in a function of its own, in the engine's order: the update pass over the active list (previous
 // place, image advance and wrap), the walk, the motion pass (skipped while every instance was still
@@ -17,11 +20,13 @@
 // box computed in a pass of its own (eager-boxes), and the motion pass walked every frame
 // (motion-walk).
 //   step_walk_floor [engine | fixed-slots | guarded-slots | mark-always | both | guarded-both |
-//                    frame[-<walk form>][-eager-boxes][-motion-walk]] [bullets] [frames]
-// Count it: valgrind --tool=callgrind --toggle-collect='*step_walk*' step_walk_floor ... ; the
+//                    pair | guarded-pair | frame[-<walk form>][-eager-boxes][-motion-walk]]
+//                   [bullets] [frames] [warm-up frames]
+// The warm-up frames run first; the frames counted then run inside counted_frames. Count it:
+// valgrind --tool=callgrind --toggle-collect='*counted_frames*' step_walk_floor ... ; the
 // instructions over bullets x frames are the walk's per bullet, respawns included. A frame form's
-// passes: one --toggle-collect for each (*update_pass*, *motion_pass*, *box_pass*,
-// *collision_pass*, *draw_pass*) and callgrind_annotate --inclusive=yes.
+// passes: callgrind_annotate --inclusive=yes, each pass's function (*update_pass*, *motion_pass*,
+// *box_pass*, *collision_pass*, *draw_pass*) with its callees.
 
 #include <emmintrin.h>
 #include <algorithm>
@@ -171,6 +176,52 @@ const Value& variable(Instance* i, uint32_t id) {
     const Value& v = i->slots[at];
     if (v.kind != 0) full_path();
     return v;
+}
+
+// The box rule kept at its floor: both variables found and kind-tested first; x and y added,
+// narrowed and compared as one pair, a coordinate that does not differ keeping its own bits (-0
+// stays -0) and the box marked only when one does (a NaN always does); the outside test asked of
+// the pair first, the comparisons with the epsilon made only for a place that may lie outside.
+[[gnu::always_inline]] inline bool move_pair(Instance* i, double dx, double dy) {
+    char* const at = i->row + kXAt;
+    const __m128 old = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)));
+    const __m128 sums = _mm_cvtpd_ps(_mm_add_pd(_mm_cvtps_pd(old), _mm_set_pd(dy, dx)));
+    const __m128 differ = _mm_cmpneq_ps(sums, old);
+    if ((_mm_movemask_ps(differ) & 3) == 0) return false;
+    const __m128 kept = _mm_or_ps(_mm_and_ps(differ, sums), _mm_andnot_ps(differ, old));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(at), _mm_castps_si128(kept));
+    dirty(i) = true;
+    return true;
+}
+[[gnu::always_inline]] inline bool outside_pair(Instance* i) {
+    const __m128 place = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(i->row + kXAt)));
+    const __m128 beyond = _mm_or_ps(_mm_cmplt_ps(place, _mm_setr_ps(-8, -8, 0, 0)),
+                                    _mm_cmpnle_ps(place, _mm_setr_ps(248, 328, 0, 0)));
+    if ((_mm_movemask_ps(beyond) & 3) == 0) return false;
+    const double x = coordinate(i, 0), y = coordinate(i, 1);
+    return less(x, -8) || greater(x, 248) || less(y, -8) || greater(y, 328);
+}
+
+template <Slots kSlots>
+[[gnu::noinline]] void step_walk_pair(Instance* const* list, size_t n, uint64_t pass, uintptr_t due_base) {
+    Frame frame{nullptr, nullptr, 0};
+    Frame* const saved = g_frame;
+    g_frame = &frame;
+    const uint64_t stamp = g_stamp;
+    g_error = false;
+    for (size_t at = 0; at < n; ++at) {
+        Instance* i = list[at];
+        if (*reinterpret_cast<const uint64_t*>((uintptr_t(i) >> 6) + due_base) > pass) continue;
+        frame.self = i;
+        frame.other = i;
+        frame.line = 0;
+        const double dx = variable<kSlots>(i, 0).real, dy = variable<kSlots>(i, 1).real;
+        move_pair(i, dx, dy);
+        if (outside_pair(i)) spawn(i);
+        if (stamp != g_stamp) full_path();
+        g_error = false;
+    }
+    g_frame = saved;
 }
 
 template <Slots kSlots, bool kMarkAlways>
@@ -464,12 +515,19 @@ volatile int64_t g_drawn = 0;
     }
 }
 
+// The frames counted, after the warm-up: callgrind collects inside this call alone.
+template <class F>
+[[gnu::noinline]] void counted_frames(int first, int end, const F& run_frame) {
+    for (int f = first; f < end; ++f) run_frame(f);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const char* form = argc > 1 ? argv[1] : "engine";
     const size_t bullets = argc > 2 ? size_t(std::atol(argv[2])) : 10000;
     const int frames = argc > 3 ? std::atoi(argv[3]) : 10;
+    const int warmup = argc > 4 ? std::atoi(argv[4]) : 0;
     // A frame form: "frame", then the walk's form (the engine's when none), then the switches.
     std::string walk_form = form;
     const bool frame = walk_form.starts_with("frame");
@@ -491,10 +549,13 @@ int main(int argc, char** argv) {
     if (walk_form == "mark-always") walk = step_walk<Slots::kByLayout, true>;
     if (walk_form == "both") walk = step_walk<Slots::kFixed, true>;
     if (walk_form == "guarded-both") walk = step_walk<Slots::kGuarded, true>;
-    if (walk == nullptr || bullets == 0 || frames <= 0) {
+    if (walk_form == "pair") walk = step_walk_pair<Slots::kFixed>;
+    if (walk_form == "guarded-pair") walk = step_walk_pair<Slots::kGuarded>;
+    if (walk == nullptr || bullets == 0 || frames <= 0 || warmup < 0) {
         std::fprintf(stderr,
                      "usage: step_walk_floor [engine | fixed-slots | guarded-slots | mark-always | both | "
-                     "guarded-both | frame[-<walk form>][-eager-boxes][-motion-walk]] [bullets] [frames]\n");
+                     "guarded-both | pair | guarded-pair | frame[-<walk form>][-eager-boxes][-motion-walk]] "
+                     "[bullets] [frames] [warm-up frames]\n");
         return 2;
     }
 
@@ -544,19 +605,22 @@ int main(int argc, char** argv) {
     // The room's active list and its depth order (one depth: the order they were made in).
     std::vector<Instance*> active{ship};
     active.insert(active.end(), list.begin(), list.end());
-    for (int f = 0; f < frames; ++f) {
+    const auto run_frame = [&](int f) {
         const uint64_t pass = uint64_t(f) + 1;
         if (frame) update_pass(active.data(), active.size(), rows);
         walk(list.data(), list.size(), pass, rows + kDueAt);
-        if (!frame) continue;
+        if (!frame) return;
         motion_pass(active.data(), active.size(), rows, !motion_walk);
         if (eager_boxes) box_pass(active.data(), active.size(), rows);
         collision_pass(list.data(), list.size(), ship, rows, pass);
         draw_pass(active.data(), active.size(), rows);
-    }
+    };
+    for (int f = 0; f < warmup; ++f) run_frame(f);
+    counted_frames(warmup, warmup + frames, run_frame);
     double sum = 0;
     for (Instance* i : list) sum += coordinate(i, 0) + coordinate(i, 1);
-    std::printf("%s: %zu bullets, %d frames, positions sum %.3f", form, bullets, frames, sum);
+    std::printf("%s: %zu bullets, %d frames after %d, positions sum %.3f", form, bullets, frames, warmup,
+                sum);
     if (frame) std::printf(", hits %lld", static_cast<long long>(g_hits));
     std::printf("\n");
     for (Instance* i : list) {

@@ -40,6 +40,9 @@ public:
 
     // An alarm's run: its entry takes the instances by AlarmTaking.
     bool counts_alarm() const { return alarm_ >= 0; }
+    // A run long enough for a taking that asks for the records ahead (AheadTaking) to ask for any:
+    // a shorter one is taken by Taking, without the test at each instance.
+    bool asks_ahead() const { return untested_run_end(list_.size(), at_) > kAheadFrom; }
 
     // A run entry's hold on the run, made at the entry's start, at the instance the pass took: the
     // list, the place in it and what the tests read, kept where the routines it runs cannot reach
@@ -116,7 +119,6 @@ public:
         // 10,000 bullets' no less: the records of a run over fewer than kAheadFrom are not.
         static constexpr size_t kAheadBy = 8;
         static constexpr size_t kRecordVariablesAt = 64;
-        static constexpr size_t kAheadFrom = 16384;
 
         InstanceRun& run_;
         const std::vector<CInstance*>& list_;
@@ -134,6 +136,7 @@ public:
     using AheadTaking = TakingOf<false, true>;
 
 private:
+    static constexpr size_t kAheadFrom = 16384;
     // Moves the place to the next instance that takes the event, or to the list's end.
     void skip_to_taker();
     // The place of the first instance from `at` on that takes the alarm, or `size`. Most instances

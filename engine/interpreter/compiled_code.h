@@ -10,6 +10,8 @@
 //       }
 //       WITH(obj_bullet) { self[var::speed] = 3; }
 //       script(pvl_Script_scr_shoot, self[var::aim], 3);
+//       // x += drift; y += sink, the place written as one pair:
+//       pair(self[builtin_var::x], self[builtin_var::y]) += pair(self[var::drift], self[var::sink]);
 //   }
 //
 // Game code is written at global scope (the descriptor declares the routines there) with
@@ -349,6 +351,35 @@ public:
     }
 
 private:
+    friend class VarPair;
+    // Self's x (this) and y, named whole.
+    CODE_IN_PLACE bool is_place_with(const Var& y) const {
+        return field_ == kPlaceX && y.field_ == kPlaceY && mode_ == kInstance && y.mode_ == kInstance &&
+               index_ == ARRAY_INDEX_NONE && y.index_ == ARRAY_INDEX_NONE && instance_ != nullptr &&
+               y.instance_ == instance_ && y.marks_unheard_ == marks_unheard_;
+    }
+    // May read x or y: names either, or a record found only at run time.
+    CODE_IN_PLACE bool may_read_place() const {
+        return field_ == kPlaceX || field_ == kPlaceY || (field_ == InstanceField::none && user_slot_ < 0);
+    }
+    // The place's dense fields: a run entry's, else the instance's own.
+    CODE_IN_PLACE frame_fields::Row place_row() const {
+        return marks_unheard_ ? frame_fields::Row(run_row_) : instance_->fields();
+    }
+    // x (this) and y moved by two reals read in place, neither of which may be x or y: one write of
+    // the pair, true. False for anything else, with nothing written.
+    CODE_IN_PLACE bool move_place_by(const Var& y, const Var& dx, const Var& dy) const {
+        if (!is_place_with(y) || dx.may_read_place() || dy.may_read_place()) return false;
+        double by_x, by_y;
+        if (__builtin_expect(!dx.plain_real(by_x) || !dy.plain_real(by_y), 0)) return false;
+        if (marks_unheard_)
+            place_row().move_by(by_x, by_y);
+        else
+            instance_->move_by(by_x, by_y);
+        return true;
+    }
+    static constexpr InstanceField kPlaceX = instance_field_named("x");
+    static constexpr InstanceField kPlaceY = instance_field_named("y");
     // A direct built-in of self or other read by its call: the sprite's size named whole, an alarm
     // by element; false for any other naming, or without an instance.
     CODE_IN_PLACE bool direct_read(double& out) const {
@@ -414,8 +445,14 @@ private:
             if (fixed_local_ >= 0 && user_slot == user_slot_ &&
                 instance_->find_fixed_slot(*fixed_layout_, fixed_local_, out))
                 return true;
-            return user_slot_ >= 0 ? instance_->find_covered_slot(user_slot, out)
-                                   : instance_->find_laid_out_slot(user_slot, out);
+            // Found apart: a search out of line then takes the address of its own, and `out`
+            // stays in a register on the paths above.
+            ScriptValue* found;
+            if (!(user_slot_ >= 0 ? instance_->find_covered_slot(user_slot, found)
+                                  : instance_->find_laid_out_slot(user_slot, found)))
+                return false;
+            out = found;
+            return true;
         }
         // The global object keeps its slots by id.
         if (mode_ != kGlobal || uint32_t(user_slot) >= uint32_t(g_hot.code.global_slot_capacity()))
@@ -580,6 +617,34 @@ private:
     SlotLayout* const* fixed_layout_ = nullptr;
     int32_t fixed_local_ = -1;
 };
+
+// Two variables named together: `pair(self[builtin_var::x], self[builtin_var::y]) +=
+// pair(self[var::dx], self[var::dy])` is the script's `x += dx; y += dy`, and does what the two
+// statements do in that order; `pair(...).outside(left, top, right, bottom)` the four comparisons
+// of a box test. Self's place moved by two reals is one write of the pair (CInstance::move_by);
+// anything else, the two statements.
+class VarPair {
+public:
+    VarPair(const Var& first, const Var& second) : first_(first), second_(second) {}
+    CODE_IN_PLACE VarPair& operator+=(const VarPair& by) {
+        if (!first_.move_place_by(second_, by.first_, by.second_)) {
+            first_ += by.first_;
+            second_ += by.second_;
+        }
+        return *this;
+    }
+    // `first < left || first > right || second < top || second > bottom`, compared as the script
+    // compares (within the epsilon, a NaN above). Self's place against bounds that floats hold is
+    // asked as one pair first: the comparisons are made only when it may lie outside.
+    bool outside(double left, double top, double right, double bottom) const;
+
+private:
+    Var first_;
+    Var second_;
+};
+CODE_IN_PLACE VarPair pair(const Var& first, const Var& second) {
+    return VarPair(first, second);
+}
 
 // self or other of the running routine: the instance itself, so that code holds it where it
 // likes (a with-block's body has a self and an other of its own, see WITH).
@@ -842,6 +907,16 @@ CODE_CMP_OP(==, reals_equal)
 CODE_CMP_OP(!=, reals_not_equal)
 #undef CODE_CMP_OP
 
+// Defined here, after the comparisons it makes.
+CODE_IN_PLACE bool code::VarPair::outside(double left, double top, double right, double bottom) const {
+    const auto is_float = [](double v) { return double(float(v)) == v; };
+    if (first_.is_place_with(second_) && is_float(left) && is_float(top) && is_float(right) &&
+        is_float(bottom) &&
+        !first_.place_row().may_leave_box(float(left), float(top), float(right), float(bottom)))
+        return false;
+    return first_ < left || first_ > right || second_ < top || second_ > bottom;
+}
+
 // A with-block: its body runs for each instance of the target, with that instance as its self
 // and the self before the block as its other.
 #define WITH(target)                                               \
@@ -900,13 +975,16 @@ inline constexpr bool kBodyReadsRecords = false;
 template <class Object>
 inline constexpr bool kBodyReadsRecords<void (*)(Frame&, SelfOf<Object>, Inst)> = SelfOf<Object>::kFixedSlots;
 
-// A body that reads its instances' records runs over a taking that asks for them ahead.
+// A body that reads its instances' records runs over a taking that asks for them ahead, when the
+// run is long enough for it to ask: the body is inline in both loops.
 template <auto Body>
 void run_event(InstanceRun& run, const CompiledRoutine& routine) {
-    using Taking =
-        std::conditional_t<kBodyReadsRecords<decltype(Body)>, InstanceRun::AheadTaking, InstanceRun::Taking>;
-    run_event_loop<Taking>(
-        run, [](Frame& frame, Inst self, Inst other) { Body(frame, self, other); }, routine);
+    const auto body = [](Frame & frame, Inst self, Inst other) __attribute__((always_inline)) {
+        Body(frame, self, other);
+    };
+    if constexpr (kBodyReadsRecords<decltype(Body)>)
+        if (run.asks_ahead()) return run_event_loop<InstanceRun::AheadTaking>(run, body, routine);
+    run_event_loop(run, body, routine);
 }
 template <auto Body>
 void run_event_called(InstanceRun& run, const CompiledRoutine& routine) {

@@ -13,6 +13,9 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/base/hot_counters.h"
 #include "engine/object/instance_pool.h"
@@ -130,6 +133,62 @@ static_assert(sizeof(uint64_t) == kElementSize && sizeof(Position) == kElementSi
               sizeof(Flags) == kElementSize && sizeof(Timeline) <= kElementSize &&
               sizeof(int64_t) == kElementSize);
 
+// The place at `at` moved by (dx, dy) (move_place): each sum taken in double and narrowed, the two
+// compared with the place as one pair, and a coordinate that does not differ keeping its own
+// bits; when either differs, `mark` set and true. The place tested against a box as one pair
+// (may_leave_box).
+#if defined(__SSE2__)
+// The place's two floats as the low half of a register, and back.
+[[gnu::always_inline]] inline __m128 load_place(const char* at) {
+    double both;
+    std::memcpy(&both, at, sizeof both);
+    return _mm_castpd_ps(_mm_load_sd(&both));
+}
+[[gnu::always_inline]] inline void store_place(char* at, __m128 place) {
+    const double both = _mm_cvtsd_f64(_mm_castps_pd(place));
+    std::memcpy(at, &both, sizeof both);
+}
+[[gnu::always_inline]] inline bool move_place(char* at, bool& mark, double dx, double dy) {
+    const __m128 old = load_place(at);
+    const __m128 sums = _mm_cvtpd_ps(_mm_add_pd(_mm_cvtps_pd(old), _mm_set_pd(dy, dx)));
+    const __m128 differ = _mm_cmpneq_ps(sums, old);
+    const int differing = _mm_movemask_ps(differ) & 3;
+    if (differing == 0) return false;
+    mark = true;
+    // Most moves change both: only one that keeps a coordinate takes its bits.
+    if (differing != 3) [[unlikely]] {
+        store_place(at, _mm_or_ps(_mm_and_ps(differ, sums), _mm_andnot_ps(differ, old)));
+        return true;
+    }
+    store_place(at, sums);
+    return true;
+}
+// Whether the place at `at` may lie outside the box: a coordinate below its low bound, or not at
+// or below its high one (a NaN). False only for a place whose coordinates lie within the bounds.
+[[gnu::always_inline]] inline bool may_leave_box(const char* at, float left, float top, float right,
+                                                 float bottom) {
+    const __m128 place = load_place(at);
+    const __m128 beyond = _mm_or_ps(_mm_cmplt_ps(place, _mm_setr_ps(left, top, 0, 0)),
+                                    _mm_cmpnle_ps(place, _mm_setr_ps(right, bottom, 0, 0)));
+    return (_mm_movemask_ps(beyond) & 3) != 0;
+}
+#else
+inline bool may_leave_box(const char* at, float left, float top, float right, float bottom) {
+    const Position& place = *reinterpret_cast<const Position*>(at);
+    return place.x < left || !(place.x <= right) || place.y < top || !(place.y <= bottom);
+}
+inline bool move_place(char* at, bool& mark, double dx, double dy) {
+    Position& place = *reinterpret_cast<Position*>(at);
+    const Position sums = {float(double(place.x) + dx), float(double(place.y) + dy)};
+    const bool x_same = sums.x == place.x, y_same = sums.y == place.y;
+    if (!x_same) place.x = sums.x;
+    if (!y_same) place.y = sums.y;
+    if (x_same && y_same) return false;
+    mark = true;
+    return true;
+}
+#endif
+
 }  // namespace detail
 
 // The bytes each instance has in the arrays.
@@ -218,6 +277,19 @@ public:
         place = value;
         box_dirty() = true;
         return true;
+    }
+
+    // Both coordinates of the place moved by (dx, dy), as a move of x to x + dx and then of y to
+    // y + dy: the pair written once (detail::move_place), -0 kept where a coordinate does not
+    // differ, the box marked when either does, as a NaN always does. True when it changed.
+    [[gnu::always_inline]] bool move_by(double dx, double dy) const {
+        return detail::move_place(at_ + detail::kPositionAt, box_dirty(), dx, dy);
+    }
+
+    // The place may lie outside the box from (left, top) to (right, bottom): false only when both
+    // coordinates lie within it.
+    [[gnu::always_inline]] bool may_leave_box(float left, float top, float right, float bottom) const {
+        return detail::may_leave_box(at_ + detail::kPositionAt, left, top, right, bottom);
     }
 
     // Neither marked nor deactivated; live and made before the pass.

@@ -118,6 +118,9 @@ public:
     // One coordinate of the place, the other kept.
     void set_x(float value);
     void set_y(float value);
+    // x + dx and y + dy written, as set_x and then set_y would write them, in one write of the
+    // pair (frame_fields::Row::move_by).
+    void move_by(double dx, double dy);
     // The alarms' counts live among the per-frame fields as their due frames (frame_fields.h):
     // an index outside them reads as -1 and writes nothing.
     int32_t get_alarm(int32_t index) const {
@@ -401,5 +404,10 @@ inline void CInstance::set_x(float value) {
 }
 inline void CInstance::set_y(float value) {
     if (fields().move(frame_fields::kY, value) && bbox_marks_heard()) [[unlikely]]
+        g_hot.object.bbox_changed()(this);
+}
+// The index hears once what the two writes would tell it twice: the box is at its list's head.
+inline void CInstance::move_by(double dx, double dy) {
+    if (fields().move_by(dx, dy) && bbox_marks_heard()) [[unlikely]]
         g_hot.object.bbox_changed()(this);
 }
