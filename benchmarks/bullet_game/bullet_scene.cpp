@@ -21,6 +21,7 @@
 #include "engine/graphics/draw_state_builtins.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_pool.h"
+#include "engine/object/instance_store.h"
 #include "engine/object/object_table.h"
 #include "engine/room/instance_create.h"
 #include "engine/room/room_life.h"
@@ -103,20 +104,22 @@ void BM_BulletBytes(benchmark::State& state) {
     run_frames(2);
     CInstance* player = MakePlayer();
     const char* const objects[] = {"obj_bullet", "obj_bullet_motion"};
+    const int32_t object = Object_FindByName(objects[form]);
     constexpr int kFew = 10000, kMany = 100000, kFrames = 3;
-    std::vector<CInstance*> made;
     size_t before = 0, after = 0;
     for (auto _ : state) {
+        // The bullets are kept by the engine's lists alone, so that no list of the benchmark's own
+        // counts among their bytes.
+        int made = 0;
         for (const int count : {kFew, kMany}) {
-            const std::vector<CInstance*> more = MakeBullets(objects[form], count - int(made.size()));
-            for (CInstance* b : more) SetVar(b, "visible", 0);
-            made.insert(made.end(), more.begin(), more.end());
+            for (; made < count; ++made) SetVar(create_instance(object, 0, 0), "visible", 0);
             run_frames(kFrames);
             (count == kFew ? before : after) = resident_bytes();
         }
     }
     state.counters["bytes_per_bullet"] = double(after - before) / double(kMany - kFew);
-    for (CInstance* b : made) destroy_instance(b);
+    const std::vector<CInstance*> bullets = InstanceStore::of_object(Object_Get(object));
+    for (CInstance* b : bullets) destroy_instance(b);
     destroy_instance(player);
     run_frames(1);
 }
