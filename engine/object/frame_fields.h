@@ -162,6 +162,8 @@ public:
     [[gnu::always_inline]] static Row of(const void* instance) {
         return Row(instance_pool::row_of(instance));
     }
+    // The row of the slot at a place among the pool's slots (instance_pool::place_of).
+    [[gnu::always_inline]] static Row at_place(uint32_t place) { return Row(instance_pool::row_at(place)); }
     char* address() const { return at_; }
 
     // The first pass whose events the instance takes (the largest: none).
