@@ -5,9 +5,12 @@
 // the frame is still cleared and presented), and the form: 0 moves each bullet in its step event,
 // 1 by built-in motion, 2 by built-in motion with the Outside Room event sending it back. Reports
 // the time per frame, the hits and the heap bytes each bullet instance holds. Beside it: a screen
-// cleared of its bullets, and a room ended with them in it.
+// cleared of its bullets, and a room ended with them in it; and the memory a bullet takes, by the
+// process's resident pages.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "benchmarks/allocation_counter.h"
@@ -18,6 +21,7 @@
 #include "engine/graphics/draw_state_builtins.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_pool.h"
+#include "engine/object/instance_store.h"
 #include "engine/object/object_table.h"
 #include "engine/room/instance_create.h"
 #include "engine/room/room_life.h"
@@ -77,6 +81,49 @@ void BM_BulletScene(benchmark::State& state) {
     destroy_instance(player);
     run_frames(1);
 }
+// The process's resident bytes, as the kernel counts them (0 when it cannot be read).
+size_t resident_bytes() {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr) return 0;
+    unsigned long long size = 0, resident = 0;
+    const int read = std::fscanf(statm, "%llu %llu", &size, &resident);
+    std::fclose(statm);
+    return read == 2 ? size_t(resident) * size_t(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// The resident bytes each bullet adds from 10,000 bullets to 100,000, not drawn, each count run a
+// few frames: everything a bullet holds, the engine's own lists and the pages of its fields among
+// it. Pages once used stay resident, so the figure holds only in a process that ran no bigger
+// scene before it (bytes_per_bullet.sh runs each form alone).
+void BM_BulletBytes(benchmark::State& state) {
+    const int64_t form = state.range(0);
+    if (!start_game_in_process("bullet_benchmarks_save")) {
+        state.SkipWithError("the bench game did not start");
+        return;
+    }
+    run_frames(2);
+    CInstance* player = MakePlayer();
+    const char* const objects[] = {"obj_bullet", "obj_bullet_motion"};
+    const int32_t object = Object_FindByName(objects[form]);
+    constexpr int kFew = 10000, kMany = 100000, kFrames = 3;
+    size_t before = 0, after = 0;
+    for (auto _ : state) {
+        // The bullets are kept by the engine's lists alone, so that no list of the benchmark's own
+        // counts among their bytes.
+        int made = 0;
+        for (const int count : {kFew, kMany}) {
+            for (; made < count; ++made) SetVar(create_instance(object, 0, 0), "visible", 0);
+            run_frames(kFrames);
+            (count == kFew ? before : after) = resident_bytes();
+        }
+    }
+    state.counters["bytes_per_bullet"] = double(after - before) / double(kMany - kFew);
+    const std::vector<CInstance*> bullets = InstanceStore::of_object(Object_Get(object));
+    for (CInstance* b : bullets) destroy_instance(b);
+    destroy_instance(player);
+    run_frames(1);
+}
+
 // A screen cleared of its bullets at once: every bullet destroyed, then the frame that removes them.
 void BM_BulletClear(benchmark::State& state) {
     const int bullets = int(state.range(0));
@@ -118,6 +165,8 @@ void BM_BulletRoomEnd(benchmark::State& state) {
         run_frames(1);
     }
 }
+
+BENCHMARK(BM_BulletBytes)->ArgName("motion")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_BulletRoomEnd)->ArgName("bullets")->Arg(50000)->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -152,6 +152,9 @@ public:
         // the per-frame fields' arrays: set by the instance pool when it reserves its region (0
         // before). A reset keeps it, as the pool keeps its region.
         uintptr_t instance_rows() const { return instance_rows_; }
+        // The first slot of the instance pool's region (null before it is reserved), which a
+        // slot's place among the slots counts from; a reset keeps it too.
+        char* instance_slots() const { return instance_slots_; }
         // The objects by index (null where none is) and their count, kept by the object table
         // whenever it changes (null and 0 without one).
         CObject* const* objects() const { return objects_; }
@@ -176,7 +179,7 @@ public:
         friend void object_clear_timeline_and_path_marks();
         friend void object_add_timeline_and_path_marks(bool timeline_found, bool path_found);
         friend void object_set_bbox_changed_hook(void (*hook)(CInstance* instance));
-        friend void object_set_instance_rows(uintptr_t rows);
+        friend void object_set_instance_rows(uintptr_t rows, char* slots);
         friend void object_publish_objects(CObject* const* objects, uint32_t slots);
         friend void object_state_reset();
         Object() = default;
@@ -192,6 +195,7 @@ public:
         bool paths_may_be_followed_ = true;
         BoxChanged bbox_changed_ = nullptr;
         uintptr_t instance_rows_ = 0;
+        char* instance_slots_ = nullptr;
         CObject* const* objects_ = nullptr;
         uint32_t object_slots_ = 0;
         const int64_t* alarm_walk_clock_ = nullptr;

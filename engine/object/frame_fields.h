@@ -5,7 +5,9 @@
 // reads a few bytes of each from lines that many instances share, where reading them in the
 // instance would take a line of each. An instance's row (its place, the same in every array) is
 // found from its address alone, with nothing read first, by the passes; the instance keeps its
-// own for the rest of the code (instance.h). Below them, the alarms' counts as due frames.
+// own for the rest of the code (instance.h). Below them, the alarms' counts as due frames, in
+// columns no instance writes until one of its alarms is set: the pages of an instance that sets
+// none stay unbacked.
 
 #include <array>
 #include <bit>
@@ -191,8 +193,8 @@ inline bool move_place(char* at, bool& mark, double dx, double dy) {
 
 }  // namespace detail
 
-// The bytes each instance has in the arrays.
-inline constexpr size_t kBytesPerInstance = (detail::kEnd / detail::kPositionAt) * detail::kElementSize;
+// The bytes each instance writes in the arrays: those of every array but the alarms'.
+inline constexpr size_t kBytesPerInstance = (detail::kAlarmsAt / detail::kArraySpan) * detail::kElementSize;
 
 // Where a float among the dense fields lies in a row, as a number, so that code naming the field
 // folds it to the load or the store.
@@ -219,6 +221,8 @@ public:
     [[gnu::always_inline]] static Row of(const void* instance) {
         return Row(instance_pool::row_of(instance));
     }
+    // The row of the slot at a place among the pool's slots (instance_pool::place_of).
+    [[gnu::always_inline]] static Row at_place(uint32_t place) { return Row(instance_pool::row_at(place)); }
     char* address() const { return at_; }
 
     // The first pass whose events the instance takes (the largest: none).
@@ -264,10 +268,12 @@ public:
     // The two flags no counter follows, written as themselves.
     bool& box_dirty() const { return flags_to_write().box_dirty; }
     bool& visible() const { return flags_to_write().visible; }
-    // What alarm a, 0 to kAlarmArrays - 1, keeps of its count (below), and its place in
-    // a row; a walk over many rows reads them through the alarm's column (AlarmColumn).
+    // What alarm a, 0 to kAlarmArrays - 1, keeps of its count (below), and its place in a row; a
+    // walk over many rows reads them through the alarm's column (AlarmColumn). The column holds
+    // the due frame plus one, so that one never written, 0, holds -1: no count.
     static size_t alarm_place(size_t a) { return detail::kAlarmsAt + a * detail::kArraySpan; }
-    int64_t& alarm_due(size_t a) const { return *reinterpret_cast<int64_t*>(at_ + alarm_place(a)); }
+    int64_t alarm_due(size_t a) const { return alarm_element(a) - 1; }
+    void set_alarm_due(size_t a, int64_t due) const { alarm_element(a) = due + 1; }
     float& at(FloatPlace place) const { return *reinterpret_cast<float*>(at_ + place.at); }
     // A coordinate of the place written (kX or kY), the box marked when it changes, as a NaN always
     // does; true when it changed.
@@ -323,6 +329,7 @@ private:
         return *reinterpret_cast<T*>(at_ + kAt);
     }
     Flags& flags_to_write() const { return element<Flags, detail::kFlagsAt>(); }
+    int64_t& alarm_element(size_t a) const { return *reinterpret_cast<int64_t*>(at_ + alarm_place(a)); }
     char* at_;
 };
 
@@ -338,6 +345,7 @@ public:
     [[gnu::always_inline]] uint64_t due_from(const void* instance) const {
         return *reinterpret_cast<const uint64_t*>(due_from_ + instance_pool::row_offset_of(instance));
     }
+    // The due frame plus one, as the column holds it (Row::alarm_due).
     [[gnu::always_inline]] int64_t& due(const void* instance) const {
         return *reinterpret_cast<int64_t*>(dues_ + instance_pool::row_offset_of(instance));
     }
@@ -352,8 +360,8 @@ private:
     uintptr_t dues_;
 };
 
-// Writes every field of a new instance at the place given: the slot holds what its last
-// instance left.
+// Writes every field of a new instance at the place given, but the alarms' columns: the slot holds
+// what its last instance left, which cleared the alarms it set.
 inline void make(Row row, float x, float y) {
     row.due_from() = 0;
     row.position() = row.previous() = {x, y};
@@ -363,7 +371,6 @@ inline void make(Row row, float x, float y) {
     row.element<PathPlace, detail::kPathPlaceAt>() = {0.0f, 0.0f};
     row.flags_to_write() = {-1, true, true, true, true};
     row.element<Timeline, detail::kTimelineAt>().running = false;
-    for (size_t a = 0; a < detail::kAlarmArrays; ++a) row.alarm_due(a) = -1;
 }
 
 }  // namespace frame_fields
@@ -453,11 +460,12 @@ private:
 // The test of an alarm's walk at each instance it passes, reading the instance's rows only: a live
 // instance made before the pass fires when its due frame is the clock's value; the due frames ahead
 // of the clock give the nearest one. An instance made during the pass keeps its count as it is:
-// its due frame moves one on with the clock.
+// its due frame moves one on with the clock. The clock and the due frames are compared as the
+// column holds them, plus one.
 class AlarmScan {
 public:
     AlarmScan(const AlarmClocks& clocks, size_t alarm)
-        : column_(frame_fields::Row::alarm_place(alarm)), now_(clocks.clock[alarm]) {}
+        : column_(frame_fields::Row::alarm_place(alarm)), now_(clocks.clock[alarm] + 1) {}
 
     // The instance live and made before the pass, for a run of any other event.
     [[gnu::always_inline]] bool due_in(const void* instance, uint64_t pass) const {
@@ -471,14 +479,14 @@ public:
             note(due);
             return false;
         }
-        if (from != UINT64_MAX && due >= 0) note(++due);
+        if (from != UINT64_MAX && due > 0) note(++due);
         return false;
     }
     // The instance's row (Row::of), from the places the tests read.
     [[gnu::always_inline]] frame_fields::Row row(const void* instance) const { return column_.row(instance); }
     // The nearest due frame ahead of the clock met, into the clocks'.
     void report(AlarmClocks& clocks, size_t alarm) const {
-        if (nearest_ < clocks.nearest[alarm]) clocks.nearest[alarm] = nearest_;
+        if (nearest_ - 1 < clocks.nearest[alarm]) clocks.nearest[alarm] = nearest_ - 1;
     }
 
 private:

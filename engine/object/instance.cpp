@@ -49,6 +49,7 @@ CInstance::CInstance(float x_, float y_, int32_t id_, int32_t object_index_, boo
 }
 
 CInstance::~CInstance() {
+    clear_written_alarms();
     InstanceStore::leave(this);
     if (instance_life_hooks().released != nullptr) instance_life_hooks().released(this);
     rtree_remove_instance(this);
@@ -203,13 +204,13 @@ void CInstance::rebase_running_alarms(AlarmClocks* clocks) {
     const frame_fields::Row row = fields();
     for (uint32_t running = running_alarms_; running != 0; running &= running - 1) {
         const size_t a = size_t(std::countr_zero(running));
-        int64_t& due = row.alarm_due(a);
+        const int64_t due = row.alarm_due(a);
         // A negative count is kept as itself under any clocks.
         if (due < 0) {
             running_alarms_ &= uint16_t(~(1u << a));
             continue;
         }
         const int32_t count = alarm_count(due, alarm_clocks_, a, list_order_);
-        due = alarm_due(count, clocks, a, list_order_);
+        row.set_alarm_due(a, alarm_due(count, clocks, a, list_order_));
     }
 }

@@ -122,15 +122,19 @@ public:
     // pair (frame_fields::Row::move_by).
     void move_by(double dx, double dy);
     // The alarms' counts live among the per-frame fields as their due frames (frame_fields.h):
-    // an index outside them reads as -1 and writes nothing.
+    // an index outside them reads as -1 and writes nothing. An alarm never set reads as -1 without
+    // its column read, and a -1 written to it writes nothing.
     int32_t get_alarm(int32_t index) const {
-        if (index < 0 || index >= kInstanceAlarms) return -1;
+        if (index < 0 || index >= kInstanceAlarms || (written_alarms_ & (1u << index)) == 0) return -1;
         return alarm_count(fields().alarm_due(size_t(index)), alarm_clocks_, size_t(index), list_order_);
     }
     void set_alarm(int32_t index, int32_t value) {
         if (index < 0 || index >= kInstanceAlarms) return;
-        if (value >= 0) running_alarms_ |= uint16_t(1u << index);
-        fields().alarm_due(size_t(index)) = alarm_due(value, alarm_clocks_, size_t(index), list_order_);
+        const uint16_t bit = uint16_t(1u << index);
+        if (value == -1 && (written_alarms_ & bit) == 0) return;
+        written_alarms_ |= bit;
+        if (value >= 0) running_alarms_ |= bit;
+        fields().set_alarm_due(size_t(index), alarm_due(value, alarm_clocks_, size_t(index), list_order_));
     }
     std::array<int32_t, kInstanceAlarms> alarms() const {
         std::array<int32_t, kInstanceAlarms> counts;
@@ -282,6 +286,8 @@ private:
     // The alarms that may hold a running count, bit a for alarm a: no other does, so a change of
     // clocks rebases only these.
     uint16_t running_alarms_ = 0;
+    // The alarms whose columns it wrote: cleared when it goes, for the slot's next instance.
+    uint16_t written_alarms_ = 0;
     static_assert(kInstanceAlarms <= 16);
 
 public:
@@ -301,6 +307,12 @@ private:
         alarm_clocks_ = clocks;
     }
     void rebase_running_alarms(AlarmClocks* clocks);
+    // The columns it wrote back to no count.
+    void clear_written_alarms() const {
+        const frame_fields::Row row = fields();
+        for (uint32_t written = written_alarms_; written != 0; written &= written - 1)
+            row.set_alarm_due(size_t(std::countr_zero(written)), -1);
+    }
     // Any write of friction, gravity or the path may give the instance motion; its plain motion
     // (no friction, no gravity and no path) told by the floats' bits, as the motion pass tests
     // them.

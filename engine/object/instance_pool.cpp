@@ -70,7 +70,7 @@ void reserve_region(Pool& p) {
     madvise(p.slots, kSlotsSpan, MADV_HUGEPAGE);
     // Slot k's row is the fields' start and k rows of 8 bytes: its address's eighth, less the
     // slots' start's eighth.
-    object_set_instance_rows(region - (reinterpret_cast<uintptr_t>(p.slots) >> kRowShift));
+    object_set_instance_rows(region - (reinterpret_cast<uintptr_t>(p.slots) >> kRowShift), p.slots);
 }
 
 // Makes the range usable, its ends widened to whole pages.

@@ -42,6 +42,21 @@ inline char* row_of(const void* slot) {
     return reinterpret_cast<char*>(row_offset_of(slot) + g_hot.object.instance_rows());
 }
 
+// A slot's place among the region's slots, which fits in 32 bits: the lists that hold many
+// instances keep it instead of the slot's address.
+inline uint32_t place_of(const void* slot) {
+    return uint32_t(size_t(static_cast<const char*>(slot) - g_hot.object.instance_slots()) / kSlotSize);
+}
+inline void* slot_at(uint32_t place) {
+    return g_hot.object.instance_slots() + size_t(place) * kSlotSize;
+}
+static_assert(kMaxSlots <= size_t(UINT32_MAX));
+// The address of the row of the slot at the place, in the first field array: a walk of places
+// reads the rows of slots it need not reach.
+inline char* row_at(uint32_t place) {
+    return row_of(g_hot.object.instance_slots()) + size_t(place) * (kSlotSize >> kRowShift);
+}
+
 // The slots taken and not given back, in bytes, with the per-frame fields' bytes of each.
 size_t bytes_in_use();
 // The blocks of slots handed out, in bytes, with the fields' rows of their slots: apart from the

@@ -159,13 +159,13 @@ void InstanceStore::enter(CInstance* instance) {
         instance->store_slot = t.free.back();
         t.free.pop_back();
     }
-    t.slots[instance->store_slot].instance = instance;
+    t.slots[instance->store_slot].instance = instance_pool::place_of(instance);
 }
 
 void InstanceStore::leave(CInstance* instance) {
     HandleSlots& t = handle_slots();
     HandleSlot& slot = t.slots[instance->store_slot];
-    slot.instance = nullptr;
+    slot.instance = HandleSlot::kNoInstance;
     ++slot.generation;
     // The free list grows out of line, so the common case keeps a short frame.
     if (t.free.size() == t.free.capacity()) [[unlikely]]
@@ -184,15 +184,22 @@ CInstance* InstanceStore::resolve(InstanceHandle handle) {
     const HandleSlots& t = handle_slots();
     if (handle.slot == 0 || handle.slot >= t.slots.size()) return nullptr;
     const HandleSlot& slot = t.slots[handle.slot];
-    return slot.generation == handle.generation ? slot.instance : nullptr;
+    return slot.generation == handle.generation && slot.instance != HandleSlot::kNoInstance
+               ? instance_at_place(slot.instance)
+               : nullptr;
 }
 
 CInstance* InstanceStore::find(int32_t id) {
-    CInstance* const* found = id_map().find_value(id);
-    return found != nullptr ? *found : nullptr;
+    const uint32_t* found = id_map().find_value(id);
+    return found != nullptr ? instance_at_place(*found) : nullptr;
 }
 void InstanceStore::map_id(int32_t id, CInstance* instance) {
-    id_map().insert(id, instance);
+    // Mapped to no instance, the id finds none.
+    if (instance == nullptr) {
+        id_map().remove(id);
+        return;
+    }
+    id_map().insert(id, instance_pool::place_of(instance));
 }
 void InstanceStore::unmap_id(int32_t id) {
     id_map().remove(id);
@@ -200,14 +207,15 @@ void InstanceStore::unmap_id(int32_t id) {
 void InstanceStore::unmap_instance(const CInstance* instance) {
     InstanceIdMap& ids = id_map();
     const int found = ids.find(instance->id);
-    if (found >= 0 && ids.at(found).value == instance) ids.remove_at(found);
+    if (found >= 0 && ids.at(found).value == instance_pool::place_of(instance)) ids.remove_at(found);
 }
 bool InstanceStore::unmap_pass_pays(int32_t count) {
     // A look-up and a backward shift each against a few instructions an entry.
     return count > 0 && uint64_t(count) * 4 >= id_map().capacity;
 }
 void InstanceStore::unmap_off_list_instances() {
-    id_map().remove_if([](const InstanceIdMap::Entry& e) { return e.value->off_object_lists; });
+    id_map().remove_if(
+        [](const InstanceIdMap::Entry& e) { return instance_at_place(e.value)->off_object_lists; });
 }
 void InstanceStore::clear_ids() {
     id_map().clear();

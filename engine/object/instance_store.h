@@ -11,10 +11,16 @@
 #include <vector>
 
 #include "engine/object/instance.h"
+#include "engine/object/instance_pool.h"
 #include "engine/object/object.h"
 
 class CObject;
 class CRoom;
+
+// The instance made in the pool's slot at the place (instance_pool::place_of).
+inline CInstance* instance_at_place(uint32_t place) {
+    return static_cast<CInstance*>(instance_pool::slot_at(place));
+}
 
 // Instances ordered by depth, smallest first, linked through the instances themselves.
 class InstanceList {

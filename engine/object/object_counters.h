@@ -49,9 +49,10 @@ inline void object_set_bbox_changed_hook(void (*hook)(CInstance* instance)) {
 }
 
 // The instance pool reserved its region: the distance from a slot's address, shifted down to its
-// eighth, to its row of the per-frame fields.
-inline void object_set_instance_rows(uintptr_t rows) {
+// eighth, to its row of the per-frame fields, and the first slot.
+inline void object_set_instance_rows(uintptr_t rows, char* slots) {
     g_hot.object.instance_rows_ = rows;
+    g_hot.object.instance_slots_ = slots;
 }
 
 // The object table changed: the objects by index and their count.

@@ -24,8 +24,10 @@ void object_state_reset() {
     for (int32_t object = 0; object < fixed.object_count; ++object) fixed.published[object] = nullptr;
     g_object = ObjectState{};
     const uintptr_t instance_rows = g_hot.object.instance_rows_;
+    char* const instance_slots = g_hot.object.instance_slots_;
     g_hot.object = {};
     g_hot.object.instance_rows_ = instance_rows;
+    g_hot.object.instance_slots_ = instance_slots;
     g_object.covered_layout_ids = covered;
     g_object.fixed_slots = std::move(fixed);
 }

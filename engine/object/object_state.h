@@ -21,9 +21,10 @@ struct RoomInPlay;
 template <class T>
 class Hash;
 
-// Instances by id: an open-addressing table, so that mapping and unmapping an id allocate nothing
-// once it has grown.
-using InstanceIdMap = SlotMapOf<int32_t, CInstance*, SlotMapIntegerKey>;
+// Instances by id, each kept as its slot's place in the instance pool (instance_pool::place_of):
+// an open-addressing table of 12-byte entries, so that mapping and unmapping an id allocate
+// nothing once it has grown.
+using InstanceIdMap = SlotMapOf<int32_t, uint32_t, SlotMapIntegerKey>;
 
 // A node of an intrusive list of instances (the spatial index's moved and dirty-box lists); owner
 // names the list the node is on, null when on none.
@@ -31,8 +32,10 @@ struct InstanceFields {
     InstanceLifeHooks life_hooks;
 };
 
+// The instance as its slot's place in the instance pool (kNoInstance: none).
 struct HandleSlot {
-    CInstance* instance = nullptr;
+    static constexpr uint32_t kNoInstance = UINT32_MAX;
+    uint32_t instance = kNoInstance;
     uint32_t generation = 1;
 };
 

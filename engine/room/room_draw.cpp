@@ -28,6 +28,8 @@
 #include "engine/graphics/window_views.h"
 #include "engine/io/keyboard_mouse.h"
 #include "engine/object/instance.h"
+#include "engine/object/instance_pool.h"
+#include "engine/object/instance_store.h"
 #include "engine/particle/particle_draw.h"
 #include "engine/room/camera.h"
 #include "engine/room/layer_draw.h"
@@ -67,7 +69,7 @@ public:
                  p = InstanceList::prev(p))
                 first = p;
             for (CInstance* i = first;; i = InstanceList::next(i)) {
-                order_.push_back(i);
+                order_.push_back(instance_pool::place_of(i));
                 if (i == last) break;
             }
             last = InstanceList::prev(first);
@@ -76,19 +78,21 @@ public:
     ~DrawOrder() { --g_room.draw_order.depth; }
     DrawOrder(const DrawOrder&) = delete;
     DrawOrder& operator=(const DrawOrder&) = delete;
-    CInstance* operator[](size_t k) const { return k < order_.size() ? order_[k] : nullptr; }
-    // The whole order. The array is this nesting level's own, so nothing changes it while the order
-    // lives: a walk need not read its size again after each instance.
-    std::span<CInstance* const> all() const { return order_; }
+    CInstance* operator[](size_t k) const {
+        return k < order_.size() ? instance_at_place(order_[k]) : nullptr;
+    }
+    // The whole order, as the slots' places. The array is this nesting level's own, so nothing
+    // changes it while the order lives: a walk need not read its size again after each instance.
+    std::span<const uint32_t> all() const { return order_; }
 
 private:
-    static std::vector<CInstance*>& Level(size_t level) {
+    static std::vector<uint32_t>& Level(size_t level) {
         auto& pool = g_room.draw_order.levels;
-        while (pool.size() <= level) pool.push_back(std::make_unique<std::vector<CInstance*>>());
+        while (pool.size() <= level) pool.push_back(std::make_unique<std::vector<uint32_t>>());
         return *pool[level];
     }
     size_t level_;
-    std::vector<CInstance*>& order_;
+    std::vector<uint32_t>& order_;
 };
 
 // Visibility first: an invisible instance is turned away by one test, of its dense fields alone.
@@ -97,9 +101,10 @@ bool Drawing(const CInstance* i) {
 }
 
 // The place of the first instance from `at` on that is visible, or the order's end: invisible
-// instances are passed over in a loop of their own, which calls nothing between them.
-size_t first_visible(std::span<CInstance* const> order, size_t at) {
-    const auto visible = [&order](size_t k) { return frame_fields::Row::of(order[k]).flags().visible; };
+// instances are passed over in a loop of their own, which calls nothing between them and reads
+// their rows alone.
+size_t first_visible(std::span<const uint32_t> order, size_t at) {
+    const auto visible = [&order](size_t k) { return frame_fields::Row::at_place(order[k]).flags().visible; };
     // Two to a turn.
     while (at + 1 < order.size() && !visible(at) && !visible(at + 1)) at += 2;
     while (at < order.size() && !visible(at)) ++at;
@@ -241,7 +246,8 @@ bool perform_predraw_event(const ViewBounds& bounds, int32_t subtype, bool clear
     if (!any_has_event(subtype)) return false;
     const DrawOrder order(*room);
     HandlerCache handlers(EV_DRAW, subtype);
-    for (CInstance* i : order.all()) {
+    for (const uint32_t place : order.all()) {
+        CInstance* i = instance_at_place(place);
         if (Drawing(i) && handlers.has(i->object_index)) {
             if (clear && !cleared) {
                 clear_to_window_colour();
@@ -328,9 +334,9 @@ void draw_instances_only() {
     if (room == nullptr) return;
     const DrawOrder order(*room);
     HandlerCache draw(EV_DRAW, EV_DRAW_NORMAL);
-    const std::span<CInstance* const> all = order.all();
+    const std::span<const uint32_t> all = order.all();
     for (size_t at = 0; (at = first_visible(all, at)) < all.size(); ++at) {
-        CInstance* i = all[at];
+        CInstance* i = instance_at_place(all[at]);
         if (Drawing(i)) {
             if (transforms_mode_3d()) set_draw_depth(i->depth);
             DrawInstance(i, false, draw);

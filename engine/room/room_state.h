@@ -37,10 +37,10 @@ struct CameraTable {
     std::unique_ptr<CInstance> script_instance;
 };
 
-// The drawing's snapshots of the active list, one per nesting level, and what the outermost one
-// was taken from.
+// The drawing's snapshots of the active list, one per nesting level, each instance as its slot's
+// place in the instance pool (instance_pool::place_of), and what the outermost one was taken from.
 struct DrawOrderPool {
-    std::vector<std::unique_ptr<std::vector<CInstance*>>> levels;
+    std::vector<std::unique_ptr<std::vector<uint32_t>>> levels;
     size_t depth = 0;
     const InstanceList* taken = nullptr;
     uint64_t taken_version = 0;

@@ -1,6 +1,7 @@
 #include "engine/object/instance_pool.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <array>
@@ -85,7 +86,7 @@ TEST_F(InstancePoolTest, TheRowFoundFromTheAddressIsTheInstancesOwn) {
 }
 
 // A slot's fields outlive its instance: the next instance made in it starts from the defaults,
-// whatever the last one left.
+// whatever the last one left, its alarms' columns, which an alarm's walk reads, among them.
 TEST_F(InstancePoolTest, AnInstanceInAReusedSlotStartsFromTheDefaults) {
     auto* first = new CInstance(1.0f, 2.0f, 0, -1, false);
     first->xprevious() = 7;
@@ -124,7 +125,52 @@ TEST_F(InstancePoolTest, AnInstanceInAReusedSlotStartsFromTheDefaults) {
     EXPECT_TRUE(next->is_live());
     EXPECT_EQ(next->alarms(),
               (std::array<int32_t, kInstanceAlarms>{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}));
+    for (size_t a = 0; a < size_t(kInstanceAlarms); ++a)
+        EXPECT_EQ(frame_fields::Row::of(next).alarm_due(a), -1) << "alarm " << a;
     delete next;
+}
+
+// Whether the page holding the address is backed.
+bool page_backed(const void* at) {
+    const uintptr_t page = reinterpret_cast<uintptr_t>(at) & ~uintptr_t(4095);
+    unsigned char backed = 0;
+    EXPECT_EQ(mincore(reinterpret_cast<void*>(page), 4096, &backed), 0);
+    return (backed & 1) != 0;
+}
+
+// An instance whose alarms are never set reads and writes none of its alarms' columns: made,
+// read, copied and given -1, it leaves their pages as unbacked as it found them. Setting one backs
+// its page.
+TEST_F(InstancePoolTest, AnInstanceThatSetsNoAlarmLeavesTheirPagesUnbacked) {
+    // Slots whose alarm pages no instance has backed yet, past the ones the process has used.
+    std::vector<void*> taken, fresh;
+    const auto unbacked = [](void* slot) {
+        const frame_fields::Row row = frame_fields::Row::of(slot);
+        for (size_t a = 0; a < size_t(kInstanceAlarms); ++a)
+            if (page_backed(row.address() + frame_fields::Row::alarm_place(a))) return false;
+        return true;
+    };
+    while (fresh.size() < 1024 && taken.size() < 200000) {
+        taken.push_back(instance_pool::take());
+        if (unbacked(taken.back())) fresh.push_back(taken.back());
+    }
+    ASSERT_EQ(fresh.size(), 1024u);
+    for (void* slot : taken)
+        if (std::find(fresh.begin(), fresh.end(), slot) == fresh.end()) instance_pool::give_back(slot);
+    std::vector<CInstance*> made;
+    for (void* slot : fresh) {
+        instance_pool::give_back(slot);
+        made.push_back(new CInstance(1.0f, 2.0f, 0, -1, false));
+    }
+    for (CInstance* i : made) {
+        EXPECT_EQ(i->alarms()[0], -1);
+        i->set_alarm(3, -1);
+        if (i != made.front()) i->assign(*made.front(), false);
+    }
+    for (CInstance* i : made) EXPECT_TRUE(unbacked(i)) << i;
+    made.back()->set_alarm(5, 2);
+    EXPECT_TRUE(page_backed(made.back()->fields().address() + frame_fields::Row::alarm_place(5)));
+    for (CInstance* i : made) delete i;
 }
 
 }  // namespace
