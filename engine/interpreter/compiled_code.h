@@ -1035,19 +1035,24 @@ ScriptValue& run_script_apart(ScriptRoutine routine, CInstance* self, CInstance*
     static ScriptValue pvl_Script_##name##_body(CODE_BODY_PARAMS, [[maybe_unused]] code::Args argument)
 
 // A script whose body its callers see, written in a header they include: the same entry as
-// pvl_Script_<name>_inline, in place where it is called (script(pvl_Script_<name>_inline)), and the
-// entry the descriptor binds, defined once by GAME_SCRIPT_ENTRY(name) in a source of the game.
+// pvl_Script_<name>_inline, in place where it is called (script(pvl_Script_<name>_inline)) over a
+// result that holds nothing to release, as every call made there gives it, and the entry the
+// descriptor binds, defined once by GAME_SCRIPT_ENTRY(name) in a source of the game.
 #define GAME_INLINE_SCRIPT(name)                                                                           \
     CODE_IN_PLACE ScriptValue pvl_Script_##name##_body(CODE_BODY_PARAMS, code::Args argument);             \
     inline constexpr CompiledRoutine pvl_Script_##name##_routine{                                          \
         "pvl_Script_" #name, std::source_location::current().file_name(), __LINE__};                       \
     CODE_IN_PLACE ScriptValue& pvl_Script_##name##_inline(                                                 \
         CInstance * self_, CInstance * other_, ScriptValue & result, int count, ScriptValue** arguments) { \
-        CODE_SCRIPT_ENTRY(name);                                                                           \
+        code::Frame frame(pvl_Script_##name##_routine, self_, other_);                                     \
+        return *new (&result) ScriptValue(pvl_Script_##name##_body(                                        \
+            frame, code::Inst(frame.self), code::Inst(frame.other), code::Args{count, arguments}));        \
     }                                                                                                      \
     CODE_IN_PLACE ScriptValue pvl_Script_##name##_body(CODE_BODY_PARAMS, [[maybe_unused]] code::Args argument)
-#define GAME_SCRIPT_ENTRY(name)                                                                       \
-    ScriptValue& pvl_Script_##name(CInstance* self, CInstance* other, ScriptValue& result, int count, \
-                                   ScriptValue** arguments) {                                         \
-        return pvl_Script_##name##_inline(self, other, result, count, arguments);                     \
+#define GAME_SCRIPT_ENTRY(name)                                                                         \
+    ScriptValue& pvl_Script_##name(CInstance* self_, CInstance* other_, ScriptValue& result, int count, \
+                                   ScriptValue** arguments) {                                           \
+        if (result.holds_reference()) [[unlikely]]                                                      \
+            return code::run_script_apart(pvl_Script_##name, self_, other_, result, count, arguments);  \
+        return pvl_Script_##name##_inline(self_, other_, result, count, arguments);                     \
     }

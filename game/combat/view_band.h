@@ -14,9 +14,13 @@ GAME_INLINE_SCRIPT(scr_isonscreen) {
     const double half_h = sprite_height(self).real() / 2;
     const double at_x = x(self).real();
     const double at_y = y(self).real();
-    // Each view coordinate read once, where the test first reads it.
+    // Each view coordinate read once, where the test first reads it. The value is made once, where
+    // the caller's test of it can fold.
     const double view_x = global[var::xview].real();
-    if (!(ScriptValue(at_x) > view_x - half_w && ScriptValue(at_x) < view_x + 360 + half_w)) return 0;
-    const double view_y = global[var::yview].real();
-    return ScriptValue(at_y) > view_y - half_h && ScriptValue(at_y) < view_y + 480 + half_h ? 1 : 0;
+    bool inside = ScriptValue(at_x) > view_x - half_w && ScriptValue(at_x) < view_x + 360 + half_w;
+    if (inside) {
+        const double view_y = global[var::yview].real();
+        inside = ScriptValue(at_y) > view_y - half_h && ScriptValue(at_y) < view_y + 480 + half_h;
+    }
+    return inside ? 1 : 0;
 }
