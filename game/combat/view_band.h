@@ -10,17 +10,16 @@
 
 // 1 while the caller lies strictly inside the band, else 0.
 GAME_INLINE_SCRIPT(scr_isonscreen) {
+    // The view's place first: a coordinate's read may call out of line, and the position and size
+    // read after it need not be kept across that call. Each is read once.
+    const double view_x = global[var::xview].real();
+    const double view_y = global[var::yview].real();
     const double half_w = sprite_width(self).real() / 2;
     const double half_h = sprite_height(self).real() / 2;
     const double at_x = x(self).real();
     const double at_y = y(self).real();
-    // Each view coordinate read once, where the test first reads it. The value is made once, where
-    // the caller's test of it can fold.
-    const double view_x = global[var::xview].real();
+    // The value is made once, where the caller's test of it can fold.
     bool inside = ScriptValue(at_x) > view_x - half_w && ScriptValue(at_x) < view_x + 360 + half_w;
-    if (inside) {
-        const double view_y = global[var::yview].real();
-        inside = ScriptValue(at_y) > view_y - half_h && ScriptValue(at_y) < view_y + 480 + half_h;
-    }
+    if (inside) inside = ScriptValue(at_y) > view_y - half_h && ScriptValue(at_y) < view_y + 480 + half_h;
     return inside ? 1 : 0;
 }
