@@ -6,8 +6,8 @@
 #include <cmath>
 #include <span>
 
-#include "game/combat/volley.h"
 #include "game/combat/view_band.h"
+#include "game/combat/volley.h"
 #include "game/common/game_code.h"
 
 namespace tank {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <span>
 
-#include "game/combat/volley.h"
 #include "game/combat/view_band.h"
+#include "game/combat/volley.h"
 #include "game/common/game_code.h"
 #include "game/stage456_enemies/saucer.h"
 
