@@ -2,17 +2,19 @@
 // same model in the same layout, each step of it written out once. The alarm's walk takes every
 // instance of the object's list by its address, tests it from the dense due columns, notes how far
 // the walk has reached, clears the error flag and begins the frame record. The body calls the
-// view-band script through a pointer, over a result made as real 0: the script tests that the
+// view-band script in place, over a result made as real 0 and passed by reference, as the engine's
+// bullet alarm calls it: the script tests that the
 // result holds nothing to release, links its frame into the frame chain and the call records, finds
 // the sprite through the sprite table (bounds and null tested) and scales its size, reads the
 // position from the dense rows and the view's place from kind-tested global slots (bounds tested),
 // compares as values do, within the epsilon, and unlinks its frame. Back in the body, the result is
 // compared with 0 as a value and released if it holds a reference; the alarm is set again by the
 // walk's clock, lowering the nearest due frame. Every bullet is on the screen, so each fires again
-// ten frames later, as in the game's scene.
-//   alarm_firing_floor [bullets] [periods]
-// Count it: valgrind --tool=callgrind --toggle-collect='*alarm_walk*' alarm_firing_floor ...; the
-// instructions over bullets x periods are one firing's.
+// ten frames later, as in the game's scene. The frames counted are those the engine's figure is
+// counted over: COUNTED frames after WARMUP ones (20 after 12), two of which fire every alarm.
+//   alarm_firing_floor [bullets] [counted] [warmup]
+// Count it: valgrind --tool=callgrind --toggle-collect='*counted_frames*' alarm_firing_floor ...;
+// the instructions over bullets x the firing frames among those counted are one firing's.
 
 #include <algorithm>
 #include <cstdint>
@@ -117,7 +119,8 @@ double global(uint32_t id) {
     return v.real;
 }
 
-[[gnu::noinline]] Value& scr_isonscreen(Instance* self, Instance* other, Value& result, int, Value**) {
+[[gnu::always_inline]] inline Value& scr_isonscreen(Instance* self, Instance* other, Value& result, int,
+                                                    Value**) {
     if (result.holds_reference()) full_path();
     Frame frame{self, {g_records, kRoutine, 0}, g_frame, other};
     g_records = &frame.record;
@@ -146,8 +149,6 @@ double global(uint32_t id) {
     g_frame = frame.outer;
     return result;
 }
-Value& (*volatile g_script)(Instance*, Instance*, Value&, int, Value**) = scr_isonscreen;
-
 [[gnu::always_inline]] inline void set_alarm(Instance* i, int32_t count) {
     i->running_alarms |= 1;
     int64_t due = count;
@@ -159,7 +160,8 @@ Value& (*volatile g_script)(Instance*, Instance*, Value&, int, Value**) = scr_is
     at<int64_t>(i->row, kAlarmAt) = due;
 }
 
-[[gnu::noinline]] void alarm_walk(Instance* const* list, size_t n, uint64_t pass, Clocks& clocks) {
+[[gnu::always_inline]] inline void alarm_walk(Instance* const* list, size_t n, uint64_t pass,
+                                              Clocks& clocks) {
     // The pass reaches the list: the clock steps, and the list is walked when an alarm falls due.
     const int64_t now = ++clocks.clock;
     if (clocks.nearest > now) return;
@@ -189,7 +191,7 @@ Value& (*volatile g_script)(Instance*, Instance*, Value&, int, Value**) = scr_is
         Frame* current = g_frame;
         current->record.where = __LINE__;
         Value result{{0.0}, 0, 0};
-        g_script(current->self, current->other, result, 0, nullptr);
+        scr_isonscreen(current->self, current->other, result, 0, nullptr);
         const bool zero =
             (result.kind & 0xffffff) == 0 && !(result.real - 0 > g_epsilon) && !(0 - result.real > g_epsilon);
         if (result.holds_reference()) full_path();
@@ -201,13 +203,29 @@ Value& (*volatile g_script)(Instance*, Instance*, Value&, int, Value**) = scr_is
     g_frame = frame.outer;
 }
 
+// The walk over the frames from first to last, one pass each; the firings each bullet made.
+[[gnu::always_inline]] inline size_t walk_frames(const std::vector<Instance*>& list, int first, int last,
+                                                 Clocks& clocks) {
+    for (int f = first; f < last; ++f) alarm_walk(list.data(), list.size(), uint64_t(f) + 1, clocks);
+    return size_t(last / 10 - first / 10);
+}
+// The frames before those counted, and those counted, each a function of its own to count.
+[[gnu::noinline]] size_t warm_up_frames(const std::vector<Instance*>& list, int last, Clocks& clocks) {
+    return walk_frames(list, 0, last, clocks);
+}
+[[gnu::noinline]] size_t counted_frames(const std::vector<Instance*>& list, int first, int last,
+                                        Clocks& clocks) {
+    return walk_frames(list, first, last, clocks);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const size_t bullets = argc > 1 ? size_t(std::atol(argv[1])) : 5000;
-    const int periods = argc > 2 ? std::atoi(argv[2]) : 4;
-    if (bullets == 0 || periods <= 0) {
-        std::fprintf(stderr, "usage: alarm_firing_floor [bullets] [periods]\n");
+    const int counted = argc > 2 ? std::atoi(argv[2]) : 20;
+    const int warmup = argc > 3 ? std::atoi(argv[3]) : 12;
+    if (bullets == 0 || counted <= 0 || warmup < 0) {
+        std::fprintf(stderr, "usage: alarm_firing_floor [bullets] [counted] [warmup]\n");
         return 2;
     }
     g_epsilon = 1e-5;
@@ -240,12 +258,9 @@ int main(int argc, char** argv) {
         at<float>(i->row, kXAt + 4) = float(40 + k % 400);
         set_alarm(i, 10);
     }
-    size_t fired = 0;
-    for (int f = 0; f < periods * 10; ++f) {
-        alarm_walk(list.data(), list.size(), uint64_t(f) + 1, clocks);
-        if ((f + 1) % 10 == 0) ++fired;
-    }
-    std::printf("%zu bullets, %d periods, %zu firings each, nearest due %lld\n", bullets, periods, fired,
-                static_cast<long long>(clocks.nearest));
+    warm_up_frames(list, warmup, clocks);
+    const size_t fired = counted_frames(list, warmup, warmup + counted, clocks);
+    std::printf("%zu bullets, %d frames counted after %d, %zu firings each, nearest due %lld\n", bullets,
+                counted, warmup, fired, static_cast<long long>(clocks.nearest));
     for (Instance* i : list) std::free(i);
 }

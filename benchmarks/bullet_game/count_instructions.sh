@@ -22,10 +22,10 @@
 # the engine's model has it, with the box also marked on every write, and with every moved box
 # computed in a pass of its own or the motion pass walked every frame, which the engine does not
 # do; the alarm-floor scene the real game's bullet alarm written in plain code
-# (benchmarks/alarm_firing_floor.cpp), instructions a firing over four periods of 5,000 bullets
-# (neither is one of the default scenes). A scene of the engine also gives its frame without the
-# GL driver (every call into its libraries, or into the code it makes as it runs, with what those
-# call) and, for the step event form, its walk (the step event's run entry, its callees included),
+# (benchmarks/alarm_firing_floor.cpp), instructions a firing of 5,000 bullets over the frames the
+# real game's figures are counted over (neither is one of the default scenes). A scene of the
+# engine also gives its frame without the GL driver (every call into its libraries, or into the
+# code it makes as it runs, with what those call) and, for the step event form, its walk (the step event's run entry, its callees included),
 # each the median over the frames counted; the frames counted are printed.
 #   benchmarks/bullet_game/count_instructions.sh [build folder]
 #       [scenes: step motion outside game floor alarm-floor]
@@ -189,8 +189,10 @@ for scene in $scenes; do
                 plain_frame "$form in plain code" $((10000 * period)) \
                     "$build/benchmarks/bullet_game/step_walk_floor" "$form" 10000 "$period" "$warmup"
             done ;;
-        alarm-floor) plain_code "bullet alarm in plain code, a firing" '*alarm_walk*' 20000 \
-            "$build/benchmarks/alarm_firing_floor" 5000 4 ;;
+        alarm-floor) # The same frames as the real game's: 5,000 firings each tenth frame among them.
+            plain_code "bullet alarm in plain code, a firing" '*counted_frames*' \
+                $((5000 * ((warmup + period) / 10 - warmup / 10))) \
+                "$build/benchmarks/alarm_firing_floor" 5000 "$period" "$warmup" ;;
         *) echo "unknown scene $scene (step, motion, outside, game, floor, alarm-floor)" >&2; exit 2 ;;
     esac
 done

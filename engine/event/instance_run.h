@@ -85,24 +85,28 @@ public:
                     past(list_, list_.size(), at_, previous);
                     return nullptr;
                 }
-                ++at_;
             } else {
                 code_clear_error_occurred();
                 return instances_[at_];
             }
-            for (; at_ < size_; ++at_) {
-                CInstance* instance = instances_[at_];
+            // The place is walked in a local and kept where the walk stops: kept at every step,
+            // it would cost the firing instances a flag and a store.
+            size_t at = at_ + 1;
+            for (; at < size_; ++at) {
+                CInstance* instance = instances_[at];
                 // A list holds instances only; the tests read its row, not the instance.
                 if (instance == nullptr) __builtin_unreachable();
                 if (!takes<kAlarm>(instance, pass_, scan_)) continue;
+                at_ = at;
                 if constexpr (kAlarm) AlarmWalkScope::reached(instance->list_order());
                 if constexpr (kAhead)
-                    if (at_ < ahead_until_)
-                        __builtin_prefetch(reinterpret_cast<const char*>(instances_[at_ + kAheadBy]) +
+                    if (at < ahead_until_)
+                        __builtin_prefetch(reinterpret_cast<const char*>(instances_[at + kAheadBy]) +
                                            kRecordVariablesAt);
                 code_clear_error_occurred();
                 return instance;
             }
+            at_ = at;
             return nullptr;
         }
         // The row of an instance it gave, found as its tests found it.

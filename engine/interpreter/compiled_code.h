@@ -802,6 +802,24 @@ CODE_IN_PLACE ScriptValue script(const Routine& routine) {
     return run_script_routine(routine, 0, nullptr);
 }
 
+// A script whose body its callers see (GAME_INLINE_SCRIPT), called in place for the running
+// routine's self and other, from the call's place: its value is the call's, with no result to make
+// first.
+template <ScriptValue (*Run)(CInstance*, CInstance*, int, ScriptValue**), class... A>
+CODE_IN_PLACE ScriptValue run_in_place(const std::source_location& where, const A&... a) {
+    // No arguments: no array (a script reads none past its count).
+    if constexpr (sizeof...(A) == 0) {
+        Frame* frame = Frame::current_or_none();
+        frame->at(where);
+        return Run(frame->self, frame->other, 0, nullptr);
+    } else {
+        ArgumentList<sizeof...(A)> list(a...);
+        Frame* frame = Frame::current_or_none();
+        frame->at(where);
+        return Run(frame->self, frame->other, int32_t(sizeof...(A)), list.pointers);
+    }
+}
+
 // A script's arguments: argument[i] (undefined past the count), argument.count.
 struct Args {
     int32_t count;
@@ -1097,15 +1115,62 @@ ScriptValue& run_script_apart(ScriptRoutine routine, CInstance* self, CInstance*
 // A script: pvl_Script_<name>(self, other, result, count, arguments); the body returns the value,
 // made in the result when that holds nothing to release (a value released while an error unwinds
 // holds nothing either, so the result stays safe to release).
+#define CODE_SCRIPT_ENTRY(name)                                                                    \
+    if (result.holds_reference()) [[unlikely]]                                                     \
+        return code::run_script_apart(pvl_Script_##name, self_, other_, result, count, arguments); \
+    code::Frame frame(pvl_Script_##name##_routine, self_, other_);                                 \
+    return *new (&result) ScriptValue(pvl_Script_##name##_body(                                    \
+        frame, code::Inst(frame.self), code::Inst(frame.other), code::Args{count, arguments}))
 #define GAME_SCRIPT(name)                                                                                \
     static ScriptValue pvl_Script_##name##_body(CODE_BODY_PARAMS, [[maybe_unused]] code::Args argument); \
     CODE_ROUTINE(pvl_Script_##name##_routine, "pvl_Script_" #name);                                      \
     ScriptValue& pvl_Script_##name(CInstance* self_, CInstance* other_, ScriptValue& result, int count,  \
                                    ScriptValue** arguments) {                                            \
-        if (result.holds_reference()) [[unlikely]]                                                       \
-            return code::run_script_apart(pvl_Script_##name, self_, other_, result, count, arguments);   \
-        code::Frame frame(pvl_Script_##name##_routine, self_, other_);                                   \
-        return *new (&result) ScriptValue(pvl_Script_##name##_body(                                      \
-            frame, code::Inst(frame.self), code::Inst(frame.other), code::Args{count, arguments}));      \
+        CODE_SCRIPT_ENTRY(name);                                                                         \
     }                                                                                                    \
     static ScriptValue pvl_Script_##name##_body(CODE_BODY_PARAMS, [[maybe_unused]] code::Args argument)
+
+// A script whose body its callers see, written in a header they include: called in place as
+// script(pvl_Script_<name>_inline, arguments...), and by the entry the descriptor binds, which runs
+// it over its result as GAME_SCRIPT's does, defined once by GAME_SCRIPT_ENTRY(name) in a source of
+// the game. Run in place it has a self: a call with none (no routine runs) takes the entry, so that
+// the body in place reads its self's variables with no test of it.
+#define GAME_INLINE_SCRIPT(name)                                                                       \
+    CODE_IN_PLACE ScriptValue pvl_Script_##name##_body(CODE_BODY_PARAMS, code::Args argument);         \
+    inline constexpr CompiledRoutine pvl_Script_##name##_routine{                                      \
+        "pvl_Script_" #name, std::source_location::current().file_name(), __LINE__};                   \
+    CODE_IN_PLACE ScriptValue pvl_Script_##name##_run(CInstance* self_, CInstance* other_, int count,  \
+                                                      ScriptValue** arguments) {                       \
+        code::Frame frame(pvl_Script_##name##_routine, self_, other_);                                 \
+        return pvl_Script_##name##_body(frame, code::Inst(frame.self), code::Inst(frame.other),        \
+                                        code::Args{count, arguments});                                 \
+    }                                                                                                  \
+    CODE_IN_PLACE ScriptValue pvl_Script_##name##_here(CInstance* self_, CInstance* other_, int count, \
+                                                       ScriptValue** arguments) {                      \
+        if (self_ == nullptr) [[unlikely]] {                                                           \
+            ScriptValue result(0.0);                                                                   \
+            pvl_Script_##name(self_, other_, result, count, arguments);                                \
+            return result;                                                                             \
+        }                                                                                              \
+        return pvl_Script_##name##_run(self_, other_, count, arguments);                               \
+    }                                                                                                  \
+    struct pvl_Script_##name##_in_place {};                                                            \
+    inline constexpr pvl_Script_##name##_in_place pvl_Script_##name##_inline {};                       \
+    struct pvl_Script_##name##_call {                                                                  \
+        pvl_Script_##name##_call(pvl_Script_##name##_in_place,                                         \
+                                 std::source_location where_ = std::source_location::current())        \
+            : where(where_) {}                                                                         \
+        std::source_location where;                                                                    \
+    };                                                                                                 \
+    template <class... A>                                                                              \
+    CODE_IN_PLACE ScriptValue script(const pvl_Script_##name##_call& call, const A&... a) {            \
+        return code::run_in_place<pvl_Script_##name##_here>(call.where, a...);                         \
+    }                                                                                                  \
+    CODE_IN_PLACE ScriptValue pvl_Script_##name##_body(CODE_BODY_PARAMS, [[maybe_unused]] code::Args argument)
+#define GAME_SCRIPT_ENTRY(name)                                                                         \
+    ScriptValue& pvl_Script_##name(CInstance* self_, CInstance* other_, ScriptValue& result, int count, \
+                                   ScriptValue** arguments) {                                           \
+        if (result.holds_reference()) [[unlikely]]                                                      \
+            return code::run_script_apart(pvl_Script_##name, self_, other_, result, count, arguments);  \
+        return *new (&result) ScriptValue(pvl_Script_##name##_run(self_, other_, count, arguments));    \
+    }

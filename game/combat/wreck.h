@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "game/combat/view_band.h"
 #include "game/common/game_code.h"
 
 namespace wreck {
@@ -57,7 +58,7 @@ inline void step(Inst self, const Design& d) {
     self[var::scale] -= d.shrink;
     set_scale(self, self[var::scale]);
     if (self[var::scale] == 0.25) event_user(15);
-    if (script(pvl_Script_scr_isonscreen) == 0 && y(self) > global[var::yview] + sprite_width(self))
+    if (script(pvl_Script_scr_isonscreen_inline) == 0 && y(self) > global[var::yview] + sprite_width(self))
         instance_destroy();
 }
 

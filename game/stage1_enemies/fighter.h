@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "game/combat/view_band.h"
 #include "game/common/game_code.h"
 
 namespace fighter {
@@ -19,7 +20,7 @@ inline ScriptValue direction_to(Inst self, const ScriptValue& target) {
 }
 
 inline bool on_screen() {
-    return script(pvl_Script_scr_isonscreen) == 1;
+    return script(pvl_Script_scr_isonscreen_inline) == 1;
 }
 
 inline void create(Inst self, double hp, double start_speed, bool banks) {

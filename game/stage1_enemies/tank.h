@@ -6,6 +6,7 @@
 #include <cmath>
 #include <span>
 
+#include "game/combat/view_band.h"
 #include "game/combat/volley.h"
 #include "game/common/game_code.h"
 
@@ -86,7 +87,7 @@ inline void step(Inst self, const Design& d) {
         if (y(self) > global[var::yview] + 200) self[var::mode] = 2;
     } else if (mode == 2) {
         self[var::tar] = 0;
-        if (script(pvl_Script_scr_isonscreen) == 0) instance_destroy();
+        if (script(pvl_Script_scr_isonscreen_inline) == 0) instance_destroy();
     }
 }
 

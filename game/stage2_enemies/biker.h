@@ -5,6 +5,7 @@
 #include <cmath>
 #include <span>
 
+#include "game/combat/view_band.h"
 #include "game/combat/volley.h"
 #include "game/common/game_code.h"
 
@@ -24,7 +25,7 @@ inline void create(Inst self, double volleys) {
 }
 
 inline bool on_screen() {
-    return script(pvl_Script_scr_isonscreen) == 1;
+    return script(pvl_Script_scr_isonscreen_inline) == 1;
 }
 
 inline bool mode_is(Inst self, int mode) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <span>
 
+#include "game/combat/view_band.h"
 #include "game/combat/volley.h"
 #include "game/common/game_code.h"
 #include "game/stage1_enemies/tank.h"
@@ -72,7 +73,7 @@ inline void step(Inst self, const Design& d) {
     } else if (mode == 2) {
         self[var::tar] = 0;
         self[var::aim] = 270;
-        if (script(pvl_Script_scr_isonscreen) == 0) instance_destroy();
+        if (script(pvl_Script_scr_isonscreen_inline) == 0) instance_destroy();
     }
 }
 

@@ -6,13 +6,14 @@
 #include <cmath>
 #include <span>
 
+#include "game/combat/view_band.h"
 #include "game/combat/volley.h"
 #include "game/common/game_code.h"
 
 namespace regular {
 
 inline bool on_screen() {
-    return script(pvl_Script_scr_isonscreen) == 1;
+    return script(pvl_Script_scr_isonscreen_inline) == 1;
 }
 
 // The sprite faces along the heading it had before this step's steering.

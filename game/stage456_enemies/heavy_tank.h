@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "game/combat/view_band.h"
 #include "game/combat/volley.h"
 #include "game/common/game_code.h"
 #include "game/stage456_enemies/saucer.h"
@@ -77,7 +78,7 @@ inline void run(Inst self, const Design& d) {
     } else if (mode == 2) {
         self[var::tar] = 0;
         self[var::aim] = 270;
-        if (script(pvl_Script_scr_isonscreen) == 0) instance_destroy();
+        if (script(pvl_Script_scr_isonscreen_inline) == 0) instance_destroy();
     }
 }
 

@@ -1,23 +1,11 @@
 // Where an instance stands against the band around the view: the view itself and half a view
 // more to the right and below.
 
+#include "game/combat/view_band.h"
+
 #include "game/common/game_code.h"
 
-// The sprite's size and the position are reals, and so is the view's place, which only the camera
-// writes: the tests take them as reals and compare as values do.
-
-// 1 while the caller lies strictly inside the band, else 0.
-GAME_SCRIPT(scr_isonscreen) {
-    const double half_w = sprite_width(self).real() / 2;
-    const double half_h = sprite_height(self).real() / 2;
-    const double at_x = x(self).real();
-    const double at_y = y(self).real();
-    // Each view coordinate read once, where the test first reads it.
-    const double view_x = global[var::xview].real();
-    if (!(ScriptValue(at_x) > view_x - half_w && ScriptValue(at_x) < view_x + 360 + half_w)) return 0;
-    const double view_y = global[var::yview].real();
-    return ScriptValue(at_y) > view_y - half_h && ScriptValue(at_y) < view_y + 480 + half_h ? 1 : 0;
-}
+GAME_SCRIPT_ENTRY(scr_isonscreen)
 
 // 1 when the caller lies outside the band; the vertical tests use the width as well.
 GAME_SCRIPT(scr_checkborders) {

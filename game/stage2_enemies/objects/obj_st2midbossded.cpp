@@ -1,6 +1,7 @@
 // The mid-boss's wreck: sinks, turning a little to one side, trails small smoke puffs, shrinks and
 // fades, and after 75 steps gives way to a medal blink; after a kill it rains a coin every step.
 
+#include "game/combat/view_band.h"
 #include "game/combat/wreck.h"
 
 GAME_EVENT(obj_st2midbossded, Create, 0) {
@@ -30,7 +31,7 @@ GAME_EVENT(obj_st2midbossded, Step, 0) {
     wreck::set_scale(self, self[var::scale]);
     if (self[var::scale] == 0.25) event_user(15);
     if (self[var::drop] == 1) wreck::shed_coin(self);
-    if (script(pvl_Script_scr_isonscreen) == 0 && y(self) > global[var::yview] + sprite_width(self))
+    if (script(pvl_Script_scr_isonscreen_inline) == 0 && y(self) > global[var::yview] + sprite_width(self))
         instance_destroy();
 }
 

@@ -24,6 +24,8 @@
 #include "tests/engine/code/compiled_code_helpers.h"
 #include "tests/engine/code/exec_fixture.h"
 
+GAME_SCRIPT_ENTRY(scr_double_in_place)
+
 namespace {
 namespace compiled_code_test {
 using namespace code;
@@ -155,6 +157,13 @@ GAME_EVENT(obj_bullet, Alarm, 4) {
     self[var::hits] = 2;
 }
 
+constexpr int kInPlaceCallFirst = __LINE__ + 1;
+GAME_EVENT(obj_bullet, Alarm, 6) {
+    self[var::hits] = 1;
+    self[var::aim] = script(pvl_Script_scr_double_in_place_inline, "text");
+    self[var::hits] = 2;
+}
+
 // A helper in a header of its own fails in the call below.
 GAME_EVENT(obj_bullet, Alarm, 5) {
     self[var::hits] = 1;
@@ -186,6 +195,8 @@ const CompiledFunction kCompiled[] = {
      &pvl_Object_obj_bullet_Alarm_4_run},
     {"pvl_Object_obj_bullet_Alarm_5", &pvl_Object_obj_bullet_Alarm_5, nullptr,
      &pvl_Object_obj_bullet_Alarm_5_run},
+    {"pvl_Object_obj_bullet_Alarm_6", &pvl_Object_obj_bullet_Alarm_6, nullptr,
+     &pvl_Object_obj_bullet_Alarm_6_run},
 };
 
 void point_direction(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -335,6 +346,25 @@ TEST_F(CompiledCodeTest, DirectScriptCallsAndArrayElements) {
     ASSERT_TRUE(value_get_indexed(&element, bullet->get_slot(var::aim), 1 * 32000 + 2));
     EXPECT_EQ(element.real, 20.0);
     EXPECT_EQ(g_hot.code.call_stack(), nullptr);
+}
+
+// A script in place gives what its entry gives: run for the running routine's self, and with no
+// routine running (no self) through the entry; the entry over a result that holds text releases it.
+TEST_F(CompiledCodeTest, AScriptInPlaceGivesWhatItsEntryGives) {
+    CInstance* bullet = make(obj_bullet);
+    for (const double value : {21.0, -0.5}) {
+        {
+            Frame caller("caller", bullet, bullet, 1);
+            EXPECT_EQ(script(pvl_Script_scr_double_in_place_inline, value).real, 2 * value);
+        }
+        EXPECT_EQ(script(pvl_Script_scr_double_in_place_inline, value).real, 2 * value);
+        ScriptValue argument(value), result("text");
+        ScriptValue* arguments[] = {&argument};
+        pvl_Script_scr_double_in_place(bullet, bullet, result, 1, arguments);
+        EXPECT_EQ(result.kind_of(), VALUE_REAL);
+        EXPECT_EQ(result.real, 2 * value);
+        EXPECT_EQ(g_hot.code.call_stack(), nullptr);
+    }
 }
 
 TEST_F(CompiledCodeTest, FatalErrorUnwindsReportsAndEndsTheGame) {
@@ -815,6 +845,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "invalid type for *= lhs=text (type=1), rhs=2 (type=0)",
                    StackLine("pvl_Script_scr_double", kArgumentFirst, 1) +
                        StackLine("pvl_Object_obj_bullet_Alarm_4", kScriptCallFirst, 2)},
+        ErrorPlace{"a text doubled by a script in place", 11, 6,
+                   "invalid type for *= lhs=text (type=1), rhs=2 (type=0)",
+                   "called from - pvl_Script_scr_double_in_place (line 1) "
+                   "tests/engine/code/compiled_code_helpers.h:" +
+                       std::to_string(kInPlaceDoubleFirst + 1) + "\n" +
+                       StackLine("pvl_Object_obj_bullet_Alarm_6", kInPlaceCallFirst, 2)},
         ErrorPlace{"a helper's division in a header", 10, 5,
                    "invalid type for /= lhs=text (type=1), rhs=2 (type=0)",
                    "called from - pvl_Object_obj_bullet_Alarm_5 tests/engine/code/compiled_code_helpers.h:" +
