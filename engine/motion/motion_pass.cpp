@@ -56,7 +56,7 @@ struct MotionVisit {
     [[gnu::always_inline]] bool operator()(CInstance* i) {
         const frame_fields::Row fields = frame_fields::Row::of(i);
         if (!fields.flags().plain_motion) [[unlikely]] {
-            if (either_nonzero(i->friction, i->gravity)) i->apply_friction_gravity();
+            if (either_nonzero(i->friction(), i->gravity())) i->apply_friction_gravity();
             if (i->path_index() >= 0) return move_on_path<kIndexed>(i, pass);
         }
         still += move_by_speed<kIndexed>(i, fields);

@@ -30,8 +30,13 @@ VQObjectBase::VQObjectBase(int32_t count, uint32_t slot_kind)
 }
 
 VQObjectBase::~VQObjectBase() {
+    delete extras_;
     release_slots();
     if (this == g_hot.code.global_object()) code_publish_global_slots(nullptr, 0);
+}
+
+ObjectExtras* VQObjectBase::make_extras() {
+    return new ObjectExtras;
 }
 
 void VQObjectBase::become_global_object() {
