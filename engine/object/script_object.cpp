@@ -22,7 +22,7 @@ void clear_slots(ScriptValue* slots, int32_t count, uint32_t kind) {
 }  // namespace
 
 VQObjectBase::VQObjectBase(int32_t count, uint32_t slot_kind)
-    : new_slot_kind(slot_kind), slot_count(count < 0 ? 0 : count) {
+    : slot_count(count < 0 ? 0 : count), new_slot_kind(slot_kind) {
     if (slot_count > 0) {
         slots = fresh_slots(slot_count);
         slot_capacity = slot_count;

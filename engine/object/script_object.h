@@ -34,6 +34,22 @@ public:
 
 class VQObjectBase : public CInstanceBase {
 public:
+    // First, behind the table pointer: the slot pointer, the layout and the counts, and a few
+    // variables themselves, so that a game instance's variable reads take one cache line.
+    ScriptValue* slots = nullptr;
+    SlotLayout* layout = nullptr;  // null: slots by id
+    int32_t slot_count = 0;
+    int32_t slot_capacity = 0;
+
+private:
+    // Up to this many slots are kept in the object itself, on the slot pointer's cache line, with
+    // no block of their own: a game instance with few variables reads them with its record.
+    static constexpr int32_t kInlineSlots = 2;
+    union {
+        ScriptValue inline_slots_[kInlineSlots];
+    };
+
+public:
     // Every slot starts with kind `new_slot_kind` (VALUE_UNSET for instances and globals).
     VQObjectBase(int32_t slot_count, uint32_t new_slot_kind);
     ~VQObjectBase() override;
@@ -154,20 +170,8 @@ public:
     int32_t table_index = -1;
     int32_t kind = 0;  // 0 ordinary, 1 game instance, 2 accessor pair
     uint32_t new_slot_kind = VALUE_UNSET;
-    // Last, where a game instance's slots share a cache line with the fields its passes read.
-    ScriptValue* slots = nullptr;
-    SlotLayout* layout = nullptr;  // null: slots by id
-    int32_t slot_count = 0;
-    int32_t slot_capacity = 0;
 
 private:
-    // Up to this many slots are kept in the object itself, on the slot pointer's cache line, with
-    // no block of their own: a game instance with few variables reads them with its record.
-    static constexpr int32_t kInlineSlots = 2;
-    union {
-        ScriptValue inline_slots_[kInlineSlots];
-    };
-
     bool find_slot_at(uint32_t at, ScriptValue*& out) {
         if (at >= uint32_t(slot_capacity)) return false;
         out = &slots[at];
