@@ -199,8 +199,10 @@ public:
     // Advances along the path and moves the instance; true when the end was passed with a
     // non-zero path speed (the caller raises End of Path).
     bool path_step();
-    // Marks the bounding box for recomputation.
+    // Marks the bounding box for recomputation; the same with the instance's row found by the
+    // caller.
     void mark_bbox_dirty();
+    void mark_bbox_dirty(frame_fields::Row row);
 
     // Motion: speed and direction kept consistent with hspeed and vspeed.
     void compute_speed_direction();
@@ -333,8 +335,9 @@ public:
 
     // Instances start on a cache line, in slots of the pool one after another, their rows of the
     // dense fields found from their addresses (fields()). The first line holds the script-object
-    // header (the slots the variable reads use, and a few variables themselves), the second its
-    // end, the room list's links, the object, the id and the box's first half. The due pass among
+    // header's slots (the slot pointer, layout and counts the variable reads use, and a few
+    // variables themselves), the second the header's end, the room list's links, the object, the
+    // id and the box's first half. The due pass among
     // the dense fields (the first pass whose events the instance takes: the one its making came
     // before while it is live, none, the largest, while it is marked or deactivated) is kept by
     // every write of the two.
@@ -451,18 +454,22 @@ inline bool bbox_marks_heard() {
 }
 
 // Inline: every move of every instance comes here.
-inline void CInstance::mark_bbox_dirty() {
-    bbox_dirty() = true;
+inline void CInstance::mark_bbox_dirty(frame_fields::Row row) {
+    row.box_dirty() = true;
     if (bbox_marks_heard()) [[unlikely]]
         g_hot.object.bbox_changed()(this);
+}
+inline void CInstance::mark_bbox_dirty() {
+    mark_bbox_dirty(fields());
 }
 
 inline void CInstance::set_position(float new_x, float new_y) {
     // A NaN compares unequal and so counts as a change.
-    frame_fields::Position& at = fields().position();
+    const frame_fields::Row row = fields();
+    frame_fields::Position& at = row.position();
     if (new_x == at.x && new_y == at.y) return;
     at = {new_x, new_y};
-    mark_bbox_dirty();
+    mark_bbox_dirty(row);
 }
 
 // The box is marked when the coordinate written changes, as a NaN always does.
