@@ -63,8 +63,8 @@ private:
     void object(const VQObjectBase* o) {
         if (o == nullptr || found_ != nullptr || !objects_.insert(o).second) return;
         o->for_each_slot([this](int32_t, const ScriptValue& v) { value(&v); });
-        if (o->variables == nullptr) return;
-        for (const VariableNode* bucket : o->variables->buckets)
+        if (o->variables() == nullptr) return;
+        for (const VariableNode* bucket : o->variables()->buckets)
             for (const VariableNode* node = bucket; node != nullptr; node = node->next) {
                 value(&node->key);
                 value(&node->value);

@@ -351,7 +351,7 @@ constexpr PhysicsField kPhysicsFields[] = {{"phy_active", true},
 void write_physics(IBuffer* buffer, CInstance* instance) {
     for (const PhysicsField& field : kPhysicsFields) {
         double value = 0;
-        if (instance->physics_object != nullptr) {
+        if (instance->physics_object() != nullptr) {
             const int32_t id = builtin_variable_find(field.name);
             ScriptValue v;
             if (id >= 0 && variable_get(instance, id, ARRAY_INDEX_NONE, &v)) value = value_to_real(&v);
@@ -371,9 +371,9 @@ void debug_write_instance(IBuffer* buffer, CInstance* in) {
     const auto f = [buffer](double v) { debug_write_f32(buffer, float(v)); };
     u(in->id);
     u(in->object_index);
-    for (float v : std::initializer_list<float>{in->x(), in->y(), in->direction, in->friction, in->gravity,
-                                                in->gravity_direction, in->hspeed(), in->vspeed(), in->speed,
-                                                in->xprevious(), in->yprevious()})
+    for (float v : std::initializer_list<float>{in->x(), in->y(), in->direction, in->friction(),
+                                                in->gravity(), in->gravity_direction(), in->hspeed(),
+                                                in->vspeed(), in->speed, in->xprevious(), in->yprevious()})
         f(v);
     u(in->sprite_index());
     f(in->image_alpha);
@@ -386,8 +386,8 @@ void debug_write_instance(IBuffer* buffer, CInstance* in) {
     u(in->path_index());
     f(in->path_position());
     f(in->path_positionprevious());
-    u(in->path_endaction);
-    for (float v : {in->path_scale, in->path_speed, in->path_orientation, in->xstart, in->ystart}) f(v);
+    u(in->path_endaction());
+    for (float v : {in->path_scale(), in->path_speed(), in->path_orientation(), in->xstart, in->ystart}) f(v);
     u(in->persistent ? 1 : 0);
     f(in->depth);
     u(in->visible() ? 1 : 0);
@@ -403,11 +403,11 @@ void debug_write_instance(IBuffer* buffer, CInstance* in) {
     f(sprite != nullptr ? sprite->xorigin * xs : 0.0);
     f(sprite != nullptr ? sprite->yorigin * ys : 0.0);
     write_physics(buffer, in);
-    u(in->timeline_index);
+    u(in->timeline_index());
     u(in->timeline_running() ? 1 : 0);
-    f(in->timeline_speed);
-    f(in->timeline_position);
-    u(in->timeline_loop ? 1 : 0);
+    f(in->timeline_speed());
+    f(in->timeline_position());
+    u(in->timeline_loop() ? 1 : 0);
     debug_write_instance_variables(buffer, in, true, kDebugInstanceKeyBase);
 }
 

@@ -248,14 +248,14 @@ BUILTIN_ROUTINE(action_set_vspeed) {
 }
 
 BUILTIN_ROUTINE(action_set_friction) {
-    if (self != nullptr) self->set_friction(rel_amount(self->friction, arg_float(args, 0)));
+    if (self != nullptr) self->set_friction(rel_amount(self->friction(), arg_float(args, 0)));
 }
 
 BUILTIN_ROUTINE(action_set_gravity) {
     if (self == nullptr) return;
     const float direction = arg_float(args, 0), amount = arg_float(args, 1);
-    self->gravity_direction = rel_amount(self->gravity_direction, direction);
-    self->set_gravity(rel_amount(self->gravity, amount));
+    self->set_gravity_direction(rel_amount(self->gravity_direction(), direction));
+    self->set_gravity(rel_amount(self->gravity(), amount));
 }
 
 BUILTIN_ROUTINE(action_move_to) {
@@ -363,30 +363,31 @@ BUILTIN_ROUTINE(action_path_position) {
 }
 
 BUILTIN_ROUTINE(action_path_speed) {
-    if (self != nullptr) self->set_path_speed(rel_amount(self->path_speed, arg_float(args, 0)));
+    if (self != nullptr) self->set_path_speed(rel_amount(self->path_speed(), arg_float(args, 0)));
 }
 
 BUILTIN_ROUTINE(action_set_timeline) {
     if (self == nullptr) return;
-    self->timeline_index = arg_int32(args, 0);
-    self->timeline_position = arg_float(args, 1);
+    self->set_timeline_index(arg_int32(args, 0));
+    self->set_timeline_position(arg_float(args, 1));
     self->set_timeline_running(true);
 }
 
 BUILTIN_ROUTINE(action_timeline_set) {
     if (self == nullptr) return;
-    self->timeline_index = arg_int32(args, 0);
-    self->timeline_position = arg_float(args, 1);
+    self->set_timeline_index(arg_int32(args, 0));
+    self->set_timeline_position(arg_float(args, 1));
     self->set_timeline_running(arg_int32(args, 2) == 0);
-    self->timeline_loop = arg_int32(args, 3) == 1;
+    self->set_timeline_loop(arg_int32(args, 3) == 1);
 }
 
 BUILTIN_ROUTINE(action_set_timeline_position) {
-    if (self != nullptr) self->timeline_position = rel_amount(self->timeline_position, arg_float(args, 0));
+    if (self != nullptr)
+        self->set_timeline_position(rel_amount(self->timeline_position(), arg_float(args, 0)));
 }
 
 BUILTIN_ROUTINE(action_set_timeline_speed) {
-    if (self != nullptr) self->timeline_speed = rel_amount(self->timeline_speed, arg_float(args, 0));
+    if (self != nullptr) self->set_timeline_speed(rel_amount(self->timeline_speed(), arg_float(args, 0)));
 }
 
 BUILTIN_ROUTINE(action_timeline_start) {
@@ -400,7 +401,7 @@ BUILTIN_ROUTINE(action_timeline_pause) {
 BUILTIN_ROUTINE(action_timeline_stop) {
     if (self == nullptr) return;
     self->set_timeline_running(false);
-    self->timeline_position = 0;
+    self->set_timeline_position(0);
 }
 
 BUILTIN_ROUTINE(action_set_alarm) {

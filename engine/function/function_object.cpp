@@ -235,7 +235,7 @@ BUILTIN_ROUTINE(object_delete) {
         for (InstanceList* list : {&Run_Room->active, &Run_Room->deactivated})
             for (CInstance* i : *list) {
                 if (i->object == object) i->object = nullptr;
-                if (i->old_object == object) i->old_object = nullptr;
+                if (i->old_object() == object) i->set_old_object(nullptr);
             }
     result_set_real(result, object_delete_direct(index) ? 1 : 0);
     event_handlers_changed();

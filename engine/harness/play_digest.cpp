@@ -53,10 +53,11 @@ void add_value(StateHash& hash, const ScriptValue& value) {
 uint64_t InstanceHash(const CInstance* i) {
     StateHash hash;
     hash.add(i->object_index);
-    for (const float f : {i->x(), i->y(), float(i->hspeed()), float(i->vspeed()), i->speed, i->direction,
-                          float(i->friction), float(i->gravity), i->gravity_direction, float(i->image_angle),
-                          float(i->image_xscale), float(i->image_yscale), i->image_index(), i->image_speed(),
-                          i->image_alpha, i->depth, i->path_position(), i->path_speed})
+    for (const float f :
+         {i->x(), i->y(), float(i->hspeed()), float(i->vspeed()), i->speed, i->direction,
+          float(i->friction()), float(i->gravity()), i->gravity_direction(), float(i->image_angle),
+          float(i->image_xscale), float(i->image_yscale), i->image_index(), i->image_speed(), i->image_alpha,
+          i->depth, i->path_position(), i->path_speed()})
         hash.add(f);
     hash.add(i->sprite_index());
     hash.add(int32_t(i->path_index()));
@@ -67,9 +68,9 @@ uint64_t InstanceHash(const CInstance* i) {
         add_value(hash, value);
     });
     // The nodes of a variable list come in bucket order, the same in every run of one script.
-    if (i->variables != nullptr) {
-        VariableListIterator it{nullptr, i->variables->buckets,
-                                i->variables->buckets + CVariableList::kBucketCount};
+    if (i->variables() != nullptr) {
+        VariableListIterator it{nullptr, i->variables()->buckets,
+                                i->variables()->buckets + CVariableList::kBucketCount};
         for (bucket_iter_next(&it); it.node != nullptr; bucket_iter_next(&it)) {
             add_value(hash, it.node->key);
             add_value(hash, it.node->value);

@@ -223,7 +223,7 @@ bool is_chain_scope(int32_t scope) {
 }
 
 VQObjectBase* enclosing_scope(const VmActivation& a) {
-    return a.locals_object != nullptr ? a.locals_object->scope : nullptr;
+    return a.locals_object != nullptr ? a.locals_object->scope() : nullptr;
 }
 
 ScopeChain local_chain(VmActivation& a, int32_t id) {
@@ -236,7 +236,7 @@ ScopeChain global_chain(const VmActivation& a, int32_t id) {
                            ? g_hot.code.global_object()->get_slot(slot)
                            : nullptr;
     return ScopeChain{own, g_hot.code.global_object(),
-                      g_hot.code.global_object() != nullptr ? g_hot.code.global_object()->scope : nullptr,
+                      g_hot.code.global_object() != nullptr ? g_hot.code.global_object()->scope() : nullptr,
                       SCOPE_GLOBAL, a.code->name};
 }
 
@@ -921,7 +921,7 @@ void give_function_locals(VmActivation& callee, VQObjectBase* function) {
     callee.locals_object = callee.owned_locals.get();
     callee.locals.clear();
     const ScriptValue* scope = JS_FindOwnValue(function, "[[Scope]]");
-    if (scope != nullptr && JS_IsObjectValue(scope)) callee.locals_object->scope = scope->object;
+    if (scope != nullptr && JS_IsObjectValue(scope)) callee.locals_object->set_scope(scope->object);
     if (script_object_mode()) {
         ScriptValue arguments;
         JS_CreateArgumentsObject(&arguments, function, int(callee.arguments.size()), callee.arguments.data(),

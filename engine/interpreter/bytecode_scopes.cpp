@@ -36,7 +36,7 @@ ScriptValue* held_by(const ScopeChain& chain, VQObjectBase* o, int32_t id) {
 ScriptValue* find_holder(const ScopeChain& chain, int32_t id, VQObjectBase** holder) {
     *holder = chain.own_object;
     if (chain.own != nullptr && chain.own->kind_of() != VALUE_UNSET) return chain.own;
-    for (VQObjectBase* o = chain.parents; o != nullptr; o = o->scope) {
+    for (VQObjectBase* o = chain.parents; o != nullptr; o = o->scope()) {
         if (ScriptValue* v = held_by(chain, o, id)) {
             *holder = o;
             return v;
@@ -104,9 +104,9 @@ ScopeDelete scope_chain_delete(const ScopeChain& chain, int32_t id) {
     // A named property: its node leaves the holder's list.
     const char* name = name_of(chain, id);
     VariableNode* node =
-        holder->variables != nullptr && name != nullptr ? holder->variables->find_by_name(name) : nullptr;
+        holder->variables() != nullptr && name != nullptr ? holder->variables()->find_by_name(name) : nullptr;
     if (node != nullptr && &node->value == found)
-        holder->variables->remove_node(node);
+        holder->variables()->remove_node(node);
     else
         JS_SetUnset(found);
     return ScopeDelete::kDeleted;
@@ -119,7 +119,7 @@ ScriptValue* argument_scope_slot(ScriptValue* own_first, VQObjectBase* parents, 
     for (int32_t d = depth; d > 0; --d) {
         if (o == nullptr) return nullptr;
         callee = o->slot_count > 0 ? o->get_slot(0) : nullptr;
-        o = o->scope;
+        o = o->scope();
     }
     if (callee == nullptr || !JS_IsObjectValue(callee)) return nullptr;
     VQObjectBase* store = JS_SlotObject(callee->object, 1);

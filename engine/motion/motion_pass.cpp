@@ -28,7 +28,7 @@ template <bool kIndexed>
         at.x = float(double(at.x) + double(hspeed));
         at.y = float(double(at.y) + double(vspeed));
         if constexpr (kIndexed)
-            i->mark_bbox_dirty();
+            i->mark_bbox_dirty(fields);
         else
             fields.box_dirty() = true;
         return false;
@@ -39,10 +39,10 @@ template <bool kIndexed>
 // An instance on a path: the step along it, End of Path when it passed the end (for an instance
 // made before the pass), then the move by speed. True when the handler ran.
 template <bool kIndexed>
-bool move_on_path(CInstance* i, uint64_t pass) {
+bool move_on_path(CInstance* i, frame_fields::Row fields, uint64_t pass) {
     const bool path_ended = i->path_step() && i->creation_pass <= pass;
     if (path_ended) perform_event_on_instance(i, i, EV_OTHER, EV_END_OF_PATH);
-    move_by_speed<kIndexed>(i, i->fields());
+    move_by_speed<kIndexed>(i, fields);
     return path_ended;
 }
 
@@ -56,8 +56,8 @@ struct MotionVisit {
     [[gnu::always_inline]] bool operator()(CInstance* i) {
         const frame_fields::Row fields = frame_fields::Row::of(i);
         if (!fields.flags().plain_motion) [[unlikely]] {
-            if (either_nonzero(i->friction, i->gravity)) i->apply_friction_gravity();
-            if (i->path_index() >= 0) return move_on_path<kIndexed>(i, pass);
+            if (either_nonzero(i->friction(), i->gravity())) i->apply_friction_gravity();
+            if (fields.flags().path_index >= 0) return move_on_path<kIndexed>(i, fields, pass);
         }
         still += move_by_speed<kIndexed>(i, fields);
         return false;

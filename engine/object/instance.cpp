@@ -21,6 +21,12 @@
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_table.h"
 
+ObjectExtras* CInstance::make_extras() {
+    auto* made = new InstanceCold;
+    made->moved_link.instance = made->dirty_link.instance = this;
+    return made;
+}
+
 InstanceLifeHooks& instance_life_hooks() {
     return g_object.instances.life_hooks;
 }
@@ -29,7 +35,6 @@ CInstance::CInstance(float x_, float y_, int32_t id_, int32_t object_index_, boo
     : VQObjectBase(0, VALUE_UNSET) {
     // Its fields are found from its place in the pool: it is made by new, never on the stack.
     assert(instance_pool::owns(this));
-    fields_row_ = frame_fields::Row::of(this).address();
     frame_fields::make(fields(), x_, y_);
     use_layout(slot_layout_of_object(Object_Get(object_index_) != nullptr ? object_index_ : -1),
                Variable_InstanceCount());
@@ -43,7 +48,6 @@ CInstance::CInstance(float x_, float y_, int32_t id_, int32_t object_index_, boo
     id = id_;
     object_table_add(this);
     kind = 1;
-    moved_link.instance = dirty_link.instance = this;
     if (script_object_mode() && instance_life_hooks().created != nullptr) instance_life_hooks().created(this);
     if (add_to_lists) play_trace_instance_created(this);
 }
@@ -55,13 +59,14 @@ CInstance::~CInstance() {
     rtree_remove_instance(this);
     // With a change queued the instance is still on its old object's lists.
     if (!off_object_lists) {
-        if (old_object != nullptr) InstanceStore::leave_object(old_object, this);
+        if (old_object() != nullptr) InstanceStore::leave_object(old_object(), this);
         if (object != nullptr) InstanceStore::leave_object(object, this);
     }
     object_table_remove(this);
     InstanceStore::forget_queued(this);
-    delete variables;
-    variables = nullptr;
+    delete variables();
+    delete static_cast<InstanceCold*>(extras_);
+    extras_ = nullptr;
 }
 
 void CInstance::set_object_index(int32_t index, bool add_to_lists) {
@@ -82,7 +87,7 @@ void CInstance::set_object_index(int32_t index, bool add_to_lists) {
 void CInstance::change_object(int32_t index) {
     InstanceStore::queue_object_change(this);
     object_index = index;
-    if (old_object == nullptr) old_object = object;
+    if (old_object() == nullptr) set_old_object(object);
     object = Object_Get(index);
     if (object != nullptr) {
         mask_index() = object->mask;
@@ -98,8 +103,8 @@ void CInstance::change_object(int32_t index) {
 }
 
 void CInstance::apply_object_change() {
-    if (old_object != nullptr) InstanceStore::leave_object(old_object, this);
-    old_object = nullptr;
+    if (old_object() != nullptr) InstanceStore::leave_object(old_object(), this);
+    set_old_object(nullptr);
     if (object != nullptr) InstanceStore::join_object(object, this);
     if (!deactivated && g_object.room_in_play != nullptr) {
         g_object.room_in_play->active.unlink(this);

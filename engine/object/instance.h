@@ -2,7 +2,9 @@
 // A placed or created instance of a game object: identity, membership of the room's lists, the
 // flags that queries and passes test, position, motion, sprite and image state, alarms, path and
 // time-line state, and its variable slots. The fields every frame's passes read of every instance
-// live apart from it, in the dense arrays of frame_fields.h.
+// live apart from it, in the dense arrays of frame_fields.h; those few instances use (path and
+// time line, physics body, friction and gravity, creation code, the spatial index's links) live in
+// a cold record made on the first write of one of them.
 
 #include <array>
 #include <bit>
@@ -65,6 +67,26 @@ public:
 private:
     friend class CInstance;
     std::unique_ptr<CSkeletonInstance> state_;
+};
+
+// What few instances use, kept apart from the instance and made on the first write of one of its
+// fields; an instance without one reads each field as its default here.
+struct InstanceCold : ObjectExtras {
+    float friction = 0, gravity = 0, gravity_direction = 270;
+    float path_speed = 0, path_scale = 1, path_orientation = 0;
+    int32_t path_endaction = 0;
+    float path_xstart = 0, path_ystart = 0;
+    int32_t timeline_index = -1;
+    float timeline_position_previous = 0, timeline_position = 0, timeline_speed = 1;
+    bool timeline_loop = false;
+    uint32_t mouse_state = 2;
+    CPhysicsObject* physics_object = nullptr;  // owned; null without a body
+    CCode* creation_code = nullptr;
+    CCode* precreate_code = nullptr;
+    CObject* old_object = nullptr;
+    // The instance's links in the spatial index's lists.
+    InstanceLink moved_link;
+    InstanceLink dirty_link;
 };
 
 // Where a pass's run may take instances without testing their objects, in a list of `size` from
@@ -146,13 +168,12 @@ public:
     }
     void set_path_position(float value);
     void set_path_positionprevious(float value);
-    void set_path_speed(float value) { path_speed = value; }
     void set_friction(float value) {
-        friction = value;
+        write_cold(&InstanceCold::friction, value);
         note_motion();
     }
     void set_gravity(float value) {
-        gravity = value;
+        write_cold(&InstanceCold::gravity, value);
         note_motion();
     }
     // The path followed (a negative index: none). path_start and path_end set it with the rest of
@@ -185,8 +206,10 @@ public:
     // Advances along the path and moves the instance; true when the end was passed with a
     // non-zero path speed (the caller raises End of Path).
     bool path_step();
-    // Marks the bounding box for recomputation.
+    // Marks the bounding box for recomputation; the same with the instance's row found by the
+    // caller.
     void mark_bbox_dirty();
+    void mark_bbox_dirty(frame_fields::Row row);
 
     // Motion: speed and direction kept consistent with hspeed and vspeed.
     void compute_speed_direction();
@@ -223,10 +246,9 @@ public:
     bool plain_motion() const { return fields().flags().plain_motion; }
 
     // The fields every frame's passes read, kept apart from the instance in the dense arrays ahead
-    // of the pool's slots (frame_fields.h), through the row the instance keeps; each read and
-    // written as the field itself. A pass over many instances finds their rows from their
-    // addresses instead (frame_fields::Row::of), without reading the instances.
-    frame_fields::Row fields() const { return frame_fields::Row(fields_row_); }
+    // of the pool's slots (frame_fields.h), in the row found from the instance's address; each
+    // read and written as the field itself.
+    frame_fields::Row fields() const { return frame_fields::Row::of(this); }
     float& x() { return fields().position().x; }
     float x() const { return fields().position().x; }
     float& y() { return fields().position().y; }
@@ -263,17 +285,80 @@ public:
     void set_timeline_running(bool running) { fields().set_timeline_running(running); }
     bool timeline_running() const { return fields().timeline_running(); }
 
-    // Instances start on a cache line. The second (bytes 64 to 127) holds the end of the 120-byte
-    // script-object header: the slots the variable reads use, and a few variables themselves. The
-    // third starts with the row of the dense fields and holds the flags and transform queries
-    // read. The due pass among the dense fields (the first pass whose events the instance takes:
-    // the one its making came before while it is live, none, the largest, while it is marked or
-    // deactivated) is kept by every write of the two.
+    // The fields of the cold record, each read as its default while the instance has none, and
+    // written through it: a write of the default to an instance without one makes none.
+    float friction() const { return cold().friction; }
+    float gravity() const { return cold().gravity; }
+    float gravity_direction() const { return cold().gravity_direction; }
+    void set_gravity_direction(float value) { write_cold(&InstanceCold::gravity_direction, value); }
+    float path_speed() const { return cold().path_speed; }
+    void set_path_speed(float value) { write_cold(&InstanceCold::path_speed, value); }
+    float path_scale() const { return cold().path_scale; }
+    void set_path_scale(float value) { write_cold(&InstanceCold::path_scale, value); }
+    float path_orientation() const { return cold().path_orientation; }
+    void set_path_orientation(float value) { write_cold(&InstanceCold::path_orientation, value); }
+    int32_t path_endaction() const { return cold().path_endaction; }
+    void set_path_endaction(int32_t value) { write_cold(&InstanceCold::path_endaction, value); }
+    float path_xstart() const { return cold().path_xstart; }
+    void set_path_xstart(float value) { write_cold(&InstanceCold::path_xstart, value); }
+    float path_ystart() const { return cold().path_ystart; }
+    void set_path_ystart(float value) { write_cold(&InstanceCold::path_ystart, value); }
+    int32_t timeline_index() const { return cold().timeline_index; }
+    void set_timeline_index(int32_t value) { write_cold(&InstanceCold::timeline_index, value); }
+    float timeline_position_previous() const { return cold().timeline_position_previous; }
+    void set_timeline_position_previous(float value) {
+        write_cold(&InstanceCold::timeline_position_previous, value);
+    }
+    float timeline_position() const { return cold().timeline_position; }
+    void set_timeline_position(float value) { write_cold(&InstanceCold::timeline_position, value); }
+    float timeline_speed() const { return cold().timeline_speed; }
+    void set_timeline_speed(float value) { write_cold(&InstanceCold::timeline_speed, value); }
+    bool timeline_loop() const { return cold().timeline_loop; }
+    void set_timeline_loop(bool value) { write_cold(&InstanceCold::timeline_loop, value); }
+    uint32_t mouse_state() const { return cold().mouse_state; }
+    void set_mouse_state(uint32_t value) { write_cold(&InstanceCold::mouse_state, value); }
+    CPhysicsObject* physics_object() const { return cold().physics_object; }
+    void set_physics_object(CPhysicsObject* value) { write_cold(&InstanceCold::physics_object, value); }
+    CCode* creation_code() const { return cold().creation_code; }
+    void set_creation_code(CCode* value) { write_cold(&InstanceCold::creation_code, value); }
+    CCode* precreate_code() const { return cold().precreate_code; }
+    void set_precreate_code(CCode* value) { write_cold(&InstanceCold::precreate_code, value); }
+    CObject* old_object() const { return cold().old_object; }
+    void set_old_object(CObject* value) { write_cold(&InstanceCold::old_object, value); }
+    // The spatial index's links: the record is made for them. The ones made, null without a
+    // record (the instance is on none of the index's lists).
+    InstanceLink& moved_link() { return cold_to_write().moved_link; }
+    InstanceLink& dirty_link() { return cold_to_write().dirty_link; }
+    InstanceLink* made_link(bool dirty) {
+        if (extras_ == nullptr) return nullptr;
+        InstanceCold& c = static_cast<InstanceCold&>(*extras_);
+        return dirty ? &c.dirty_link : &c.moved_link;
+    }
+    const InstanceLink* made_moved_link() const {
+        return extras_ != nullptr ? &static_cast<const InstanceCold&>(*extras_).moved_link : nullptr;
+    }
+    // The instance has a cold record.
+    bool has_cold_record() const { return extras_ != nullptr; }
+
+    // Instances start on a cache line, in slots of the pool one after another, their rows of the
+    // dense fields found from their addresses (fields()). The first line holds the script-object
+    // header's slots (the slot pointer, layout and counts the variable reads use, and a few
+    // variables themselves), the second the header's end, the room list's links, the object, the
+    // id and the box's first half. The due pass among
+    // the dense fields (the first pass whose events the instance takes: the one its making came
+    // before while it is live, none, the largest, while it is marked or deactivated) is kept by
+    // every write of the two.
 private:
-    uint64_t header_line_end_ = 0;  // unused: the third line starts after it
-    char* fields_row_ = nullptr;
+    // Links of the room list the instance is on, reached through InstanceList only.
+    friend class InstanceList;
+    CInstance* next = nullptr;
+    CInstance* prev = nullptr;
 
 public:
+    CObject* object = nullptr;
+    int32_t id = 0;
+    int32_t collision_round = -1;
+    int32_t bbox_left = 0, bbox_top = 0, bbox_right = 0, bbox_bottom = 0;
     mutable InstanceSkeleton skeleton;
     int32_t object_index = 0;
     bool solid = false;
@@ -292,8 +377,6 @@ private:
 
 public:
     OwnedFloat image_xscale = 1.0f, image_yscale = 1.0f, image_angle = 0.0f;
-
-    OwnedFloat friction = 0.0f, gravity = 0.0f;
 
 private:
     void note_life() {
@@ -318,8 +401,7 @@ private:
     // them.
     void note_motion() {
         object_note_motion();
-        fields().set_plain_motion(!either_nonzero(friction.value_, gravity.value_) &&
-                                  fields().flags().path_index < 0);
+        fields().set_plain_motion(!either_nonzero(friction(), gravity()) && fields().flags().path_index < 0);
     }
     // Its plain box (angle 0 of either sign, both scales exactly 1 and no skeleton state: kept by
     // every write of the four, the state made on first use by a reader) told by the floats' bits
@@ -334,50 +416,42 @@ private:
     // The skeleton state replaced (null: none), and plain_box_ told again.
     void set_skeleton(std::unique_ptr<CSkeletonInstance> state) const;
 
-    // Links of the room list the instance is on, reached through InstanceList only.
-    friend class InstanceList;
-    CInstance* next = nullptr;
-    CInstance* prev = nullptr;
+    // The cold record, or the defaults without one; the record to write, made on first use.
+    static constexpr InstanceCold kNoColdRecord{};
+    const InstanceCold& cold() const {
+        return extras_ != nullptr ? static_cast<const InstanceCold&>(*extras_) : kNoColdRecord;
+    }
+    InstanceCold& cold_to_write() { return static_cast<InstanceCold&>(extras()); }
+    ObjectExtras* make_extras() override;
+    template <class T>
+    void write_cold(T InstanceCold::*field, T value) {
+        if (extras_ == nullptr && std::memcmp(&(kNoColdRecord.*field), &value, sizeof(T)) == 0) return;
+        cold_to_write().*field = value;
+    }
 
 public:
-    CObject* object = nullptr;
     float image_alpha = 1;
     uint32_t image_blend = 0xFFFFFF;
-    int32_t id = 0;
-    int32_t collision_round = -1;
-    int32_t bbox_left = 0, bbox_top = 0, bbox_right = 0, bbox_bottom = 0;
     float list_depth = 0;
     int32_t layer_id = -1;
 
-    float xstart = 0, ystart = 0;
     float depth = 0;
+    float xstart = 0, ystart = 0;
+    float direction = 0, speed = 0;
+    uint32_t store_slot = 0;  // the instance store's slot, for handles
     // The pass counter when the instance was made: it takes the events of later passes.
     InstanceOwned<uint64_t> creation_pass = uint64_t(0);
+    uint64_t with_gathering = 0;  // the last with-block gathering that took it (0: none)
     bool persistent = false;
     bool created = false;
-    bool off_object_lists = false;  // taken off its objects' lists ahead of its deletion
-    bool carried_over = false;
-    bool timeline_loop = false;
-    bool object_change_queued = false;         // on the store's object-change queue
-    bool depth_change_queued = false;          // on the store's depth-change queue
-    bool leaving_old_object = false;           // taken off its old object's lists by a batch of changes
-    CPhysicsObject* physics_object = nullptr;  // owned; null without a body
-    float direction = 0, speed = 0, gravity_direction = 270;
-    float path_speed = 0, path_scale = 1, path_orientation = 0;
-    int32_t path_endaction = 0;
-    float path_xstart = 0, path_ystart = 0;
-    int32_t timeline_index = -1;
-    float timeline_position_previous = 0, timeline_position = 0, timeline_speed = 1;
     bool outside_room = false;
-    CCode* creation_code = nullptr;
-    CCode* precreate_code = nullptr;
-    CObject* old_object = nullptr;
-    uint32_t mouse_state = 2;
     bool on_layer = false;
-    InstanceLink moved_link;
-    InstanceLink dirty_link;
-    uint32_t store_slot = 0;      // the instance store's slot, for handles
-    uint64_t with_gathering = 0;  // the last with-block gathering that took it (0: none)
+    // The store's marks, seldom written, a bit each.
+    bool off_object_lists : 1 = false;  // taken off its objects' lists ahead of its deletion
+    bool carried_over : 1 = false;
+    bool object_change_queued : 1 = false;  // on the store's object-change queue
+    bool depth_change_queued : 1 = false;   // on the store's depth-change queue
+    bool leaving_old_object : 1 = false;    // taken off its old object's lists by a batch of changes
 
 private:
     // The clocks its alarms run by (null: they stand still), those of the object whose list it is
@@ -386,7 +460,7 @@ private:
     AlarmClocks* list_clocks_ = nullptr;
     uint64_t list_order_ = 0;
 };
-static_assert(sizeof(VQObjectBase) == 120, "the hot fields' cache lines assume the header's size");
+static_assert(sizeof(VQObjectBase) == 88, "the hot fields' cache lines assume the header's size");
 
 // Something listens to the boxes marked for recomputation: only the spatial index does, and only
 // while its collision mode is on (the game's options fix it).
@@ -395,18 +469,22 @@ inline bool bbox_marks_heard() {
 }
 
 // Inline: every move of every instance comes here.
-inline void CInstance::mark_bbox_dirty() {
-    bbox_dirty() = true;
+inline void CInstance::mark_bbox_dirty(frame_fields::Row row) {
+    row.box_dirty() = true;
     if (bbox_marks_heard()) [[unlikely]]
         g_hot.object.bbox_changed()(this);
+}
+inline void CInstance::mark_bbox_dirty() {
+    mark_bbox_dirty(fields());
 }
 
 inline void CInstance::set_position(float new_x, float new_y) {
     // A NaN compares unequal and so counts as a change.
-    frame_fields::Position& at = fields().position();
+    const frame_fields::Row row = fields();
+    frame_fields::Position& at = row.position();
     if (new_x == at.x && new_y == at.y) return;
     at = {new_x, new_y};
-    mark_bbox_dirty();
+    mark_bbox_dirty(row);
 }
 
 // The box is marked when the coordinate written changes, as a NaN always does.

@@ -22,9 +22,11 @@ void CInstance::assign(const CInstance& s, bool add) {
     precise = s.precise;
     x() = s.x(), y() = s.y(), xstart = s.xstart, ystart = s.ystart, xprevious() = s.xprevious(),
     yprevious() = s.yprevious();
-    direction = s.direction, speed = s.speed, friction = s.friction;
-    gravity_direction = s.gravity_direction, gravity = s.gravity, hspeed() = s.hspeed(),
-    vspeed() = s.vspeed();
+    direction = s.direction, speed = s.speed;
+    write_cold(&InstanceCold::friction, s.friction());
+    set_gravity_direction(s.gravity_direction());
+    write_cold(&InstanceCold::gravity, s.gravity());
+    hspeed() = s.hspeed(), vspeed() = s.vspeed();
     bbox_dirty() = false;
     if (s.bbox_dirty()) mark_bbox_dirty();
     bbox_left = s.bbox_left, bbox_top = s.bbox_top, bbox_right = s.bbox_right, bbox_bottom = s.bbox_bottom;
@@ -40,13 +42,14 @@ void CInstance::assign(const CInstance& s, bool add) {
     note_life();
     set_path_index(s.path_index());
     set_path_place(s.fields().path_place());
-    path_speed = s.path_speed, path_scale = s.path_scale, path_orientation = s.path_orientation;
-    path_endaction = s.path_endaction;
-    timeline_index = s.timeline_index, timeline_position_previous = s.timeline_position_previous;
-    timeline_position = s.timeline_position, timeline_speed = s.timeline_speed;
+    set_path_speed(s.path_speed()), set_path_scale(s.path_scale());
+    set_path_orientation(s.path_orientation()), set_path_endaction(s.path_endaction());
+    set_timeline_index(s.timeline_index());
+    set_timeline_position_previous(s.timeline_position_previous());
+    set_timeline_position(s.timeline_position()), set_timeline_speed(s.timeline_speed());
     set_timeline_running(s.timeline_running());
-    timeline_loop = s.timeline_loop;
-    creation_code = s.creation_code, precreate_code = s.precreate_code;
+    set_timeline_loop(s.timeline_loop());
+    set_creation_code(s.creation_code()), set_precreate_code(s.precreate_code());
     outside_room = s.outside_room;
     layer_id = s.layer_id;
 }

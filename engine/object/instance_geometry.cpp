@@ -275,9 +275,9 @@ void CInstance::add_motion(float dir, float length) {
 }
 
 void CInstance::apply_friction_gravity() {
-    if (friction != 0.0f) {
+    if (const float f = friction(); f != 0.0f) {
         const float s = speed;
-        const float t = s > 0 ? s - friction : s + friction;
+        const float t = s > 0 ? s - f : s + f;
         if ((s > 0 && t < 0) || (s < 0 && t > 0)) {
             speed = 0;
             compute_hspeed_vspeed();
@@ -286,7 +286,7 @@ void CInstance::apply_friction_gravity() {
             compute_hspeed_vspeed();
         }
     }
-    if (gravity != 0.0f) add_motion(gravity_direction, gravity);
+    if (const float g = gravity(); g != 0.0f) add_motion(gravity_direction(), g);
 }
 
 bool CInstance::collision_point(float px, float py, bool prec) {

@@ -68,8 +68,8 @@ void reserve_region(Pool& p) {
     if (end > region_end) munmap(reinterpret_cast<void*>(region_end), end - region_end);
     p.slots = p.carve = p.carve_end = reinterpret_cast<char*>(region + kFieldsSpan);
     madvise(p.slots, kSlotsSpan, MADV_HUGEPAGE);
-    // Slot k's row is the fields' start and k rows of 8 bytes: its address's eighth, less the
-    // slots' start's eighth.
+    // Slot k's row is the fields' start and k rows of 8 bytes: its address shifted, less the
+    // slots' start shifted.
     object_set_instance_rows(region - (reinterpret_cast<uintptr_t>(p.slots) >> kRowShift), p.slots);
 }
 

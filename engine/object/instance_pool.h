@@ -15,14 +15,14 @@
 namespace instance_pool {
 
 // Every slot's size and alignment: the instance fits one, and each starts on a cache line.
-inline constexpr size_t kSlotSize = 512;
+inline constexpr size_t kSlotSize = 256;
 inline constexpr size_t kSlotAlignment = 64;
 // The most slots the region holds.
 inline constexpr size_t kMaxSlots = size_t(1) << 22;
 // The fields' part of the region, ahead of the slots: room for the arrays of frame_fields.h.
 inline constexpr size_t kFieldsSpan = size_t(1) << 30;
-// A row is a slot's place in the field arrays: one eighth of the slot's size in bytes.
-inline constexpr size_t kRowShift = 6;
+// A row is a slot's place in the field arrays, eight bytes a slot: the slot's address shifted.
+inline constexpr size_t kRowShift = 5;
 static_assert(kSlotSize >> kRowShift == 8);
 
 // A free slot, the one freed last first; a new one from the newest block when none is free.
@@ -33,7 +33,7 @@ void give_back(void* slot);
 bool owns(const void* slot);
 
 // The slot's row as a distance from the first field array's start, less the region's distance
-// (g_hot.object.instance_rows()): the slot's eighth.
+// (g_hot.object.instance_rows()): the slot's address shifted.
 inline uintptr_t row_offset_of(const void* slot) {
     return reinterpret_cast<uintptr_t>(slot) >> kRowShift;
 }

@@ -304,9 +304,9 @@ void InstanceStore::apply_object_changes() {
     if (g_object.store.object_changes.size() > kManyChanges) {
         bool any = false;
         for (CInstance* i : g_object.store.object_changes)
-            if (i->old_object != nullptr) {
+            if (i->old_object() != nullptr) {
                 any = i->leaving_old_object = true;
-                i->leave_alarm_list(&i->old_object->alarm_clocks);
+                i->leave_alarm_list(&i->old_object()->alarm_clocks);
             }
         if (any) {
             object_note_run_change();
@@ -319,7 +319,7 @@ void InstanceStore::apply_object_changes() {
             for (CInstance* i : g_object.store.object_changes)
                 if (i->leaving_old_object) {
                     i->leaving_old_object = false;
-                    i->old_object = nullptr;
+                    i->set_old_object(nullptr);
                 }
         }
     }

@@ -22,7 +22,7 @@ void clear_slots(ScriptValue* slots, int32_t count, uint32_t kind) {
 }  // namespace
 
 VQObjectBase::VQObjectBase(int32_t count, uint32_t slot_kind)
-    : new_slot_kind(slot_kind), slot_count(count < 0 ? 0 : count) {
+    : slot_count(count < 0 ? 0 : count), new_slot_kind(slot_kind) {
     if (slot_count > 0) {
         slots = fresh_slots(slot_count);
         slot_capacity = slot_count;
@@ -30,8 +30,13 @@ VQObjectBase::VQObjectBase(int32_t count, uint32_t slot_kind)
 }
 
 VQObjectBase::~VQObjectBase() {
+    delete extras_;
     release_slots();
     if (this == g_hot.code.global_object()) code_publish_global_slots(nullptr, 0);
+}
+
+ObjectExtras* VQObjectBase::make_extras() {
+    return new ObjectExtras;
 }
 
 void VQObjectBase::become_global_object() {

@@ -14,6 +14,18 @@ class VQObjectBase;
 // Answers [[GetOwnProperty]] for an object: out receives an owned copy of the property or unset.
 using OwnPropertyHook = void (*)(VQObjectBase* object, ScriptValue* out, const char* name);
 
+// What an object of the script object runtime keeps beside its slots: its scope, prototype, named
+// variables, class and own-property hook. Made on the first write of one of them, so that an object
+// that sets none (a plain game instance) holds only a pointer; a game instance's record extends it
+// (and frees its own).
+struct ObjectExtras {
+    VQObjectBase* scope = nullptr;
+    VQObjectBase* prototype = nullptr;
+    CVariableList* variables = nullptr;  // not owned here: the object's owner frees it
+    const char* class_name = nullptr;
+    OwnPropertyHook own_property = nullptr;
+};
+
 class CInstanceBase {
 public:
     virtual ~CInstanceBase() = default;
@@ -21,6 +33,22 @@ public:
 };
 
 class VQObjectBase : public CInstanceBase {
+public:
+    // First, behind the table pointer: the slot pointer, the layout and the counts, and a few
+    // variables themselves, so that a game instance's variable reads take one cache line.
+    ScriptValue* slots = nullptr;
+    SlotLayout* layout = nullptr;  // null: slots by id
+    int32_t slot_count = 0;
+    int32_t slot_capacity = 0;
+
+private:
+    // Up to this many slots are kept in the object itself, on the slot pointer's cache line, with
+    // no block of their own: a game instance with few variables reads them with its record.
+    static constexpr int32_t kInlineSlots = 2;
+    union {
+        ScriptValue inline_slots_[kInlineSlots];
+    };
+
 public:
     // Every slot starts with kind `new_slot_kind` (VALUE_UNSET for instances and globals).
     VQObjectBase(int32_t slot_count, uint32_t new_slot_kind);
@@ -104,29 +132,46 @@ public:
     // Whether variables live in numbered slots (a slot array or a layout) rather than by name.
     bool has_numbered_slots() const { return slots != nullptr || layout != nullptr; }
 
-    VQObjectBase* scope = nullptr;
-    VQObjectBase* prototype = nullptr;
-    CVariableList* variables = nullptr;
-    const char* class_name = nullptr;
-    OwnPropertyHook own_property = nullptr;
+    // The runtime's fields, each read as null without the record and written through it.
+    VQObjectBase* scope() const { return extras_ != nullptr ? extras_->scope : nullptr; }
+    VQObjectBase* prototype() const { return extras_ != nullptr ? extras_->prototype : nullptr; }
+    CVariableList* variables() const { return extras_ != nullptr ? extras_->variables : nullptr; }
+    const char* class_name() const { return extras_ != nullptr ? extras_->class_name : nullptr; }
+    OwnPropertyHook own_property() const { return extras_ != nullptr ? extras_->own_property : nullptr; }
+    // A null written where there is no record makes none.
+    void set_scope(VQObjectBase* value) {
+        if (value != nullptr || extras_ != nullptr) extras().scope = value;
+    }
+    void set_prototype(VQObjectBase* value) {
+        if (value != nullptr || extras_ != nullptr) extras().prototype = value;
+    }
+    void set_variables(CVariableList* value) {
+        if (value != nullptr || extras_ != nullptr) extras().variables = value;
+    }
+    void set_class_name(const char* value) {
+        if (value != nullptr || extras_ != nullptr) extras().class_name = value;
+    }
+    void set_own_property(OwnPropertyHook value) {
+        if (value != nullptr || extras_ != nullptr) extras().own_property = value;
+    }
+
+protected:
+    // The record, made on first use, of the kind the object's class makes.
+    ObjectExtras& extras() {
+        if (extras_ == nullptr) [[unlikely]]
+            extras_ = make_extras();
+        return *extras_;
+    }
+    virtual ObjectExtras* make_extras();
+    ObjectExtras* extras_ = nullptr;  // owned
+
+public:
     uint32_t flags = 1;
     int32_t table_index = -1;
     int32_t kind = 0;  // 0 ordinary, 1 game instance, 2 accessor pair
     uint32_t new_slot_kind = VALUE_UNSET;
-    // Last, where a game instance's slots share a cache line with the fields its passes read.
-    ScriptValue* slots = nullptr;
-    SlotLayout* layout = nullptr;  // null: slots by id
-    int32_t slot_count = 0;
-    int32_t slot_capacity = 0;
 
 private:
-    // Up to this many slots are kept in the object itself, on the slot pointer's cache line, with
-    // no block of their own: a game instance with few variables reads them with its record.
-    static constexpr int32_t kInlineSlots = 2;
-    union {
-        ScriptValue inline_slots_[kInlineSlots];
-    };
-
     bool find_slot_at(uint32_t at, ScriptValue*& out) {
         if (at >= uint32_t(slot_capacity)) return false;
         out = &slots[at];

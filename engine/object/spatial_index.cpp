@@ -76,15 +76,13 @@ RTree* rtree_get() {
 
 void instance_bbox_changed(CInstance* instance) {
     if (!spatial_collisions_enabled()) return;
-    instance->dirty_link.instance = instance;
-    link_at_head(g_object.spatial.dirty_head, instance->dirty_link);
+    link_at_head(g_object.spatial.dirty_head, instance->dirty_link());
     rtree_mark_moved(instance);
 }
 
 void rtree_mark_moved(CInstance* instance) {
     if (!spatial_collisions_enabled()) return;
-    instance->moved_link.instance = instance;
-    link_at_head(g_object.spatial.moved_head, instance->moved_link);
+    link_at_head(g_object.spatial.moved_head, instance->moved_link());
 }
 
 void rtree_flush_dirty() {
@@ -116,8 +114,8 @@ void rtree_update_instance(CInstance* instance, SpriteBox old_box) {
 
 void rtree_remove_instance(CInstance* instance) {
     if (g_object.spatial.tree) remove_entry(instance, current_box(instance));
-    unlink(instance->moved_link);
-    unlink(instance->dirty_link);
+    for (bool dirty : {false, true})
+        if (InstanceLink* link = instance->made_link(dirty)) unlink(*link);
 }
 
 void rtree_rebuild() {
@@ -153,10 +151,11 @@ CInstance* moved_list_head() {
 }
 
 CInstance* moved_list_next(const CInstance* instance) {
-    const InstanceLink* next = instance->moved_link.next;
+    const InstanceLink* link = instance->made_moved_link();
+    const InstanceLink* next = link != nullptr ? link->next : nullptr;
     return next != nullptr && next != &g_object.spatial.moved_head ? next->instance : nullptr;
 }
 
 void instance_list_leave(CInstance* instance, bool dirty) {
-    unlink(dirty ? instance->dirty_link : instance->moved_link);
+    if (InstanceLink* link = instance->made_link(dirty)) unlink(*link);
 }

@@ -47,7 +47,7 @@ CPhysicsWorld* check_world(const char* text = kNoWorld) {
     return world;
 }
 CPhysicsObject* check_body(CInstance* self) {
-    CPhysicsObject* object = self != nullptr ? self->physics_object : nullptr;
+    CPhysicsObject* object = self != nullptr ? self->physics_object() : nullptr;
     if (object == nullptr) report(kNoBody);
     return object;
 }
@@ -236,7 +236,7 @@ BUILTIN_ROUTINE(physics_mass_properties) {
 BUILTIN_ROUTINE(physics_draw_debug) {
     const CPhysicsWorld* world = check_world();
     if (world != nullptr && self != nullptr)
-        physics_object_draw_debug(self->physics_object, 1.0f / world->scale);
+        physics_object_draw_debug(self->physics_object(), 1.0f / world->scale);
 }
 BUILTIN_ROUTINE(physics_test_overlap) {
     result_set_real(result, 0);
@@ -257,8 +257,8 @@ BUILTIN_ROUTINE(physics_remove_fixture) {
     if (check_world(kNoBindWorld) == nullptr) return;
     const int32_t target = I(0), binding = I(1);
     for_each_target(target, self, other, [&](CInstance* i) {
-        if (i->physics_object != nullptr)
-            result_set_real(result, i->physics_object->remove_fixture(binding) ? 1 : 0);
+        if (i->physics_object() != nullptr)
+            result_set_real(result, i->physics_object()->remove_fixture(binding) ? 1 : 0);
         return true;
     });
 }
@@ -314,7 +314,7 @@ bool joint_ends(ScriptValue* args, CInstance* self, CInstance* other, const char
         }
     }
     CPhysicsWorld* world = current_physics_world();
-    if (found[0]->physics_object == nullptr || found[1]->physics_object == nullptr) {
+    if (found[0]->physics_object() == nullptr || found[1]->physics_object() == nullptr) {
         report(world != nullptr ? missing_body : kNoWorld);
         return false;
     }
@@ -330,7 +330,7 @@ bool joint_ends(ScriptValue* args, CInstance* self, CInstance* other, const char
         report(kNoWorld);
         return false;
     }
-    *ends = {found[0]->physics_object, found[1]->physics_object, world};
+    *ends = {found[0]->physics_object(), found[1]->physics_object(), world};
     return true;
 }
 

@@ -69,9 +69,9 @@ void physics_instance_build_body(CInstance* instance, CPhysicsWorld* world) {
 }
 
 void physics_instance_release(CInstance* instance) {
-    if (CPhysicsObject* object = instance->physics_object; object != nullptr)
+    if (CPhysicsObject* object = instance->physics_object(); object != nullptr)
         object->world->destroy_object(object);
-    instance->physics_object = nullptr;
+    instance->set_physics_object(nullptr);
 }
 
 void physics_instance_object_changed(CInstance* instance) {

@@ -184,12 +184,12 @@ void CPhysicsWorld::update(int32_t frame_rate, bool run_paths) {
         const uint64_t pass = object_begin_pass();
         for (CInstance* i : room_in_play()->active.taking_next()) {
             if (i->path_index() >= 0) {
-                CPhysicsObject* p = i->physics_object;
+                CPhysicsObject* p = i->physics_object();
                 const bool ended = i->path_step();
                 if (ended && i->creation_pass <= pass)
                     perform_event_on_instance(i, i, EV_OTHER, EV_END_OF_PATH);
                 // Bodies that are not dynamic follow the path; dynamic ones keep their own way.
-                p = i->physics_object;
+                p = i->physics_object();
                 if (p != nullptr && p->body->GetType() != b2_dynamicBody)
                     p->set_position(i->x() * scale, i->y() * scale);
             }
@@ -198,9 +198,9 @@ void CPhysicsWorld::update(int32_t frame_rate, bool run_paths) {
     if (paused) return;
     for (b2Body* b = world_->GetBodyList(); b != nullptr; b = b->GetNext()) {
         CInstance* i = body_instance(b);
-        if (i == nullptr || i->physics_object == nullptr) continue;
-        i->physics_object->previous_x = b->GetPosition().x;
-        i->physics_object->previous_y = b->GetPosition().y;
+        if (i == nullptr || i->physics_object() == nullptr) continue;
+        i->physics_object()->previous_x = b->GetPosition().x;
+        i->physics_object()->previous_y = b->GetPosition().y;
     }
     const float t = 1.0f / float(update_speed);
     for (float r = float(update_speed) / float(frame_rate); r > 0; r -= 1.0f) {
@@ -210,10 +210,10 @@ void CPhysicsWorld::update(int32_t frame_rate, bool run_paths) {
     world_->ClearForces();
     for (b2Body* b = world_->GetBodyList(); b != nullptr; b = b->GetNext()) {
         CInstance* i = body_instance(b);
-        if (i == nullptr || i->physics_object == nullptr) continue;
+        if (i == nullptr || i->physics_object() == nullptr) continue;
         const float a = b->GetAngle();
         const b2Vec2 offset =
-            physics_rotate_vector(a, b2Vec2(i->physics_object->offset_x, i->physics_object->offset_y));
+            physics_rotate_vector(a, b2Vec2(i->physics_object()->offset_x, i->physics_object()->offset_y));
         i->x() = b->GetPosition().x / scale + offset.x;
         i->y() = b->GetPosition().y / scale + offset.y;
         i->set_image_angle(-a * 180.0f / kPhysicsWorldPi);
@@ -241,7 +241,7 @@ int32_t CPhysicsWorld::bind_fixture(CPhysicsFixture* record, CInstance* instance
     def.userData.pointer =
         slot >= 0 ? pack_filter(categories[size_t(slot)].category_bits, categories[size_t(slot)].mask_bits)
                   : 0;
-    if (CPhysicsObject* object = instance->physics_object; object != nullptr) {
+    if (CPhysicsObject* object = instance->physics_object(); object != nullptr) {
         b2Fixture* fixture = object->body->CreateFixture(&def);
         const int32_t id = object->next_binding++;
         object->bindings.emplace_back(id, fixture);
@@ -272,7 +272,7 @@ int32_t CPhysicsWorld::bind_fixture(CPhysicsFixture* record, CInstance* instance
     object->previous_x = body->GetPosition().x;
     object->previous_y = body->GetPosition().y;
     object->category_slot = slot;
-    instance->physics_object = object;
+    instance->set_physics_object(object);
     objects_.push_back(object);
     const int32_t id = object->next_binding++;
     object->bindings.emplace_back(id, fixture);
@@ -283,8 +283,8 @@ int32_t CPhysicsWorld::bind_fixture(CPhysicsFixture* record, CInstance* instance
 void CPhysicsWorld::destroy_object(CPhysicsObject* object) {
     objects_.erase(std::remove(objects_.begin(), objects_.end(), object), objects_.end());
     if (object->body != nullptr) world_->DestroyBody(object->body);
-    if (object->instance != nullptr && object->instance->physics_object == object)
-        object->instance->physics_object = nullptr;
+    if (object->instance != nullptr && object->instance->physics_object() == object)
+        object->instance->set_physics_object(nullptr);
     delete object;
 }
 
@@ -293,9 +293,9 @@ bool CPhysicsWorld::test_overlap(CInstance* a, CInstance* b, float x, float y, f
     transform.p.Set(x, y);
     transform.q.s = std::sin(angle);
     transform.q.c = std::cos(angle);
-    if (a->physics_object == nullptr || b->physics_object == nullptr) return false;
-    const b2Body* body_b = b->physics_object->body;
-    for (const b2Fixture* fa = a->physics_object->body->GetFixtureList(); fa != nullptr; fa = fa->GetNext())
+    if (a->physics_object() == nullptr || b->physics_object() == nullptr) return false;
+    const b2Body* body_b = b->physics_object()->body;
+    for (const b2Fixture* fa = a->physics_object()->body->GetFixtureList(); fa != nullptr; fa = fa->GetNext())
         for (const b2Fixture* fb = body_b->GetFixtureList(); fb != nullptr; fb = fb->GetNext())
             if (b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, transform, body_b->GetTransform()))
                 return true;
@@ -351,8 +351,9 @@ int32_t CPhysicsWorld::assign_category(int32_t k) {
 void CPhysicsWorld::refresh_filters() {
     for (b2Body* b = world_->GetBodyList(); b != nullptr; b = b->GetNext()) {
         const CInstance* i = body_instance(b);
-        if (i == nullptr || i->physics_object == nullptr || i->physics_object->category_slot < 0) continue;
-        const CollisionCategory& c = categories[size_t(i->physics_object->category_slot)];
+        if (i == nullptr || i->physics_object() == nullptr || i->physics_object()->category_slot < 0)
+            continue;
+        const CollisionCategory& c = categories[size_t(i->physics_object()->category_slot)];
         for (b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) {
             f->GetUserData().pointer = pack_filter(c.category_bits, c.mask_bits);
             f->Refilter();

@@ -95,11 +95,11 @@ void run_creation_order(CRoom* room) {
         }
         if (instance->marked) continue;
         perform_event_gated(instance, instance, instance->object_index, EV_PRECREATE, 0);
-        if (instance->precreate_code != nullptr)
-            code_execute_report(instance->precreate_code, instance, instance, nullptr, 0);
+        if (instance->precreate_code() != nullptr)
+            code_execute_report(instance->precreate_code(), instance, instance, nullptr, 0);
         perform_event_gated(instance, instance, instance->object_index, EV_CREATE, 0);
-        if (instance->creation_code != nullptr)
-            code_execute_report(instance->creation_code, instance, instance, nullptr, 0);
+        if (instance->creation_code() != nullptr)
+            code_execute_report(instance->creation_code(), instance, instance, nullptr, 0);
         instance->created = true;
     }
     std::vector<int32_t>().swap(room->creation_order);

@@ -129,8 +129,8 @@ void CRoom::assign(const CRoom& source, bool create_instances) {
         for (const RoomInstanceRecord& record : source.instances) {
             if (record.object < 0) continue;
             auto* instance = new CInstance(float(record.x), float(record.y), record.id, record.object, true);
-            instance->creation_code = code_get(record.code_entry);
-            instance->precreate_code = code_get(record.pre_create_entry);
+            instance->set_creation_code(code_get(record.code_entry));
+            instance->set_precreate_code(code_get(record.pre_create_entry));
             instance->set_image_xscale(record.x_scale);
             instance->set_image_yscale(record.y_scale);
             instance->image_blend = record.colour & 0xFFFFFF;

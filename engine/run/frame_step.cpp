@@ -374,14 +374,14 @@ void run_timelines() {
     const uint64_t pass = object_begin_pass();
     for (CInstance* i : Run_Room->active.taking_next()) {
         const CTimeLine* t =
-            i->due_in(pass) && i->timeline_running() ? TimeLine_Get(i->timeline_index) : nullptr;
+            i->due_in(pass) && i->timeline_running() ? TimeLine_Get(i->timeline_index()) : nullptr;
         if (t != nullptr && t->get_moment_count() > 0) {
-            const int32_t index = i->timeline_index;
-            const float p = i->timeline_position, s = i->timeline_speed, p2 = p + s;
+            const int32_t index = i->timeline_index();
+            const float p = i->timeline_position(), s = i->timeline_speed(), p2 = p + s;
             if (s >= 0) {
                 // Moments in [p, p'), or from the previous position when standing still.
                 const int32_t end = t->find_moment_at_or_after(p2);
-                for (int32_t k = t->find_moment_at_or_after(s == 0 ? i->timeline_position_previous : p);
+                for (int32_t k = t->find_moment_at_or_after(s == 0 ? i->timeline_position_previous() : p);
                      k < end; ++k)
                     perform_timeline_moment(i, i, index, k);
             } else {
@@ -390,14 +390,14 @@ void run_timelines() {
                 for (int32_t k = t->find_moment_at_or_before(p); k > end; --k)
                     perform_timeline_moment(i, i, index, k);
             }
-            if (i->timeline_position == p) i->timeline_position = p2;
-            i->timeline_position_previous = p;
-            if (i->timeline_loop) {
+            if (i->timeline_position() == p) i->set_timeline_position(p2);
+            i->set_timeline_position_previous(p);
+            if (i->timeline_loop()) {
                 // A moment may have changed the time line: read the last step afresh.
                 const CTimeLine* now = TimeLine_Get(index);
                 const float last = now != nullptr ? float(now->step_at(now->get_moment_count() - 1)) : 0.0f;
-                if (s >= 0 && i->timeline_position > last) i->timeline_position = 0;
-                if (s < 0 && i->timeline_position < 0) i->timeline_position = last;
+                if (s >= 0 && i->timeline_position() > last) i->set_timeline_position(0);
+                if (s < 0 && i->timeline_position() < 0) i->set_timeline_position(last);
             }
         }
     }

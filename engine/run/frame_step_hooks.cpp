@@ -46,7 +46,7 @@ void update_mouse_room_position() {
 // Bits 0 and 1: over or not at the last check; bits 2 and 3: which of them changed.
 void check_mouse_over(CInstance* i, float x, float y) {
     const uint32_t s = i->collision_point(x, y, true) ? 1u : 2u;
-    i->mouse_state = s | ((s ^ (i->mouse_state & 3u)) << 2);
+    i->set_mouse_state(s | ((s ^ (i->mouse_state() & 3u)) << 2));
 }
 
 void mouse_enter_leave() {
@@ -65,10 +65,10 @@ void mouse_enter_leave() {
         }
     }
     walk_pass(EV_MOUSE, kMouseEnter, [](CInstance* i) {
-        if ((i->mouse_state & 5u) == 5u) perform_event_on_instance(i, i, EV_MOUSE, kMouseEnter);
+        if ((i->mouse_state() & 5u) == 5u) perform_event_on_instance(i, i, EV_MOUSE, kMouseEnter);
     });
     walk_pass(EV_MOUSE, kMouseLeave, [](CInstance* i) {
-        if ((i->mouse_state & 10u) == 10u) perform_event_on_instance(i, i, EV_MOUSE, kMouseLeave);
+        if ((i->mouse_state() & 10u) == 10u) perform_event_on_instance(i, i, EV_MOUSE, kMouseLeave);
     });
 }
 

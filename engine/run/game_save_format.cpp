@@ -80,27 +80,27 @@ void write_instance(Writer& w, CInstance* i) {
     w.F(i->depth);
     w.B(i->precise);
     for (float f : {i->x(), i->y(), i->xstart, i->ystart, i->xprevious(), i->yprevious()}) w.F(f);
-    for (float f : std::initializer_list<float>{i->direction, i->speed, i->friction, i->gravity_direction,
-                                                i->gravity, i->hspeed(), i->vspeed()})
+    for (float f : std::initializer_list<float>{i->direction, i->speed, i->friction(), i->gravity_direction(),
+                                                i->gravity(), i->hspeed(), i->vspeed()})
         w.F(f);
     for (int32_t n : {i->bbox_left, i->bbox_right, i->bbox_top, i->bbox_bottom}) w.I(n);
     for (bool on : {i->visible(), i->solid, i->persistent}) w.B(on);
     for (int32_t a : i->alarms()) w.I(a);
     w.B(i->marked);
     w.I(i->path_index());
-    for (float f :
-         {i->path_position(), i->path_positionprevious(), i->path_speed, i->path_scale, i->path_orientation})
+    for (float f : {i->path_position(), i->path_positionprevious(), i->path_speed(), i->path_scale(),
+                    i->path_orientation()})
         w.F(f);
-    w.I(i->path_endaction);
-    w.F(i->path_xstart);
-    w.F(i->path_ystart);
-    w.I(i->timeline_index);
-    for (float f : {i->timeline_position_previous, i->timeline_position, i->timeline_speed}) w.F(f);
-    for (bool on : {i->timeline_running(), i->timeline_loop, i->outside_room}) w.B(on);
+    w.I(i->path_endaction());
+    w.F(i->path_xstart());
+    w.F(i->path_ystart());
+    w.I(i->timeline_index());
+    for (float f : {i->timeline_position_previous(), i->timeline_position(), i->timeline_speed()}) w.F(f);
+    for (bool on : {i->timeline_running(), i->timeline_loop(), i->outside_room}) w.B(on);
     w.I(i->layer_id);
     // A flag ahead of the list says whether there is one, so a reader never has to guess.
-    w.B(i->variables != nullptr);
-    if (i->variables != nullptr) variable_list_serialise(i->variables, w.buffer());
+    w.B(i->variables() != nullptr);
+    if (i->variables() != nullptr) variable_list_serialise(i->variables(), w.buffer());
     // Every variable id the instance counts: those of the name registry and any it gained since,
     // unset where it holds no value.
     const int32_t n = i->id_count();
@@ -527,7 +527,7 @@ CInstance* make_instance(SavedInstance& s, bool current_room) {
     i->direction = s.direction;
     i->speed = s.speed;
     i->set_friction(s.friction);
-    i->gravity_direction = s.gravity_direction;
+    i->set_gravity_direction(s.gravity_direction);
     i->set_gravity(s.gravity);
     i->hspeed() = s.hspeed;
     i->vspeed() = s.vspeed;
@@ -544,24 +544,24 @@ CInstance* make_instance(SavedInstance& s, bool current_room) {
     if (i->marked) ++instance_deletion_count();
     i->set_path_index(s.path_index);
     i->set_path_place({s.path_position, s.path_positionprevious});
-    i->path_speed = s.path_speed;
-    i->path_scale = s.path_scale;
-    i->path_orientation = s.path_orientation;
-    i->path_endaction = s.path_endaction;
-    i->path_xstart = s.path_xstart;
-    i->path_ystart = s.path_ystart;
-    i->timeline_index = s.timeline_index;
-    i->timeline_position_previous = s.timeline_position_previous;
-    i->timeline_position = s.timeline_position;
-    i->timeline_speed = s.timeline_speed;
+    i->set_path_speed(s.path_speed);
+    i->set_path_scale(s.path_scale);
+    i->set_path_orientation(s.path_orientation);
+    i->set_path_endaction(s.path_endaction);
+    i->set_path_xstart(s.path_xstart);
+    i->set_path_ystart(s.path_ystart);
+    i->set_timeline_index(s.timeline_index);
+    i->set_timeline_position_previous(s.timeline_position_previous);
+    i->set_timeline_position(s.timeline_position);
+    i->set_timeline_speed(s.timeline_speed);
     i->set_timeline_running(s.timeline_running);
-    i->timeline_loop = s.timeline_loop;
+    i->set_timeline_loop(s.timeline_loop);
     i->outside_room = s.outside_room;
     i->layer_id = s.layer_id;
     i->created = true;
     if (s.variables != nullptr) {
-        if (i->variables == nullptr) i->variables = new CVariableList;
-        i->variables->copy_from(s.variables.get());
+        if (i->variables() == nullptr) i->set_variables(new CVariableList);
+        i->variables()->copy_from(s.variables.get());
     }
     // An unset value needs no slot: the instance reads it as unset already.
     for (size_t k = 0; k < s.slots.size(); ++k)

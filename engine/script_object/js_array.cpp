@@ -26,9 +26,9 @@ void JS_NewArray(ScriptValue* out, int32_t count, const ScriptValue* values) {
     ScriptValue made;
     JS_InitOrdinaryObject(&made);
     VQObjectBase* array = made.object;
-    array->prototype = js_realm().array_prototype;
-    array->class_name = "Array";
-    array->own_property = JS_ArrayGetOwnProperty;
+    array->set_prototype(js_realm().array_prototype);
+    array->set_class_name("Array");
+    array->set_own_property(JS_ArrayGetOwnProperty);
     JS_SetOwnPointer(array, "[[DefineOwnProperty]]",
                      reinterpret_cast<const void*>(&JS_ArrayDefineOwnProperty));
     ScriptValue length;
@@ -36,7 +36,7 @@ void JS_NewArray(ScriptValue* out, int32_t count, const ScriptValue* values) {
     JS_SetOwnValue(array, "length", &length, JS_WRITABLE | JS_CONFIGURABLE);
     VQObjectBase* holder = JS_AllocObject(0, VALUE_UNSET);
     JS_SetOwnValue(holder, "constructor", &made, JS_WRITABLE | JS_CONFIGURABLE);
-    holder->prototype = js_realm().object_prototype;
+    holder->set_prototype(js_realm().object_prototype);
     ScriptValue holder_value;
     JS_SetObject(&holder_value, holder);
     JS_SetSlot(array, 0, &holder_value, 0);

@@ -80,7 +80,7 @@ void put_length(VQObjectBase* object, uint32_t length) {
 void remove(VQObjectBase* object, uint32_t index) {
     const index_name name(index);
     ScriptValue out;
-    for (VQObjectBase* p = object; p != nullptr; p = p->prototype) {
+    for (VQObjectBase* p = object; p != nullptr; p = p->prototype()) {
         if (void* routine = JS_OwnPointer(p, "[[Delete]]")) {
             reinterpret_cast<DeleteRoutine>(routine)(object, &out, name.text, true);
             return;
@@ -419,7 +419,7 @@ namespace {
 enum class Walk { every, some, for_each, map, filter };
 
 void walk(Walk kind, const char* name, ScriptValue& result, CInstance* self, int argc, ScriptValue* args) {
-    const std::string member = std::string("Array.prototype.") + name;
+    const std::string member = std::string("Array.prototype().") + name;
     switch (kind) {
         case Walk::every:
             JS_SetBool(&result, false);
@@ -493,7 +493,7 @@ void walk(Walk kind, const char* name, ScriptValue& result, CInstance* self, int
 }
 
 void reduce(bool from_right, ScriptValue& result, CInstance* self, int argc, ScriptValue* args) {
-    const std::string member = from_right ? "Array.prototype.reduceRight" : "Array.prototype.reduce";
+    const std::string member = from_right ? "Array.prototype().reduceRight" : "Array.prototype().reduce";
     value_set_undefined(&result);
     VQObjectBase* store = this_store(self);
     if (store == nullptr) return;
@@ -646,7 +646,7 @@ void JS_Array_prototype_sort(ScriptValue& result, CInstance* self, CInstance*, i
     Compare compare = compare_default;
     if (argc > 0) {
         if (!JS_IsCallable(&args[0])) {
-            JS_ThrowTypeError("Could not call comparison function from Array.prototype.sort");
+            JS_ThrowTypeError("Could not call comparison function from Array.prototype().sort");
             return;
         }
         compare = compare_user;
@@ -654,7 +654,7 @@ void JS_Array_prototype_sort(ScriptValue& result, CInstance* self, CInstance*, i
     const int r = quick_sort(store, 0, store->slot_count - 1, argc > 0 ? &args[0] : nullptr, compare);
     if (r == SORT_EXCEPTION) return;
     if (r == SORT_NOT_CONVERTED) {
-        JS_ThrowTypeError("Could not convert array entry to string in call to Array.prototype.sort.");
+        JS_ThrowTypeError("Could not convert array entry to string in call to Array.prototype().sort.");
         return;
     }
     JS_SetObject(&result, js_this(self));
@@ -666,9 +666,9 @@ void JS_Array_Init() {
     VQObjectBase* prototype = made.object;
     js_realm().array_prototype = prototype;
     js_realm().array_put_element = JS_ArrayPutElement;
-    prototype->class_name = "[[Array]]";
+    prototype->set_class_name("[[Array]]");
     prototype->flags |= 1;
-    prototype->prototype = js_realm().object_prototype;
+    prototype->set_prototype(js_realm().object_prototype);
     const uint32_t method = JS_WRITABLE | JS_CONFIGURABLE;
     const struct {
         const char* name;

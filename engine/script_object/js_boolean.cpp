@@ -34,8 +34,8 @@ void JS_Boolean_Construct(ScriptValue& result, CInstance*, CInstance*, int argc,
     ScriptValue made;
     JS_InitOrdinaryObject(&made);
     VQObjectBase* object = made.object;
-    object->prototype = js_realm().boolean_prototype;
-    object->class_name = "Boolean";
+    object->set_prototype(js_realm().boolean_prototype);
+    object->set_class_name("Boolean");
     ScriptValue primitive;
     JS_SetBool(&primitive, flag);
     JS_SetOwnValue(object, "[[PrimitiveValue]]", &primitive, 0);
@@ -72,8 +72,8 @@ void JS_Boolean_Init() {
     ScriptValue made;
     JS_InitOrdinaryObject(&made);
     VQObjectBase* prototype = made.object;
-    prototype->class_name = "Boolean";
-    prototype->prototype = js_realm().object_prototype;
+    prototype->set_class_name("Boolean");
+    prototype->set_prototype(js_realm().object_prototype);
     prototype->flags |= 1;
     js_realm().boolean_prototype = prototype;
     ScriptValue no;

@@ -94,8 +94,8 @@ void make_wrapper(ScriptValue* out, const ScriptValue* primitive, const char* cl
                   VQObjectBase* prototype) {
     ScriptValue object;
     JS_InitOrdinaryObject(&object);
-    if (prototype != nullptr) object.object->prototype = prototype;
-    object.object->class_name = class_name;
+    if (prototype != nullptr) object.object->set_prototype(prototype);
+    object.object->set_class_name(class_name);
     JS_SetOwnValue(object.object, "[[PrimitiveValue]]", primitive, 0);
     value_assign(out, &object);
 }

@@ -244,8 +244,8 @@ double construct_time(int argc, ScriptValue* args) {
 void JS_NewDateObject(ScriptValue* result, double time) {
     JS_InitOrdinaryObject(result);
     VQObjectBase* object = result->object;
-    object->prototype = js_realm().date_prototype;
-    object->class_name = "Date";
+    object->set_prototype(js_realm().date_prototype);
+    object->set_class_name("Date");
     const ScriptValue primitive(time);
     JS_SetOwnValue(object, "[[PrimitiveValue]]", &primitive, 0);
 }
@@ -300,8 +300,8 @@ void JS_SetupDate() {
     ScriptValue made;
     JS_InitOrdinaryObject(&made);
     VQObjectBase* prototype = made.object;
-    prototype->class_name = "Date";
-    prototype->prototype = js_realm().object_prototype;
+    prototype->set_class_name("Date");
+    prototype->set_prototype(js_realm().object_prototype);
     prototype->flags |= 1;
     js_realm().date_prototype = prototype;
     static const char* const kMembers[] = {

@@ -51,8 +51,8 @@ VQObjectBase* JS_Error_MakeConstructor(const char* kind_name, TRoutine routine, 
     JS_InitOrdinaryObject(&made);
     VQObjectBase* prototype = made.object;
     *place = prototype;
-    prototype->class_name = "Error";
-    prototype->prototype = parent;
+    prototype->set_class_name("Error");
+    prototype->set_prototype(parent);
     prototype->flags |= 1;
     ScriptValue text(kind_name);
     JS_SetOwnValue(prototype, "name", &text, 0);

@@ -219,12 +219,12 @@ void JS_NewError(const char* kind_name, VQObjectBase* prototype, ScriptValue* ou
     ScriptValue made;
     JS_InitOrdinaryObject(&made);
     VQObjectBase* error = made.object;
-    error->prototype = prototype;
-    error->class_name = "Error";
+    error->set_prototype(prototype);
+    error->set_class_name("Error");
     JS_SetOwnValue(error, "message", &message, 0);
     JS_SetOwnValue(error, "name", &name, 0);
     VQObjectBase* holder = JS_AllocObject(0, VALUE_UNSET);
-    holder->prototype = js_realm().object_prototype;
+    holder->set_prototype(js_realm().object_prototype);
     JS_SetOwnValue(holder, "constructor", &made, JS_WRITABLE | JS_CONFIGURABLE);
     ScriptValue holder_value;
     JS_SetObject(&holder_value, holder);

@@ -47,9 +47,9 @@ ForInIterator* JS_ForInIteratorInit(ForInIterator* iterator, VQObjectBase* objec
     iterator->object = object;
     iterator->mask = mask;
     iterator->phase = object->slot_count == 0 ? 2 : 0;
-    if (object->variables != nullptr) {
-        iterator->cursor = {nullptr, object->variables->buckets,
-                            object->variables->buckets + CVariableList::kBucketCount};
+    if (object->variables() != nullptr) {
+        iterator->cursor = {nullptr, object->variables()->buckets,
+                            object->variables()->buckets + CVariableList::kBucketCount};
         bucket_iter_next(&iterator->cursor);
     }
     live().push_back(iterator);
@@ -132,9 +132,9 @@ bool JS_ForInIteratorNext(ForInIterator* it, ScriptValue* out) {
     value_set_undefined(out);
     if (!it->walk_prototypes || it->prototypes_done) return false;
     if (it->nested == nullptr) {
-        if (it->object->prototype == nullptr) return false;
+        if (it->object->prototype() == nullptr) return false;
         it->nested = new ForInIterator();
-        JS_ForInIteratorInit(it->nested, it->object->prototype, it->mask);
+        JS_ForInIteratorInit(it->nested, it->object->prototype(), it->mask);
         it->nested->walk_prototypes = true;
         it->nested->receiver = it->receiver != nullptr ? it->receiver : it->object;
     }

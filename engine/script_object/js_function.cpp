@@ -35,8 +35,8 @@ VQObjectBase* new_function_object() {
     JS_InitOrdinaryObject(&value);
     VQObjectBase* function = value.object;
     function->flags |= 1;
-    function->prototype = js_realm().function_prototype;
-    function->class_name = "Function";
+    function->set_prototype(js_realm().function_prototype);
+    function->set_class_name("Function");
     return function;
 }
 
@@ -120,7 +120,7 @@ void JS_ConstructScriptFunction(ScriptValue& result, CInstance* self, CInstance*
     VQObjectBase* function = js_this(self);
     ScriptValue made;
     JS_InitOrdinaryObject(&made);
-    made.object->prototype = JS_SlotObject(function, 0);
+    made.object->set_prototype(JS_SlotObject(function, 0));
     if (JS_OwnPointer(function, "[[Call_Script]]") != nullptr) {
         ScriptValue dropped;
         JS_CallFunction(made.object, &dropped, function, argc, args);
@@ -132,7 +132,7 @@ int JS_HasInstance(VQObjectBase* function, const ScriptValue* value) {
     if (!JS_IsObjectValue(value)) return 0;
     VQObjectBase* prototype = JS_SlotObject(function, 0);
     if (prototype == nullptr) return 2;
-    for (VQObjectBase* p = value->object->prototype; p != nullptr; p = p->prototype) {
+    for (VQObjectBase* p = value->object->prototype(); p != nullptr; p = p->prototype()) {
         if (p == prototype) return 1;
     }
     return 0;
@@ -143,8 +143,8 @@ void JS_CreateArgumentsObject(ScriptValue* out, VQObjectBase* function, int argc
     ScriptValue made;
     JS_InitOrdinaryObject(&made);
     VQObjectBase* arguments = made.object;
-    arguments->own_property = JS_ArgumentsGetOwnProperty;
-    arguments->class_name = "Arguments";
+    arguments->set_own_property(JS_ArgumentsGetOwnProperty);
+    arguments->set_class_name("Arguments");
     arguments->flags |= 1;
     if (argc < 0) argc = 0;
     JS_SetOwnInt(arguments, "length", argc, JS_WRITABLE | JS_CONFIGURABLE);

@@ -53,7 +53,7 @@ void JS_Function_prototype_apply(ScriptValue& result, CInstance* self, CInstance
                                  ScriptValue* args) {
     VQObjectBase* function = js_this(self);
     if (!JS_ObjectIsCallable(function)) {
-        JS_ThrowTypeError("Using Function.prototype.apply on a non-callable object");
+        JS_ThrowTypeError("Using Function.prototype().apply on a non-callable object");
         return;
     }
     VQObjectBase* this_object = call_this(argc, args);
@@ -64,7 +64,7 @@ void JS_Function_prototype_apply(ScriptValue& result, CInstance* self, CInstance
         return;
     }
     if (!JS_IsObjectValue(&list)) {
-        JS_ThrowTypeError("Second argument to Function.prototype.apply is not an object");
+        JS_ThrowTypeError("Second argument to Function.prototype().apply is not an object");
         return;
     }
     ScriptValue length_value;
@@ -93,7 +93,7 @@ void JS_Function_prototype_call(ScriptValue& result, CInstance* self, CInstance*
                                 ScriptValue* args) {
     VQObjectBase* function = js_this(self);
     if (!JS_ObjectIsCallable(function)) {
-        JS_ThrowTypeError("Using Function.prototype.call on a non-callable object");
+        JS_ThrowTypeError("Using Function.prototype().call on a non-callable object");
         return;
     }
     VQObjectBase* this_object = call_this(argc, args);
@@ -105,7 +105,7 @@ void JS_Function_Init() {
     JS_InitOrdinaryObject(&made);
     VQObjectBase* prototype = made.object;
     prototype->flags |= 1;
-    prototype->class_name = "[[Function]]";
+    prototype->set_class_name("[[Function]]");
     js_realm().function_prototype = prototype;
     JS_SetOwnPointer(prototype, "[[Call_Cpp]]", reinterpret_cast<const void*>(&returns_undefined));
     JS_SetOwnInt(prototype, "length", 0, 0);

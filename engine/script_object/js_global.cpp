@@ -222,14 +222,14 @@ bool is_global_builtin_variable(const char* name) {
 }
 
 void JS_InitInstanceProperties(VQObjectBase* instance) {
-    if (instance->variables == nullptr) instance->variables = new CVariableList();
-    instance->own_property = JS_OrdinaryGetOwnProperty;
+    if (instance->variables() == nullptr) instance->set_variables(new CVariableList());
+    instance->set_own_property(JS_OrdinaryGetOwnProperty);
     for (const JSInstanceAccessor& accessor : js_realm().instance_accessors) {
         // The node shares the name's text.
         VariableNode* node = variable_node_new_value_key(&accessor.name);
         JS_SetObject(&node->value, accessor.pair);
         node->value.flags = JS_ENUMERABLE;
-        instance->variables->add_node(node);
+        instance->variables()->add_node(node);
     }
 }
 
@@ -240,7 +240,7 @@ VQObjectBase* JS_BuiltinsObject() {
 void JS_InitGlobalObject() {
     VQObjectBase* global = g_hot.code.global_object();
     if (global == nullptr) return;
-    if (global->variables == nullptr) global->variables = new CVariableList();
+    if (global->variables() == nullptr) global->set_variables(new CVariableList());
     ScriptValue value;
     JS_SetOwnValue(global, "undefined", &value, 0);
     value = real_from_bits(0x7FFFFFFFFFFFFFFFull);
@@ -254,10 +254,10 @@ void JS_InitGlobalObject() {
     JS_AddMethod(global, "parseFloat", JS_parseFloat, 0, method);
     for (const char* name : {"decodeURI", "decodeURIComponent", "encodeURI", "encodeURIComponent"})
         JS_AddMethod(global, name, JS_UnimplementedFunction, 0, method);
-    global->prototype = js_realm().object_prototype;
-    global->class_name = "Object";
+    global->set_prototype(js_realm().object_prototype);
+    global->set_class_name("Object");
     global->flags |= 1;
-    global->own_property = JS_OrdinaryGetOwnProperty;
+    global->set_own_property(JS_OrdinaryGetOwnProperty);
     JS_SetOwnPointer(global, "[[Delete]]", reinterpret_cast<const void*>(&JS_DeleteProperty));
     JS_SetOwnPointer(global, "[[DefineOwnProperty]]",
                      reinterpret_cast<const void*>(&JS_OrdinaryDefineOwnProperty));
@@ -269,8 +269,8 @@ void JS_InitGlobalObject() {
     ScriptValue self;
     JS_SetObject(&self, global);
     JS_SetOwnValue(global, "global", &self, JS_ENUMERABLE);
-    global->scope = builtins.object;
-    builtins.object->scope = nullptr;
+    global->set_scope(builtins.object);
+    builtins.object->set_scope(nullptr);
 }
 
 void JS_InitGlobalObjects() {

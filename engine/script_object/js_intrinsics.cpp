@@ -165,7 +165,7 @@ void JS_Intrinsic_NewObject(ScriptValue& result, CInstance*, CInstance*, int arg
         VariableNode* node = variable_node_new_value_key(&args[k]);
         value_assign(&node->value, &args[k + 1]);
         node->value.flags |= JS_ATTRIBUTES;
-        object->variables->add_node(node);
+        object->variables()->add_node(node);
     }
     value_assign(&result, &made);
 }

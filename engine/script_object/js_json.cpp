@@ -146,7 +146,7 @@ void JS_JSON_stringify(ScriptValue& result, CInstance*, CInstance*, int argc, Sc
 void JS_JSON_Init() {
     ScriptValue json;
     JS_InitOrdinaryObject(&json);
-    json.object->class_name = "Object";
+    json.object->set_class_name("Object");
     JS_AddMethod(json.object, "parse", JS_JSON_parse, 0, JS_WRITABLE | JS_CONFIGURABLE);
     JS_AddMethod(json.object, "stringify", JS_JSON_stringify, 0, JS_WRITABLE | JS_CONFIGURABLE);
     JS_SetGlobal("JSON", &json, 0);

@@ -151,8 +151,8 @@ void JS_Math_Init() {
     ScriptValue math;
     JS_InitOrdinaryObject(&math);
     VQObjectBase* object = math.object;
-    object->class_name = "Math";
-    object->prototype = js_realm().object_prototype;
+    object->set_class_name("Math");
+    object->set_prototype(js_realm().object_prototype);
     object->flags |= 1;
     static const struct {
         const char* name;

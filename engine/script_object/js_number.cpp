@@ -85,8 +85,8 @@ void JS_Number_Construct(ScriptValue& result, CInstance*, CInstance*, int argc, 
     ScriptValue made;
     JS_InitOrdinaryObject(&made);
     VQObjectBase* object = made.object;
-    object->class_name = "Number";
-    object->prototype = js_realm().number_prototype;
+    object->set_class_name("Number");
+    object->set_prototype(js_realm().number_prototype);
     object->flags |= 1;
     ScriptValue number(0.0);
     if (argc > 0) {
@@ -102,12 +102,12 @@ void JS_Number_prototype_toString(ScriptValue& result, CInstance* self, CInstanc
                                   ScriptValue* args) {
     double v = 0;
     if (!this_number(self, &v,
-                     "Cannot use Number.prototype.toString on an object which is not of type Number."))
+                     "Cannot use Number.prototype().toString on an object which is not of type Number."))
         return;
     int32_t radix = 10;
     if (argc == 1 && !is_undefined(args[0])) radix = integer_argument(&args[0]);
     if (radix != 10 && (radix < 2 || radix > 36)) {
-        JS_ThrowRangeError("Number.prototype.toString radix must be between 2 and 36 inclusive.");
+        JS_ThrowRangeError("Number.prototype().toString radix must be between 2 and 36 inclusive.");
         return;
     }
     if (radix == 10 || std::isinf(v)) return number_text(result, v);
@@ -146,7 +146,7 @@ void JS_Number_prototype_toFixed(ScriptValue& result, CInstance* self, CInstance
     if (!this_number(self, &v)) return;
     const int32_t digits = argc > 0 ? integer_argument(&args[0]) : 0;
     if (digits < 0 || digits > 20) {
-        JS_ThrowRangeError("Number.prototype.toFixed fraction digits should be >= 1 and <= 20");
+        JS_ThrowRangeError("Number.prototype().toFixed fraction digits should be >= 1 and <= 20");
         return;
     }
     if (std::isnan(v)) {
@@ -165,7 +165,7 @@ void JS_Number_prototype_toExponential(ScriptValue& result, CInstance* self, CIn
     if (!this_number(self, &v)) return;
     const int32_t digits = argc < 1 || is_undefined(args[0]) ? 5 : integer_argument(&args[0]);
     if (digits < 0 || digits > 20) {
-        JS_ThrowRangeError("Number.prototype.toExponential fraction digits should be >= 1 and <= 20");
+        JS_ThrowRangeError("Number.prototype().toExponential fraction digits should be >= 1 and <= 20");
         return;
     }
     if (std::isnan(v)) {
@@ -185,7 +185,7 @@ void JS_Number_prototype_toPrecision(ScriptValue& result, CInstance* self, CInst
     const bool absent = argc < 1 || is_undefined(args[0]);
     const int32_t precision = absent ? 0 : integer_argument(&args[0]);
     if (!absent && (precision < 1 || precision > 20)) {
-        JS_ThrowRangeError("Number.prototype.toPrecision fraction digits should be > 1 and <= 20");
+        JS_ThrowRangeError("Number.prototype().toPrecision fraction digits should be > 1 and <= 20");
         return;
     }
     if (std::isnan(v)) {
@@ -205,8 +205,8 @@ void JS_Number_Init() {
     ScriptValue made;
     JS_InitOrdinaryObject(&made);
     VQObjectBase* prototype = made.object;
-    prototype->class_name = "Number";
-    prototype->prototype = js_realm().object_prototype;
+    prototype->set_class_name("Number");
+    prototype->set_prototype(js_realm().object_prototype);
     prototype->flags |= 1;
     js_realm().number_prototype = prototype;
     JS_AddMethod(prototype, "toString", JS_Number_prototype_toString, 0, kMethod);
@@ -236,7 +236,7 @@ void JS_Number_Init() {
         ScriptValue value(js_number_real_from_bits(constant.bits));
         JS_SetOwnValue(constructor.object, constant.name, &value, 0);
     }
-    constructor.object->prototype = js_realm().object_prototype;
+    constructor.object->set_prototype(js_realm().object_prototype);
     JS_SetSlot(constructor.object, 0, &made, kMethod);
     JS_SetGlobal("Number", &constructor, 0);
 }

@@ -28,8 +28,8 @@ int32_t slot_of(VQObjectBase* object, const char* name) {
 }
 
 OwnPropertyHook hook_of(VQObjectBase* object) {
-    for (VQObjectBase* p = object; p != nullptr; p = p->prototype) {
-        if (p->own_property != nullptr) return p->own_property;
+    for (VQObjectBase* p = object; p != nullptr; p = p->prototype()) {
+        if (p->own_property() != nullptr) return p->own_property();
     }
     return nullptr;
 }
@@ -61,13 +61,13 @@ JSRealm& js_realm() {
 
 VQObjectBase* JS_AllocObject(int32_t slot_count, uint32_t new_slot_kind) {
     auto* object = new VQObjectBase(slot_count, new_slot_kind);
-    object->variables = new CVariableList();
+    object->set_variables(new CVariableList());
     registry().push_back(object);
     return object;
 }
 
 void JS_AdoptObject(VQObjectBase* object) {
-    if (object->variables == nullptr) object->variables = new CVariableList();
+    if (object->variables() == nullptr) object->set_variables(new CVariableList());
     registry().push_back(object);
 }
 
@@ -81,8 +81,8 @@ void JS_FreeObjects() {
     std::vector<VQObjectBase*> objects;
     objects.swap(registry());
     for (VQObjectBase* object : objects) {
-        delete object->variables;
-        object->variables = nullptr;
+        delete object->variables();
+        object->set_variables(nullptr);
         delete object;
     }
     js_realm() = JSRealm();
@@ -145,14 +145,14 @@ bool JS_IsIndexName(const char* name, int32_t* index) {
 }
 
 bool JS_ClassIs(const VQObjectBase* object, const char* class_name) {
-    return object != nullptr && object->class_name != nullptr &&
-           std::strcmp(object->class_name, class_name) == 0;
+    return object != nullptr && object->class_name() != nullptr &&
+           std::strcmp(object->class_name(), class_name) == 0;
 }
 
 ScriptValue* JS_FindOwnValue(VQObjectBase* object, const char* name) {
     if (object == nullptr || name == nullptr) return nullptr;
-    if (object->variables != nullptr) {
-        VariableNode* node = object->variables->find_by_name(name);
+    if (object->variables() != nullptr) {
+        VariableNode* node = object->variables()->find_by_name(name);
         if (node != nullptr) return &node->value;
     }
     const int32_t slot = slot_of(object, name);
@@ -167,11 +167,11 @@ void JS_SetOwnValue(VQObjectBase* object, const char* name, const ScriptValue* v
         JS_SetSlot(object, slot, value, attributes);
         return;
     }
-    if (object->variables == nullptr) object->variables = new CVariableList();
-    VariableNode* node = object->variables->find_by_name(name);
+    if (object->variables() == nullptr) object->set_variables(new CVariableList());
+    VariableNode* node = object->variables()->find_by_name(name);
     if (node == nullptr) {
         node = variable_node_new_name(name);
-        object->variables->add_node(node);
+        object->variables()->add_node(node);
     }
     copy_with_attributes(&node->value, value, attributes);
 }
@@ -183,9 +183,9 @@ void JS_AddOwnValue(VQObjectBase* object, const char* name, const ScriptValue* v
         JS_SetSlot(object, slot, value, attributes);
         return;
     }
-    if (object->variables == nullptr) object->variables = new CVariableList();
+    if (object->variables() == nullptr) object->set_variables(new CVariableList());
     VariableNode* node = variable_node_new_name(name);
-    object->variables->add_node(node);
+    object->variables()->add_node(node);
     copy_with_attributes(&node->value, value, attributes);
 }
 
@@ -201,8 +201,8 @@ void JS_SetOwnInt(VQObjectBase* object, const char* name, int32_t number, uint32
 }
 
 void* JS_OwnPointer(VQObjectBase* object, const char* name) {
-    if (object == nullptr || object->variables == nullptr) return nullptr;
-    VariableNode* node = object->variables->find_by_name(name);
+    if (object == nullptr || object->variables() == nullptr) return nullptr;
+    VariableNode* node = object->variables()->find_by_name(name);
     if (node == nullptr || node->value.kind_of() != VALUE_PTR) return nullptr;
     return node->value.ptr;
 }
@@ -235,9 +235,9 @@ VQObjectBase* JS_NewAccessorPair(VQObjectBase* getter, VQObjectBase* setter) {
 void JS_InitOrdinaryObject(ScriptValue* value) {
     VQObjectBase* object = JS_AllocObject(0, VALUE_UNSET);
     object->flags |= 1;
-    object->prototype = js_realm().object_prototype;
-    object->class_name = "Object";
-    object->own_property = JS_OrdinaryGetOwnProperty;
+    object->set_prototype(js_realm().object_prototype);
+    object->set_class_name("Object");
+    object->set_own_property(JS_OrdinaryGetOwnProperty);
     JS_SetOwnPointer(object, "[[Delete]]", reinterpret_cast<const void*>(&JS_DeleteProperty));
     JS_SetOwnPointer(object, "[[DefineOwnProperty]]",
                      reinterpret_cast<const void*>(&JS_OrdinaryDefineOwnProperty));
@@ -285,7 +285,7 @@ void JS_ArgumentsGetOwnProperty(VQObjectBase* object, ScriptValue* out, const ch
 
 void JS_GetProperty(VQObjectBase* object, ScriptValue* out, const char* name) {
     JS_SetUnset(out);
-    for (VQObjectBase* p = object; p != nullptr; p = p->prototype) {
+    for (VQObjectBase* p = object; p != nullptr; p = p->prototype()) {
         OwnPropertyHook hook = hook_of(p);
         if (hook == nullptr) continue;
         hook(p, out, name);
@@ -311,7 +311,7 @@ bool JS_CanPut(VQObjectBase* object, const char* name) {
     JS_GetOwnProperty(object, &own, name);
     const bool extensible = (object->flags & 1) != 0;
     if (absent(&own)) {
-        if (object->prototype == nullptr) return extensible;
+        if (object->prototype() == nullptr) return extensible;
         ScriptValue inherited;
         JS_GetProperty(object, &inherited, name);
         if (absent(&inherited) || JS_IsAccessorPair(&inherited)) return extensible;
@@ -401,9 +401,9 @@ int JS_ArrayDefineOwnProperty(VQObjectBase* object, const char* name, ScriptValu
 }
 
 int JS_DefineOwnProperty(VQObjectBase* object, const char* name, ScriptValue* descriptor, bool throw_flag) {
-    for (VQObjectBase* p = object; p != nullptr; p = p->prototype) {
-        if (p->variables == nullptr) continue;
-        VariableNode* node = p->variables->find_by_name("[[DefineOwnProperty]]");
+    for (VQObjectBase* p = object; p != nullptr; p = p->prototype()) {
+        if (p->variables() == nullptr) continue;
+        VariableNode* node = p->variables()->find_by_name("[[DefineOwnProperty]]");
         if (node == nullptr) continue;
         if (node->value.kind_of() == VALUE_PTR && node->value.ptr != nullptr) {
             auto routine = reinterpret_cast<DefineOwnPropertyRoutine>(node->value.ptr);
@@ -463,7 +463,7 @@ void JS_DeleteProperty(VQObjectBase* object, ScriptValue* out, const char* name,
         JS_SetBool(out, true);
         return;
     }
-    VariableNode* node = object->variables != nullptr ? object->variables->find_by_name(name) : nullptr;
+    VariableNode* node = object->variables() != nullptr ? object->variables()->find_by_name(name) : nullptr;
     ScriptValue* stored = nullptr;
     if (node != nullptr) {
         stored = &node->value;
@@ -484,7 +484,7 @@ void JS_DeleteProperty(VQObjectBase* object, ScriptValue* out, const char* name,
     }
     if (node != nullptr) {
         JS_ForInNodeRemoved(object, node);
-        object->variables->remove_node(node);
+        object->variables()->remove_node(node);
     } else {
         JS_SetUnset(stored);
     }
@@ -492,7 +492,7 @@ void JS_DeleteProperty(VQObjectBase* object, ScriptValue* out, const char* name,
 }
 
 void JS_Delete(VQObjectBase* object, ScriptValue* out, const char* name) {
-    for (VQObjectBase* p = object; p != nullptr; p = p->prototype) {
+    for (VQObjectBase* p = object; p != nullptr; p = p->prototype()) {
         void* routine = JS_OwnPointer(p, "[[Delete]]");
         if (routine == nullptr) continue;
         reinterpret_cast<DeleteRoutine>(routine)(object, out, name, false);
@@ -590,8 +590,8 @@ bool JS_GetMemberByKey(const ScriptValue* value, const ScriptValue* key, ScriptV
     if (!JS_IsObjectValue(value)) return false;
     VQObjectBase* object = value->object;
     if (!JS_ClassIs(object, "Array")) {
-        if (object->variables == nullptr) return false;
-        VariableNode* node = object->variables->find_by_value_key(key);
+        if (object->variables() == nullptr) return false;
+        VariableNode* node = object->variables()->find_by_value_key(key);
         if (node == nullptr) return false;
         value_assign(out, &node->value);
         return true;
@@ -609,10 +609,10 @@ bool JS_GetMemberByKey(const ScriptValue* value, const ScriptValue* key, ScriptV
 }
 
 bool JS_ObjectIsCallable(VQObjectBase* object) {
-    if (object == nullptr || object->variables == nullptr) return false;
-    return object->variables->find_by_name("[[Call_Script]]") != nullptr ||
-           object->variables->find_by_name("[[Call_Cpp]]") != nullptr ||
-           object->variables->find_by_name("[[Call_Engine]]") != nullptr;
+    if (object == nullptr || object->variables() == nullptr) return false;
+    return object->variables()->find_by_name("[[Call_Script]]") != nullptr ||
+           object->variables()->find_by_name("[[Call_Cpp]]") != nullptr ||
+           object->variables()->find_by_name("[[Call_Engine]]") != nullptr;
 }
 
 bool JS_IsCallable(const ScriptValue* value) {
@@ -658,7 +658,7 @@ void JS_ObjectIsPrototypeOf(ScriptValue& result, CInstance* self, CInstance*, in
         value_set_real(&result, 0.0);
         return;
     }
-    for (VQObjectBase* p = args[0].object->prototype; p != nullptr; p = p->prototype) {
+    for (VQObjectBase* p = args[0].object->prototype(); p != nullptr; p = p->prototype()) {
         if (p == js_this(self)) {
             JS_SetBool(&result, true);
             return;

@@ -164,12 +164,12 @@ void JS_Object_Call(ScriptValue& result, CInstance*, CInstance*, int argc, Scrip
 void JS_Object_getPrototypeOf(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     VQObjectBase* object = object_argument(argc, args);
     if (object == nullptr) return;
-    if (object->prototype == nullptr) {
+    if (object->prototype() == nullptr) {
         value_set_undefined(&result);
         result.kind = VALUE_NULL;
         return;
     }
-    JS_SetObject(&result, object->prototype);
+    JS_SetObject(&result, object->prototype());
 }
 
 void JS_Object_getOwnPropertyDescriptor(ScriptValue& result, CInstance*, CInstance*, int argc,
@@ -200,7 +200,7 @@ void JS_Object_create(ScriptValue& result, CInstance*, CInstance*, int argc, Scr
     }
     ScriptValue made;
     new_object(made);
-    made.object->prototype = JS_IsObjectValue(&args[0]) ? args[0].object : nullptr;
+    made.object->set_prototype(JS_IsObjectValue(&args[0]) ? args[0].object : nullptr);
     if (argc > 1) {
         ScriptValue defined;
         define_properties(defined, made.object, args[1]);
@@ -262,7 +262,7 @@ void JS_Object_isExtensible(ScriptValue& result, CInstance*, CInstance*, int arg
 
 void JS_Object_prototype_toString(ScriptValue& result, CInstance* self, CInstance*, int, ScriptValue*) {
     VQObjectBase* object = js_this(self);
-    const char* class_name = object != nullptr && object->class_name != nullptr ? object->class_name : "";
+    const char* class_name = object != nullptr && object->class_name() != nullptr ? object->class_name() : "";
     result = ("[object " + std::string(class_name) + "]").c_str();
 }
 
@@ -303,8 +303,8 @@ void JS_Object_Init() {
     ScriptValue made;
     JS_InitOrdinaryObject(&made);
     VQObjectBase* prototype = made.object;
-    prototype->prototype = nullptr;
-    prototype->class_name = "Object";
+    prototype->set_prototype(nullptr);
+    prototype->set_class_name("Object");
     prototype->flags |= 1;
     const uint32_t method = JS_WRITABLE | JS_CONFIGURABLE;
     JS_SetOwnValue(prototype, "constructor", &constructor, method);
@@ -314,12 +314,12 @@ void JS_Object_Init() {
     JS_AddMethod(prototype, "hasOwnProperty", JS_Object_prototype_hasOwnProperty, 0, method);
     JS_AddMethod(prototype, "isPrototypeOf", JS_ObjectIsPrototypeOf, 0, method);
     JS_AddMethod(prototype, "propertyIsEnumerable", JS_Object_prototype_propertyIsEnumerable, 0, method);
-    prototype->own_property = JS_OrdinaryGetOwnProperty;
+    prototype->set_own_property(JS_OrdinaryGetOwnProperty);
     JS_SetOwnPointer(prototype, "[[DefineOwnProperty]]",
                      reinterpret_cast<const void*>(&JS_OrdinaryDefineOwnProperty));
     JS_SetOwnPointer(prototype, "[[Delete]]", reinterpret_cast<const void*>(&JS_DeleteProperty));
     js_realm().object_prototype = prototype;
-    if (js_realm().function_prototype != nullptr) js_realm().function_prototype->prototype = prototype;
+    if (js_realm().function_prototype != nullptr) js_realm().function_prototype->set_prototype(prototype);
     VQObjectBase* object = constructor.object;
     JS_SetOwnInt(object, "length", 1, 0);
     const struct {

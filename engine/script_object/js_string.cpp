@@ -170,9 +170,9 @@ void JS_String_Construct(ScriptValue& result, CInstance*, CInstance*, int argc, 
     ScriptValue made;
     JS_InitOrdinaryObject(&made);
     VQObjectBase* object = made.object;
-    object->class_name = "String";
-    object->prototype = js_realm().string_prototype;
-    object->own_property = JS_String_GetOwnProperty;
+    object->set_class_name("String");
+    object->set_prototype(js_realm().string_prototype);
+    object->set_own_property(JS_String_GetOwnProperty);
     // The index names of a new object are new: added without a search. The internal names come
     // after them, at the head of their buckets, where every character read finds them at once.
     auto* units = new C_UTF16String(text.c_str());
@@ -439,7 +439,7 @@ void JS_String_Init() {
     ScriptValue made;
     JS_InitOrdinaryObject(&made);
     VQObjectBase* prototype = made.object;
-    prototype->class_name = "[[String]]";
+    prototype->set_class_name("[[String]]");
     js_realm().string_prototype = prototype;
     static const struct {
         const char* name;

@@ -44,15 +44,26 @@ FLOAT_FIELD(xprevious, xprevious())
 FLOAT_FIELD(yprevious, yprevious())
 FLOAT_FIELD(xstart, xstart)
 FLOAT_FIELD(ystart, ystart)
-FLOAT_FIELD(gravity_direction, gravity_direction)
 FLOAT_FIELD(image_index, image_index())
 FLOAT_FIELD(image_speed, image_speed())
 FLOAT_FIELD(image_alpha, image_alpha)
-FLOAT_FIELD(path_scale, path_scale)
-FLOAT_FIELD(path_orientation, path_orientation)
-FLOAT_FIELD(timeline_position, timeline_position)
-FLOAT_FIELD(timeline_speed, timeline_speed)
 #undef FLOAT_FIELD
+
+// The same for a field of the instance's cold record, written through its setter.
+#define COLD_FLOAT_FIELD(field)                             \
+    bool get_##field(I* i, int32_t, V* r) {                 \
+        return i != nullptr && give(r, double(i->field())); \
+    }                                                       \
+    bool set_##field(I* i, int32_t, V* v) {                 \
+        if (i != nullptr) i->set_##field(as_float(v));      \
+        return true;                                        \
+    }
+COLD_FLOAT_FIELD(gravity_direction)
+COLD_FLOAT_FIELD(path_scale)
+COLD_FLOAT_FIELD(path_orientation)
+COLD_FLOAT_FIELD(timeline_position)
+COLD_FLOAT_FIELD(timeline_speed)
+#undef COLD_FLOAT_FIELD
 
 // A field read as a real, written through a setter of the instance taking a float.
 #define FLOAT_SETTER_FIELD(field, place, setter)          \
@@ -65,8 +76,8 @@ FLOAT_FIELD(timeline_speed, timeline_speed)
     }
 FLOAT_SETTER_FIELD(hspeed, hspeed(), set_hspeed)
 FLOAT_SETTER_FIELD(vspeed, vspeed(), set_vspeed)
-FLOAT_SETTER_FIELD(friction, friction, set_friction)
-FLOAT_SETTER_FIELD(gravity, gravity, set_gravity)
+FLOAT_SETTER_FIELD(friction, friction(), set_friction)
+FLOAT_SETTER_FIELD(gravity, gravity(), set_gravity)
 FLOAT_SETTER_FIELD(speed, speed, set_speed)
 FLOAT_SETTER_FIELD(direction, direction, set_direction)
 FLOAT_SETTER_FIELD(image_xscale, image_xscale, set_image_xscale)
@@ -74,7 +85,7 @@ FLOAT_SETTER_FIELD(image_yscale, image_yscale, set_image_yscale)
 FLOAT_SETTER_FIELD(image_angle, image_angle, set_image_angle)
 FLOAT_SETTER_FIELD(path_position, path_position(), set_path_position)
 FLOAT_SETTER_FIELD(path_positionprevious, path_positionprevious(), set_path_positionprevious)
-FLOAT_SETTER_FIELD(path_speed, path_speed, set_path_speed)
+FLOAT_SETTER_FIELD(path_speed, path_speed(), set_path_speed)
 #undef FLOAT_SETTER_FIELD
 
 // A flag read as 0 or 1; written true when the value narrowed and rounded is not 0.
@@ -107,21 +118,21 @@ bool set_timeline_running(I* i, int32_t, V* v) {
     return true;
 }
 bool get_timeline_loop(I* i, int32_t, V* r) {
-    return i != nullptr && give(r, i->timeline_loop ? 1.0 : 0.0);
+    return i != nullptr && give(r, i->timeline_loop() ? 1.0 : 0.0);
 }
 bool set_timeline_loop(I* i, int32_t, V* v) {
-    if (i != nullptr) i->timeline_loop = builtin_value_bool(v);
+    if (i != nullptr) i->set_timeline_loop(builtin_value_bool(v));
     return true;
 }
 
-// An integer field stored rounded.
-#define ROUNDED_FIELD(field)                                       \
-    bool get_##field(I* i, int32_t, V* r) {                        \
-        return i != nullptr && give(r, double(i->field));          \
-    }                                                              \
-    bool set_##field(I* i, int32_t, V* v) {                        \
-        if (i != nullptr) i->field = builtin_value_rounded_f32(v); \
-        return true;                                               \
+// An integer field of the cold record stored rounded.
+#define ROUNDED_FIELD(field)                                            \
+    bool get_##field(I* i, int32_t, V* r) {                             \
+        return i != nullptr && give(r, double(i->field()));             \
+    }                                                                   \
+    bool set_##field(I* i, int32_t, V* v) {                             \
+        if (i != nullptr) i->set_##field(builtin_value_rounded_f32(v)); \
+        return true;                                                    \
     }
 ROUNDED_FIELD(path_endaction)
 ROUNDED_FIELD(timeline_index)

@@ -27,7 +27,7 @@ float as_float(V* value) {
 }
 
 b2Body* body_of(const I* i) {
-    return i != nullptr && i->physics_object != nullptr ? i->physics_object->body : nullptr;
+    return i != nullptr && i->physics_object() != nullptr ? i->physics_object()->body : nullptr;
 }
 
 // The body and the world whose scale converts its lengths.
@@ -38,8 +38,8 @@ struct Scaled {
 };
 Scaled scaled(const I* i) {
     CPhysicsWorld* world = current_physics_world();
-    if (i == nullptr || i->physics_object == nullptr || world == nullptr) return {nullptr, nullptr};
-    return {i->physics_object, world};
+    if (i == nullptr || i->physics_object() == nullptr || world == nullptr) return {nullptr, nullptr};
+    return {i->physics_object(), world};
 }
 
 float steps_per_second() {
@@ -73,7 +73,7 @@ bool get_phy_rotation(I* i, int32_t, V* r) {
 }
 bool set_phy_rotation(I* i, int32_t, V* v) {
     if (body_of(i) == nullptr) return false;
-    i->physics_object->set_rotation(as_float(v));
+    i->physics_object()->set_rotation(as_float(v));
     return true;
 }
 
@@ -83,7 +83,7 @@ bool get_phy_angular_velocity(I* i, int32_t, V* r) {
 }
 bool set_phy_angular_velocity(I* i, int32_t, V* v) {
     if (body_of(i) == nullptr) return false;
-    i->physics_object->set_angular_velocity(as_float(v));
+    i->physics_object()->set_angular_velocity(as_float(v));
     return true;
 }
 

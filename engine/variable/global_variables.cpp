@@ -35,7 +35,7 @@ void global_object_create() {
 
 void global_object_free() {
     // The object runtime's full mode gives the global object a property list.
-    if (g_hot.code.global_object() != nullptr) delete g_hot.code.global_object()->variables;
+    if (g_hot.code.global_object() != nullptr) delete g_hot.code.global_object()->variables();
     delete g_hot.code.global_object();
     code_set_global_object(nullptr);
 }

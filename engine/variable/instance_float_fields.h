@@ -22,11 +22,12 @@ struct InstanceFloatField {
     // member setter that keeps its upkeep. Where the code names the field, the write folds to the
     // store itself or the setter's call.
     enum class Write : uint8_t { plain, dense, x, y, by_store };
-    // What holds the value: the float itself, a float only the instance writes, or one of the
-    // fields kept in the dense arrays of frame_fields.h (the place() of each).
+    // What holds the value: the float itself, a float read through a getter (one only the
+    // instance writes, or a field of its cold record), or one of the fields kept in the dense
+    // arrays of frame_fields.h (the place() of each).
     enum class Read : uint8_t {
         plain,
-        owned,
+        by_load,
         x,
         y,
         xprevious,
@@ -71,7 +72,7 @@ struct InstanceFloatField {
     Write write = Write::plain;
     Read read = Read::plain;
     void (*store)(CInstance& instance, float value) = nullptr;  // by_store: the member setter
-    OwnedFloat CInstance::*owned = nullptr;                     // Read::owned
+    float (*load)(const CInstance& instance) = nullptr;         // Read::by_load: the getter
 
     explicit operator bool() const { return field != nullptr || read != Read::plain; }
     [[gnu::always_inline]] double get(const CInstance& instance) const {
@@ -82,8 +83,8 @@ struct InstanceFloatField {
         switch (read) {
             case Read::plain:
                 return double(instance.*field);
-            case Read::owned:
-                return double(float(instance.*owned));
+            case Read::by_load:
+                return double(load(instance));
             default:
                 return double(row.at(place(read)));
         }
@@ -146,13 +147,26 @@ template <void (CInstance::*S)(float)>
 constexpr InstanceFloatField dense_field_set_by(InstanceFloatField::Read read) {
     return {.write = InstanceFloatField::Write::by_store, .read = read, .store = call_float_setter<S>};
 }
-// A float only the instance writes, through its setter: a scale or the angle, friction, gravity.
+// A float only the instance writes, through its setter: a scale or the angle.
 template <OwnedFloat CInstance::*F, void (CInstance::*S)(float)>
 constexpr InstanceFloatField owned_field_set_by() {
     return {.write = InstanceFloatField::Write::by_store,
-            .read = InstanceFloatField::Read::owned,
+            .read = InstanceFloatField::Read::by_load,
             .store = call_float_setter<S>,
-            .owned = F};
+            .load = [](const CInstance& i) { return float(i.*F); }};
+}
+
+// A field of the cold record: its getter, and the setter every write goes through.
+template <float (CInstance::*G)() const>
+float call_float_getter(const CInstance& i) {
+    return (i.*G)();
+}
+template <float (CInstance::*G)() const, void (CInstance::*S)(float)>
+constexpr InstanceFloatField cold_field() {
+    return {.write = InstanceFloatField::Write::by_store,
+            .read = InstanceFloatField::Read::by_load,
+            .store = call_float_setter<S>,
+            .load = call_float_getter<G>};
 }
 
 // Each field with its name, none first; an InstanceField is a place in this table.
@@ -168,16 +182,16 @@ inline constexpr NamedFloatField kInstanceFloatFields[] = {
     {"yprevious", dense_field(InstanceFloatField::Read::yprevious)},
     {"xstart", plain_field<&CInstance::xstart>()},
     {"ystart", plain_field<&CInstance::ystart>()},
-    {"friction", owned_field_set_by<&CInstance::friction, &CInstance::set_friction>()},
-    {"gravity", owned_field_set_by<&CInstance::gravity, &CInstance::set_gravity>()},
-    {"gravity_direction", plain_field<&CInstance::gravity_direction>()},
+    {"friction", cold_field<&CInstance::friction, &CInstance::set_friction>()},
+    {"gravity", cold_field<&CInstance::gravity, &CInstance::set_gravity>()},
+    {"gravity_direction", cold_field<&CInstance::gravity_direction, &CInstance::set_gravity_direction>()},
     {"image_index", dense_field(InstanceFloatField::Read::image_index)},
     {"image_speed", dense_field(InstanceFloatField::Read::image_speed)},
     {"image_alpha", plain_field<&CInstance::image_alpha>()},
-    {"path_scale", plain_field<&CInstance::path_scale>()},
-    {"path_orientation", plain_field<&CInstance::path_orientation>()},
-    {"timeline_position", plain_field<&CInstance::timeline_position>()},
-    {"timeline_speed", plain_field<&CInstance::timeline_speed>()},
+    {"path_scale", cold_field<&CInstance::path_scale, &CInstance::set_path_scale>()},
+    {"path_orientation", cold_field<&CInstance::path_orientation, &CInstance::set_path_orientation>()},
+    {"timeline_position", cold_field<&CInstance::timeline_position, &CInstance::set_timeline_position>()},
+    {"timeline_speed", cold_field<&CInstance::timeline_speed, &CInstance::set_timeline_speed>()},
     {"hspeed", dense_field_set_by<&CInstance::set_hspeed>(InstanceFloatField::Read::hspeed)},
     {"vspeed", dense_field_set_by<&CInstance::set_vspeed>(InstanceFloatField::Read::vspeed)},
     {"speed", field_set_by<&CInstance::speed, &CInstance::set_speed>()},
@@ -189,7 +203,7 @@ inline constexpr NamedFloatField kInstanceFloatFields[] = {
      dense_field_set_by<&CInstance::set_path_position>(InstanceFloatField::Read::path_position)},
     {"path_positionprevious", dense_field_set_by<&CInstance::set_path_positionprevious>(
                                   InstanceFloatField::Read::path_positionprevious)},
-    {"path_speed", field_set_by<&CInstance::path_speed, &CInstance::set_path_speed>()},
+    {"path_speed", cold_field<&CInstance::path_speed, &CInstance::set_path_speed>()},
 };
 static_assert(std::size(kInstanceFloatFields) <= 256, "a place for each field in an InstanceField");
 

@@ -44,8 +44,8 @@ bool has_variable(VQObjectBase* object, CInstance* instance, const char* name) {
     }
     const int32_t slot = Variable_FindObjectSlot(object, name);
     if (slot >= 0) return is_set(existing_slot(object, slot));
-    return object != nullptr && object->variables != nullptr &&
-           object->variables->find_by_name(name) != nullptr;
+    return object != nullptr && object->variables() != nullptr &&
+           object->variables()->find_by_name(name) != nullptr;
 }
 
 // A live instance by id; object indices and the keywords name none.
@@ -131,8 +131,8 @@ BUILTIN_ROUTINE(variable_instance_get) {
         if (is_set(value)) value_assign(&result, value);
         return;
     }
-    if (instance->variables == nullptr) return;
-    if (const VariableNode* node = instance->variables->find_by_name(name))
+    if (instance->variables() == nullptr) return;
+    if (const VariableNode* node = instance->variables()->find_by_name(name))
         value_assign(&result, &node->value);
 }
 
@@ -151,8 +151,8 @@ BUILTIN_ROUTINE(variable_instance_set) {
         if (target != nullptr) value_set_indexed(target, &args[2], ARRAY_INDEX_NONE);
         return;
     }
-    if (instance->variables == nullptr) return;
-    if (VariableNode* node = instance->variables->find_by_name(name)) value_assign(&node->value, &args[2]);
+    if (instance->variables() == nullptr) return;
+    if (VariableNode* node = instance->variables()->find_by_name(name)) value_assign(&node->value, &args[2]);
 }
 
 BUILTIN_ROUTINE(variable_instance_get_names) {
@@ -162,9 +162,9 @@ BUILTIN_ROUTINE(variable_instance_get_names) {
     result.kind = VALUE_ARRAY;
     if (instance == nullptr) return;
     int32_t count = 0;
-    if (instance->variables != nullptr) {
-        VariableListIterator iterator{nullptr, instance->variables->buckets,
-                                      instance->variables->buckets + CVariableList::kBucketCount};
+    if (instance->variables() != nullptr) {
+        VariableListIterator iterator{nullptr, instance->variables()->buckets,
+                                      instance->variables()->buckets + CVariableList::kBucketCount};
         for (bucket_iter_next(&iterator); iterator.node != nullptr; bucket_iter_next(&iterator)) {
             const VariableNode* node = iterator.node;
             if (!is_set(&node->value)) continue;

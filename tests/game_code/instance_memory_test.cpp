@@ -14,7 +14,7 @@ class InstanceMemory : public GameTest {};
 
 // A ring from the game's own pattern script, its bullets followed through their checks of the
 // view band: the shooter keeps the pattern's variables, and a bullet, which writes none, costs its
-// object alone, well under 1 KB.
+// object alone, well under 1 KB, with no cold record.
 TEST_F(InstanceMemory, ABulletHoldsSlotsOnlyForTheVariablesItHas) {
     SetGlobal("xview", 0);
     SetGlobal("yview", 0);
@@ -29,6 +29,7 @@ TEST_F(InstanceMemory, ABulletHoldsSlotsOnlyForTheVariablesItHas) {
         const CInstance* bullet = instance_find_live(id);
         ASSERT_NE(bullet, nullptr);
         EXPECT_LT(sizeof(CInstance) + size_t(bullet->slot_capacity) * sizeof(ScriptValue), 1024u) << id;
+        EXPECT_FALSE(bullet->has_cold_record()) << id;
     }
     DestroyAll("obj_bullet1");
     DestroyAll("obj_bullet2");

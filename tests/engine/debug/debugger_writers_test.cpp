@@ -216,8 +216,8 @@ TEST_F(DebuggerWriters, TheInstanceRecordHasItsFieldsInOrderThenItsSetVariables)
     in->depth = -100;
     in->visible() = true;
     in->solid = true;
-    in->timeline_index = 4;
-    in->timeline_loop = true;
+    in->set_timeline_index(4);
+    in->set_timeline_loop(true);
     *in->get_slot(2) = ScriptValue(9.0);
     debug_write_instance(&buffer_, in);
     ReplyReader r = written();

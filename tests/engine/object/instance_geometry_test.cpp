@@ -104,7 +104,7 @@ TEST_F(InstanceGeometryTest, FrictionStopsOrSlowsAndGravityAddsMotion) {
     i->set_friction(0);
     i->set_speed(0);
     i->set_gravity(1);
-    i->gravity_direction = 270;
+    i->set_gravity_direction(270);
     i->apply_friction_gravity();
     i->apply_friction_gravity();
     EXPECT_EQ(i->vspeed(), 2);

@@ -34,19 +34,19 @@ TEST_F(InstancePathTest, StartRelativeKeepsThePositionAndAbsoluteMovesToThePath)
     i->path_start(path, 4, 1, 0, true, 0);
     EXPECT_EQ(i->path_index(), path);
     EXPECT_EQ(i->path_position(), 0);
-    EXPECT_EQ(i->path_speed, 4);
-    EXPECT_EQ(i->path_xstart, 300);
-    EXPECT_EQ(i->path_ystart, 400);
+    EXPECT_EQ(i->path_speed(), 4);
+    EXPECT_EQ(i->path_xstart(), 300);
+    EXPECT_EQ(i->path_ystart(), 400);
     EXPECT_EQ(i->x(), 300);
 
     i->path_start(path, -4, 1, 0, false, 2);
     EXPECT_EQ(i->path_position(), 1);
     EXPECT_EQ(i->path_positionprevious(), 1);
-    EXPECT_EQ(i->path_endaction, 2);
+    EXPECT_EQ(i->path_endaction(), 2);
     EXPECT_EQ(i->x(), 110);
     EXPECT_EQ(i->y(), 20);
-    EXPECT_EQ(i->path_xstart, 10);
-    EXPECT_EQ(i->path_ystart, 20);
+    EXPECT_EQ(i->path_xstart(), 10);
+    EXPECT_EQ(i->path_ystart(), 20);
 }
 
 TEST_F(InstancePathTest, StartRefusesMissingEmptyPathsAndNegativeScales) {
@@ -61,7 +61,7 @@ TEST_F(InstancePathTest, StartRefusesMissingEmptyPathsAndNegativeScales) {
     EXPECT_EQ(i->path_index(), -1);
     i->path_start(-1, 7, 1, 0, true, 0);
     EXPECT_EQ(i->path_index(), -1);
-    EXPECT_EQ(i->path_speed, 2);  // path_end leaves the rest alone
+    EXPECT_EQ(i->path_speed(), 2);  // path_end leaves the rest alone
     EXPECT_FALSE(i->path_step());
 }
 
@@ -135,7 +135,7 @@ TEST_F(InstancePathTest, EndActions) {
         EXPECT_EQ(i->path_step(), c.raised) << c.action << " " << c.speed;
         EXPECT_EQ(i->path_index(), c.index_after == 0 ? path : -1) << c.action << " " << c.speed;
         EXPECT_NEAR(i->path_position(), c.position_after, 1e-5) << c.action << " " << c.speed;
-        EXPECT_EQ(i->path_speed, c.speed_after) << c.action << " " << c.speed;
+        EXPECT_EQ(i->path_speed(), c.speed_after) << c.action << " " << c.speed;
     }
 }
 
@@ -149,8 +149,8 @@ TEST_F(InstancePathTest, ContinueShiftsTheStartByTheWholePath) {
     EXPECT_TRUE(i->path_step());
     EXPECT_FALSE(i->path_step());
     EXPECT_NEAR(i->path_position(), 0.5f, 1e-5);
-    EXPECT_NEAR(i->path_xstart, 110, 1e-3);
-    EXPECT_NEAR(i->path_ystart, 40, 1e-3);
+    EXPECT_NEAR(i->path_xstart(), 110, 1e-3);
+    EXPECT_NEAR(i->path_ystart(), 40, 1e-3);
     EXPECT_NEAR(i->x(), 160, 1e-3);
     EXPECT_NEAR(i->y(), 55, 1e-3);
 }

@@ -260,7 +260,7 @@ TEST_F(InstanceStoreTest, ObjectChangesKeepTheListsOrderFewOrMany) {
         tree.push_back(twice);
         EXPECT_EQ(InstanceStore::of_object_tree(base), tree);
         EXPECT_EQ(room_.active.count(), count);
-        for (CInstance* i : made) EXPECT_EQ(i->old_object, nullptr);
+        for (CInstance* i : made) EXPECT_EQ(i->old_object(), nullptr);
         for (CInstance* i : made) room_.active.unlink(i);
         instances_.clear();
         EXPECT_TRUE(InstanceStore::of_object_tree(base).empty());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -48,9 +49,9 @@ TEST_F(InstanceTest, ANewInstanceTakesItsObjectsSettingsAndCreationValues) {
     EXPECT_EQ(i.mask_index(), 2);
     EXPECT_FLOAT_EQ(i.xstart, 4);
     EXPECT_FLOAT_EQ(i.yprevious(), 5);
-    EXPECT_FLOAT_EQ(i.gravity_direction, 270);
-    EXPECT_FLOAT_EQ(i.timeline_speed, 1);
-    EXPECT_EQ(i.mouse_state, 2u);
+    EXPECT_FLOAT_EQ(i.gravity_direction(), 270);
+    EXPECT_FLOAT_EQ(i.timeline_speed(), 1);
+    EXPECT_EQ(i.mouse_state(), 2u);
     EXPECT_EQ(i.get_alarm(0), -1);
     EXPECT_EQ(InstanceStore::of_object(o).size(), 1u);
     const auto none_made = std::make_unique<CInstance>(0, 0, 100124, -1, true);
@@ -216,6 +217,70 @@ TEST_F(InstanceTest, PlainMotionFollowsEveryWriteOfFrictionGravityAndThePath) {
     EXPECT_TRUE(copy.plain_motion());
 }
 
+// The fields few instances use live in a record made on the first write that is not the default
+// (bit for bit: -0 is not +0); until then every one reads as its default. A copy carries them, and
+// a copy of an instance without the record makes none.
+TEST_F(InstanceTest, TheColdRecordIsMadeByTheFirstWriteOtherThanTheDefault) {
+    struct Case {
+        const char* what;
+        void (*write)(CInstance&);
+        float (*read)(const CInstance&);
+        float value;
+        bool made;
+        bool copied = true;  // a copy carries it
+    };
+    const Case cases[] = {
+        {"path speed 0", [](CInstance& c) { c.set_path_speed(0); },
+         [](const CInstance& c) { return c.path_speed(); }, 0, false},
+        {"path speed -0", [](CInstance& c) { c.set_path_speed(-0.0f); },
+         [](const CInstance& c) { return c.path_speed(); }, -0.0f, true},
+        {"path scale 1", [](CInstance& c) { c.set_path_scale(1); },
+         [](const CInstance& c) { return c.path_scale(); }, 1, false},
+        {"gravity direction 90", [](CInstance& c) { c.set_gravity_direction(90); },
+         [](const CInstance& c) { return c.gravity_direction(); }, 90, true},
+        {"friction NaN", [](CInstance& c) { c.set_friction(NAN); },
+         [](const CInstance& c) { return c.friction(); }, NAN, true},
+        {"time line -1", [](CInstance& c) { c.set_timeline_index(-1); },
+         [](const CInstance& c) { return float(c.timeline_index()); }, -1, false},
+        {"time line 3 looping",
+         [](CInstance& c) {
+             c.set_timeline_index(3);
+             c.set_timeline_loop(true);
+         },
+         [](const CInstance& c) { return float(c.timeline_index()) + float(c.timeline_loop()); }, 4, true},
+        {"mouse over", [](CInstance& c) { c.set_mouse_state(1); },
+         [](const CInstance& c) { return float(c.mouse_state()); }, 1, true, false},
+        {"no creation code", [](CInstance& c) { c.set_creation_code(nullptr); },
+         [](const CInstance& c) { return float(c.creation_code() != nullptr); }, 0, false},
+        {"no prototype", [](CInstance& c) { c.set_prototype(nullptr); },
+         [](const CInstance& c) { return float(c.prototype() != nullptr); }, 0, false, false},
+        {"a prototype", [](CInstance& c) { c.set_prototype(&c); },
+         [](const CInstance& c) { return float(c.prototype() == &c); }, 1, true, false},
+    };
+    const auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    for (const Case& c : cases) {
+        const auto i_made = std::make_unique<CInstance>(0, 0, 100000, -1, false);
+        CInstance& i = *i_made;
+        i.set_position(3, 4);
+        i.set_speed(2);
+        i.set_image_angle(30);
+        EXPECT_EQ(i.path_scale(), 1) << c.what;
+        EXPECT_EQ(i.timeline_index(), -1) << c.what;
+        EXPECT_EQ(i.old_object(), nullptr) << c.what;
+        EXPECT_FALSE(i.has_cold_record()) << c.what;
+        c.write(i);
+        EXPECT_EQ(i.has_cold_record(), c.made) << c.what;
+        EXPECT_EQ(bits(c.read(i)), bits(c.value)) << c.what;
+        const auto copy_made = std::make_unique<CInstance>(0, 0, 100001, -1, false);
+        CInstance& copy = *copy_made;
+        copy.assign(i, false);
+        EXPECT_EQ(copy.has_cold_record(), c.made && c.copied) << c.what;
+        if (c.copied) {
+            EXPECT_EQ(bits(c.read(copy)), bits(c.value)) << c.what;
+        }
+    }
+}
+
 // The passes take an instance's events while due_in answers true: live (neither marked nor
 // deactivated) and made before the pass, through every write of the two flags.
 TEST_F(InstanceTest, AnInstanceIsDueInThePassesAfterItsMakingWhileItIsLive) {
@@ -270,7 +335,7 @@ TEST_F(InstanceTest, AQueuedObjectChangeMovesListsWhenApplied) {
     EXPECT_EQ(InstanceStore::of_object(b).size(), 1u);
     EXPECT_EQ(room_.active.first(), i);  // depth -3 now before j at -1
     EXPECT_EQ(InstanceList::next(i), j);
-    EXPECT_EQ(i->old_object, nullptr);
+    EXPECT_EQ(i->old_object(), nullptr);
 }
 
 }  // namespace

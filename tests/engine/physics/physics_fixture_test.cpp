@@ -128,7 +128,7 @@ TEST_F(PhysicsBindTest, OutlinesTheLibraryCannotTakeMakeNoBody) {
         for (const b2Vec2& p : c.points) call("physics_fixture_add_point", a, {double(f), p.x, p.y});
         physics_reports().clear();
         EXPECT_EQ(real("physics_fixture_bind", a, {double(f), -1.0}), -1) << c.what;
-        EXPECT_EQ(a->physics_object, nullptr) << c.what;
+        EXPECT_EQ(a->physics_object(), nullptr) << c.what;
         EXPECT_EQ(physics_reports(), (std::vector<std::string>{c.report})) << c.what;
     }
     // A record without a shape, and a chain of one point, make none either.
@@ -138,17 +138,17 @@ TEST_F(PhysicsBindTest, OutlinesTheLibraryCannotTakeMakeNoBody) {
     call("physics_fixture_set_chain_shape", a, {double(chain), 1.0});
     call("physics_fixture_add_point", a, {double(chain), 1.0, 1.0});
     EXPECT_EQ(real("physics_fixture_bind", a, {double(chain), -1.0}), -1);
-    EXPECT_EQ(a->physics_object, nullptr);
+    EXPECT_EQ(a->physics_object(), nullptr);
     // A clockwise triangle does.
     const int32_t good = int32_t(real("physics_fixture_create", a));
     call("physics_fixture_set_polygon_shape", a, {double(good)});
     for (const b2Vec2& p : {b2Vec2(0, 0), b2Vec2(10, 0), b2Vec2(10, 10)})
         call("physics_fixture_add_point", a, {double(good), p.x, p.y});
     EXPECT_EQ(real("physics_fixture_bind", a, {double(good), -1.0}), 0);
-    ASSERT_NE(a->physics_object, nullptr);
+    ASSERT_NE(a->physics_object(), nullptr);
     // The record can go; the fixture it made stays.
     call("physics_fixture_delete", a, {double(good)});
-    EXPECT_NE(a->physics_object->body->GetFixtureList(), nullptr);
+    EXPECT_NE(a->physics_object()->body->GetFixtureList(), nullptr);
 }
 
 TEST_F(PhysicsBindTest, ChainsAndEdgesBindAndCollide) {
@@ -161,7 +161,7 @@ TEST_F(PhysicsBindTest, ChainsAndEdgesBindAndCollide) {
     call("physics_fixture_set_edge_shape", a, {double(edge), 0.0, 0.0, 30.0, 0.0});
     EXPECT_EQ(real("physics_fixture_bind", a, {double(edge), -1.0}), 1);
     int count = 0;
-    for (const b2Fixture* f = a->physics_object->body->GetFixtureList(); f != nullptr; f = f->GetNext())
+    for (const b2Fixture* f = a->physics_object()->body->GetFixtureList(); f != nullptr; f = f->GetNext())
         ++count;
     EXPECT_EQ(count, 2);
 }
@@ -211,22 +211,22 @@ TEST_F(PhysicsObjectBodyTest, PlacedAndCreatedInstancesGetTheirObjectsBodies) {
     CInstance* crate = nullptr;
     CInstance* broken = nullptr;
     for (CInstance* i : active()) (i->object_index == 0 ? ball : i->object_index == 1 ? crate : broken) = i;
-    ASSERT_NE(ball->physics_object, nullptr);
-    ASSERT_NE(crate->physics_object, nullptr);
-    EXPECT_EQ(broken->physics_object, nullptr);  // corrupt circle data: no body
+    ASSERT_NE(ball->physics_object(), nullptr);
+    ASSERT_NE(crate->physics_object(), nullptr);
+    EXPECT_EQ(broken->physics_object(), nullptr);  // corrupt circle data: no body
     EXPECT_EQ(physics_reports(), (std::vector<std::string>{"Corrupt shape data for obj_broken\n"}));
-    const b2Fixture* f = ball->physics_object->body->GetFixtureList();
+    const b2Fixture* f = ball->physics_object()->body->GetFixtureList();
     EXPECT_NEAR(f->GetShape()->m_radius, 4.0 / 30, 1e-6);
     EXPECT_FLOAT_EQ(f->GetFriction(), 0.5f);
     // The circle's centre is where the sprite's (4, 4) is.
-    EXPECT_NEAR(ball->physics_object->body->GetPosition().x * 30, 104, 1e-3);
-    EXPECT_EQ(ball->physics_object->body->GetType(), b2_dynamicBody);
+    EXPECT_NEAR(ball->physics_object()->body->GetPosition().x * 30, 104, 1e-3);
+    EXPECT_EQ(ball->physics_object()->body->GetType(), b2_dynamicBody);
     // A crate made while the game runs gets one too, and a change of object rebuilds it.
     CInstance* made = create_instance(1, 50, 50);
-    ASSERT_NE(made->physics_object, nullptr);
+    ASSERT_NE(made->physics_object(), nullptr);
     made->change_object(0);
-    ASSERT_NE(made->physics_object, nullptr);
-    EXPECT_EQ(made->physics_object->body->GetFixtureList()->GetShape()->GetType(), b2Shape::e_circle);
+    ASSERT_NE(made->physics_object(), nullptr);
+    EXPECT_EQ(made->physics_object()->body->GetFixtureList()->GetShape()->GetType(), b2Shape::e_circle);
 }
 
 TEST_F(PhysicsObjectBodyTest, AnInstanceThatGoesTakesItsBodyOutOfTheWorld) {
@@ -236,7 +236,7 @@ TEST_F(PhysicsObjectBodyTest, AnInstanceThatGoesTakesItsBodyOutOfTheWorld) {
     place(0, 0, 200, 100);
     Load();
     const int32_t bodies = world()->library().GetBodyCount();
-    ASSERT_NE(active()[0]->physics_object, nullptr);
+    ASSERT_NE(active()[0]->physics_object(), nullptr);
     destroy_instance(active()[0]);
     DoAStep();  // the instance is deleted at the end of the step
     EXPECT_EQ(world()->library().GetBodyCount(), bodies - 1);
@@ -257,7 +257,7 @@ TEST_F(PhysicsObjectBodyTest, APersistentInstanceTakesABodyInEachWorldItEnters) 
     CInstance* hero = nullptr;
     for (CInstance* i : active())
         if (i->object_index == 0) hero = i;
-    ASSERT_NE(hero->physics_object, nullptr);
+    ASSERT_NE(hero->physics_object(), nullptr);
     const int32_t id = hero->id;
     const double joint =
         real("physics_joint_distance_create", hero, {-1.0, 1.0, 100.0, 100.0, 150.0, 100.0, 0.0});
@@ -266,18 +266,18 @@ TEST_F(PhysicsObjectBodyTest, APersistentInstanceTakesABodyInEachWorldItEnters) 
     switch_room(1);
     CInstance* carried = InstanceStore::find(id);
     ASSERT_NE(carried, nullptr);
-    ASSERT_NE(carried->physics_object, nullptr);
-    EXPECT_EQ(carried->physics_object->world, world());
+    ASSERT_NE(carried->physics_object(), nullptr);
+    EXPECT_EQ(carried->physics_object()->world, world());
     EXPECT_EQ(find_physics_joint(int32_t(joint)), nullptr);  // gone with the first world
     for (int n = 0; n < 5; ++n) DoAStep();
     EXPECT_GT(carried->y(), 100);  // falling in the new world
     // Into a room without a world: no body; and back into one: a body again.
     switch_room(2);
-    EXPECT_EQ(InstanceStore::find(id)->physics_object, nullptr);
+    EXPECT_EQ(InstanceStore::find(id)->physics_object(), nullptr);
     DoAStep();
     switch_room(0);
-    ASSERT_NE(InstanceStore::find(id)->physics_object, nullptr);
-    EXPECT_EQ(InstanceStore::find(id)->physics_object->body->GetWorld(), &world()->library());
+    ASSERT_NE(InstanceStore::find(id)->physics_object(), nullptr);
+    EXPECT_EQ(InstanceStore::find(id)->physics_object()->body->GetWorld(), &world()->library());
 }
 
 TEST_F(PhysicsObjectBodyTest, OverlapIsTestedAtTheGivenPlaceAgainstTheTargetsBodies) {

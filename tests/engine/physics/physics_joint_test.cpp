@@ -46,7 +46,7 @@ TEST_F(PhysicsJointTest, ADistanceJointReadsAndTakesItsLengthAndHoldsItAsARod) {
     call("physics_joint_set_value", nullptr, {j, 15.0, 5.0});  // metres
     EXPECT_NEAR(value(j, 15), 50, 1e-3);
     // Pulled apart, the rod brings them to 50 px.
-    b_->physics_object->body->SetLinearVelocity(b2Vec2(5, 0));
+    b_->physics_object()->body->SetLinearVelocity(b2Vec2(5, 0));
     run(120);
     EXPECT_NEAR(std::hypot(b_->x() - a_->x(), b_->y() - a_->y()), 50, 1);
     // A spring takes its frequency and damping ratio and reads them back.
@@ -64,11 +64,11 @@ TEST_F(PhysicsJointTest, ARopeLetsTheBodiesCloseButNotPartPastItsLength) {
     ASSERT_GT(j, 0);
     EXPECT_NEAR(value(j, 22), 150, 1e-3);
     EXPECT_EQ(value(j, 15), 0);  // not a distance joint to the script
-    b_->physics_object->body->SetLinearVelocity(b2Vec2(-3, 0));
+    b_->physics_object()->body->SetLinearVelocity(b2Vec2(-3, 0));
     run(30);
     EXPECT_LT(b_->x() - a_->x(), 95);  // slack: they come closer
-    b_->physics_object->body->SetLinearVelocity(b2Vec2(20, 0));
-    a_->physics_object->body->SetLinearVelocity(b2Vec2(-20, 0));
+    b_->physics_object()->body->SetLinearVelocity(b2Vec2(20, 0));
+    a_->physics_object()->body->SetLinearVelocity(b2Vec2(-20, 0));
     run(60);
     EXPECT_LT(std::hypot(b_->x() - a_->x(), b_->y() - a_->y()), 152);
 }
@@ -76,7 +76,7 @@ TEST_F(PhysicsJointTest, ARopeLetsTheBodiesCloseButNotPartPastItsLength) {
 TEST_F(PhysicsJointTest, ARevoluteJointKeepsItsAnchorAndItsLimits) {
     Pair(10);
     // b hangs from a static anchor body at a's place.
-    a_->physics_object->body->SetType(b2_staticBody);
+    a_->physics_object()->body->SetType(b2_staticBody);
     const double j = real("physics_joint_revolute_create", nullptr,
                           {a(), b(), 100.0, 100.0, -45.0, 30.0, 1.0, 0.0, 0.0, 0.0, 0.0});
     ASSERT_GT(j, 0);
@@ -106,11 +106,11 @@ TEST_F(PhysicsJointTest, ARevoluteJointKeepsItsAnchorAndItsLimits) {
 
 TEST_F(PhysicsJointTest, APrismaticJointMovesOnlyAlongItsAxisWithinItsLimits) {
     Pair(10);
-    a_->physics_object->body->SetType(b2_staticBody);
+    a_->physics_object()->body->SetType(b2_staticBody);
     const double j = real("physics_joint_prismatic_create", nullptr,
                           {a(), b(), 200.0, 100.0, 1.0, 0.0, -20.0, 20.0, 1.0, 0.0, 0.0, 0.0, 0.0});
     ASSERT_GT(j, 0);
-    b_->physics_object->body->SetLinearVelocity(b2Vec2(10, 0));
+    b_->physics_object()->body->SetLinearVelocity(b2Vec2(10, 0));
     run(60);
     EXPECT_NEAR(b_->y(), 100, 0.5);  // gravity pulls across the axis: no fall
     EXPECT_NEAR(value(j, 11), 20, 0.5);
@@ -172,7 +172,7 @@ TEST_F(PhysicsJointTest, AGearTheLibraryCannotTakeIsRefused) {
         {onto_b, onto_a, false, true},
     };
     for (const auto& c : cases) {
-        a_->physics_object->body->SetType(c.a_static ? b2_staticBody : b2_dynamicBody);
+        a_->physics_object()->body->SetType(c.a_static ? b2_staticBody : b2_dynamicBody);
         const double gear = real("physics_joint_gear_create", nullptr, {a(), b(), c.first, c.second, 1.0});
         EXPECT_EQ(gear > 0, c.made) << c.first << " " << c.second << (c.a_static ? " static" : "");
     }
@@ -207,7 +207,7 @@ TEST_F(PhysicsJointTest, DestroyingABodyTakesItsJointsOutOfTheRegistry) {
     destroy_instance(a_);
     run(1);
     EXPECT_EQ(find_physics_joint(int32_t(last)), nullptr);
-    EXPECT_EQ(b_->physics_object->body->GetJointList(), nullptr);
+    EXPECT_EQ(b_->physics_object()->body->GetJointList(), nullptr);
 }
 
 TEST_F(PhysicsJointTest, JointCreatorsNameTheirOwnTextsWhenABodyIsMissing) {
@@ -249,11 +249,11 @@ TEST_F(PhysicsJointTest, ValuesTheLibraryWouldStopTheProcessOnAreRefused) {
     EXPECT_FLOAT_EQ(value(f, 24), 3);
     EXPECT_FLOAT_EQ(value(f, 23), 2);
     // Mass data whose inertia about the centre would not be positive leaves the body as it was.
-    const float mass = a_->physics_object->body->GetMass();
+    const float mass = a_->physics_object()->body->GetMass();
     call("physics_mass_properties", a_, {5.0, 100.0, 100.0, 1.0});
-    EXPECT_FLOAT_EQ(a_->physics_object->body->GetMass(), mass);
+    EXPECT_FLOAT_EQ(a_->physics_object()->body->GetMass(), mass);
     call("physics_mass_properties", a_, {5.0, 0.0, 0.0, 1.0});
-    EXPECT_FLOAT_EQ(a_->physics_object->body->GetMass(), 5);
+    EXPECT_FLOAT_EQ(a_->physics_object()->body->GetMass(), 5);
 }
 
 }  // namespace

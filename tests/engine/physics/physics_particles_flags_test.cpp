@@ -189,7 +189,7 @@ TEST_F(ParticleFlagsTest, WaterTouchingABodyPressesOnIt) {
     Load();
     CInstance* box = active()[0];
     ASSERT_EQ(bind(box_fixture(5, 10, 1), box), 0);
-    b2Body* body = box->physics_object->body;
+    b2Body* body = box->physics_object()->body;
     call("physics_particle_set_radius", nullptr, {2.0});
     const int32_t water = this->box(13, 0, 9, 9);
     steps(30);

@@ -70,7 +70,7 @@ protected:
     void Scene() {
         Floor();
         call("physics_particle_set_radius", nullptr, {2.0});
-        recorder.floor = active()[0]->physics_object->bindings[0].second;
+        recorder.floor = active()[0]->physics_object()->bindings[0].second;
     }
     void listen() {
         world()->particles().set_contact_listener(&recorder);
@@ -154,7 +154,7 @@ TEST_F(ParticleListenerTest, HeardContactsFollowTheirParticlesAndGoWithThem) {
     ASSERT_EQ(count(), 3);
     EXPECT_NEAR(at(2).y, 187.7, 0.5);
     call("physics_particle_delete", nullptr, {0.0});
-    world()->destroy_object(active()[0]->physics_object);
+    world()->destroy_object(active()[0]->physics_object());
     steps(5);
     EXPECT_EQ(recorder.heard.size(), 2u);
     // Heard again from the start when a new contact begins.

@@ -35,7 +35,7 @@ protected:
         return f;
     }
     static b2Body* body(CInstance* i) {
-        return i->physics_object != nullptr ? i->physics_object->body : nullptr;
+        return i->physics_object() != nullptr ? i->physics_object()->body : nullptr;
     }
 };
 

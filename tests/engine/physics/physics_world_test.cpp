@@ -158,7 +158,7 @@ TEST_F(PhysicsWorldTest, FrictionAndDensityDecideHowFarAPushedBlockSlides) {
         call("physics_fixture_set_friction", nullptr, {double(ground), c.friction});
         call("physics_fixture_set_collision_group", nullptr, {double(f), 2.0});
         block->set_image_angle(0);
-        if (block->physics_object != nullptr) world()->destroy_object(block->physics_object);
+        if (block->physics_object() != nullptr) world()->destroy_object(block->physics_object());
         bind(f, block);
         for (int n = 0; n < 10; ++n) DoAStep();  // settle
         const double start = block->x();
@@ -187,25 +187,25 @@ TEST_F(PhysicsWorldTest, TheBodyTypeFollowsDensityAndTheKinematicFlag) {
         const int32_t f = box_fixture(4, 4, cases[n].density);
         if (cases[n].kinematic) call("physics_fixture_set_kinematic", nullptr, {double(f)});
         EXPECT_EQ(bind(f, all[n]), 0);
-        ASSERT_NE(all[n]->physics_object, nullptr);
-        EXPECT_EQ(all[n]->physics_object->body->GetType(), cases[n].type) << n;
+        ASSERT_NE(all[n]->physics_object(), nullptr);
+        EXPECT_EQ(all[n]->physics_object()->body->GetType(), cases[n].type) << n;
     }
     // A second record binds with the next id and leaves the body as it was.
     const int32_t second = box_fixture(2, 2, 5);
     EXPECT_EQ(bind(second, all[0]), 1);
-    EXPECT_EQ(all[0]->physics_object->body->GetType(), b2_staticBody);
+    EXPECT_EQ(all[0]->physics_object()->body->GetType(), b2_staticBody);
     // Removing binding 0 twice: true, then false.
     EXPECT_EQ(real("physics_remove_fixture", all[0], {double(all[0]->id), 0.0}), 1);
     EXPECT_EQ(real("physics_remove_fixture", all[0], {double(all[0]->id), 0.0}), 0);
     // A velocity on a static body makes it kinematic; (0, 0) leaves another static.
-    all[0]->physics_object->set_linear_velocity(0, 0);
-    EXPECT_EQ(all[0]->physics_object->body->GetType(), b2_staticBody);
-    all[0]->physics_object->set_linear_velocity(1, 0);
-    EXPECT_EQ(all[0]->physics_object->body->GetType(), b2_kinematicBody);
+    all[0]->physics_object()->set_linear_velocity(0, 0);
+    EXPECT_EQ(all[0]->physics_object()->body->GetType(), b2_staticBody);
+    all[0]->physics_object()->set_linear_velocity(1, 0);
+    EXPECT_EQ(all[0]->physics_object()->body->GetType(), b2_kinematicBody);
     // A force on a kinematic body does nothing.
     call("physics_apply_force", all[2], {0.0, 0.0, 100.0, 0.0});
     DoAStep();
-    EXPECT_EQ(all[2]->physics_object->body->GetLinearVelocity().x, 0);
+    EXPECT_EQ(all[2]->physics_object()->body->GetLinearVelocity().x, 0);
 }
 
 TEST_F(PhysicsWorldTest, AnOffsetBodyTurnsWithTheInstanceAndPutsItBackInPlace) {
@@ -218,7 +218,7 @@ TEST_F(PhysicsWorldTest, AnOffsetBodyTurnsWithTheInstanceAndPutsItBackInPlace) {
     a->set_image_angle(90);
     const int32_t f = box_fixture(4, 4, 1);
     EXPECT_EQ(real("physics_fixture_bind_ext", a, {double(f), -1.0, 10.0, 0.0}), 0);
-    const b2Body* body = a->physics_object->body;
+    const b2Body* body = a->physics_object()->body;
     EXPECT_NEAR(body->GetAngle(), -3.14159265 / 2, 1e-6);
     const double dx = body->GetPosition().x * 10 - 100, dy = body->GetPosition().y * 10 - 50;
     EXPECT_NEAR(std::hypot(dx, dy), 10, 1e-3);
@@ -239,17 +239,17 @@ TEST_F(PhysicsWorldTest, TheVariablesConvertMetresAndSecondsToPixelsAndSteps) {
     CInstance* a = active()[0]->object_index == 0 ? active()[0] : active()[1];
     CInstance* plain = a == active()[0] ? active()[1] : active()[0];
     bind(box_fixture(4, 4, 1), a);
-    EXPECT_NEAR(a->physics_object->body->GetPosition().x, 5, 1e-6);
+    EXPECT_NEAR(a->physics_object()->body->GetPosition().x, 5, 1e-6);
     EXPECT_DOUBLE_EQ(phy("phy_position_x", a), 50);
     EXPECT_TRUE(set_phy("phy_position_x", a, 100));
-    EXPECT_NEAR(a->physics_object->body->GetPosition().x, 10, 1e-6);
-    a->physics_object->body->SetLinearVelocity(b2Vec2(6, 0));
+    EXPECT_NEAR(a->physics_object()->body->GetPosition().x, 10, 1e-6);
+    a->physics_object()->body->SetLinearVelocity(b2Vec2(6, 0));
     EXPECT_NEAR(phy("phy_linear_velocity_x", a), 60, 1e-4);
     EXPECT_NEAR(phy("phy_speed_x", a), 1, 1e-6);
     EXPECT_NEAR(phy("phy_speed", a), 1, 1e-6);
     EXPECT_TRUE(set_phy("phy_speed_y", a, 2));
-    EXPECT_NEAR(a->physics_object->body->GetLinearVelocity().y, 12, 1e-4);
-    EXPECT_NEAR(a->physics_object->body->GetLinearVelocity().x, 6, 1e-6);
+    EXPECT_NEAR(a->physics_object()->body->GetLinearVelocity().y, 12, 1e-4);
+    EXPECT_NEAR(a->physics_object()->body->GetLinearVelocity().x, 6, 1e-6);
     EXPECT_TRUE(set_phy("phy_rotation", a, 90));
     EXPECT_NEAR(phy("phy_rotation", a), 90, 1e-4);
     EXPECT_TRUE(set_phy("phy_bullet", a, 0.51));
@@ -259,7 +259,7 @@ TEST_F(PhysicsWorldTest, TheVariablesConvertMetresAndSecondsToPixelsAndSteps) {
     EXPECT_EQ(phy("phy_collision_points", a), 0);
     // Mass of a 0.8 m square of density 1; inertia about the origin.
     EXPECT_NEAR(phy("phy_mass", a), 0.64, 1e-5);
-    EXPECT_NEAR(phy("phy_inertia", a), a->physics_object->body->GetInertia(), 1e-9);
+    EXPECT_NEAR(phy("phy_inertia", a), a->physics_object()->body->GetInertia(), 1e-9);
     // Without a body every read and write fails and changes nothing.
     EXPECT_TRUE(std::isnan(phy("phy_position_x", plain)));
     EXPECT_FALSE(set_phy("phy_position_x", plain, 3));
@@ -283,8 +283,8 @@ TEST_F(PhysicsWorldTest, SubStepsDivideEachFrameByTheUpdateSpeed) {
         for (CInstance* a : active())
             if (a->object->name == "obj_" + std::to_string(c.update_speed)) i = a;
         call("physics_world_update_speed", i, {double(c.update_speed)});
-        if (i->physics_object == nullptr) bind(circle_fixture(5, 1), i);
-        const b2Vec2 start = i->physics_object->body->GetPosition();
+        if (i->physics_object() == nullptr) bind(circle_fixture(5, 1), i);
+        const b2Vec2 start = i->physics_object()->body->GetPosition();
         // A free fall from rest under gravity 10: the velocity after each step feeds the next.
         float v = 0, y = start.y;
         for (float dt : c.steps) {
@@ -293,14 +293,14 @@ TEST_F(PhysicsWorldTest, SubStepsDivideEachFrameByTheUpdateSpeed) {
         }
         const b2Vec2 before = start;
         for (CInstance* other : active())
-            if (other != i && other->physics_object != nullptr)
-                other->physics_object->body->SetEnabled(false);
-        i->physics_object->body->SetEnabled(true);
-        i->physics_object->body->SetLinearVelocity(b2Vec2(0, 0));
-        i->physics_object->set_position(before.x, before.y);
+            if (other != i && other->physics_object() != nullptr)
+                other->physics_object()->body->SetEnabled(false);
+        i->physics_object()->body->SetEnabled(true);
+        i->physics_object()->body->SetLinearVelocity(b2Vec2(0, 0));
+        i->physics_object()->set_position(before.x, before.y);
         DoAStep();
-        EXPECT_NEAR(i->physics_object->body->GetPosition().y, y, 1e-6) << c.update_speed;
-        i->physics_object->body->SetEnabled(false);
+        EXPECT_NEAR(i->physics_object()->body->GetPosition().y, y, 1e-6) << c.update_speed;
+        i->physics_object()->body->SetEnabled(false);
     }
 }
 
@@ -329,7 +329,7 @@ TEST_F(PhysicsWorldTest, NonZeroGravityWakesSleepingBodiesAndZeroGravityDoesNot)
     Load();
     CInstance* a = active()[0];
     bind(box_fixture(4, 4, 1), a);
-    a->physics_object->body->SetAwake(false);
+    a->physics_object()->body->SetAwake(false);
     call("physics_world_gravity", nullptr, {0.0, 0.0});
     EXPECT_EQ(phy("phy_sleeping", a), 1);
     call("physics_world_gravity", nullptr, {0.0, 1.0});

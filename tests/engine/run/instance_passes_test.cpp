@@ -265,7 +265,7 @@ TEST_F(InstancePassesTest, MotionGivenAfterAStillPassMovesInTheNextStep) {
          false, 0, 3},
         {"gravity written as compiled code writes it",
          [](CInstance* i, CInstance*) {
-             i->gravity_direction = 270;
+             i->set_gravity_direction(270);
              instance_float_field(instance_field_named("gravity")).set(*i, 1);
          },
          false, 0, 1},

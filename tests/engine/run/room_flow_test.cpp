@@ -851,7 +851,7 @@ TEST_F(RoomFlowTest, AChangeQueuedByAnInstanceLeftBehindDoesNotOutliveIt) {
 namespace {
 
 void StartTimeline(CInstance* self, CInstance*) {
-    self->timeline_index = 0;
+    self->set_timeline_index(0);
     self->set_timeline_running(true);
 }
 void Moment(CInstance*, CInstance*) {
@@ -873,7 +873,7 @@ TEST_F(RoomFlowTest, TimelineMomentsRunWhenThePositionPassesTheirStep) {
     Load();
     for (int i = 0; i < 12; ++i) DoAStep();
     EXPECT_EQ(event_log(), (Log{"moment 0 in step 1", "moment 10 in step 11"}));
-    EXPECT_FLOAT_EQ(active()[0]->timeline_position, 12);
+    EXPECT_FLOAT_EQ(active()[0]->timeline_position(), 12);
 }
 
 // A time line started between steps, one kept by an instance while it was deactivated, or one kept

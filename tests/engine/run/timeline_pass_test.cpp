@@ -38,11 +38,11 @@ protected:
         for (CompiledFunction& f : compiled_)
             if (std::string(f.name) == "pvl_Script_scr_moment") f.script = &ScriptMoment;
         CInstance* i = active()[0];
-        i->timeline_index = 0;
+        i->set_timeline_index(0);
         i->set_timeline_running(true);
-        i->timeline_position = position;
-        i->timeline_speed = speed;
-        i->timeline_loop = loop;
+        i->set_timeline_position(position);
+        i->set_timeline_speed(speed);
+        i->set_timeline_loop(loop);
         return i;
     }
 };
@@ -58,7 +58,7 @@ TEST_F(TimeLinePassTest, RunningBackwardsRunsEachMomentOnceLatestFirst) {
     CInstance* i = Start(10, -1, false);
     for (int step = 0; step < 12; ++step) run_timelines();
     EXPECT_EQ(event_log(), (TimelineLog{"moment 100000/10/0", "moment 100000/5/0", "moment 100000/0/0"}));
-    EXPECT_FLOAT_EQ(i->timeline_position, -2);
+    EXPECT_FLOAT_EQ(i->timeline_position(), -2);
 }
 
 TEST_F(TimeLinePassTest, FractionalSpeedsRunEachMomentOnce) {
@@ -66,7 +66,7 @@ TEST_F(TimeLinePassTest, FractionalSpeedsRunEachMomentOnce) {
     for (int step = 0; step < 30; ++step) run_timelines();
     EXPECT_EQ(event_log().size(), 3u);
     event_log().clear();
-    active()[0]->timeline_speed = -0.3f;
+    active()[0]->set_timeline_speed(-0.3f);
     for (int step = 0; step < 50; ++step) run_timelines();
     EXPECT_EQ(event_log(), (TimelineLog{"moment 100000/10/0", "moment 100000/5/0", "moment 100000/0/0"}));
 }
@@ -77,12 +77,12 @@ TEST_F(TimeLinePassTest, LoopingWrapsPastTheLastMoment) {
     // 0 -> 5 -> 10 -> 15 wraps to 0 -> 5.
     EXPECT_EQ(event_log(), (TimelineLog{"moment 100000/0/0", "moment 100000/5/0", "moment 100000/10/0",
                                         "moment 100000/0/0"}));
-    EXPECT_FLOAT_EQ(i->timeline_position, 5);
+    EXPECT_FLOAT_EQ(i->timeline_position(), 5);
     event_log().clear();
-    i->timeline_position = 3;
-    i->timeline_speed = -5;
+    i->set_timeline_position(3);
+    i->set_timeline_speed(-5);
     run_timelines();  // runs 0, wraps to 10
-    EXPECT_FLOAT_EQ(i->timeline_position, 10);
+    EXPECT_FLOAT_EQ(i->timeline_position(), 10);
     EXPECT_EQ(event_log(), (TimelineLog{"moment 100000/0/0"}));
 }
 
@@ -98,8 +98,8 @@ TEST_F(TimeLinePassTest, ScriptMomentsRunTheScriptForTheInstance) {
 
 TEST_F(TimeLinePassTest, StandingStillRunsFromThePreviousPosition) {
     CInstance* i = Start(0, 0, false);
-    i->timeline_position_previous = 0;
-    i->timeline_position = 6;  // a jump set by script
+    i->set_timeline_position_previous(0);
+    i->set_timeline_position(6);  // a jump set by script
     run_timelines();
     EXPECT_EQ(event_log(), (TimelineLog{"moment 100000/0/0", "moment 100000/5/0"}));
     event_log().clear();

@@ -362,7 +362,7 @@ TEST_F(BytecodeScopes, ARunHoldsItsArgumentsObjectInLocalZeroOnlyWhenItHasOne) {
     ScriptValue local0;
     global_variable_get(VARIABLE_ID_BASE + Variable_FindGlobal("result"), ARRAY_INDEX_NONE, &local0);
     ASSERT_TRUE(JS_IsObjectValue(&local0));
-    EXPECT_STREQ(local0.object->class_name, "Arguments");
+    EXPECT_STREQ(local0.object->class_name(), "Arguments");
 }
 
 // Compiled code running with a runtime object as self (as a script function called on the object

@@ -260,10 +260,10 @@ TEST_F(JsArrayTest, IterationMembers) {
         const char* member;
         const char* thrown;
     } refusals[] = {
-        {"every", "TypeError: Could not call comparison function from Array.prototype.every"},
-        {"forEach", "TypeError: Could not call comparison function from Array.prototype.forEach"},
-        {"map", "TypeError: Could not call comparison function from Array.prototype.map"},
-        {"reduceRight", "TypeError: Could not call comparison function from Array.prototype.reduceRight"},
+        {"every", "TypeError: Could not call comparison function from Array.prototype().every"},
+        {"forEach", "TypeError: Could not call comparison function from Array.prototype().forEach"},
+        {"map", "TypeError: Could not call comparison function from Array.prototype().map"},
+        {"reduceRight", "TypeError: Could not call comparison function from Array.prototype().reduceRight"},
     };
     for (auto& c : refusals) {
         JS_ExceptionReset();
@@ -318,12 +318,12 @@ TEST_F(JsArrayTest, SortTable) {
         EXPECT_EQ(Elements(c.array), c.sorted);
     }
     Invoke(ArrayOf({ScriptValue(1.0)}), "sort", {ScriptValue()});
-    EXPECT_EQ(Thrown(), "TypeError: Could not call comparison function from Array.prototype.sort");
+    EXPECT_EQ(Thrown(), "TypeError: Could not call comparison function from Array.prototype().sort");
 }
 
 TEST_F(JsArrayTest, LibraryWiring) {
     ScriptValue array = ArrayOf({});
-    EXPECT_EQ(array.object->prototype, js_realm().array_prototype);
+    EXPECT_EQ(array.object->prototype(), js_realm().array_prototype);
     EXPECT_EQ(JS_SlotObject(Global("Array").object, 0), js_realm().array_prototype);
     EXPECT_EQ(Member(ObjectValue(js_realm().array_prototype), "constructor").object, Global("Array").object);
     struct Case {

@@ -283,7 +283,7 @@ TEST_F(JsConversionsTest, PrimitiveOfObjects) {
         g_calls.clear();
         JS_ExceptionReset();
         VQObjectBase* object = NewObject();
-        object->class_name = c.class_name;
+        object->set_class_name(c.class_name);
         if (c.value_of) Define(object, "valueOf", ObjectValue(NewFunction(c.value_of)), 6);
         if (c.to_string) Define(object, "toString", ObjectValue(NewFunction(c.to_string)), 6);
         ScriptValue out;
@@ -321,16 +321,16 @@ TEST_F(JsConversionsTest, ToObjectWrapsPrimitives) {
     ScriptValue number(2.5);
     ASSERT_EQ(F_JS_ToObject(&out, &number), 0);
     ASSERT_TRUE(JS_IsObjectValue(&out));
-    EXPECT_STREQ(out.object->class_name, "Number");
+    EXPECT_STREQ(out.object->class_name(), "Number");
     ScriptValue primitive;
     JS_GetOwnProperty(out.object, &primitive, "[[PrimitiveValue]]");
     EXPECT_EQ(primitive.real, 2.5);
     ScriptValue text = Text("s");
     ASSERT_EQ(F_JS_ToObject(&out, &text), 0);
-    EXPECT_STREQ(out.object->class_name, "String");
+    EXPECT_STREQ(out.object->class_name(), "String");
     ScriptValue flag = Bool(true);
     ASSERT_EQ(F_JS_ToObject(&out, &flag), 0);
-    EXPECT_STREQ(out.object->class_name, "Boolean");
+    EXPECT_STREQ(out.object->class_name(), "Boolean");
     ScriptValue undefined;
     EXPECT_EQ(F_JS_ToObject(&out, &undefined), 1);
     ScriptValue null = Null();

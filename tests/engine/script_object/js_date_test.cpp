@@ -315,12 +315,12 @@ TEST_F(JsDateTest, ObjectsAndConstructorShape) {
     ASSERT_NE(prototype, nullptr);
     EXPECT_EQ(prototype, js_realm().date_prototype);
     EXPECT_TRUE(JS_ClassIs(prototype, "Date"));
-    EXPECT_EQ(prototype->prototype, js_realm().object_prototype);
+    EXPECT_EQ(prototype->prototype(), js_realm().object_prototype);
     EXPECT_EQ(JS_FindOwnValue(prototype, "constructor")->object, constructor.object);
     EXPECT_EQ(JS_FindOwnValue(prototype, "constructor")->flags & JS_ATTRIBUTES, 0u);
     ScriptValue date = New({ScriptValue(5.0)});
     EXPECT_TRUE(JS_ClassIs(date.object, "Date"));
-    EXPECT_EQ(date.object->prototype, prototype);
+    EXPECT_EQ(date.object->prototype(), prototype);
     EXPECT_EQ(Describe(date.object, "[[PrimitiveValue]]"), "0:5");
     // instanceof sees the prototype in slot 0.
     EXPECT_EQ(JS_HasInstance(constructor.object, &date), 1);

@@ -46,7 +46,7 @@ TEST_F(JsExceptionsTest, CatchInACallingFrameUnwindsTheFramesBetween) {
     JS_ResumeAtHandler(&caught);
     EXPECT_FALSE(JS_ExceptionUnwinding());
     ASSERT_TRUE(JS_IsObjectValue(&caught));
-    EXPECT_STREQ(caught.object->class_name, "Error");
+    EXPECT_STREQ(caught.object->class_name(), "Error");
     EXPECT_EQ(Thrown(), "TypeError: bad thing");
     ScriptValue unused;
     JS_FinishCatch(unused, nullptr, nullptr, 0, nullptr);
@@ -149,15 +149,15 @@ TEST_F(JsExceptionsTest, ErrorObjectsOfEveryKind) {
         kind.construct(error, nullptr, nullptr, 1, args);
         ASSERT_TRUE(JS_IsObjectValue(&error));
         VQObjectBase* object = error.object;
-        EXPECT_STREQ(object->class_name, "Error");
+        EXPECT_STREQ(object->class_name(), "Error");
         EXPECT_EQ(Describe(object, "message"), "0:x");
         EXPECT_EQ(Describe(object, "name"), std::string("0:") + kind.name);
         VQObjectBase* holder = JS_SlotObject(object, 0);
         ASSERT_NE(holder, nullptr);
         EXPECT_EQ(object->get_slot(0)->flags, JS_WRITABLE | JS_CONFIGURABLE);
-        EXPECT_EQ(holder->prototype, object_prototype);
+        EXPECT_EQ(holder->prototype(), object_prototype);
         EXPECT_EQ(JS_FindOwnValue(holder, "constructor")->object, object);
-        EXPECT_EQ(object->prototype, std::string(kind.name) == "RangeError" ? range_prototype : nullptr);
+        EXPECT_EQ(object->prototype(), std::string(kind.name) == "RangeError" ? range_prototype : nullptr);
     }
     ScriptValue error;
     JS_ConstructRangeError(error, nullptr, nullptr, 0, nullptr);

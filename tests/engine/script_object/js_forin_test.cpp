@@ -49,7 +49,7 @@ TEST_F(JsForInTest, ListsOwnThenUnshadowedInheritedNames) {
     Define(prototype, "inherited", ScriptValue(3.0), 7);
     Define(prototype, "hidden", ScriptValue(4.0), 6);
     VQObjectBase* object = NewObject();
-    object->prototype = prototype;
+    object->set_prototype(prototype);
     Define(object, "own", ScriptValue(1.0), 7);
     Define(object, "shadowed", ScriptValue(5.0), 7);
     Define(object, "quiet", ScriptValue(6.0), 2);
@@ -110,7 +110,7 @@ TEST_F(JsForInTest, DeletingTheNodeUnderTheCursorMovesOn) {
 TEST_F(JsForInTest, MutationDuringALoopVisitsSurvivorsOnce) {
     VQObjectBase* prototype = NewObject();
     VQObjectBase* object = NewObject();
-    object->prototype = prototype;
+    object->set_prototype(prototype);
     std::set<std::string> present;
     for (int i = 0; i < 300; ++i) {
         const std::string name = "k" + std::to_string(i);
@@ -152,7 +152,7 @@ TEST_F(JsForInTest, IteratorIntrinsicsCheckTheirArgument) {
     VQObjectBase* prototype = NewObject();
     Define(prototype, "b", ScriptValue(1.0), 7);
     VQObjectBase* object = NewObject();
-    object->prototype = prototype;
+    object->set_prototype(prototype);
     Define(object, "a", ScriptValue(1.0), 7);
     ScriptValue iterator;
     ScriptValue args[1] = {ObjectValue(object)};

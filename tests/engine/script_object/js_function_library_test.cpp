@@ -76,7 +76,7 @@ TEST_F(JsFunctionLibraryTest, ApplyRefusesBadListsAndLengths) {
     }
     JS_ExceptionReset();
     Invoke(f, "apply", {Null(), ScriptValue(5.0)});
-    EXPECT_EQ(Thrown(), "TypeError: Second argument to Function.prototype.apply is not an object");
+    EXPECT_EQ(Thrown(), "TypeError: Second argument to Function.prototype().apply is not an object");
 }
 
 TEST_F(JsFunctionLibraryTest, CallWrapsPrimitivesAndDefaultsToTheGlobalObject) {
@@ -102,8 +102,8 @@ TEST_F(JsFunctionLibraryTest, NonCallablesAndUnimplementedMembers) {
         const char* member;
         const char* thrown;
     } cases[] = {
-        {accessor, "apply", "TypeError: Using Function.prototype.apply on a non-callable object"},
-        {accessor, "call", "TypeError: Using Function.prototype.call on a non-callable object"},
+        {accessor, "apply", "TypeError: Using Function.prototype().apply on a non-callable object"},
+        {accessor, "call", "TypeError: Using Function.prototype().call on a non-callable object"},
         {ObjectValue(NewFunction(RecordLibraryCall)), "bind", "ReferenceError: unimplemented function"},
         {prototype, "toString", "TypeError: NoMessage"},
     };

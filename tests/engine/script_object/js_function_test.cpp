@@ -72,7 +72,7 @@ TEST_F(JsFunctionTest, CallsBindThisAndPassArguments) {
     ScriptValue length;
     JS_Get(function, &length, "length");
     EXPECT_EQ(length.real, 2.0);
-    EXPECT_STREQ(function->class_name, "Function");
+    EXPECT_STREQ(function->class_name(), "Function");
 }
 
 void Thrower(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) {
@@ -92,7 +92,7 @@ TEST_F(JsFunctionTest, ArgumentsObject) {
     ScriptValue arguments;
     JS_CreateArgumentsObject(&arguments, function, 1, args, false);
     VQObjectBase* object = arguments.object;
-    EXPECT_STREQ(object->class_name, "Arguments");
+    EXPECT_STREQ(object->class_name(), "Arguments");
     ScriptValue out;
     JS_Get(object, &out, "length");
     EXPECT_EQ(AsText(out), "1");
@@ -149,7 +149,7 @@ TEST_F(JsFunctionTest, NewAndInstanceOf) {
     g_js_seen.clear();
     ScriptValue made = Call(JS_Intrinsic_New, {ObjectValue(constructor), ScriptValue(4.0)});
     ASSERT_TRUE(JS_IsObjectValue(&made));
-    EXPECT_EQ(made.object->prototype, prototype);
+    EXPECT_EQ(made.object->prototype(), prototype);
     EXPECT_EQ(g_js_seen, "");
     ScriptValue is = Call(JS_Intrinsic_InstanceOf, {ObjectValue(constructor), made});
     EXPECT_EQ(is.kind_of(), VALUE_BOOL);
@@ -165,7 +165,7 @@ TEST_F(JsFunctionTest, NewAndInstanceOf) {
     VQObjectBase* bare = NewFunction(ReturnsOtherObject);
     JS_SetOwnPointer(bare, "[[Construct]]", reinterpret_cast<const void*>(&JS_ConstructScriptFunction));
     made = Call(JS_Intrinsic_New, {ObjectValue(bare)});
-    EXPECT_EQ(made.object->prototype, nullptr);
+    EXPECT_EQ(made.object->prototype(), nullptr);
     Call(JS_Intrinsic_InstanceOf, {ObjectValue(bare), made});
     EXPECT_EQ(Thrown(), "TypeError: Left-hand side of instanceof is not an object");
 }
@@ -221,7 +221,7 @@ TEST_F(JsFunctionTest, TypeOf) {
     array.kind = VALUE_ARRAY;
     array.array = nullptr;
     VQObjectBase* heir = NewObject();
-    heir->prototype = NewFunction(RecordJsCall);
+    heir->set_prototype(NewFunction(RecordJsCall));
     struct Case {
         ScriptValue value;
         const char* expected;
@@ -243,7 +243,7 @@ TEST_F(JsFunctionTest, LiteralsAndThis) {
     ScriptValue out;
     JS_Get(object.object, &out, "a");
     EXPECT_EQ(AsText(out), "2");
-    EXPECT_EQ(object.object->variables->count, 4);  // two internal properties and both "a" nodes
+    EXPECT_EQ(object.object->variables()->count, 4);  // two internal properties and both "a" nodes
     JS_Get(object.object, &out, "dangling");
     EXPECT_EQ(out.kind_of(), VALUE_UNSET);
 
@@ -328,7 +328,7 @@ TEST_F(JsScriptFunctionTest, ScriptFunctionsCallAndConstruct) {
     ScriptValue function =
         Call(JS_CreateFunctionFromScript, {ScriptValue(double(VARIABLE_ID_BASE + index_))});
     ASSERT_TRUE(JS_IsObjectValue(&function));
-    EXPECT_STREQ(function.object->class_name, "Function");
+    EXPECT_STREQ(function.object->class_name(), "Function");
     EXPECT_EQ(AsText(Call(JS_Intrinsic_TypeOf, {function})), "function");
     EXPECT_EQ(Describe(function.object, "length"), "0:0");
     VQObjectBase* prototype = JS_SlotObject(function.object, 0);
@@ -349,7 +349,7 @@ TEST_F(JsScriptFunctionTest, ScriptFunctionsCallAndConstruct) {
     ScriptValue made = Call(JS_Intrinsic_New, {function, ScriptValue(8.0)});
     ASSERT_TRUE(JS_IsObjectValue(&made));
     EXPECT_EQ(made.object, g_script_this);
-    EXPECT_EQ(made.object->prototype, prototype);
+    EXPECT_EQ(made.object->prototype(), prototype);
     EXPECT_EQ(g_script_argument, "8");
     EXPECT_EQ(Call(JS_Intrinsic_InstanceOf, {function, made}).real, 1.0);
 

@@ -179,8 +179,8 @@ TEST_F(JsInstanceAccessorsTest, GlobalBuiltInsAreOnTheBuiltInsObjectTheRestOnEac
 // Without the mode an instance has no property list and no runtime objects are made for it.
 TEST_F(JsInstanceAccessorsTest, WithoutTheModeInstancesGetNoProperties) {
     CInstance* ship = make(0);
-    EXPECT_EQ(ship->variables, nullptr);
-    EXPECT_EQ(ship->own_property, nullptr);
+    EXPECT_EQ(ship->variables(), nullptr);
+    EXPECT_EQ(ship->own_property(), nullptr);
     EXPECT_EQ(JS_FindOwnValue(ship, "x"), nullptr);
     EXPECT_EQ(JS_ObjectCount(), 0);
 }

@@ -138,7 +138,7 @@ TEST_F(JsMathTest, ConstantsAndFunctionsAreFixed) {
     EXPECT_EQ(Bits(Member(math, "LOG10E").real), 0x3FDBCB7B1526E50Eull);
     EXPECT_EQ(Describe(math.object, "E"), "0:2.718281828459045");
     EXPECT_EQ(Describe(g_hot.code.global_object(), "Math").substr(0, 2), "0:");
-    EXPECT_EQ(math.object->class_name, std::string("Math"));
+    EXPECT_EQ(math.object->class_name(), std::string("Math"));
     ScriptValue changed(1.0);
     JS_Put(math.object, &changed, "E", false);
     ScriptValue deleted;

@@ -96,24 +96,24 @@ TEST_F(JsNumberLibraryTest, NumberCallConstructAndConstants) {
         for (const char* member : {"valueOf", "toLocaleString", "toFixed", "toExponential", "toPrecision"}) {
             JS_ExceptionReset();
             ScriptValue result = Apply(Member(prototype, member), self.object, {ScriptValue(2.0)});
-            EXPECT_EQ(Thrown(), "TypeError: NoMessage") << member << " on " << self.object->class_name;
+            EXPECT_EQ(Thrown(), "TypeError: NoMessage") << member << " on " << self.object->class_name();
         }
     }
     JS_ExceptionReset();
     Apply(Member(prototype, "toString"), NewObject(), {});
     EXPECT_EQ(Thrown(),
-              "TypeError: Cannot use Number.prototype.toString on an object which is not of type Number.");
+              "TypeError: Cannot use Number.prototype().toString on an object which is not of type Number.");
 }
 
 TEST_F(JsNumberLibraryTest, NumberFormatsAgainstTheirTable) {
     const char* const radix_error =
-        "RangeError: Number.prototype.toString radix must be between 2 and 36 inclusive.";
+        "RangeError: Number.prototype().toString radix must be between 2 and 36 inclusive.";
     const char* const fixed_error =
-        "RangeError: Number.prototype.toFixed fraction digits should be >= 1 and <= 20";
+        "RangeError: Number.prototype().toFixed fraction digits should be >= 1 and <= 20";
     const char* const exp_error =
-        "RangeError: Number.prototype.toExponential fraction digits should be >= 1 and <= 20";
+        "RangeError: Number.prototype().toExponential fraction digits should be >= 1 and <= 20";
     const char* const precision_error =
-        "RangeError: Number.prototype.toPrecision fraction digits should be > 1 and <= 20";
+        "RangeError: Number.prototype().toPrecision fraction digits should be > 1 and <= 20";
     struct Case {
         double value;
         const char* member;
@@ -185,7 +185,7 @@ TEST_F(JsNumberLibraryTest, ErrorConstructorsPrototypesAndToString) {
         EXPECT_EQ(Describe(prototype.object, "name"), std::string("0:") + kind);
         EXPECT_EQ(Describe(prototype.object, "message"), "0:");
         EXPECT_EQ(Member(prototype, "constructor").object, Global(kind).object);
-        EXPECT_EQ(prototype.object->prototype,
+        EXPECT_EQ(prototype.object->prototype(),
                   std::strcmp(kind, "Error") == 0 ? js_realm().object_prototype : error_prototype.object);
         EXPECT_EQ(AsText(Invoke(prototype, "toString")), kind);
         ScriptValue made = New(kind, {Text("boom")});
@@ -193,10 +193,10 @@ TEST_F(JsNumberLibraryTest, ErrorConstructorsPrototypesAndToString) {
     }
     // The throwers build on the same prototypes.
     JS_ThrowRangeError("far");
-    EXPECT_EQ(js_exception_state().current.object->prototype, Prototype("RangeError").object);
+    EXPECT_EQ(js_exception_state().current.object->prototype(), Prototype("RangeError").object);
     JS_ExceptionReset();
     VQObjectBase* custom = NewObject();
-    custom->class_name = "Error";
+    custom->set_class_name("Error");
     struct Case {
         ScriptValue name;
         ScriptValue message;
@@ -216,7 +216,7 @@ TEST_F(JsNumberLibraryTest, ErrorConstructorsPrototypesAndToString) {
     // A name or message without a text form (an object with no prototype, so no toString or
     // valueOf) is a TypeError, not a missing text.
     VQObjectBase* bare = NewObject();
-    bare->prototype = nullptr;
+    bare->set_prototype(nullptr);
     for (const char* property : {"name", "message"}) {
         JS_ExceptionReset();
         Define(custom, "name", Text("Named"), 7);

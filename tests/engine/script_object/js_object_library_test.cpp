@@ -40,12 +40,12 @@ TEST_F(JsObjectLibraryTest, PrototypeChainOfTheBuiltObjects) {
     EXPECT_EQ(Static("Object", "getPrototypeOf", {ObjectValue(js_realm().object_prototype)}).kind_of(),
               uint32_t(VALUE_NULL));
     EXPECT_EQ(Static("Object", "getPrototypeOf", {object}).object, js_realm().function_prototype);
-    EXPECT_EQ(js_realm().function_prototype->prototype, js_realm().object_prototype);
+    EXPECT_EQ(js_realm().function_prototype->prototype(), js_realm().object_prototype);
     EXPECT_EQ(AsText(Member(Member(ObjectValue(js_realm().object_prototype), "hasOwnProperty"), "length")),
               "0");
     EXPECT_EQ(AsText(Member(Member(object, "defineProperty"), "length")), "3");
     // The global object was built before the Object prototype existed.
-    EXPECT_EQ(g_hot.code.global_object()->prototype, nullptr);
+    EXPECT_EQ(g_hot.code.global_object()->prototype(), nullptr);
 }
 
 TEST_F(JsObjectLibraryTest, ConstructAndCall) {
@@ -54,7 +54,7 @@ TEST_F(JsObjectLibraryTest, ConstructAndCall) {
         ScriptValue made = Apply(Global("Object"), nullptr, args);
         ASSERT_TRUE(JS_IsObjectValue(&made));
         EXPECT_NE(made.object, o.object);
-        EXPECT_EQ(made.object->prototype, js_realm().object_prototype);
+        EXPECT_EQ(made.object->prototype(), js_realm().object_prototype);
     }
     EXPECT_EQ(Apply(Global("Object"), nullptr, {o}).object, o.object);
 }
@@ -64,10 +64,10 @@ TEST_F(JsObjectLibraryTest, CreateAndDefineProperties) {
     ScriptValue made =
         Static("Object", "create", {p, Descriptor({{"x", Descriptor({{"value", ScriptValue(1.0)}})}})});
     ASSERT_TRUE(JS_IsObjectValue(&made));
-    EXPECT_EQ(made.object->prototype, p.object);
+    EXPECT_EQ(made.object->prototype(), p.object);
     EXPECT_EQ(Describe(made.object, "x"), "0:1");
     EXPECT_EQ(Describe(p.object, "x"), "absent");
-    EXPECT_EQ(Static("Object", "create", {Null()}).object->prototype, nullptr);
+    EXPECT_EQ(Static("Object", "create", {Null()}).object->prototype(), nullptr);
     for (const std::vector<ScriptValue>& args :
          {std::vector<ScriptValue>{ScriptValue(5.0)}, {p, ScriptValue()}}) {
         JS_ExceptionReset();
@@ -156,7 +156,7 @@ TEST_F(JsObjectLibraryTest, GlobalObjectAndBuiltinsObject) {
     EXPECT_EQ(AsText(Global("Infinity")), "Infinity");
     EXPECT_EQ(Global("global").object, g_hot.code.global_object());
     EXPECT_EQ(Global("pv").object, JS_BuiltinsObject());
-    EXPECT_EQ(g_hot.code.global_object()->scope, JS_BuiltinsObject());
+    EXPECT_EQ(g_hot.code.global_object()->scope(), JS_BuiltinsObject());
     EXPECT_EQ(JS_FindOwnValue(JS_BuiltinsObject(), "global"), nullptr);
     EXPECT_TRUE(is_global_builtin_variable("room_speed"));
     EXPECT_FALSE(is_global_builtin_variable("x"));

@@ -166,7 +166,7 @@ TEST_F(JsObjectTest, PropertyMachinery) {
              ScriptValue descriptor = pair;
              descriptor.flags = 3;
              // A hook that shows accessor pairs as they are stored (the ordinary one runs the getter).
-             e.o->own_property = RawHook;
+             e.o->set_own_property(RawHook);
              return std::to_string(JS_OrdinaryDefineOwnProperty(e.o, "p", &descriptor, false));
          },
          "1", "3:accessor", "absent", "", ""},
@@ -182,7 +182,7 @@ TEST_F(JsObjectTest, PropertyMachinery) {
         JS_ExceptionReset();
         g_log.clear();
         Env env{NewObject(), NewObject()};
-        env.o->prototype = env.p;
+        env.o->set_prototype(env.p);
         g_object = env.o;
         g_prototype = env.p;
         if (c.setup) c.setup(env);
@@ -290,7 +290,7 @@ TEST_F(JsObjectTest, CallabilityAndPrototypeQueries) {
     const ScriptValue function_value = ObjectValue(function);
     EXPECT_TRUE(JS_IsCallable(&function_value));
     VQObjectBase* heir = NewObject();
-    heir->prototype = function;  // an inherited call property does not count
+    heir->set_prototype(function);  // an inherited call property does not count
     EXPECT_FALSE(JS_ObjectIsCallable(heir));
     for (const ScriptValue& v : {ScriptValue(1.0), Text("f"), ScriptValue(), Null(), Bool(true), Unset()})
         EXPECT_FALSE(JS_IsCallable(&v));

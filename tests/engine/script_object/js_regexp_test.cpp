@@ -56,7 +56,7 @@ TEST_F(JsRegExpTest, PrototypeAndConstructorShape) {
     EXPECT_EQ(prototype, js_realm().regexp_prototype);
     // An ordinary object: the class entries are plain properties nothing reads.
     EXPECT_TRUE(JS_ClassIs(prototype, "Object"));
-    EXPECT_EQ(prototype->prototype, js_realm().object_prototype);
+    EXPECT_EQ(prototype->prototype(), js_realm().object_prototype);
     EXPECT_EQ(Describe(prototype, "[[Class]]"), "0:RegExp");
     EXPECT_EQ(Describe(prototype, "[[Extensible]]"), "0:true");
     EXPECT_EQ(JS_FindOwnValue(prototype, "[[Prototype]]")->object, js_realm().object_prototype);

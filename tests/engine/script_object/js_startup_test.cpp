@@ -99,7 +99,7 @@ protected:
         return chunk_dispatch(bytes.data(), bytes.size());
     }
     static const ScriptValue* GlobalEntry(const char* name) {
-        if (g_hot.code.global_object() == nullptr || g_hot.code.global_object()->variables == nullptr)
+        if (g_hot.code.global_object() == nullptr || g_hot.code.global_object()->variables() == nullptr)
             return nullptr;
         return JS_FindOwnValue(g_hot.code.global_object(), name);
     }

@@ -98,7 +98,7 @@ TEST_F(InstanceVariables, FieldsReadBackNarrowedOrRounded) {
     }
     EXPECT_EQ(self_->x(), 0.1f);
     EXPECT_EQ(self_->y(), 12.5f);
-    EXPECT_TRUE(self_->timeline_loop);
+    EXPECT_TRUE(self_->timeline_loop());
     // Reals of the image blend read as unsigned.
     self_->image_blend = 0xFFFFFFFFu;
     EXPECT_EQ(real(self_, "image_blend"), 4294967295.0);
@@ -283,7 +283,7 @@ TEST_F(InstanceVariables, EveryCompiledFieldIsTheFieldItsNameBindsTo) {
         const InstanceFloatField compiled = instance_float_field(field);
         using Read = InstanceFloatField::Read;
         EXPECT_TRUE(bound && bound.field == compiled.field && bound.read == compiled.read &&
-                    (bound.read != Read::owned || bound.owned == compiled.owned) &&
+                    (bound.read != Read::by_load || bound.load == compiled.load) &&
                     bound.store == compiled.store)
             << name;
     }
