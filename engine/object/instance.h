@@ -371,8 +371,6 @@ private:
     // The alarms that may hold a running count, bit a for alarm a: no other does, so a change of
     // clocks rebases only these.
     uint16_t running_alarms_ = 0;
-    // The alarms whose columns it wrote: cleared when it goes, for the slot's next instance.
-    uint16_t written_alarms_ = 0;
     static_assert(kInstanceAlarms <= 16);
 
 public:
@@ -454,6 +452,9 @@ public:
     bool leaving_old_object : 1 = false;    // taken off its old object's lists by a batch of changes
 
 private:
+    // The alarms whose columns it wrote: cleared when it goes, for the slot's next instance. In the
+    // flags' last bytes, where the record has room.
+    uint16_t written_alarms_ = 0;
     // The clocks its alarms run by (null: they stand still), those of the object whose list it is
     // on (null: none), and its place in that list's order.
     AlarmClocks* alarm_clocks_ = nullptr;
