@@ -4,6 +4,7 @@
 // the answer worked in double, rounded to a float and snapped to 0 below 0.00001 in size.
 
 #include <cmath>
+#include <cstdint>
 
 namespace trig_builtins {
 
@@ -22,5 +23,13 @@ inline double cos_of(float x) {
 inline double tan_of(float x) {
     return snapped(float(std::tan(double(x))));
 }
+
+// One of these built-ins as a game's function table records it, with its answer: compiled code
+// that names it works the answer out in place. As a number it is the record.
+struct FunctionRecord {
+    int32_t record;
+    double (*answer)(float);
+    constexpr operator int32_t() const { return record; }
+};
 
 }  // namespace trig_builtins
