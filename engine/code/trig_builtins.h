@@ -4,7 +4,6 @@
 // the answer worked in double, rounded to a float and snapped to 0 below 0.00001 in size.
 
 #include <cmath>
-#include <cstdint>
 
 namespace trig_builtins {
 
@@ -24,12 +23,15 @@ inline double tan_of(float x) {
     return snapped(float(std::tan(double(x))));
 }
 
-// One of these built-ins as a game's function table records it, with its answer: compiled code
-// that names it works the answer out in place. As a number it is the record.
-struct FunctionRecord {
-    int32_t record;
-    double (*answer)(float);
-    constexpr operator int32_t() const { return record; }
-};
+// The same of a real, as compiled code that names the built-in calls it in place.
+inline double sin_of_real(double x) {
+    return sin_of(argument(x));
+}
+inline double cos_of_real(double x) {
+    return cos_of(argument(x));
+}
+inline double tan_of_real(double x) {
+    return tan_of(argument(x));
+}
 
 }  // namespace trig_builtins

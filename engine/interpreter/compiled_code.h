@@ -38,7 +38,6 @@
 #include "engine/code/error_channel.h"
 #include "engine/code/game_descriptor.h"
 #include "engine/code/script_value.h"
-#include "engine/code/trig_builtins.h"
 #include "engine/code/value_compare.h"
 #include "engine/code/value_operators.h"
 #include "engine/event/instance_run.h"
@@ -761,16 +760,16 @@ ScriptValue call(const Fn& fn, const A&... a) {
     ArgumentList<sizeof...(A)> list(a...);
     return call_builtin(fn, int32_t(sizeof...(A)), list.pointers);
 }
-// A trigonometric built-in named where the code is compiled, of one number: its answer worked out
-// in place, outside a profiled frame (which marks each built-in's call); of anything else, through
-// the function table.
+// A built-in with an answer of its own named where the code is compiled, of one number: the answer
+// worked out in place, outside a profiled frame (which marks each built-in's call); of anything
+// else, through the function table.
 template <class A>
-CODE_IN_PLACE ScriptValue call(const trig_builtins::FunctionRecord& fn, const A& a,
+CODE_IN_PLACE ScriptValue call(const FunctionRecord& fn, const A& a,
                                std::source_location where = std::source_location::current()) {
     const ScriptValue value(a);
     if (!g_hot.base.profiled_frame() && value_compares_as_real(value)) [[likely]] {
         Frame::current_or_none()->at(where);
-        return ScriptValue(fn.answer(trig_builtins::argument(value.real)));
+        return ScriptValue(fn.answer(value.real));
     }
     ArgumentList<1> list(value);
     return call_builtin(Fn(fn.record, where), 1, list.pointers);

@@ -132,7 +132,7 @@ TEST(Packer, VariableListSharesOneSlotNumberingWithTheGameCode) {
               std::string::npos);
     EXPECT_NE(header.find("inline constexpr int floor = 0;"), std::string::npos);
     // A trigonometric built-in's record carries its answer, which compiled code calls in place.
-    EXPECT_NE(header.find("inline constexpr trig_builtins::FunctionRecord cos{1, trig_builtins::cos_of};"),
+    EXPECT_NE(header.find("inline constexpr FunctionRecord cos{1, trig_builtins::cos_of_real};"),
               std::string::npos);
     // Resources by index, scripts declared for calls across files.
     project.scripts = {{"scr_a"}, {"scr_b"}};

@@ -17,6 +17,7 @@
 #include "engine/code/argument_getters.h"
 #include "engine/code/array_index_error.h"
 #include "engine/code/code_state.h"
+#include "engine/code/trig_builtins.h"
 #include "engine/event/game_run.h"
 #include "engine/function/function_maths.h"
 #include "engine/interpreter/calls.h"
@@ -46,9 +47,9 @@ constexpr int max = 2;
 constexpr int overwrite_argument = 3;
 constexpr int undefined_of_three = 4;
 constexpr int write_past_count = 5;
-constexpr trig_builtins::FunctionRecord sin{6, trig_builtins::sin_of};
-constexpr trig_builtins::FunctionRecord cos{7, trig_builtins::cos_of};
-constexpr trig_builtins::FunctionRecord tan{8, trig_builtins::tan_of};
+constexpr FunctionRecord sin{6, trig_builtins::sin_of_real};
+constexpr FunctionRecord cos{7, trig_builtins::cos_of_real};
+constexpr FunctionRecord tan{8, trig_builtins::tan_of_real};
 }  // namespace builtin_fn
 
 namespace {
@@ -535,7 +536,7 @@ TEST_F(CompiledCodeTest, ATrigonometricCallOfANumberAnswersAsItsRoutine) {
                                      ScriptValue(-2.5),         ScriptValue(1e30),
                                      ScriptValue(std::nan("")), ScriptValue(inf),
                                      ScriptValue(-inf),         ScriptValue(1.5707963267948966)};
-    for (const trig_builtins::FunctionRecord fn : {builtin_fn::sin, builtin_fn::cos, builtin_fn::tan})
+    for (const FunctionRecord fn : {builtin_fn::sin, builtin_fn::cos, builtin_fn::tan})
         for (ScriptValue argument : arguments) {
             SCOPED_TRACE(std::to_string(fn.record) + " of " + std::to_string(argument.real));
             ScriptValue copy = argument;
