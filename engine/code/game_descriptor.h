@@ -63,6 +63,16 @@ struct NameRecord {
     int32_t id;
 };
 
+// A built-in function's record in the compiled game's function table, as the generated header names
+// it, with the answer of one real where the built-in has one that compiled code works out in place
+// (sin, cos, tan). As a number it is the record.
+struct FunctionRecord {
+    constexpr operator int32_t() const { return record; }
+
+    int32_t record;
+    double (*answer)(double);
+};
+
 struct GameDescriptor {
     const uint8_t* data;
     uint32_t data_length;

@@ -23,4 +23,15 @@ inline double tan_of(float x) {
     return snapped(float(std::tan(double(x))));
 }
 
+// The same of a real, as compiled code that names the built-in calls it in place.
+inline double sin_of_real(double x) {
+    return sin_of(argument(x));
+}
+inline double cos_of_real(double x) {
+    return cos_of(argument(x));
+}
+inline double tan_of_real(double x) {
+    return tan_of(argument(x));
+}
+
 }  // namespace trig_builtins

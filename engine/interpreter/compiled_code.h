@@ -760,6 +760,20 @@ ScriptValue call(const Fn& fn, const A&... a) {
     ArgumentList<sizeof...(A)> list(a...);
     return call_builtin(fn, int32_t(sizeof...(A)), list.pointers);
 }
+// A built-in with an answer of its own named where the code is compiled, of one number: the answer
+// worked out in place, outside a profiled frame (which marks each built-in's call); of anything
+// else, through the function table.
+template <class A>
+CODE_IN_PLACE ScriptValue call(const FunctionRecord& fn, const A& a,
+                               std::source_location where = std::source_location::current()) {
+    const ScriptValue value(a);
+    if (!g_hot.base.profiled_frame() && value_compares_as_real(value)) [[likely]] {
+        Frame::current_or_none()->at(where);
+        return ScriptValue(fn.answer(value.real));
+    }
+    ArgumentList<1> list(value);
+    return call_builtin(Fn(fn.record, where), 1, list.pointers);
+}
 
 // A script by index (its arguments consumed); real 0 when there is no such script.
 struct ScriptAt {

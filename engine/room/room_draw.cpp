@@ -101,13 +101,17 @@ bool Drawing(const CInstance* i) {
 }
 
 // The place of the first instance from `at` on that is visible, or the order's end: invisible
-// instances are passed over in a loop of their own, which calls nothing between them and reads
-// their rows alone.
+// instances are passed over in a loop of their own, which calls nothing between them, reads their
+// rows alone and tests eight at a time, their visibility or-ed into one test.
 size_t first_visible(std::span<const uint32_t> order, size_t at) {
-    const auto visible = [&order](size_t k) { return frame_fields::Row::at_place(order[k]).flags().visible; };
-    // Two to a turn.
-    while (at + 1 < order.size() && !visible(at) && !visible(at + 1)) at += 2;
-    while (at < order.size() && !visible(at)) ++at;
+    const auto visible = [&order](size_t k) {
+        return uint32_t(frame_fields::Row::at_place(order[k]).flags().visible);
+    };
+    for (; at + 8 <= order.size(); at += 8)
+        if ((visible(at) | visible(at + 1) | visible(at + 2) | visible(at + 3) | visible(at + 4) |
+             visible(at + 5) | visible(at + 6) | visible(at + 7)) != 0)
+            break;
+    while (at < order.size() && visible(at) == 0) ++at;
     return at;
 }
 

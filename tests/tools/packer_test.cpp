@@ -120,7 +120,7 @@ TEST(Packer, VariableListSharesOneSlotNumberingWithTheGameCode) {
                       project);
     ASSERT_EQ(project.instanceVariables, (std::vector<std::string>{"hp", "timer"}));
     ASSERT_EQ(project.globalVariables, (std::vector<std::string>{"score"}));
-    project.functions = {"floor"};
+    project.functions = {"floor", "cos"};
     project.code = {{"pvl_Script_scr_a", CodeKind::Script},
                     {"pvl_Object_obj_b_Create_0", CodeKind::ObjectEvent},
                     {"pvl_Room_rm_a_Create", CodeKind::Event}};
@@ -131,6 +131,9 @@ TEST(Packer, VariableListSharesOneSlotNumberingWithTheGameCode) {
     EXPECT_NE(header.find("inline constexpr BuiltinVariableRecord room_speed{3, \"room_speed\"};"),
               std::string::npos);
     EXPECT_NE(header.find("inline constexpr int floor = 0;"), std::string::npos);
+    // A trigonometric built-in's record carries its answer, which compiled code calls in place.
+    EXPECT_NE(header.find("inline constexpr FunctionRecord cos{1, trig_builtins::cos_of_real};"),
+              std::string::npos);
     // Resources by index, scripts declared for calls across files.
     project.scripts = {{"scr_a"}, {"scr_b"}};
     const std::string withScripts = GenerateVariablesHeader(project);

@@ -17,6 +17,7 @@
 #include "engine/code/argument_getters.h"
 #include "engine/code/array_index_error.h"
 #include "engine/code/code_state.h"
+#include "engine/code/trig_builtins.h"
 #include "engine/event/game_run.h"
 #include "engine/function/function_maths.h"
 #include "engine/interpreter/calls.h"
@@ -48,9 +49,9 @@ constexpr int max = 2;
 constexpr int overwrite_argument = 3;
 constexpr int undefined_of_three = 4;
 constexpr int write_past_count = 5;
-constexpr int sin = 6;
-constexpr int cos = 7;
-constexpr int tan = 8;
+constexpr FunctionRecord sin{6, trig_builtins::sin_of_real};
+constexpr FunctionRecord cos{7, trig_builtins::cos_of_real};
+constexpr FunctionRecord tan{8, trig_builtins::tan_of_real};
 }  // namespace builtin_fn
 
 namespace {
@@ -553,8 +554,9 @@ TEST_F(CompiledCodeTest, CallsPassEveryArgumentPastSixteen) {
 }
 
 // A trigonometric built-in called with one number gives what its routine gives through the
-// function table, to the bit: the argument taken as a float (0 when not finite), the answer rounded
-// to a float and snapped to 0 when tiny.
+// function table, to the bit, whether named by its record with its answer or by the record's number
+// alone, in a frame profiled or not: the argument taken as a float (0 when not finite), the answer
+// rounded to a float and snapped to 0 when tiny.
 TEST_F(CompiledCodeTest, ATrigonometricCallOfANumberAnswersAsItsRoutine) {
     CInstance* enemy = make(obj_enemy);
     Frame frame("test", enemy, enemy, __LINE__);
@@ -564,16 +566,20 @@ TEST_F(CompiledCodeTest, ATrigonometricCallOfANumberAnswersAsItsRoutine) {
                                      ScriptValue(-2.5),         ScriptValue(1e30),
                                      ScriptValue(std::nan("")), ScriptValue(inf),
                                      ScriptValue(-inf),         ScriptValue(1.5707963267948966)};
-    for (const int fn : {builtin_fn::sin, builtin_fn::cos, builtin_fn::tan})
+    for (const FunctionRecord fn : {builtin_fn::sin, builtin_fn::cos, builtin_fn::tan})
         for (ScriptValue argument : arguments) {
-            SCOPED_TRACE(std::to_string(fn) + " of " + std::to_string(argument.real));
+            SCOPED_TRACE(std::to_string(fn.record) + " of " + std::to_string(argument.real));
             ScriptValue copy = argument;
             ScriptValue* pointers[] = {&copy};
             ScriptValue expected;
             call_builtin_by_id(enemy, enemy, expected, 1, function_id(fn), pointers);
             const ScriptValue direct = call(fn, argument.real);
             const ScriptValue of_value = call(fn, argument);
-            for (const ScriptValue* answer : {&direct, &of_value}) {
+            const ScriptValue by_number = call(int32_t(fn), argument.real);
+            base_begin_profiled_frame();
+            const ScriptValue profiled = call(fn, argument.real);
+            base_end_profiled_frame();
+            for (const ScriptValue* answer : {&direct, &of_value, &by_number, &profiled}) {
                 EXPECT_EQ(answer->kind_of(), expected.kind_of());
                 EXPECT_EQ(std::memcmp(&answer->real, &expected.real, sizeof(double)), 0);
             }

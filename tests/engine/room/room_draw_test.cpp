@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/buffer/buffer_manager.h"
@@ -654,23 +655,25 @@ TEST_F(RoomDrawTest, InterleavedObjectsEachRunTheirOwnChainsDrawHandlers) {
     EXPECT_EQ(event_log(), expected);
 }
 
-// Invisible instances alone, in pairs, in longer runs, first and last: only the visible ones draw,
-// in list order.
+// Invisible instances alone, in pairs, in runs shorter and longer than eight and of sixteen, first
+// and last: only the visible ones draw, in list order.
 TEST_F(RoomDrawTest, OnlyTheVisibleInstancesDrawWhateverRunsOfInvisibleOnesLieBetween) {
     const size_t a = object_at("obj_a", -1, 0);
     on(a, EV_DRAW, EV_DRAW_NORMAL);
     RoomResource& r = room("rm_runs");
     r.width = 240;
     r.height = 320;
-    const bool shown[] = {false, true,  false, false, true,  true, false, true,
-                          false, false, false, true,  false, true, false, false};
-    for (size_t n = 0; n < std::size(shown); ++n) place(0, int32_t(a));
+    const std::string shown =
+        "0100110100010100"
+        "0000000001000000000000000011"
+        "00000001000000001000000000000";
+    for (size_t n = 0; n < shown.size(); ++n) place(0, int32_t(a));
     Load();
     std::vector<std::string> expected;
-    for (size_t n = 0; n < std::size(shown); ++n) {
+    for (size_t n = 0; n < shown.size(); ++n) {
         CInstance* i = active().at(n);
-        i->visible() = shown[n];
-        if (shown[n]) expected.push_back("8.0@obj_a:" + std::to_string(i->id));
+        i->visible() = shown[n] == '1';
+        if (shown[n] == '1') expected.push_back("8.0@obj_a:" + std::to_string(i->id));
     }
     event_log().clear();
 
