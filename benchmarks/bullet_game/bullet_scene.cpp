@@ -36,6 +36,16 @@ void SetVar(CInstance* instance, const char* name, double value) {
     variable_set(instance, Variable_IdFromName(name), ARRAY_INDEX_NONE, &v);
 }
 
+// The bench game started and run two frames; false, with the benchmark skipped, if it did not start.
+bool StartBenchGame(benchmark::State& state) {
+    if (!start_game_in_process("bullet_benchmarks_save")) {
+        state.SkipWithError("the bench game did not start");
+        return false;
+    }
+    run_frames(2);
+    return true;
+}
+
 // The player seeds the scene's generator, so it comes before the bullets.
 CInstance* MakePlayer() {
     return create_instance(Object_FindByName("obj_player"), 120, 280);
@@ -54,11 +64,7 @@ void BM_BulletScene(benchmark::State& state) {
     const int bullets = int(state.range(0));
     const bool drawing = state.range(1) != 0;
     const int64_t form = state.range(2);
-    if (!start_game_in_process("bullet_benchmarks_save")) {
-        state.SkipWithError("the bench game did not start");
-        return;
-    }
-    run_frames(2);
+    if (!StartBenchGame(state)) return;
     CInstance* player = MakePlayer();
     const size_t heapBefore = instance_pool::memory_in_use();
     const char* const objects[] = {"obj_bullet", "obj_bullet_motion", "obj_bullet_outside"};
@@ -97,11 +103,7 @@ size_t resident_bytes() {
 // scene before it (bytes_per_bullet.sh runs each form alone).
 void BM_BulletBytes(benchmark::State& state) {
     const int64_t form = state.range(0);
-    if (!start_game_in_process("bullet_benchmarks_save")) {
-        state.SkipWithError("the bench game did not start");
-        return;
-    }
-    run_frames(2);
+    if (!StartBenchGame(state)) return;
     CInstance* player = MakePlayer();
     const char* const objects[] = {"obj_bullet", "obj_bullet_motion"};
     const int32_t object = Object_FindByName(objects[form]);
@@ -127,11 +129,7 @@ void BM_BulletBytes(benchmark::State& state) {
 // A screen cleared of its bullets at once: every bullet destroyed, then the frame that removes them.
 void BM_BulletClear(benchmark::State& state) {
     const int bullets = int(state.range(0));
-    if (!start_game_in_process("bullet_benchmarks_save")) {
-        state.SkipWithError("the bench game did not start");
-        return;
-    }
-    run_frames(2);
+    if (!StartBenchGame(state)) return;
     CInstance* player = MakePlayer();
     draw_set_events_enabled(false);
     for (auto _ : state) {
@@ -150,11 +148,7 @@ void BM_BulletClear(benchmark::State& state) {
 // A room ended with its bullets in it: the frame that restarts the room and so deletes them all.
 void BM_BulletRoomEnd(benchmark::State& state) {
     const int bullets = int(state.range(0));
-    if (!start_game_in_process("bullet_benchmarks_save")) {
-        state.SkipWithError("the bench game did not start");
-        return;
-    }
-    run_frames(2);
+    if (!StartBenchGame(state)) return;
     for (auto _ : state) {
         state.PauseTiming();
         MakePlayer();

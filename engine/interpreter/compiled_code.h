@@ -1129,18 +1129,16 @@ ScriptValue& run_script_apart(ScriptRoutine routine, CInstance* self, CInstance*
 // A script: pvl_Script_<name>(self, other, result, count, arguments); the body returns the value,
 // made in the result when that holds nothing to release (a value released while an error unwinds
 // holds nothing either, so the result stays safe to release).
-#define CODE_SCRIPT_ENTRY(name)                                                                    \
-    if (result.holds_reference()) [[unlikely]]                                                     \
-        return code::run_script_apart(pvl_Script_##name, self_, other_, result, count, arguments); \
-    code::Frame frame(pvl_Script_##name##_routine, self_, other_);                                 \
-    return *new (&result) ScriptValue(pvl_Script_##name##_body(                                    \
-        frame, code::Inst(frame.self), code::Inst(frame.other), code::Args{count, arguments}))
 #define GAME_SCRIPT(name)                                                                                \
     static ScriptValue pvl_Script_##name##_body(CODE_BODY_PARAMS, [[maybe_unused]] code::Args argument); \
     CODE_ROUTINE(pvl_Script_##name##_routine, "pvl_Script_" #name);                                      \
     ScriptValue& pvl_Script_##name(CInstance* self_, CInstance* other_, ScriptValue& result, int count,  \
                                    ScriptValue** arguments) {                                            \
-        CODE_SCRIPT_ENTRY(name);                                                                         \
+        if (result.holds_reference()) [[unlikely]]                                                       \
+            return code::run_script_apart(pvl_Script_##name, self_, other_, result, count, arguments);   \
+        code::Frame frame(pvl_Script_##name##_routine, self_, other_);                                   \
+        return *new (&result) ScriptValue(pvl_Script_##name##_body(                                      \
+            frame, code::Inst(frame.self), code::Inst(frame.other), code::Args{count, arguments}));      \
     }                                                                                                    \
     static ScriptValue pvl_Script_##name##_body(CODE_BODY_PARAMS, [[maybe_unused]] code::Args argument)
 

@@ -49,21 +49,20 @@ FLOAT_FIELD(image_speed, image_speed())
 FLOAT_FIELD(image_alpha, image_alpha)
 #undef FLOAT_FIELD
 
-// The same for a field of the instance's cold record, written through its setter.
-#define COLD_FLOAT_FIELD(field)                             \
+// A field of the instance's cold record, written through its setter as the conversion gives it.
+#define COLD_FIELD(field, convert)                          \
     bool get_##field(I* i, int32_t, V* r) {                 \
         return i != nullptr && give(r, double(i->field())); \
     }                                                       \
     bool set_##field(I* i, int32_t, V* v) {                 \
-        if (i != nullptr) i->set_##field(as_float(v));      \
+        if (i != nullptr) i->set_##field(convert(v));       \
         return true;                                        \
     }
-COLD_FLOAT_FIELD(gravity_direction)
-COLD_FLOAT_FIELD(path_scale)
-COLD_FLOAT_FIELD(path_orientation)
-COLD_FLOAT_FIELD(timeline_position)
-COLD_FLOAT_FIELD(timeline_speed)
-#undef COLD_FLOAT_FIELD
+COLD_FIELD(gravity_direction, as_float)
+COLD_FIELD(path_scale, as_float)
+COLD_FIELD(path_orientation, as_float)
+COLD_FIELD(timeline_position, as_float)
+COLD_FIELD(timeline_speed, as_float)
 
 // A field read as a real, written through a setter of the instance taking a float.
 #define FLOAT_SETTER_FIELD(field, place, setter)          \
@@ -125,18 +124,10 @@ bool set_timeline_loop(I* i, int32_t, V* v) {
     return true;
 }
 
-// An integer field of the cold record stored rounded.
-#define ROUNDED_FIELD(field)                                            \
-    bool get_##field(I* i, int32_t, V* r) {                             \
-        return i != nullptr && give(r, double(i->field()));             \
-    }                                                                   \
-    bool set_##field(I* i, int32_t, V* v) {                             \
-        if (i != nullptr) i->set_##field(builtin_value_rounded_f32(v)); \
-        return true;                                                    \
-    }
-ROUNDED_FIELD(path_endaction)
-ROUNDED_FIELD(timeline_index)
-#undef ROUNDED_FIELD
+// Integer fields of the cold record, stored rounded.
+COLD_FIELD(path_endaction, builtin_value_rounded_f32)
+COLD_FIELD(timeline_index, builtin_value_rounded_f32)
+#undef COLD_FIELD
 
 // Read-only integer fields.
 #define READ_FIELD(name, field)                           \
