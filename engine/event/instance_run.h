@@ -118,11 +118,12 @@ public:
         bool outermost() const { return run_.scopes_->code.outermost(); }
 
     private:
-        // How far ahead a record is asked for, and the line of it: the one with its slots and first
-        // variables. Asked for ahead, 50,000 bullets' step events take a tenth less time, and
-        // 10,000 bullets' no less: the records of a run over fewer than kAheadFrom are not.
+        // How far ahead a record is asked for, and the line of it: the first, with the slot
+        // pointer, the layout and the first variables (VQObjectBase). Asked for ahead, 50,000
+        // bullets' step events take a tenth less time, and 10,000 bullets' no less: the records of
+        // a run over fewer than kAheadFrom are not.
         static constexpr size_t kAheadBy = 8;
-        static constexpr size_t kRecordVariablesAt = 64;
+        static constexpr size_t kRecordVariablesAt = 0;
 
         InstanceRun& run_;
         const std::vector<CInstance*>& list_;
