@@ -43,6 +43,10 @@ public:
     // A run long enough for a taking that asks for the records ahead (AheadTaking) to ask for any:
     // a shorter one is taken by Taking, without the test at each instance.
     bool asks_ahead() const { return untested_run_end(list_.size(), at_) > kAheadFrom; }
+    // The line of an instance's record that such a taking asks for, as a distance from the
+    // record's start: the one with all that a step event with fixed variables reads of the record
+    // (the slot pointer, the layout and a few variables' slots, VQObjectBase).
+    static constexpr size_t kRecordLineAhead = 0;
 
     // A run entry's hold on the run, made at the entry's start, at the instance the pass took: the
     // list, the place in it and what the tests read, kept where the routines it runs cannot reach
@@ -102,7 +106,7 @@ public:
                 if constexpr (kAhead)
                     if (at < ahead_until_)
                         __builtin_prefetch(reinterpret_cast<const char*>(instances_[at + kAheadBy]) +
-                                           kRecordVariablesAt);
+                                           kRecordLineAhead);
                 code_clear_error_occurred();
                 return instance;
             }
@@ -118,13 +122,11 @@ public:
         bool outermost() const { return run_.scopes_->code.outermost(); }
 
     private:
-        // How far ahead a record is asked for, and the line of it: the first, with the slot
-        // pointer, the layout and the first variables (VQObjectBase). Asked for 32 places on, a
-        // frame of 100,000 bullets moved by their step event takes 1.3 ms, where their second
+        // How far ahead a record's line (kRecordLineAhead) is asked for. Asked for 32 places on,
+        // a frame of 100,000 bullets moved by their step event takes 1.3 ms, where their second
         // lines asked for 8 places on took 2.1. A run over fewer than kAheadFrom asks for none and
         // spends no instruction on it.
         static constexpr size_t kAheadBy = 32;
-        static constexpr size_t kRecordVariablesAt = 0;
 
         InstanceRun& run_;
         const std::vector<CInstance*>& list_;

@@ -10,6 +10,7 @@
 
 #include "engine/buffer/buffer_manager.h"
 #include "engine/code/variable_names.h"
+#include "engine/event/instance_run.h"
 #include "engine/function/function_instance.h"
 #include "engine/interpreter/compiled_code.h"
 #include "engine/object/instance_store.h"
@@ -140,6 +141,24 @@ TEST_F(FixedSlotsTest, TheObjectsLayoutBeginsWithItsFixedVariablesAndEveryInstan
     EXPECT_TRUE(variable_get(fresh.get(), VARIABLE_ID_BASE + SlotOf("hp"), ARRAY_INDEX_NONE, &v));
     EXPECT_EQ(v.kind_of(), VALUE_UNSET);
     EXPECT_EQ(Call(F_variable_instance_exists, fresh.get(), {-1.0, "hp"}).real, 0.0);
+}
+
+// All that a step event with fixed variables reads of an instance's record (the layout it tests,
+// the slot pointer and the fixed slots of an object with few variables) lies in the one line of the
+// record that a long run asks for ahead.
+TEST_F(FixedSlotsTest, WhatTheEventsReadOfTheRecordLiesInTheLineALongRunAsksFor) {
+    ASSERT_EQ(fixed_->slot_capacity, 2);
+    const auto* record = reinterpret_cast<const char*>(fixed_);
+    ASSERT_EQ(reinterpret_cast<uintptr_t>(record) % 64, 0u);
+    const char* const line = record + InstanceRun::kRecordLineAhead;
+    const auto inside = [line](const void* at, size_t size) {
+        const auto* start = static_cast<const char*>(at);
+        return start >= line && start + size <= line + 64;
+    };
+    EXPECT_TRUE(inside(&fixed_->layout, sizeof fixed_->layout));
+    EXPECT_TRUE(inside(&fixed_->slots, sizeof fixed_->slots));
+    for (const char* name : {"timer", "hp"})
+        EXPECT_TRUE(inside(fixed_->held_slot(SlotOf(name)), sizeof(ScriptValue))) << name;
 }
 
 // The step event runs on the object's own instance (its variables at the fixed slots), the child's
