@@ -30,8 +30,9 @@ namespace {
     return slots != nullptr ? *slots : made_handle_slots();
 }
 
-[[gnu::noinline]] void free_slot_growing(HandleSlots& t, uint32_t slot) {
-    t.free.push_back(slot);
+// Room for a generation at every place up to the one given, each new one 0.
+[[gnu::noinline]] void generations_growing(HandleSlots& t, uint32_t place) {
+    t.generations.resize(size_t(place) + 1);
 }
 
 // More queued object changes than this are applied with one pass over each object's lists.
@@ -152,41 +153,33 @@ void InstanceList::unlink(CInstance* instance) {
 
 void InstanceStore::enter(CInstance* instance) {
     HandleSlots& t = handle_slots();
-    if (t.free.empty()) {
-        instance->store_slot = uint32_t(t.slots.size());
-        t.slots.emplace_back();
-    } else {
-        instance->store_slot = t.free.back();
-        t.free.pop_back();
-    }
-    t.slots[instance->store_slot].instance = instance_pool::place_of(instance);
+    const uint32_t place = instance_pool::place_of(instance);
+    // The generations grow out of line, as the pool's high mark rises.
+    if (place >= t.generations.size()) [[unlikely]]
+        generations_growing(t, place);
+    instance->store_slot = place + 1;
 }
 
 void InstanceStore::leave(CInstance* instance) {
-    HandleSlots& t = handle_slots();
-    HandleSlot& slot = t.slots[instance->store_slot];
-    slot.instance = HandleSlot::kNoInstance;
-    ++slot.generation;
-    // The free list grows out of line, so the common case keeps a short frame.
-    if (t.free.size() == t.free.capacity()) [[unlikely]]
-        free_slot_growing(t, instance->store_slot);
-    else
-        t.free.push_back(instance->store_slot);
+    std::vector<uint32_t>& generations = handle_slots().generations;
+    // An instance that outlived the store's tables has no generation to move on.
+    if (instance->store_slot - 1 < generations.size()) ++generations[instance->store_slot - 1];
     instance->store_slot = 0;
 }
 
 InstanceHandle InstanceStore::handle_of(const CInstance* instance) {
     if (instance == nullptr) return {};
-    return {instance->store_slot, handle_slots().slots[instance->store_slot].generation};
+    return {instance->store_slot, handle_slots().generations[instance->store_slot - 1]};
 }
 
 CInstance* InstanceStore::resolve(InstanceHandle handle) {
     const HandleSlots& t = handle_slots();
-    if (handle.slot == 0 || handle.slot >= t.slots.size()) return nullptr;
-    const HandleSlot& slot = t.slots[handle.slot];
-    return slot.generation == handle.generation && slot.instance != HandleSlot::kNoInstance
-               ? instance_at_place(slot.instance)
-               : nullptr;
+    // A handle's instance left when its place's generation moved on; none other can be there with
+    // the generation it was taken with.
+    if (handle.slot == 0 || handle.slot > t.generations.size() ||
+        t.generations[handle.slot - 1] != handle.generation)
+        return nullptr;
+    return instance_at_place(handle.slot - 1);
 }
 
 CInstance* InstanceStore::find(int32_t id) {

@@ -241,9 +241,9 @@ void with_iterator_init(TargetIterator* it, int32_t target, CInstance* self, CIn
 CInstance* with_iterator_current(TargetIterator* it);
 void with_iterator_next(TargetIterator* it);
 
-// A reference to an instance held across frames: the store's slot of the instance and the slot's
-// generation when the reference was taken. Deleting the instance moves the generation on, so a
-// stale handle finds nothing instead of a freed or reused instance.
+// A reference to an instance held across frames: the store's slot of the instance (its place in
+// the instance pool, plus one) and the slot's generation when the reference was taken. Deleting the instance
+// moves the generation on, so a stale handle finds nothing instead of a freed or reused instance.
 struct InstanceHandle {
     uint32_t slot = 0;  // 0: none
     uint32_t generation = 0;

@@ -32,17 +32,11 @@ struct InstanceFields {
     InstanceLifeHooks life_hooks;
 };
 
-// The instance as its slot's place in the instance pool (kNoInstance: none).
-struct HandleSlot {
-    static constexpr uint32_t kNoInstance = UINT32_MAX;
-    uint32_t instance = kNoInstance;
-    uint32_t generation = 1;
-};
-
-// Slot 0 stands for no instance.
+// A handle's slot is the place of its instance's slot in the instance pool, plus one (0 stands for
+// no instance); per place, the generation of the instances made there, moved on by each one that
+// leaves, so that a handle taken before finds none.
 struct HandleSlots {
-    std::vector<HandleSlot> slots{1};
-    std::vector<uint32_t> free;
+    std::vector<uint32_t> generations;
 };
 
 struct InstanceStoreState {
@@ -78,9 +72,11 @@ struct SpatialIndexState {
     std::unique_ptr<RTree> tree;
 };
 
-// The table of script objects: 128 empty slots from the first use on.
+// The table of script objects: 128 empty slots from the first use on. The objects registered are
+// the game's instances, each kept as its slot's place in the instance pool (kEmpty: none).
 struct ScriptObjectSlots {
-    std::vector<VQObjectBase*> slots;
+    static constexpr uint32_t kEmpty = UINT32_MAX;
+    std::vector<uint32_t> slots;
     int32_t count = 0;
     size_t last = 0;
 };
