@@ -5,6 +5,7 @@
 #include "engine/base/hot_counters.h"
 #include "engine/base/slot_map.h"
 #include "engine/object/frame_fields.h"
+#include "engine/object/instance_id_map.h"
 #include "engine/object/object.h"
 #include "engine/object/object_counters.h"
 #include "engine/object/object_state.h"
@@ -214,10 +215,19 @@ void InstanceStore::clear_ids() {
     id_map().clear();
 }
 
+std::vector<CInstance*>& InstanceStore::tree_apart(CObject* object) {
+    if (!object->tree_apart_) {
+        object->all_instances_ = object->own_instances_;
+        object->tree_apart_ = true;
+    }
+    return object->all_instances_;
+}
+
 void InstanceStore::join_object(CObject* object, CInstance* instance) {
     object_note_run_change();
     object->own_instances_.push_back(instance);
-    for (CObject* o = object; o != nullptr; o = o->parent) o->all_instances_.push_back(instance);
+    if (object->tree_apart_) object->all_instances_.push_back(instance);
+    for (CObject* o = object->parent; o != nullptr; o = o->parent) tree_apart(o).push_back(instance);
     instance->join_alarm_list(&object->alarm_clocks, ++g_object.store.list_joins);
 }
 
@@ -225,7 +235,9 @@ void InstanceStore::leave_object(CObject* object, CInstance* instance) {
     object_note_run_change();
     instance->leave_alarm_list(&object->alarm_clocks);
     drop(object->own_instances_, instance);
-    for (CObject* o = object; o != nullptr; o = o->parent) drop(o->all_instances_, instance);
+    // A tree list not apart holds no instance but the object's own.
+    for (CObject* o = object; o != nullptr; o = o->parent)
+        if (o->tree_apart_) drop(o->all_instances_, instance);
 }
 
 void InstanceStore::drop_off_list_instances(CObject* object) {
@@ -241,26 +253,30 @@ void InstanceStore::drop_off_list_instances(CObject* object) {
         }
     // The tree list holds the own one's instances and the descendants': of the same size, it holds
     // the own ones alone, and when they all leave both lists empty (a whole room deleted).
-    if (leaving == own.size() && all.size() == own.size()) {
+    if (leaving == own.size() && (!object->tree_apart_ || all.size() == own.size())) {
         own.clear();
         all.clear();
         return;
     }
     if (leaving != 0) std::erase_if(own, off);
-    std::erase_if(all, off);
+    if (object->tree_apart_) std::erase_if(all, off);
 }
 
 void InstanceStore::leave_ancestors(CObject* object) {
     object_note_run_change();
     for (CObject* o = object->parent; o != nullptr; o = o->parent)
-        for (CInstance* instance : object->all_instances_) drop(o->all_instances_, instance);
+        if (o->tree_apart_)
+            for (CInstance* instance : of_object_tree(object)) drop(o->all_instances_, instance);
 }
 
 void InstanceStore::join_ancestors(CObject* object) {
     object_note_run_change();
-    for (CObject* o = object->parent; o != nullptr; o = o->parent)
-        o->all_instances_.insert(o->all_instances_.end(), object->all_instances_.begin(),
-                                 object->all_instances_.end());
+    const std::vector<CInstance*>& joining = of_object_tree(object);
+    for (CObject* o = object->parent; o != nullptr; o = o->parent) {
+        if (joining.empty() && !o->tree_apart_) continue;
+        std::vector<CInstance*>& tree = tree_apart(o);
+        tree.insert(tree.end(), joining.begin(), joining.end());
+    }
 }
 
 void InstanceStore::queue_object_change(CInstance* instance) {
@@ -307,7 +323,7 @@ void InstanceStore::apply_object_changes() {
             for (int32_t o = 0; o < Object_Count(); ++o)
                 if (CObject* object = Object_Get(o)) {
                     std::erase_if(object->own_instances_, leaving);
-                    std::erase_if(object->all_instances_, leaving);
+                    if (object->tree_apart_) std::erase_if(object->all_instances_, leaving);
                 }
             for (CInstance* i : g_object.store.object_changes)
                 if (i->leaving_old_object) {

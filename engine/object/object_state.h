@@ -22,9 +22,11 @@ template <class T>
 class Hash;
 
 // Instances by id, each kept as its slot's place in the instance pool (instance_pool::place_of):
-// an open-addressing table of 12-byte entries, so that mapping and unmapping an id allocate
-// nothing once it has grown.
-using InstanceIdMap = SlotMapOf<int32_t, uint32_t, SlotMapIntegerKey>;
+// an open-addressing table of 8-byte entries, the id and the place, so that mapping and unmapping
+// an id allocate nothing once it has grown. An id's hash is found again from it, and an empty
+// entry holds a place no slot has (the key's traits: instance_id_map.h).
+struct InstanceIdKey;
+using InstanceIdMap = SlotMapOf<int32_t, uint32_t, InstanceIdKey>;
 
 // A node of an intrusive list of instances (the spatial index's moved and dirty-box lists); owner
 // names the list the node is on, null when on none.
