@@ -1,7 +1,9 @@
 #pragma once
 // Open-addressing map with Robin Hood displacement. Power-of-two capacity; grows to twice the
 // capacity when the count passes 0.8 x capacity; removal by backward shift. Entries live on the
-// general heap; keys are not copied (the caller keeps them alive).
+// general heap; keys are not copied (the caller keeps them alive). Each entry keeps its key's hash,
+// 0 marking an empty one, unless the traits name a value no entry holds (kEmptyValue): the hash is
+// then found again from the key, and an empty entry holds that value.
 
 #include <cstdint>
 #include <cstdlib>
@@ -25,14 +27,24 @@ struct SlotMapIntegerKey {
     static bool Equal(int32_t a, int32_t b) { return a == b; }
 };
 
+template <class Key, class Value, bool kHashKept>
+struct SlotMapEntry {
+    Key key;
+    Value value;
+    uint32_t hash;  // 0: empty
+};
+template <class Key, class Value>
+struct SlotMapEntry<Key, Value, false> {
+    Key key;
+    Value value;  // the traits' kEmptyValue: empty
+};
+
 template <class Key, class Value, class Traits>
 class SlotMapOf {
+    static constexpr bool kHashKept = !requires { Traits::kEmptyValue; };
+
 public:
-    struct Entry {
-        Key key;
-        Value value;
-        uint32_t hash;  // 0: empty
-    };
+    using Entry = SlotMapEntry<Key, Value, kHashKept>;
 
     static_assert(std::is_trivially_copyable_v<Key> && std::is_trivially_copyable_v<Value>);
 
@@ -48,14 +60,32 @@ public:
         return h != 0 ? h : 1u;
     }
 
+    // An entry holds a key, and the hash it keeps or that its key gives.
+    static bool Used(const Entry& e) {
+        if constexpr (kHashKept)
+            return e.hash != 0;
+        else
+            return e.value != Traits::kEmptyValue;
+    }
+    static uint32_t EntryHash(const Entry& e) {
+        if constexpr (kHashKept)
+            return e.hash;
+        else
+            return KeyHash(e.key);
+    }
+
     // Position of the key's entry, or -1.
     int find(Key key) const {
         const uint32_t h = KeyHash(key);
         uint32_t p = h & mask;
         for (uint32_t distance = 0;; ++distance, p = (p + 1) & mask) {
             const Entry& e = entries[p];
-            if (e.hash == 0 || ProbeDistance(e, p) < distance) return -1;
-            if (e.hash == h && Traits::Equal(e.key, key)) return int(p);
+            if (!Used(e) || ProbeDistance(e, p) < distance) return -1;
+            if constexpr (kHashKept) {
+                if (e.hash == h && Traits::Equal(e.key, key)) return int(p);
+            } else if (Traits::Equal(e.key, key)) {
+                return int(p);
+            }
         }
     }
 
@@ -72,7 +102,10 @@ public:
             return;
         }
         if (threshold < count) grow();
-        place(Entry{key, std::move(value), KeyHash(key)});
+        if constexpr (kHashKept)
+            place(Entry{key, std::move(value), KeyHash(key)});
+        else
+            place(Entry{key, std::move(value)});
     }
 
     bool remove(Key key) {
@@ -87,11 +120,11 @@ public:
         uint32_t p = uint32_t(position);
         for (;;) {
             const uint32_t next = (p + 1) & mask;
-            if (entries[next].hash == 0 || ProbeDistance(entries[next], next) == 0) break;
+            if (!Used(entries[next]) || ProbeDistance(entries[next], next) == 0) break;
             entries[p] = entries[next];
             p = next;
         }
-        entries[p] = Entry{};
+        entries[p] = Empty();
         --count;
     }
 
@@ -103,9 +136,9 @@ public:
         uint32_t kept = 0;
         for (uint32_t p = 0; p < capacity; ++p) {
             Entry& e = entries[p];
-            if (e.hash == 0) continue;
+            if (!Used(e)) continue;
             if (drop(e))
-                e.hash = 0;
+                e = Empty();
             else
                 ++kept;
         }
@@ -118,7 +151,7 @@ public:
     // The n-th used entry in table order, or null.
     const Entry* entry_at(int n) const {
         for (uint32_t p = 0; p < capacity; ++p)
-            if (entries[p].hash != 0 && n-- == 0) return &entries[p];
+            if (Used(entries[p]) && n-- == 0) return &entries[p];
         return nullptr;
     }
 
@@ -126,7 +159,7 @@ public:
 
     // Forgets every entry and keeps the capacity.
     void clear() {
-        std::memset(static_cast<void*>(entries), 0, sizeof(Entry) * capacity);
+        empty_all(entries, capacity);
         count = 0;
     }
 
@@ -138,7 +171,20 @@ public:
 
 private:
     uint32_t ProbeDistance(const Entry& e, uint32_t p) const {
-        return (capacity + p - (e.hash & mask)) & mask;
+        return (capacity + p - (EntryHash(e) & mask)) & mask;
+    }
+    static Entry Empty() {
+        if constexpr (kHashKept)
+            return Entry{};
+        else
+            return Entry{Key{}, Traits::kEmptyValue};
+    }
+    static void empty_all(Entry* at, uint32_t size) {
+        if constexpr (kHashKept) {
+            std::memset(static_cast<void*>(at), 0, sizeof(Entry) * size);
+        } else {
+            for (uint32_t p = 0; p < size; ++p) at[p] = Empty();
+        }
     }
 
     void init(int initial_capacity) {
@@ -150,14 +196,15 @@ private:
         threshold = uint32_t(float(size) * 0.8f);
         entries = static_cast<Entry*>(std::calloc(size, sizeof(Entry)));
         if (entries == nullptr) base_out_of_memory(size * sizeof(Entry));
+        if constexpr (!kHashKept) empty_all(entries, size);
     }
 
     void place(Entry carried) {
         ++count;
-        uint32_t p = carried.hash & mask;
+        uint32_t p = EntryHash(carried) & mask;
         for (uint32_t distance = 0;; ++distance, p = (p + 1) & mask) {
             Entry& e = entries[p];
-            if (e.hash == 0) {
+            if (!Used(e)) {
                 e = std::move(carried);
                 return;
             }
@@ -175,7 +222,7 @@ private:
         const uint32_t old_capacity = capacity;
         init(int(new_capacity));
         for (uint32_t p = 0; p < old_capacity; ++p)
-            if (old[p].hash != 0) place(std::move(old[p]));
+            if (Used(old[p])) place(std::move(old[p]));
         std::free(old);
     }
 

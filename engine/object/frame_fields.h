@@ -7,7 +7,7 @@
 // found from its address alone, with nothing read first, by the passes; the instance keeps its
 // own for the rest of the code (instance.h). Below them, the alarms' counts as due frames, in
 // columns no instance writes until one of its alarms is set: the pages of an instance that sets
-// none stay unbacked.
+// none stay unbacked. The path place and the time line's run are kept the same way.
 
 #include <array>
 #include <bit>
@@ -193,8 +193,10 @@ inline bool move_place(char* at, bool& mark, double dx, double dy) {
 
 }  // namespace detail
 
-// The bytes each instance writes in the arrays: those of every array but the alarms'.
-inline constexpr size_t kBytesPerInstance = (detail::kAlarmsAt / detail::kArraySpan) * detail::kElementSize;
+// The bytes each instance writes in the arrays: those of every array but the alarms', the path
+// place's and the time line's.
+inline constexpr size_t kBytesPerInstance =
+    (detail::kAlarmsAt / detail::kArraySpan - 2) * detail::kElementSize;
 
 // Where a float among the dense fields lies in a row, as a number, so that code naming the field
 // folds it to the load or the store.
@@ -249,10 +251,12 @@ public:
         object_note_path_places_apart();
         return element<PathPlace, detail::kPathPlaceAt>();
     }
-    // The update pass's copy: the previous path position becomes the present one.
+    // The update pass's copy: the previous path position becomes the present one, written only
+    // when the two differ, so that a column never written stays so.
     void begin_path_step() const {
         PathPlace& place = element<PathPlace, detail::kPathPlaceAt>();
-        place.previous = place.position;
+        if (std::bit_cast<uint32_t>(place.previous) != std::bit_cast<uint32_t>(place.position))
+            place.previous = place.position;
     }
     void set_timeline_running(bool running) const {
         element<Timeline, detail::kTimelineAt>().running = running;
@@ -360,17 +364,16 @@ private:
     uintptr_t dues_;
 };
 
-// Writes every field of a new instance at the place given, but the alarms' columns: the slot holds
-// what its last instance left, which cleared the alarms it set.
+// Writes every field of a new instance at the place given, but the columns few instances write (the
+// alarms', the path place's and the time line's, each default held as zero bits): the slot holds
+// what its last instance left, which cleared those it wrote.
 inline void make(Row row, float x, float y) {
     row.due_from() = 0;
     row.position() = row.previous() = {x, y};
     new (&row.speeds()) Speeds{0.0f, 0.0f};
     row.image() = {0.0f, 1.0f};
     row.sprites() = {-1, -1};
-    row.element<PathPlace, detail::kPathPlaceAt>() = {0.0f, 0.0f};
     row.flags_to_write() = {-1, true, true, true, true};
-    row.element<Timeline, detail::kTimelineAt>().running = false;
 }
 
 }  // namespace frame_fields

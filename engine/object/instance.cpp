@@ -53,7 +53,7 @@ CInstance::CInstance(float x_, float y_, int32_t id_, int32_t object_index_, boo
 }
 
 CInstance::~CInstance() {
-    clear_written_alarms();
+    clear_written_columns();
     InstanceStore::leave(this);
     if (instance_life_hooks().released != nullptr) instance_life_hooks().released(this);
     rtree_remove_instance(this);

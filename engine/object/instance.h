@@ -147,14 +147,14 @@ public:
     // an index outside them reads as -1 and writes nothing. An alarm never set reads as -1 without
     // its column read, and a -1 written to it writes nothing.
     int32_t get_alarm(int32_t index) const {
-        if (index < 0 || index >= kInstanceAlarms || (written_alarms_ & (1u << index)) == 0) return -1;
+        if (index < 0 || index >= kInstanceAlarms || (written_columns_ & (1u << index)) == 0) return -1;
         return alarm_count(fields().alarm_due(size_t(index)), alarm_clocks_, size_t(index), list_order_);
     }
     void set_alarm(int32_t index, int32_t value) {
         if (index < 0 || index >= kInstanceAlarms) return;
         const uint16_t bit = uint16_t(1u << index);
-        if (value == -1 && (written_alarms_ & bit) == 0) return;
-        written_alarms_ |= bit;
+        if (value == -1 && (written_columns_ & bit) == 0) return;
+        written_columns_ |= bit;
         if (value >= 0) running_alarms_ |= bit;
         fields().set_alarm_due(size_t(index), alarm_due(value, alarm_clocks_, size_t(index), list_order_));
     }
@@ -269,21 +269,47 @@ public:
     int32_t sprite_index() const { return fields().sprites().sprite; }
     int32_t& mask_index() { return fields().sprites().mask; }
     int32_t mask_index() const { return fields().sprites().mask; }
-    float path_position() const { return fields().path_place().position; }
-    float path_positionprevious() const { return fields().path_place().previous; }
+    // The path place and the time line's run live in columns few instances write: one that has
+    // written neither reads both as 0 without its column read, and a 0 written there writes
+    // nothing, so that the pages of instances that never follow a path or run a time line stay
+    // unbacked.
+    frame_fields::PathPlace path_place() const {
+        return (written_columns_ & kWrotePathPlace) != 0 ? fields().path_place()
+                                                         : frame_fields::PathPlace{0, 0};
+    }
+    float path_position() const { return path_place().position; }
+    float path_positionprevious() const { return path_place().previous; }
     // The path position and its previous one, to be written: the update pass copies the one into
     // the other from now on.
-    frame_fields::PathPlace& path_place_to_change() { return fields().path_place_to_change(); }
+    frame_fields::PathPlace& path_place_to_change() {
+        written_columns_ |= kWrotePathPlace;
+        return fields().path_place_to_change();
+    }
     // Both at once: the update pass copies from now on unless they are the same.
-    void set_path_place(const frame_fields::PathPlace& place) { fields().set_path_place(place); }
+    void set_path_place(const frame_fields::PathPlace& place) {
+        if ((written_columns_ & kWrotePathPlace) == 0) {
+            if ((std::bit_cast<uint32_t>(place.position) | std::bit_cast<uint32_t>(place.previous)) == 0)
+                return;
+            written_columns_ |= kWrotePathPlace;
+        }
+        fields().set_path_place(place);
+    }
     // Written by set_path_index and path_start only.
     int32_t path_index() const { return fields().flags().path_index; }
     bool& bbox_dirty() { return fields().box_dirty(); }
     bool bbox_dirty() const { return fields().flags().box_dirty; }
     bool& visible() { return fields().visible(); }
     bool visible() const { return fields().flags().visible; }
-    void set_timeline_running(bool running) { fields().set_timeline_running(running); }
-    bool timeline_running() const { return fields().timeline_running(); }
+    void set_timeline_running(bool running) {
+        if ((written_columns_ & kWroteTimeline) == 0) {
+            if (!running) return;
+            written_columns_ |= kWroteTimeline;
+        }
+        fields().set_timeline_running(running);
+    }
+    bool timeline_running() const {
+        return (written_columns_ & kWroteTimeline) != 0 && fields().timeline_running();
+    }
 
     // The fields of the cold record, each read as its default while the instance has none, and
     // written through it: a write of the default to an instance without one makes none.
@@ -388,11 +414,14 @@ private:
         alarm_clocks_ = clocks;
     }
     void rebase_running_alarms(AlarmClocks* clocks);
-    // The columns it wrote back to no count.
-    void clear_written_alarms() const {
+    // The columns it wrote back to their defaults: the alarms to no count, the path place to 0,
+    // the time line to not running.
+    void clear_written_columns() const {
         const frame_fields::Row row = fields();
-        for (uint32_t written = written_alarms_; written != 0; written &= written - 1)
+        for (uint32_t written = written_columns_ & kWroteAlarms; written != 0; written &= written - 1)
             row.set_alarm_due(size_t(std::countr_zero(written)), -1);
+        if ((written_columns_ & kWrotePathPlace) != 0) row.set_path_place({0, 0});
+        if ((written_columns_ & kWroteTimeline) != 0) row.set_timeline_running(false);
     }
     // Any write of friction, gravity or the path may give the instance motion; its plain motion
     // (no friction, no gravity and no path) told by the floats' bits, as the motion pass tests
@@ -452,9 +481,14 @@ public:
     bool leaving_old_object : 1 = false;    // taken off its old object's lists by a batch of changes
 
 private:
-    // The alarms whose columns it wrote: cleared when it goes, for the slot's next instance. In the
-    // flags' last bytes, where the record has room.
-    uint16_t written_alarms_ = 0;
+    // The columns of its row that no instance writes until it must: bit a for alarm a, then the
+    // path place and the time line's run. Those it wrote are cleared when it goes, for the slot's
+    // next instance. In the flags' last bytes, where the record has room.
+    static constexpr uint16_t kWroteAlarms = (1u << kInstanceAlarms) - 1;
+    static constexpr uint16_t kWrotePathPlace = 1u << kInstanceAlarms;
+    static constexpr uint16_t kWroteTimeline = 1u << (kInstanceAlarms + 1);
+    uint16_t written_columns_ = 0;
+    static_assert(kInstanceAlarms + 2 <= 16);
     // The clocks its alarms run by (null: they stand still), those of the object whose list it is
     // on (null: none), and its place in that list's order.
     AlarmClocks* alarm_clocks_ = nullptr;

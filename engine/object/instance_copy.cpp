@@ -41,7 +41,7 @@ void CInstance::assign(const CInstance& s, bool add) {
     deactivated = s.deactivated;
     note_life();
     set_path_index(s.path_index());
-    set_path_place(s.fields().path_place());
+    set_path_place(s.path_place());
     set_path_speed(s.path_speed()), set_path_scale(s.path_scale());
     set_path_orientation(s.path_orientation()), set_path_endaction(s.path_endaction());
     set_timeline_index(s.timeline_index());

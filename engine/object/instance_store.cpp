@@ -5,6 +5,7 @@
 #include "engine/base/hot_counters.h"
 #include "engine/base/slot_map.h"
 #include "engine/object/frame_fields.h"
+#include "engine/object/instance_id_map.h"
 #include "engine/object/object.h"
 #include "engine/object/object_counters.h"
 #include "engine/object/object_state.h"
@@ -30,8 +31,9 @@ namespace {
     return slots != nullptr ? *slots : made_handle_slots();
 }
 
-[[gnu::noinline]] void free_slot_growing(HandleSlots& t, uint32_t slot) {
-    t.free.push_back(slot);
+// Room for a generation at every place up to the one given, each new one 0.
+[[gnu::noinline]] void generations_growing(HandleSlots& t, uint32_t place) {
+    t.generations.resize(size_t(place) + 1);
 }
 
 // More queued object changes than this are applied with one pass over each object's lists.
@@ -152,41 +154,33 @@ void InstanceList::unlink(CInstance* instance) {
 
 void InstanceStore::enter(CInstance* instance) {
     HandleSlots& t = handle_slots();
-    if (t.free.empty()) {
-        instance->store_slot = uint32_t(t.slots.size());
-        t.slots.emplace_back();
-    } else {
-        instance->store_slot = t.free.back();
-        t.free.pop_back();
-    }
-    t.slots[instance->store_slot].instance = instance_pool::place_of(instance);
+    const uint32_t place = instance_pool::place_of(instance);
+    // The generations grow out of line, as the pool's high mark rises.
+    if (place >= t.generations.size()) [[unlikely]]
+        generations_growing(t, place);
+    instance->store_slot = place + 1;
 }
 
 void InstanceStore::leave(CInstance* instance) {
-    HandleSlots& t = handle_slots();
-    HandleSlot& slot = t.slots[instance->store_slot];
-    slot.instance = HandleSlot::kNoInstance;
-    ++slot.generation;
-    // The free list grows out of line, so the common case keeps a short frame.
-    if (t.free.size() == t.free.capacity()) [[unlikely]]
-        free_slot_growing(t, instance->store_slot);
-    else
-        t.free.push_back(instance->store_slot);
+    std::vector<uint32_t>& generations = handle_slots().generations;
+    // An instance that outlived the store's tables has no generation to move on.
+    if (instance->store_slot - 1 < generations.size()) ++generations[instance->store_slot - 1];
     instance->store_slot = 0;
 }
 
 InstanceHandle InstanceStore::handle_of(const CInstance* instance) {
     if (instance == nullptr) return {};
-    return {instance->store_slot, handle_slots().slots[instance->store_slot].generation};
+    return {instance->store_slot, handle_slots().generations[instance->store_slot - 1]};
 }
 
 CInstance* InstanceStore::resolve(InstanceHandle handle) {
     const HandleSlots& t = handle_slots();
-    if (handle.slot == 0 || handle.slot >= t.slots.size()) return nullptr;
-    const HandleSlot& slot = t.slots[handle.slot];
-    return slot.generation == handle.generation && slot.instance != HandleSlot::kNoInstance
-               ? instance_at_place(slot.instance)
-               : nullptr;
+    // A handle's instance left when its place's generation moved on; none other can be there with
+    // the generation it was taken with.
+    if (handle.slot == 0 || handle.slot > t.generations.size() ||
+        t.generations[handle.slot - 1] != handle.generation)
+        return nullptr;
+    return instance_at_place(handle.slot - 1);
 }
 
 CInstance* InstanceStore::find(int32_t id) {
@@ -221,10 +215,19 @@ void InstanceStore::clear_ids() {
     id_map().clear();
 }
 
+std::vector<CInstance*>& InstanceStore::tree_apart(CObject* object) {
+    if (!object->tree_apart_) {
+        object->all_instances_ = object->own_instances_;
+        object->tree_apart_ = true;
+    }
+    return object->all_instances_;
+}
+
 void InstanceStore::join_object(CObject* object, CInstance* instance) {
     object_note_run_change();
     object->own_instances_.push_back(instance);
-    for (CObject* o = object; o != nullptr; o = o->parent) o->all_instances_.push_back(instance);
+    if (object->tree_apart_) object->all_instances_.push_back(instance);
+    for (CObject* o = object->parent; o != nullptr; o = o->parent) tree_apart(o).push_back(instance);
     instance->join_alarm_list(&object->alarm_clocks, ++g_object.store.list_joins);
 }
 
@@ -232,7 +235,9 @@ void InstanceStore::leave_object(CObject* object, CInstance* instance) {
     object_note_run_change();
     instance->leave_alarm_list(&object->alarm_clocks);
     drop(object->own_instances_, instance);
-    for (CObject* o = object; o != nullptr; o = o->parent) drop(o->all_instances_, instance);
+    // A tree list not apart holds no instance but the object's own.
+    for (CObject* o = object; o != nullptr; o = o->parent)
+        if (o->tree_apart_) drop(o->all_instances_, instance);
 }
 
 void InstanceStore::drop_off_list_instances(CObject* object) {
@@ -248,26 +253,30 @@ void InstanceStore::drop_off_list_instances(CObject* object) {
         }
     // The tree list holds the own one's instances and the descendants': of the same size, it holds
     // the own ones alone, and when they all leave both lists empty (a whole room deleted).
-    if (leaving == own.size() && all.size() == own.size()) {
+    if (leaving == own.size() && (!object->tree_apart_ || all.size() == own.size())) {
         own.clear();
         all.clear();
         return;
     }
     if (leaving != 0) std::erase_if(own, off);
-    std::erase_if(all, off);
+    if (object->tree_apart_) std::erase_if(all, off);
 }
 
 void InstanceStore::leave_ancestors(CObject* object) {
     object_note_run_change();
     for (CObject* o = object->parent; o != nullptr; o = o->parent)
-        for (CInstance* instance : object->all_instances_) drop(o->all_instances_, instance);
+        if (o->tree_apart_)
+            for (CInstance* instance : of_object_tree(object)) drop(o->all_instances_, instance);
 }
 
 void InstanceStore::join_ancestors(CObject* object) {
     object_note_run_change();
-    for (CObject* o = object->parent; o != nullptr; o = o->parent)
-        o->all_instances_.insert(o->all_instances_.end(), object->all_instances_.begin(),
-                                 object->all_instances_.end());
+    const std::vector<CInstance*>& joining = of_object_tree(object);
+    for (CObject* o = object->parent; o != nullptr; o = o->parent) {
+        if (joining.empty() && !o->tree_apart_) continue;
+        std::vector<CInstance*>& tree = tree_apart(o);
+        tree.insert(tree.end(), joining.begin(), joining.end());
+    }
 }
 
 void InstanceStore::queue_object_change(CInstance* instance) {
@@ -314,7 +323,7 @@ void InstanceStore::apply_object_changes() {
             for (int32_t o = 0; o < Object_Count(); ++o)
                 if (CObject* object = Object_Get(o)) {
                     std::erase_if(object->own_instances_, leaving);
-                    std::erase_if(object->all_instances_, leaving);
+                    if (object->tree_apart_) std::erase_if(object->all_instances_, leaving);
                 }
             for (CInstance* i : g_object.store.object_changes)
                 if (i->leaving_old_object) {

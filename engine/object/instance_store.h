@@ -241,9 +241,9 @@ void with_iterator_init(TargetIterator* it, int32_t target, CInstance* self, CIn
 CInstance* with_iterator_current(TargetIterator* it);
 void with_iterator_next(TargetIterator* it);
 
-// A reference to an instance held across frames: the store's slot of the instance and the slot's
-// generation when the reference was taken. Deleting the instance moves the generation on, so a
-// stale handle finds nothing instead of a freed or reused instance.
+// A reference to an instance held across frames: the store's slot of the instance (its place in
+// the instance pool, plus one) and the slot's generation when the reference was taken. Deleting the instance
+// moves the generation on, so a stale handle finds nothing instead of a freed or reused instance.
 struct InstanceHandle {
     uint32_t slot = 0;  // 0: none
     uint32_t generation = 0;
@@ -276,9 +276,10 @@ public:
     // Live lists: a walk by position that re-reads the size sees instances added meanwhile.
     static const std::vector<CInstance*>& of_object(const CObject* object) { return object->own_instances_; }
     static const std::vector<CInstance*>& of_object_tree(const CObject* object) {
-        return object->all_instances_;
+        return object->tree_apart_ ? object->all_instances_ : object->own_instances_;
     }
-    // Joins the object's own list and the tree lists of the object and every ancestor.
+    // Joins the object's own list and the tree lists of the object and every ancestor. An object's
+    // own list stands for its tree list until a descendant's instance joins it.
     static void join_object(CObject* object, CInstance* instance);
     // Leaves every list join_object put it on.
     static void leave_object(CObject* object, CInstance* instance);
@@ -311,4 +312,9 @@ public:
     static void forget_queued(CInstance* instance);
     static void clear_activations();
     static void clear_queues();
+
+private:
+    // The object's tree list to add a descendant's instances to: a copy of its own list, the
+    // first time.
+    static std::vector<CInstance*>& tree_apart(CObject* object);
 };

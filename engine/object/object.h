@@ -98,8 +98,10 @@ public:
 
 private:
     // Instances in the order they joined: the object's own, and its own plus its descendants';
-    // kept by the instance store.
+    // kept by the instance store. Until a descendant's instance joins the second, the first
+    // stands for it, and the second is empty.
     friend class InstanceStore;
     std::vector<CInstance*> own_instances_;
     std::vector<CInstance*> all_instances_;
+    bool tree_apart_ = false;
 };

@@ -5,6 +5,7 @@
 #include "engine/base/hash.h"
 #include "engine/base/hot_counters.h"
 #include "engine/base/slot_map.h"
+#include "engine/object/instance_id_map.h"
 #include "engine/object/object.h"
 #include "engine/object/object_state.h"
 #include "engine/object/object_table.h"

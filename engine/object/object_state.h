@@ -22,9 +22,11 @@ template <class T>
 class Hash;
 
 // Instances by id, each kept as its slot's place in the instance pool (instance_pool::place_of):
-// an open-addressing table of 12-byte entries, so that mapping and unmapping an id allocate
-// nothing once it has grown.
-using InstanceIdMap = SlotMapOf<int32_t, uint32_t, SlotMapIntegerKey>;
+// an open-addressing table of 8-byte entries, the id and the place, so that mapping and unmapping
+// an id allocate nothing once it has grown. An id's hash is found again from it, and an empty
+// entry holds a place no slot has (the key's traits: instance_id_map.h).
+struct InstanceIdKey;
+using InstanceIdMap = SlotMapOf<int32_t, uint32_t, InstanceIdKey>;
 
 // A node of an intrusive list of instances (the spatial index's moved and dirty-box lists); owner
 // names the list the node is on, null when on none.
@@ -32,17 +34,11 @@ struct InstanceFields {
     InstanceLifeHooks life_hooks;
 };
 
-// The instance as its slot's place in the instance pool (kNoInstance: none).
-struct HandleSlot {
-    static constexpr uint32_t kNoInstance = UINT32_MAX;
-    uint32_t instance = kNoInstance;
-    uint32_t generation = 1;
-};
-
-// Slot 0 stands for no instance.
+// A handle's slot is the place of its instance's slot in the instance pool, plus one (0 stands for
+// no instance); per place, the generation of the instances made there, moved on by each one that
+// leaves, so that a handle taken before finds none.
 struct HandleSlots {
-    std::vector<HandleSlot> slots{1};
-    std::vector<uint32_t> free;
+    std::vector<uint32_t> generations;
 };
 
 struct InstanceStoreState {
@@ -78,9 +74,11 @@ struct SpatialIndexState {
     std::unique_ptr<RTree> tree;
 };
 
-// The table of script objects: 128 empty slots from the first use on.
+// The table of script objects: 128 empty slots from the first use on. The objects registered are
+// the game's instances, each kept as its slot's place in the instance pool (kEmpty: none).
 struct ScriptObjectSlots {
-    std::vector<VQObjectBase*> slots;
+    static constexpr uint32_t kEmpty = UINT32_MAX;
+    std::vector<uint32_t> slots;
     int32_t count = 0;
     size_t last = 0;
 };

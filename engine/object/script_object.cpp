@@ -1,11 +1,14 @@
 #include "engine/object/script_object.h"
 
 #include <algorithm>
+#include <cassert>
 #include <vector>
 
 #include "engine/base/hot_counters.h"
 #include "engine/base/memory_manager.h"
 #include "engine/code/global_object.h"
+#include "engine/object/instance.h"
+#include "engine/object/instance_pool.h"
 #include "engine/object/object_state.h"
 
 namespace {
@@ -145,7 +148,7 @@ namespace {
 
 ScriptObjectSlots& table() {
     ScriptObjectSlots& t = g_object.script_objects;
-    if (t.slots.empty()) t.slots.assign(128, nullptr);
+    if (t.slots.empty()) t.slots.assign(128, ScriptObjectSlots::kEmpty);
     return t;
 }
 
@@ -153,13 +156,15 @@ ScriptObjectSlots& table() {
 
 void object_table_add(VQObjectBase* object) {
     if (object == nullptr || object->table_index >= 0) return;
+    // Only an instance, made in the pool, registers: its place stands for it.
+    assert(instance_pool::owns(object));
     ScriptObjectSlots& t = table();
-    if (size_t(t.count) >= t.slots.size()) t.slots.resize(t.slots.size() * 3 / 2, nullptr);
+    if (size_t(t.count) >= t.slots.size()) t.slots.resize(t.slots.size() * 3 / 2, ScriptObjectSlots::kEmpty);
     const size_t n = t.slots.size();
     for (size_t step = 0; step < n; ++step) {
         const size_t at = (t.last + step) % n;
-        if (t.slots[at] != nullptr) continue;
-        t.slots[at] = object;
+        if (t.slots[at] != ScriptObjectSlots::kEmpty) continue;
+        t.slots[at] = instance_pool::place_of(static_cast<CInstance*>(object));
         object->table_index = int32_t(at);
         t.last = at;
         ++t.count;
@@ -172,16 +177,19 @@ void object_table_remove(VQObjectBase* object) {
     // An object in the table was put there by object_table_add, which made the slots.
     ScriptObjectSlots& t = g_object.script_objects;
     const size_t at = size_t(object->table_index);
-    if (at >= t.slots.size() || t.slots[at] != object) return;
+    if (at >= t.slots.size() || t.slots[at] != instance_pool::place_of(static_cast<CInstance*>(object)))
+        return;
     t.last = at;
-    t.slots[at] = nullptr;
+    t.slots[at] = ScriptObjectSlots::kEmpty;
     --t.count;
     object->table_index = -1;
 }
 
 VQObjectBase* object_table_get(int32_t index) {
     const ScriptObjectSlots& t = table();
-    return index >= 0 && size_t(index) < t.slots.size() ? t.slots[size_t(index)] : nullptr;
+    if (index < 0 || size_t(index) >= t.slots.size() || t.slots[size_t(index)] == ScriptObjectSlots::kEmpty)
+        return nullptr;
+    return static_cast<CInstance*>(instance_pool::slot_at(t.slots[size_t(index)]));
 }
 
 int32_t object_table_count() {

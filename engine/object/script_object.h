@@ -190,7 +190,8 @@ private:
     void publish_if_global() const;
 };
 
-// The global object table: every registered script object by its table_index. Starts with room
+// The global object table: every registered script object (the game's instances, which register
+// as they are made) by its table_index. Starts with room
 // for 128 and grows by half when full; a freed slot is found again by the next search, which
 // starts at the last slot filled or freed.
 void object_table_add(VQObjectBase* object);

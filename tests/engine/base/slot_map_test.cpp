@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <random>
 #include <string>
@@ -162,6 +163,60 @@ TEST(SlotMapTest, RemoveIfDropsWhatTheTestHoldsForAndFindsTheRest) {
         EXPECT_TRUE(map.remove(1));
         EXPECT_EQ(map.count, kept);
     }
+}
+
+// Integer keys whose traits name a value no entry holds, as the instance id map's do: the entries
+// keep no hash, and the map agrees with a reference one through inserts, replacements, removals,
+// a removal by test and a clear, with keys that share a hash among them.
+struct KeyOnlyTraits : SlotMapIntegerKey {
+    static constexpr uint32_t kEmptyValue = UINT32_MAX;
+};
+using KeyOnlyMap = SlotMapOf<int32_t, uint32_t, KeyOnlyTraits>;
+
+TEST(SlotMapTest, AMapWhoseEntriesKeepNoHashAgreesWithAReferenceMap) {
+    static_assert(sizeof(KeyOnlyMap::Entry) == 8);
+    // -1, 0 and INT32_MAX share the hash 1; the rest are close together or far apart.
+    std::vector<int32_t> keys = {-1, 0, INT32_MAX, INT32_MIN};
+    for (int32_t k = 0; k < 400; ++k) keys.push_back(100000 + k * (k % 2 == 0 ? 1 : 4099));
+    KeyOnlyMap map(8);
+    std::map<int32_t, uint32_t> reference;
+    const auto agrees = [&](int step) {
+        EXPECT_EQ(map.count, reference.size()) << step;
+        for (const int32_t key : keys) {
+            const auto it = reference.find(key);
+            const uint32_t* value = map.find_value(key);
+            if (it == reference.end()) {
+                EXPECT_EQ(value, nullptr) << step << " " << key;
+            } else {
+                ASSERT_NE(value, nullptr) << step << " " << key;
+                EXPECT_EQ(*value, it->second) << step << " " << key;
+            }
+        }
+    };
+    std::mt19937 random(4321);
+    for (int step = 0; step < 6000; ++step) {
+        const int32_t key = keys[random() % keys.size()];
+        if (random() % 3 == 0) {
+            EXPECT_EQ(map.remove(key), reference.erase(key) == 1) << step;
+        } else {
+            map.insert(key, uint32_t(step));
+            reference[key] = uint32_t(step);
+        }
+        if (step == 3000) {
+            map.remove_if([](const KeyOnlyMap::Entry& e) { return e.value % 3 == 0; });
+            std::erase_if(reference, [](const auto& entry) { return entry.second % 3 == 0; });
+        }
+        if (step % 1000 == 0) agrees(step);
+    }
+    agrees(6000);
+    const uint32_t capacity = map.capacity;
+    map.clear();
+    reference.clear();
+    EXPECT_EQ(map.capacity, capacity);
+    agrees(-1);
+    map.insert(-1, 7);
+    EXPECT_EQ(*map.find_value(-1), 7u);
+    EXPECT_EQ(map.find(0), -1);
 }
 
 }  // namespace

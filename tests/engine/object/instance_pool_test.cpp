@@ -96,6 +96,7 @@ TEST_F(InstancePoolTest, AnInstanceInAReusedSlotStartsFromTheDefaults) {
     first->sprite_index() = 9;
     first->mask_index() = 8;
     first->path_place_to_change().position = 0.25f;
+    first->set_path_positionprevious(0.75f);
     first->set_path_index(2);
     first->bbox_dirty() = false;
     first->visible() = false;
@@ -127,6 +128,11 @@ TEST_F(InstancePoolTest, AnInstanceInAReusedSlotStartsFromTheDefaults) {
               (std::array<int32_t, kInstanceAlarms>{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}));
     for (size_t a = 0; a < size_t(kInstanceAlarms); ++a)
         EXPECT_EQ(frame_fields::Row::of(next).alarm_due(a), -1) << "alarm " << a;
+    // The update pass reads the row itself, and a write of one path place keeps the other.
+    EXPECT_FALSE(frame_fields::Row::of(next).timeline_running());
+    EXPECT_EQ(frame_fields::Row::of(next).path_place().position, 0.0f);
+    next->set_path_positionprevious(0.5f);
+    EXPECT_EQ(next->path_position(), 0.0f);
     delete next;
 }
 
@@ -138,16 +144,36 @@ bool page_backed(const void* at) {
     return (backed & 1) != 0;
 }
 
-// An instance whose alarms are never set reads and writes none of its alarms' columns: made,
-// read, copied and given -1, it leaves their pages as unbacked as it found them. Setting one backs
-// its page.
-TEST_F(InstancePoolTest, AnInstanceThatSetsNoAlarmLeavesTheirPagesUnbacked) {
-    // Slots whose alarm pages no instance has backed yet, past the ones the process has used.
+// The columns of a row that an instance writes only when it must: each alarm's, the path place's
+// and the time line's, at their places in a row, each with a write that backs its page.
+struct SparseColumn {
+    const char* name;
+    size_t place;
+    void (*write)(CInstance& i);
+};
+std::vector<SparseColumn> sparse_columns() {
+    std::vector<SparseColumn> columns;
+    for (size_t a = 0; a < size_t(kInstanceAlarms); ++a)
+        columns.push_back({"alarm", frame_fields::Row::alarm_place(a), nullptr});
+    columns[5].write = [](CInstance& i) { i.set_alarm(5, 2); };
+    columns.push_back(
+        {"path place", frame_fields::detail::kPathPlaceAt, [](CInstance& i) { i.set_path_position(0.5f); }});
+    columns.push_back(
+        {"time line", frame_fields::detail::kTimelineAt, [](CInstance& i) { i.set_timeline_running(true); }});
+    return columns;
+}
+
+// An instance that sets no alarm, follows no path and runs no time line reads and writes none of
+// those columns: made, read, copied and given their defaults, it leaves their pages as unbacked as
+// it found them. A write of one backs its page.
+TEST_F(InstancePoolTest, AnInstanceThatSetsNoAlarmPathOrTimeLineLeavesTheirPagesUnbacked) {
+    const std::vector<SparseColumn> columns = sparse_columns();
+    // Slots whose sparse pages no instance has backed yet, past the ones the process has used.
     std::vector<void*> taken, fresh;
-    const auto unbacked = [](void* slot) {
+    const auto unbacked = [&columns](void* slot) {
         const frame_fields::Row row = frame_fields::Row::of(slot);
-        for (size_t a = 0; a < size_t(kInstanceAlarms); ++a)
-            if (page_backed(row.address() + frame_fields::Row::alarm_place(a))) return false;
+        for (const SparseColumn& c : columns)
+            if (page_backed(row.address() + c.place)) return false;
         return true;
     };
     while (fresh.size() < 1024 && taken.size() < 200000) {
@@ -164,12 +190,25 @@ TEST_F(InstancePoolTest, AnInstanceThatSetsNoAlarmLeavesTheirPagesUnbacked) {
     }
     for (CInstance* i : made) {
         EXPECT_EQ(i->alarms()[0], -1);
+        EXPECT_EQ(i->path_position(), 0.0f);
+        EXPECT_EQ(i->path_positionprevious(), 0.0f);
+        EXPECT_FALSE(i->timeline_running());
         i->set_alarm(3, -1);
+        i->set_path_place({0.0f, 0.0f});
+        i->set_timeline_running(false);
         if (i != made.front()) i->assign(*made.front(), false);
     }
     for (CInstance* i : made) EXPECT_TRUE(unbacked(i)) << i;
-    made.back()->set_alarm(5, 2);
-    EXPECT_TRUE(page_backed(made.back()->fields().address() + frame_fields::Row::alarm_place(5)));
+    // Each write backs its own column's page, and none of a column written after it.
+    CInstance& last = *made.back();
+    for (size_t c = 0; c < columns.size(); ++c) {
+        if (columns[c].write == nullptr) continue;
+        columns[c].write(last);
+        EXPECT_TRUE(page_backed(last.fields().address() + columns[c].place)) << columns[c].name;
+        for (size_t later = c + 1; later < columns.size(); ++later)
+            EXPECT_FALSE(page_backed(last.fields().address() + columns[later].place))
+                << columns[c].name << " then " << columns[later].name << " " << later;
+    }
     for (CInstance* i : made) delete i;
 }
 

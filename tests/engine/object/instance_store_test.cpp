@@ -268,6 +268,63 @@ TEST_F(InstanceStoreTest, ObjectChangesKeepTheListsOrderFewOrMany) {
     }
 }
 
+// An object's tree list is its own list until an instance of a descendant joins it, and reads as
+// one kept apart from the start would: through joins, deletions, a change of parent each way and
+// a batch leaving.
+TEST_F(InstanceStoreTest, TreeListsFollowJoinsDeletionsAndChangesOfParent) {
+    Object_Add(0, "obj_base", -1);
+    Object_Add(1, "obj_leaf", 0);
+    Object_Add(2, "obj_loner", -1);
+    Object_LinkParents();
+    CObject* const base = Object_Get(0);
+    CObject* const leaf = Object_Get(1);
+    CObject* const loner = Object_Get(2);
+    using List = std::vector<CInstance*>;
+    const auto expect = [&](const char* step, const List& base_own, const List& base_tree,
+                            const List& leaf_own, const List& loner_own) {
+        EXPECT_EQ(InstanceStore::of_object(base), base_own) << step;
+        EXPECT_EQ(InstanceStore::of_object_tree(base), base_tree) << step;
+        EXPECT_EQ(InstanceStore::of_object(leaf), leaf_own) << step;
+        EXPECT_EQ(InstanceStore::of_object_tree(leaf), leaf_own) << step;
+        EXPECT_EQ(InstanceStore::of_object(loner), loner_own) << step;
+        EXPECT_EQ(InstanceStore::of_object_tree(loner), loner_own) << step;
+    };
+    const auto destroy = [&](CInstance* i) {
+        room_.active.unlink(i);
+        std::erase_if(instances_, [i](const std::unique_ptr<CInstance>& held) { return held.get() == i; });
+    };
+    CInstance* const b1 = make(0);
+    CInstance* const n1 = make(2);
+    CInstance* const n2 = make(2);
+    CInstance* const b2 = make(0);
+    expect("before a descendant's instance", {b1, b2}, {b1, b2}, {}, {n1, n2});
+    CInstance* const l1 = make(1);
+    CInstance* const b3 = make(0);
+    CInstance* const l2 = make(1);
+    expect("joined", {b1, b2, b3}, {b1, b2, l1, b3, l2}, {l1, l2}, {n1, n2});
+    destroy(l1);
+    destroy(b2);
+    destroy(n1);
+    expect("deleted", {b1, b3}, {b1, b3, l2}, {l2}, {n2});
+    // The loner comes under the base, as object_set_parent moves it, and a new one joins both.
+    InstanceStore::leave_ancestors(loner);
+    loner->set_parent_index(0);
+    InstanceStore::join_ancestors(loner);
+    CInstance* const n3 = make(2);
+    expect("under the base", {b1, b3}, {b1, b3, l2, n2, n3}, {l2}, {n2, n3});
+    destroy(n2);
+    InstanceStore::leave_ancestors(loner);
+    loner->parent_index = -1;
+    loner->parent = nullptr;
+    expect("apart again", {b1, b3}, {b1, b3, l2}, {l2}, {n3});
+    // A batch leaving: the base's and the loner's own instances taken off at once.
+    for (CInstance* i : {b1, b3, n3}) i->off_object_lists = true;
+    for (CObject* o : {base, leaf, loner}) InstanceStore::drop_off_list_instances(o);
+    expect("a batch gone", {}, {l2}, {l2}, {});
+    for (CInstance* i : {b1, b3, n3}) destroy(i);
+    expect("all but one gone", {}, {l2}, {l2}, {});
+}
+
 TEST_F(InstanceStoreTest, ADeletedInstanceLeavesTheQueuesAndItsObjectsLists) {
     Object_Add(0, "obj_a", -1);
     Object_Add(1, "obj_b", 0);
