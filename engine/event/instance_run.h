@@ -38,8 +38,9 @@ public:
     // for the next ones; an instance that takes the full path leaves them.
     void walk();
 
-    // An alarm's run: its entry takes the instances by AlarmTaking.
+    // An alarm's run: its entry takes the instances by AlarmTaking, or by AlarmTakingOf<alarm>.
     bool counts_alarm() const { return alarm_ >= 0; }
+    bool counts_alarm(int32_t alarm) const { return alarm_ == alarm; }
     // A run long enough for a taking that asks for the records ahead (AheadTaking) to ask for any:
     // a shorter one is taken by Taking, without the test at each instance.
     bool asks_ahead() const { return untested_run_end(list_.size(), at_) > kAheadFrom; }
@@ -52,8 +53,10 @@ public:
     // list, the place in it and what the tests read, kept where the routines it runs cannot reach
     // them, and the place handed back to the run when the entry returns. An alarm's run tests the
     // alarm as it goes (kAlarm). A run over many instances whose body reads their records (kAhead:
-    // their variables) asks for the record of the instance a few places on as it gives one.
-    template <bool kAlarm, bool kAhead = false>
+    // their variables) asks for the record of the instance a few places on as it gives one. An
+    // alarm's run whose alarm is known where it is compiled (kAlarmIndex) finds the alarm's column
+    // with no place of its own.
+    template <bool kAlarm, bool kAhead = false, int kAlarmIndex = -1>
     class TakingOf {
     public:
         explicit TakingOf(InstanceRun& run)
@@ -100,7 +103,7 @@ public:
                 CInstance* instance = instances_[at];
                 // A list holds instances only; the tests read its row, not the instance.
                 if (instance == nullptr) __builtin_unreachable();
-                if (!takes<kAlarm>(instance, pass_, scan_)) continue;
+                if (!takes<kAlarm, kAlarmIndex>(instance, pass_, scan_)) continue;
                 at_ = at;
                 if constexpr (kAlarm) AlarmWalkScope::reached(instance->list_order());
                 if constexpr (kAhead)
@@ -141,6 +144,8 @@ public:
     };
     using Taking = TakingOf<false>;
     using AlarmTaking = TakingOf<true>;
+    template <int kAlarm>
+    using AlarmTakingOf = TakingOf<true, false, kAlarm>;
     using AheadTaking = TakingOf<false, true>;
 
 private:
@@ -155,12 +160,12 @@ private:
     // its count reaching 0 now. Every run finds the rows from the instances' addresses and reads
     // only the row's due pass (and for an alarm the alarm's due frame, `scan`), never the instance
     // itself: the instances it passes over stay out of the cache.
-    template <bool kAlarm>
+    template <bool kAlarm, int kAlarmIndex = -1>
     [[gnu::always_inline]] static bool takes(CInstance* instance, uint64_t pass, AlarmScan& scan) {
         if constexpr (!kAlarm)
             return scan.due_in(instance, pass);
         else
-            return scan.fires(instance, pass);
+            return scan.fires<kAlarmIndex>(instance, pass);
     }
     // The test of the run's alarm; of alarm 0 under no clock for any other run, which makes none.
     AlarmScan alarm_scan() const {

@@ -637,6 +637,20 @@ public:
     // compares (within the epsilon, a NaN above). Self's place against bounds that floats hold is
     // asked as one pair first: the comparisons are made only when it may lie outside.
     bool outside(double left, double top, double right, double bottom) const;
+    // `first.real()` then `second.real()`. Both read in place, when both can be (else false): a
+    // caller that reads them out of line otherwise, in a call of its own that gives both, keeps
+    // neither value across a call.
+    struct Reals {
+        double first, second;
+    };
+    CODE_IN_PLACE bool reals_in_place(Reals& both) const {
+        return (first_.direct_read(both.first) || first_.plain_real(both.first)) &&
+               (second_.direct_read(both.second) || second_.plain_real(both.second));
+    }
+    Reals reals() const {
+        const double first = first_.real();
+        return {first, second_.real()};
+    }
 
 private:
     Var first_;
@@ -1007,6 +1021,15 @@ inline constexpr bool kBodyReadsRecords = false;
 template <class Object>
 inline constexpr bool kBodyReadsRecords<void (*)(Frame&, SelfOf<Object>, Inst)> = SelfOf<Object>::kFixedSlots;
 
+// The number of an object event whose body that is (GAME_EVENT), -1 for any other body.
+template <class F>
+inline constexpr int32_t kEventNumber = -1;
+template <class Object>
+requires requires {
+    Object::kEventNumber;
+}
+inline constexpr int32_t kEventNumber<void (*)(Frame&, SelfOf<Object>, Inst)> = Object::kEventNumber;
+
 // A body that reads its instances' records runs over a taking that asks for them ahead, when the
 // run is long enough for it to ask: the body is inline in both loops.
 template <auto Body>
@@ -1028,8 +1051,16 @@ void run_event_called(InstanceRun& run, const CompiledRoutine& routine) {
 template <auto Body>
 void run_alarm_event(InstanceRun& run, const CompiledRoutine& routine) {
     const auto body = [](Frame & frame, Inst self, Inst other) __attribute__((always_inline)) {
+        // The run's frame is current at each instance (Frame::start): a script the body calls in
+        // place takes its self and other from the stores just made.
+        if (Frame::current_or_none() != &frame) __builtin_unreachable();
         Body(frame, self, other);
     };
+    // An alarm event's body serves its own alarm's runs.
+    constexpr int32_t kAlarm = kEventNumber<decltype(Body)>;
+    if constexpr (kAlarm >= 0)
+        if (run.counts_alarm(kAlarm))
+            return run_event_loop<InstanceRun::AlarmTakingOf<kAlarm>>(run, body, routine);
     if (run.counts_alarm())
         run_event_loop<InstanceRun::AlarmTaking>(run, body, routine);
     else
@@ -1096,6 +1127,7 @@ int32_t fixed_slot_seen(int32_t record) {
 #define GAME_EVENT(object, event, number)                                                     \
     struct pvl_Object_##object##_##event##_##number##_tag {                                   \
         CODE_TAG_MEMBERS(CODE_OBJECT_##object, , )                                            \
+        static constexpr int32_t kEventNumber = number;                                       \
     };                                                                                        \
     CODE_EVENT_BODY_##event static void pvl_Object_##object##_##event##_##number##_body(      \
         CODE_EVENT_PARAMS(pvl_Object_##object##_##event##_##number##_tag));                   \

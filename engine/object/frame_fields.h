@@ -275,7 +275,7 @@ public:
     // What alarm a, 0 to kAlarmArrays - 1, keeps of its count (below), and its place in a row; a
     // walk over many rows reads them through the alarm's column (AlarmColumn). The column holds
     // the due frame plus one, so that one never written, 0, holds -1: no count.
-    static size_t alarm_place(size_t a) { return detail::kAlarmsAt + a * detail::kArraySpan; }
+    static constexpr size_t alarm_place(size_t a) { return detail::kAlarmsAt + a * detail::kArraySpan; }
     int64_t alarm_due(size_t a) const { return alarm_element(a) - 1; }
     void set_alarm_due(size_t a, int64_t due) const { alarm_element(a) = due + 1; }
     float& at(FloatPlace place) const { return *reinterpret_cast<float*>(at_ + place.at); }
@@ -352,6 +352,13 @@ public:
     // The due frame plus one, as the column holds it (Row::alarm_due).
     [[gnu::always_inline]] int64_t& due(const void* instance) const {
         return *reinterpret_cast<int64_t*>(dues_ + instance_pool::row_offset_of(instance));
+    }
+    // The same for the alarm at `kPlace`, known where the walk is compiled: found from the first
+    // due passes' place, with no place of its own to read.
+    template <size_t kPlace>
+    [[gnu::always_inline]] int64_t& due_at(const void* instance) const {
+        return *reinterpret_cast<int64_t*>(due_from_ - detail::kDueAt + kPlace +
+                                           instance_pool::row_offset_of(instance));
     }
     // The instance's row, from the same places.
     [[gnu::always_inline]] Row row(const void* instance) const {
@@ -474,8 +481,10 @@ public:
     [[gnu::always_inline]] bool due_in(const void* instance, uint64_t pass) const {
         return column_.due_from(instance) <= pass;
     }
+    // kAlarm, when not -1, is the scan's alarm, known where the walk is compiled.
+    template <int kAlarm = -1>
     [[gnu::always_inline]] bool fires(const void* instance, uint64_t pass) {
-        int64_t& due = column_.due(instance);
+        int64_t& due = due_of<kAlarm>(instance);
         const uint64_t from = column_.due_from(instance);
         if (from <= pass) [[likely]] {
             if (due == now_) return true;
@@ -493,6 +502,13 @@ public:
     }
 
 private:
+    template <int kAlarm>
+    [[gnu::always_inline]] int64_t& due_of(const void* instance) const {
+        if constexpr (kAlarm < 0)
+            return column_.due(instance);
+        else
+            return column_.template due_at<frame_fields::Row::alarm_place(size_t(kAlarm))>(instance);
+    }
     [[gnu::always_inline]] void note(int64_t due) {
         if (due > now_ && due < nearest_) nearest_ = due;
     }

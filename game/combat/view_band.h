@@ -8,12 +8,21 @@
 // The sprite's size and the position are reals, and so is the view's place, which only the camera
 // writes: the tests take them as reals and compare as values do.
 
+// The view's place, read in place, or out of line by a call that gives both.
+inline VarPair view_place() {
+    return pair(global[var::xview], global[var::yview]);
+}
+[[gnu::noinline]] inline VarPair::Reals view_place_out_of_line() {
+    return view_place().reals();
+}
+
 // 1 while the caller lies strictly inside the band, else 0.
 GAME_INLINE_SCRIPT(scr_isonscreen) {
-    // The view's place first: a coordinate's read may call out of line, and the position and size
-    // read after it need not be kept across that call. Each is read once.
-    const double view_x = global[var::xview].real();
-    const double view_y = global[var::yview].real();
+    // The view's place first, both in one test: a coordinate's read may call out of line, and the
+    // position and size read after it need not be kept across that call. Each is read once.
+    VarPair::Reals view;
+    if (!view_place().reals_in_place(view)) view = view_place_out_of_line();
+    const double view_x = view.first, view_y = view.second;
     const double half_w = sprite_width(self).real() / 2;
     const double half_h = sprite_height(self).real() / 2;
     const double at_x = x(self).real();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <cmath>
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -485,6 +486,41 @@ TEST_F(CompiledCodeTest, GlobalVariablesInPlaceFollowTheGlobalObjectsSlots) {
     EXPECT_EQ(g_hot.code.global_object()->get_slot(var::score)->real, 4.0);
     EXPECT_EQ(global[var::score].real(), 4.0);
     EXPECT_FALSE(g_hot.code.error_occurred());
+}
+
+// Two variables read as a pair give what each one's read gives, in that order; both are read in
+// place when both hold reals.
+TEST_F(CompiledCodeTest, APairOfReadsGivesWhatEachReadGives) {
+    CInstance* enemy = make(obj_enemy);
+    Frame frame("test", enemy, enemy, __LINE__);
+    const Inst me(frame.self);
+    ScriptValue yes(1.0);
+    yes.kind = VALUE_BOOL;
+    const auto hold = [&](Var v, int kind) {
+        if (kind == 0) v = 2.5;
+        if (kind == 1) v = yes;
+        if (kind == 2) v = "text";
+    };
+    const auto bits = [](double d) { return std::bit_cast<uint64_t>(d); };
+    for (int first = 0; first < 3; ++first)
+        for (int second = 0; second < 3; ++second) {
+            SCOPED_TRACE(testing::Message() << "kinds " << first << ", " << second);
+            hold(global[var::score], first);
+            hold(me[var::aim], second);
+            const double first_read = global[var::score].real();
+            const double second_read = me[var::aim].real();
+            const VarPair both = pair(global[var::score], me[var::aim]);
+            VarPair::Reals in_place{-1.0, -1.0};
+            const bool read_in_place = both.reals_in_place(in_place);
+            EXPECT_EQ(read_in_place, first == 0 && second == 0);
+            if (read_in_place) {
+                EXPECT_EQ(bits(in_place.first), bits(first_read));
+                EXPECT_EQ(bits(in_place.second), bits(second_read));
+            }
+            const VarPair::Reals read = both.reals();
+            EXPECT_EQ(bits(read.first), bits(first_read));
+            EXPECT_EQ(bits(read.second), bits(second_read));
+        }
 }
 
 TEST_F(CompiledCodeTest, ComparisonsUseTheCurrentEpsilonInEveryOrdering) {
