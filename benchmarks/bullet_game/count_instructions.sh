@@ -45,19 +45,28 @@ export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# The name a callgrind line's spec stands for: a compressed spec, "(id) name" the first time and
+# "(id)" after, is kept by its id; one awk program reads one kind of spec (fn or ob) with it.
+name_in='
+    function name_in(spec,    id) {
+        id = spec
+        if (match(spec, /^\([0-9]+\)/)) {
+            id = substr(spec, 1, RLENGTH)
+            if (length(spec) > RLENGTH) name[id] = substr(spec, RLENGTH + 2)
+        } else name[id] = spec
+        return name[id]
+    }'
+
 # Each function's instructions, its callees' included, from a callgrind file: one line a
 # function, the count then the name: its own cost lines and those of the calls it makes, in every
 # source file its code comes from.
 inclusive_by_function() {  # callgrind file
-    awk '
+    awk "$name_in"'
         /^events:/ { for (i = 2; i <= NF; ++i) col[$i] = i - 1; next }
         /^c?fn=/ {
-            callee = substr($0, 1, 1) == "c"; spec = substr($0, callee ? 5 : 4); id = spec
-            if (match(spec, /^\([0-9]+\)/)) {
-                id = substr(spec, 1, RLENGTH)
-                if (length(spec) > RLENGTH) name[id] = substr(spec, RLENGTH + 2)
-            } else name[id] = spec
-            if (!callee) function_now = name[id]
+            callee = substr($0, 1, 1) == "c"
+            named = name_in(substr($0, callee ? 5 : 4))
+            if (!callee) function_now = named
             next
         }
         /^[0-9+*-]/ { if (function_now != "") sum[function_now] += $(col["Ir"] + 1); next }
@@ -90,15 +99,12 @@ per_bullet() {  # label program filter bullets [the walk's run entry]
         # The driver's: every call from the rest into its objects, its callees included (the C
         # library's copies among them). A line after calls= is the call's; cob= names the
         # callee's object when it is not the caller's.
-        awk -v n="$n" -v walked="$walked" -v gl="$gl_objects" '
+        awk -v n="$n" -v walked="$walked" -v gl="$gl_objects" "$name_in"'
             /^events:/ { for (i = 2; i <= NF; ++i) col[$i] = i - 1; next }
             /^c?ob=/ {
-                callee = substr($0, 1, 1) == "c"; spec = substr($0, callee ? 5 : 4); id = spec
-                if (match(spec, /^\([0-9]+\)/)) {
-                    id = substr(spec, 1, RLENGTH)
-                    if (length(spec) > RLENGTH) name[id] = substr(spec, RLENGTH + 2)
-                } else name[id] = spec
-                if (callee) called = name[id]; else object = name[id]
+                callee = substr($0, 1, 1) == "c"
+                named = name_in(substr($0, callee ? 5 : 4))
+                if (callee) called = named; else object = named
                 next
             }
             /^fn=/ { in_driver = object ~ gl; next }

@@ -169,7 +169,9 @@ void InstanceStore::leave(CInstance* instance) {
 }
 
 InstanceHandle InstanceStore::handle_of(const CInstance* instance) {
-    if (instance == nullptr) return {};
+    // An instance the store does not hold (it left, or never entered) has no handle: no generation
+    // is read for it.
+    if (instance == nullptr || instance->store_slot == 0) return {};
     return {instance->store_slot, handle_slots().generations[instance->store_slot - 1]};
 }
 

@@ -353,6 +353,11 @@ TEST_F(InstanceStoreTest, AHandleOutlivingItsInstanceFindsNothingEvenInAReusedSl
     EXPECT_EQ(InstanceStore::resolve(held), nullptr);
     EXPECT_EQ(InstanceStore::resolve(InstanceStore::handle_of(&second)), &second);
     EXPECT_EQ(InstanceStore::resolve(InstanceStore::handle_of(nullptr)), nullptr);
+    // Left, as its destruction leaves ahead of the release hooks, it gives a handle to nothing.
+    InstanceStore::leave(&second);
+    EXPECT_EQ(InstanceStore::handle_of(&second).slot, 0u);
+    EXPECT_EQ(InstanceStore::resolve(InstanceStore::handle_of(&second)), nullptr);
+    InstanceStore::enter(&second);
 }
 
 }  // namespace
