@@ -371,25 +371,25 @@ void debug_write_instance(IBuffer* buffer, CInstance* in) {
     const auto f = [buffer](double v) { debug_write_f32(buffer, float(v)); };
     u(in->id);
     u(in->object_index);
-    for (float v : std::initializer_list<float>{in->x(), in->y(), in->direction, in->friction(),
+    for (float v : std::initializer_list<float>{in->x(), in->y(), in->direction(), in->friction(),
                                                 in->gravity(), in->gravity_direction(), in->hspeed(),
-                                                in->vspeed(), in->speed, in->xprevious(), in->yprevious()})
+                                                in->vspeed(), in->speed(), in->xprevious(), in->yprevious()})
         f(v);
     u(in->sprite_index());
-    f(in->image_alpha);
-    f(in->image_angle);
-    u(in->image_blend);
+    f(in->image_alpha());
+    f(in->image_angle());
+    u(in->image_blend());
     f(in->image_index());
     u(in->get_image_number());
-    for (float v : std::initializer_list<float>{in->image_speed(), in->image_xscale, in->image_yscale}) f(v);
+    for (float v : std::initializer_list<float>{in->image_speed(), in->image_xscale(), in->image_yscale()}) f(v);
     for (int i = 0; i < kInstanceAlarms; ++i) u(in->get_alarm(i));
     u(in->path_index());
     f(in->path_position());
     f(in->path_positionprevious());
     u(in->path_endaction());
-    for (float v : {in->path_scale(), in->path_speed(), in->path_orientation(), in->xstart, in->ystart}) f(v);
+    for (float v : {in->path_scale(), in->path_speed(), in->path_orientation(), in->xstart(), in->ystart()}) f(v);
     u(in->persistent ? 1 : 0);
-    f(in->depth);
+    f(in->depth());
     u(in->visible() ? 1 : 0);
     debug_write_s32(buffer, in->mask_index());
     u(in->solid ? 1 : 0);
@@ -397,7 +397,7 @@ void debug_write_instance(IBuffer* buffer, CInstance* in) {
     for (int32_t v : {in->bbox_top, in->bbox_bottom, in->bbox_left, in->bbox_right})
         debug_write_s32(buffer, v);
     const CSprite* sprite = Sprite_Get(in->sprite_index());
-    const double xs = in->image_xscale, ys = in->image_yscale;
+    const double xs = in->image_xscale(), ys = in->image_yscale();
     f(sprite != nullptr ? sprite->width * xs : 0.0);
     f(sprite != nullptr ? sprite->height * ys : 0.0);
     f(sprite != nullptr ? sprite->xorigin * xs : 0.0);

@@ -11,6 +11,7 @@
 #include "engine/event/event_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
+#include "engine/object/instance_store.h"
 #include "engine/object/object.h"
 #include "engine/object/object_counters.h"
 #include "engine/object/object_table.h"
@@ -216,6 +217,9 @@ void object_lists_build() {
                 if (const CObject* o = Object_Get(i); o != nullptr && o->has_event(type, subtype))
                     g_event.dispatch.lists[size_t(type)][size_t(subtype)].push_back(i);
     }
+    for (int32_t alarm = 0; alarm < kInstanceAlarms; ++alarm)
+        for (const int32_t i : g_event.dispatch.lists[EV_ALARM][size_t(alarm)])
+            InstanceStore::walk_alarms_of(Object_Get(i));
     g_event.dispatch.pairs.clear();
     bool all_physics = count > 0;
     for (int32_t i = 0; i < count; ++i)

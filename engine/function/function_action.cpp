@@ -135,7 +135,7 @@ void action_move_direct(CInstance* self, const char* directions, float speed) {
     }
     if (self == nullptr || std::strchr(directions, '1') == nullptr) return;
     static const float kDirections[9] = {225, 270, 315, 180, 0, 0, 135, 90, 45};
-    self->set_speed(rel_amount(self->speed, speed));
+    self->set_speed(rel_amount(self->speed(), speed));
     int32_t position;
     do {
         position = int32_t(Random_Int(9));
@@ -265,7 +265,7 @@ BUILTIN_ROUTINE(action_move_to) {
 }
 
 BUILTIN_ROUTINE(action_move_start) {
-    if (self != nullptr) self->set_position(self->xstart, self->ystart);
+    if (self != nullptr) self->set_position(self->xstart(), self->ystart());
 }
 
 BUILTIN_ROUTINE(action_move_random) {
@@ -493,8 +493,8 @@ BUILTIN_ROUTINE(action_sprite_transform) {
 
 BUILTIN_ROUTINE(action_sprite_color) {
     if (self == nullptr) return;
-    self->image_blend = uint32_t(arg_int32(args, 0));
-    self->image_alpha = arg_float(args, 1);
+    self->set_image_blend(uint32_t(arg_int32(args, 0)));
+    self->set_image_alpha(arg_float(args, 1));
 }
 
 // Sound, CD audio and rooms.

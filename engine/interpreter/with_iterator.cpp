@@ -40,8 +40,8 @@ public:
     }
     // Candidates are offered in reverse of the order they are added in.
     void offer(CInstance* instance) {
-        if (instance->with_gathering == mark_) return;
-        instance->with_gathering = mark_;
+        if (instance->with_gathering() == mark_) return;
+        instance->set_with_gathering(mark_);
         taken_.push_back(instance);
     }
     // In visiting order: the last added first.

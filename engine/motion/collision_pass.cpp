@@ -179,7 +179,7 @@ void pair_list_pass() {
 
 bool pair_callback(CInstance* hit, void* context) {
     CInstance* searcher = static_cast<CInstance*>(context);
-    if (hit == searcher || hit->collision_round == g_motion.collisions.pass) return true;
+    if (hit == searcher || hit->collision_round() == g_motion.collisions.pass) return true;
     if (has_collision_event(searcher, hit) || has_collision_event(hit, searcher))
         g_motion.collisions.pairs.push_back({searcher, hit});
     return true;
@@ -204,7 +204,7 @@ void spatial_pass() {
             const CSprite* mask = instance_mask_sprite(i);
             if (i->precise && mask != nullptr && mask->frame_count > 1)
                 g_motion.collisions.animated_masks.push_back(i);
-            i->collision_round = g_motion.collisions.pass;
+            i->set_collision_round(g_motion.collisions.pass);
             i = next;
         }
     }

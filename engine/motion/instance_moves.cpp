@@ -33,8 +33,8 @@ void instance_move_towards_point(CInstance* self, float x, float y, float speed)
 void instance_move_wrap(CInstance* self, bool horizontal, bool vertical) {
     if (room_in_play() == nullptr) return;
     const CSprite* sprite = Sprite_Get(self->sprite_index());
-    const float w = sprite != nullptr ? float(sprite->width) * self->image_xscale : 0.0f;
-    const float h = sprite != nullptr ? float(sprite->height) * self->image_yscale : 0.0f;
+    const float w = sprite != nullptr ? float(sprite->width) * self->image_xscale() : 0.0f;
+    const float h = sprite != nullptr ? float(sprite->height) * self->image_yscale() : 0.0f;
     const float rw = float(room_in_play()->width), rh = float(room_in_play()->height);
     float x = self->x(), y = self->y();
     if (horizontal) {
@@ -90,11 +90,11 @@ void move_bounce_instance(CInstance* self, bool advanced, bool all) {
         collided = true;
     }
     if (advanced) {
-        const float d0 = std::nearbyint(self->direction / 10.0f) * 10.0f;
+        const float d0 = std::nearbyint(self->direction() / 10.0f) * 10.0f;
         const auto free_in = [&](float angle) {
             const double a = degrees_to_radians(angle);
-            return free_at(self, float(self->x() + std::cos(a) * self->speed),
-                           float(self->y() - std::sin(a) * self->speed), all);
+            return free_at(self, float(self->x() + std::cos(a) * self->speed()),
+                           float(self->y() - std::sin(a) * self->speed()), all);
         };
         float a1 = d0, a2 = d0;
         for (int32_t k = 1; k <= 35; ++k) {

@@ -40,7 +40,7 @@ template <bool kIndexed>
 // made before the pass), then the move by speed. True when the handler ran.
 template <bool kIndexed>
 bool move_on_path(CInstance* i, frame_fields::Row fields, uint64_t pass) {
-    const bool path_ended = i->path_step() && i->creation_pass <= pass;
+    const bool path_ended = i->path_step() && i->creation_pass() <= pass;
     if (path_ended) perform_event_on_instance(i, i, EV_OTHER, EV_END_OF_PATH);
     move_by_speed<kIndexed>(i, fields);
     return path_ended;

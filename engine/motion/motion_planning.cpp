@@ -25,7 +25,7 @@ float wrap_angle(float a, bool zero_inclusive) {
 
 bool try_direction(CInstance* self, float d, float step, int32_t target, bool check_all) {
     const PotentialSettings& s = g_motion.potential;
-    if (angle_difference(d, self->direction) > s.max_rotation) return false;
+    if (angle_difference(d, self->direction()) > s.max_rotation) return false;
     const double a = degrees_to_radians(d);
     const double c = std::cos(a), sn = std::sin(a);
     const float ahead = s.look_ahead * step;
@@ -34,7 +34,7 @@ bool try_direction(CInstance* self, float d, float step, int32_t target, bool ch
         return false;
     const float nx = float(self->x() + c * step), ny = float(self->y() - sn * step);
     if (!motion_place_free(self, nx, ny, target, check_all)) return false;
-    self->direction = d;
+    self->keep_direction(d);
     self->set_position(nx, ny);
     return true;
 }
@@ -72,7 +72,7 @@ bool motion_linear_step(CInstance* self, float gx, float gy, float step, int32_t
         reached = false;
     }
     if (motion_place_free(self, cx, cy, target, check_all)) {
-        self->direction = point_direction_float(self->x(), self->y(), cx, cy);
+        self->keep_direction(point_direction_float(self->x(), self->y(), cx, cy));
         self->set_position(cx, cy);
     }
     return reached;
@@ -98,7 +98,7 @@ bool motion_potential_step(CInstance* self, float gx, float gy, float step, int3
     const float dx = gx - self->x(), dy = gy - self->y();
     if (step >= std::sqrt(dx * dx + dy * dy)) {
         if (motion_place_free(self, gx, gy, target, check_all)) {
-            self->direction = point_direction_float(self->x(), self->y(), gx, gy);
+            self->keep_direction(point_direction_float(self->x(), self->y(), gx, gy));
             self->set_position(gx, gy);
         }
         return true;
@@ -110,7 +110,7 @@ bool motion_potential_step(CInstance* self, float gx, float gy, float step, int3
         if (try_direction(self, g + m, step, target, check_all)) return false;
     }
     if (g_motion.potential.on_the_spot)
-        self->set_direction(self->direction + g_motion.potential.max_rotation);
+        self->set_direction(self->direction() + g_motion.potential.max_rotation);
     return false;
 }
 
@@ -120,10 +120,10 @@ namespace {
 struct saved_place {
     CInstance* self;
     float x, y, direction;
-    explicit saved_place(CInstance* s) : self(s), x(s->x()), y(s->y()), direction(s->direction) {}
+    explicit saved_place(CInstance* s) : self(s), x(s->x()), y(s->y()), direction(s->direction()) {}
     ~saved_place() {
         self->set_position(x, y);
-        self->direction = direction;
+        self->keep_direction(direction);
     }
 };
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -120,15 +121,22 @@ inline constexpr size_t kTimelineAt = after(kFlagsAt);
 inline constexpr size_t kAlarmsAt = after(kTimelineAt);
 inline constexpr size_t kAlarmArrays = 12;
 inline constexpr size_t kArraySpan = after(0);
-inline constexpr size_t kEnd = kAlarmsAt + kAlarmArrays * kArraySpan;
+// The instance's fields that most instances hold at their defaults (Sparse, below), an array for
+// each pair read together.
+inline constexpr size_t kSparseAt = kAlarmsAt + kAlarmArrays * kArraySpan;
+inline constexpr size_t kSparseArrays = 13;
+inline constexpr size_t kEnd = kSparseAt + kSparseArrays * kArraySpan;
 // Every array's start, for the pool to back each one's rows of a new block of slots.
 inline constexpr auto kArrayStarts = [] {
-    std::array<size_t, 9 + kAlarmArrays> starts = {kDueAt,       kPositionAt, kPreviousAt,
-                                                   kSpeedsAt,    kImageAt,    kSpritesAt,
-                                                   kPathPlaceAt, kFlagsAt,    kTimelineAt};
+    std::array<size_t, 9 + kAlarmArrays + kSparseArrays> starts = {
+        kDueAt, kPositionAt, kPreviousAt, kSpeedsAt, kImageAt, kSpritesAt, kPathPlaceAt, kFlagsAt, kTimelineAt};
     for (size_t a = 0; a < kAlarmArrays; ++a) starts[9 + a] = kAlarmsAt + a * kArraySpan;
+    for (size_t a = 0; a < kSparseArrays; ++a) starts[9 + kAlarmArrays + a] = kSparseAt + a * kArraySpan;
     return starts;
 }();
+constexpr size_t sparse_array(size_t k) {
+    return kSparseAt + k * kArraySpan;
+}
 static_assert(sizeof(uint64_t) == kElementSize && sizeof(Position) == kElementSize &&
               sizeof(Speeds) == kElementSize && sizeof(Image) == kElementSize &&
               sizeof(Sprites) == kElementSize && sizeof(PathPlace) == kElementSize &&
@@ -194,9 +202,56 @@ inline bool move_place(char* at, bool& mark, double dx, double dy) {
 }  // namespace detail
 
 // The bytes each instance writes in the arrays: those of every array but the alarms', the path
-// place's and the time line's.
+// place's, the time line's and the sparse fields'.
 inline constexpr size_t kBytesPerInstance =
     (detail::kAlarmsAt / detail::kArraySpan - 2) * detail::kElementSize;
+
+// A field of the instance that most instances hold at its default, in an array of its own (or
+// shared with one other such field): each element holds the field's bits xor-ed with its
+// default's, so that an instance holding the default holds zero bits there. A page of the array
+// whose instances all hold their defaults is never written and stays unbacked. Written only when
+// the value differs from the one held; the instance clears the ones it holds when it goes
+// (Row::clear_sparse), for the slot's next instance.
+template <class T>
+struct Sparse {
+    uint32_t at;  // the field's place in a row
+    T fallback;   // its default
+};
+namespace detail {
+template <class T>
+using SparseBits = std::conditional_t<sizeof(T) == 8, uint64_t, uint32_t>;
+template <class T>
+constexpr SparseBits<T> bits_of(T value) {
+    if constexpr (std::is_pointer_v<T>)
+        return SparseBits<T>(reinterpret_cast<uintptr_t>(value));
+    else
+        return std::bit_cast<SparseBits<T>>(value);
+}
+}  // namespace detail
+inline constexpr Sparse<float> kImageXScale{detail::sparse_array(0), 1.0f};
+inline constexpr Sparse<float> kImageYScale{detail::sparse_array(0) + 4, 1.0f};
+inline constexpr Sparse<float> kImageAngle{detail::sparse_array(1), 0.0f};
+inline constexpr Sparse<float> kImageAlpha{detail::sparse_array(1) + 4, 1.0f};
+inline constexpr Sparse<uint32_t> kImageBlend{detail::sparse_array(2), 0xFFFFFFu};
+inline constexpr Sparse<int32_t> kLayerId{detail::sparse_array(2) + 4, -1};
+inline constexpr Sparse<float> kDepth{detail::sparse_array(3), 0.0f};
+inline constexpr Sparse<float> kListDepth{detail::sparse_array(3) + 4, 0.0f};
+inline constexpr Sparse<float> kXStart{detail::sparse_array(4), 0.0f};
+inline constexpr Sparse<float> kYStart{detail::sparse_array(4) + 4, 0.0f};
+inline constexpr Sparse<float> kDirection{detail::sparse_array(5), 0.0f};
+inline constexpr Sparse<float> kSpeed{detail::sparse_array(5) + 4, 0.0f};
+inline constexpr Sparse<uint64_t> kWithGathering{detail::sparse_array(6), 0};
+inline constexpr Sparse<uint64_t> kListOrder{detail::sparse_array(7), 0};
+// The columns written (bits of the instance's own), and the collision round.
+inline constexpr Sparse<uint32_t> kWrittenColumns{detail::sparse_array(8), 0};
+inline constexpr Sparse<int32_t> kCollisionRound{detail::sparse_array(8) + 4, -1};
+// Pointers: held by the instance (the skeleton state, which it owns) or not (alarm clocks).
+inline constexpr uint32_t kSkeletonAt = detail::sparse_array(9);
+inline constexpr uint32_t kAlarmClocksAt = detail::sparse_array(10);
+inline constexpr uint32_t kListClocksAt = detail::sparse_array(11);
+// The pass the instance was made in while it is not live (its due pass then stands for none);
+// written on each change to not live before it is read, so never cleared.
+inline constexpr Sparse<uint64_t> kParkedPass{detail::sparse_array(12), 0};
 
 // Where a float among the dense fields lies in a row, as a number, so that code naming the field
 // folds it to the load or the store.
@@ -279,6 +334,40 @@ public:
     int64_t alarm_due(size_t a) const { return alarm_element(a) - 1; }
     void set_alarm_due(size_t a, int64_t due) const { alarm_element(a) = due + 1; }
     float& at(FloatPlace place) const { return *reinterpret_cast<float*>(at_ + place.at); }
+    // A sparse field's value, and its write: nothing is written when the value is the one held.
+    template <class T>
+    [[gnu::always_inline]] T get(Sparse<T> field) const {
+        using Bits = detail::SparseBits<T>;
+        Bits held;
+        std::memcpy(&held, at_ + field.at, sizeof held);
+        return std::bit_cast<T>(Bits(held ^ detail::bits_of(field.fallback)));
+    }
+    template <class T>
+    [[gnu::always_inline]] void set(Sparse<T> field, T value) const {
+        using Bits = detail::SparseBits<T>;
+        const Bits bits = detail::bits_of(value) ^ detail::bits_of(field.fallback);
+        Bits held;
+        std::memcpy(&held, at_ + field.at, sizeof held);
+        if (held != bits) std::memcpy(at_ + field.at, &bits, sizeof bits);
+    }
+    // A pointer kept in a sparse array (null by default).
+    template <class T>
+    [[gnu::always_inline]] T* pointer(uint32_t place) const {
+        return *reinterpret_cast<T* const*>(at_ + place);
+    }
+    template <class T>
+    [[gnu::always_inline]] void set_pointer(uint32_t place, T* value) const {
+        T*& held = *reinterpret_cast<T**>(at_ + place);
+        if (held != value) held = value;
+    }
+    // Every sparse field but the parked pass back to its default, writing only those held
+    // otherwise.
+    void clear_sparse() const {
+        for (size_t k = 0; k + 1 < detail::kSparseArrays; ++k) {
+            uint64_t& held = *reinterpret_cast<uint64_t*>(at_ + detail::sparse_array(k));
+            if (held != 0) held = 0;
+        }
+    }
     // A coordinate of the place written (kX or kY), the box marked when it changes, as a NaN always
     // does; true when it changed.
     bool move(FloatPlace coordinate, float value) const {

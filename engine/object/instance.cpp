@@ -39,12 +39,12 @@ CInstance::CInstance(float x_, float y_, int32_t id_, int32_t object_index_, boo
     use_layout(slot_layout_of_object(Object_Get(object_index_) != nullptr ? object_index_ : -1),
                Variable_InstanceCount());
     InstanceStore::enter(this);
-    creation_pass = g_hot.object.pass_counter();
+    fields().due_from() = g_hot.object.pass_counter();
     note_life();
     object_index = -1;
     set_object_index(object_index_, add_to_lists);
-    xstart = x_;
-    ystart = y_;
+    set_xstart(x_);
+    set_ystart(y_);
     id = id_;
     object_table_add(this);
     kind = 1;
@@ -53,7 +53,6 @@ CInstance::CInstance(float x_, float y_, int32_t id_, int32_t object_index_, boo
 }
 
 CInstance::~CInstance() {
-    clear_written_columns();
     InstanceStore::leave(this);
     if (instance_life_hooks().released != nullptr) instance_life_hooks().released(this);
     rtree_remove_instance(this);
@@ -67,6 +66,10 @@ CInstance::~CInstance() {
     delete variables();
     delete static_cast<InstanceCold*>(extras_);
     extras_ = nullptr;
+    // The slot's next instance finds its row's sparse fields and written columns at their
+    // defaults.
+    delete skeleton().get();
+    clear_written_columns();
 }
 
 void CInstance::set_object_index(int32_t index, bool add_to_lists) {
@@ -76,7 +79,7 @@ void CInstance::set_object_index(int32_t index, bool add_to_lists) {
     if (object == nullptr) return;
     if (add_to_lists) InstanceStore::join_object(object, this);
     mask_index() = object->mask;
-    depth = float(object->depth);
+    set_depth(float(object->depth));
     solid = object->solid;
     visible() = object->visible;
     persistent = object->persistent;
@@ -95,7 +98,7 @@ void CInstance::change_object(int32_t index) {
         visible() = object->visible;
         persistent = object->persistent;
         set_sprite_index(object->sprite);
-        depth = float(object->depth);
+        set_depth(float(object->depth));
         InstanceStore::queue_depth_change(this);
     }
     mark_bbox_dirty();
@@ -131,17 +134,19 @@ int32_t CInstance::get_image_number() const {
 }
 
 void CInstance::set_skeleton(std::unique_ptr<CSkeletonInstance> state) const {
-    skeleton.state_ = std::move(state);
+    const frame_fields::Row row = fields();
+    delete row.pointer<CSkeletonInstance>(frame_fields::kSkeletonAt);
+    row.set_pointer(frame_fields::kSkeletonAt, state.release());
     note_transform();
 }
 
 CSkeletonInstance* CInstance::get_skeleton() const {
-    if (skeleton == nullptr) {
+    if (skeleton() == nullptr) {
         const CSprite* sprite = Sprite_Get(sprite_index());
         if (sprite != nullptr && sprite->kind == kSpriteKindSkeleton && sprite->skeleton != nullptr)
             set_skeleton(std::make_unique<CSkeletonInstance>(*sprite->skeleton));
     }
-    return skeleton.get();
+    return skeleton().get();
 }
 
 void CInstance::set_mask_index(int32_t index) {
@@ -151,29 +156,30 @@ void CInstance::set_mask_index(int32_t index) {
 }
 
 void CInstance::set_image_xscale(float value) {
-    if (value == image_xscale) return;
-    image_xscale = value;
+    if (value == image_xscale()) return;
+    fields().set(frame_fields::kImageXScale, value);
     note_transform();
     mark_bbox_dirty();
 }
 
 void CInstance::set_image_yscale(float value) {
-    if (value == image_yscale) return;
-    image_yscale = value;
+    if (value == image_yscale()) return;
+    fields().set(frame_fields::kImageYScale, value);
     note_transform();
     mark_bbox_dirty();
 }
 
 void CInstance::restore_image_transform(float xscale, float yscale, float angle) {
-    image_xscale = xscale;
-    image_yscale = yscale;
-    image_angle = angle;
+    const frame_fields::Row row = fields();
+    row.set(frame_fields::kImageXScale, xscale);
+    row.set(frame_fields::kImageYScale, yscale);
+    row.set(frame_fields::kImageAngle, angle);
     note_transform();
 }
 
 void CInstance::set_image_angle(float value) {
-    if (value == image_angle) return;
-    image_angle = value;
+    if (value == image_angle()) return;
+    fields().set(frame_fields::kImageAngle, value);
     note_transform();
     mark_bbox_dirty();
 }
@@ -193,20 +199,28 @@ void CInstance::set_path_positionprevious(float value) {
 }
 
 void CInstance::join_alarm_list(AlarmClocks* clocks, uint64_t order) {
-    list_clocks_ = clocks;
-    list_order_ = order;
-    clocks->newest_creation = std::max<uint64_t>(clocks->newest_creation, creation_pass);
-    run_alarms_by(live_alarm_clocks());
+    const frame_fields::Row row = fields();
+    row.set_pointer(frame_fields::kListClocksAt, clocks);
+    row.set(frame_fields::kListOrder, order);
+    clocks->newest_creation = std::max<uint64_t>(clocks->newest_creation, creation_pass());
+    run_alarms_by(live_alarm_clocks(row));
 }
 
 void CInstance::leave_alarm_list(const AlarmClocks* clocks) {
-    if (list_clocks_ != clocks || clocks == nullptr) return;
-    list_clocks_ = nullptr;
+    const frame_fields::Row row = fields();
+    if (list_clocks(row) != clocks || clocks == nullptr) return;
+    row.set_pointer<AlarmClocks>(frame_fields::kListClocksAt, nullptr);
     run_alarms_by(nullptr);
+}
+
+bool CInstance::on_alarm_list() const {
+    return list_clocks(fields()) != nullptr;
 }
 
 void CInstance::rebase_running_alarms(AlarmClocks* clocks) {
     const frame_fields::Row row = fields();
+    AlarmClocks* const old = alarm_clocks(row);
+    const uint64_t order = row.get(frame_fields::kListOrder);
     for (uint32_t running = running_alarms_; running != 0; running &= running - 1) {
         const size_t a = size_t(std::countr_zero(running));
         const int64_t due = row.alarm_due(a);
@@ -215,7 +229,7 @@ void CInstance::rebase_running_alarms(AlarmClocks* clocks) {
             running_alarms_ &= uint16_t(~(1u << a));
             continue;
         }
-        const int32_t count = alarm_count(due, alarm_clocks_, a, list_order_);
-        row.set_alarm_due(a, alarm_due(count, clocks, a, list_order_));
+        const int32_t count = alarm_count(due, old, a, order);
+        row.set_alarm_due(a, alarm_due(count, clocks, a, order));
     }
 }

@@ -55,18 +55,18 @@ inline bool either_nonzero(float a, float b) {
     return ((std::bit_cast<uint32_t>(a) | std::bit_cast<uint32_t>(b)) << 1) != 0;
 }
 
-// An instance's skeleton state, read as a pointer and set by the instance only, which keeps
-// whether its box comes from its mask alone.
+// An instance's skeleton state, read as a pointer; owned and set by the instance only, which
+// keeps whether its box comes from its mask alone.
 class InstanceSkeleton {
 public:
-    CSkeletonInstance* get() const { return state_.get(); }
-    CSkeletonInstance* operator->() const { return state_.get(); }
+    explicit InstanceSkeleton(CSkeletonInstance* state) : state_(state) {}
+    CSkeletonInstance* get() const { return state_; }
+    CSkeletonInstance* operator->() const { return state_; }
     CSkeletonInstance& operator*() const { return *state_; }
     bool operator==(std::nullptr_t) const { return state_ == nullptr; }
 
 private:
-    friend class CInstance;
-    std::unique_ptr<CSkeletonInstance> state_;
+    CSkeletonInstance* state_;
 };
 
 // What few instances use, kept apart from the instance and made on the first write of one of its
@@ -147,16 +147,21 @@ public:
     // an index outside them reads as -1 and writes nothing. An alarm never set reads as -1 without
     // its column read, and a -1 written to it writes nothing.
     int32_t get_alarm(int32_t index) const {
-        if (index < 0 || index >= kInstanceAlarms || (written_columns_ & (1u << index)) == 0) return -1;
-        return alarm_count(fields().alarm_due(size_t(index)), alarm_clocks_, size_t(index), list_order_);
+        if (index < 0 || index >= kInstanceAlarms || (written_columns() & (1u << index)) == 0) return -1;
+        const frame_fields::Row row = fields();
+        return alarm_count(row.alarm_due(size_t(index)), alarm_clocks(row), size_t(index),
+                           row.get(frame_fields::kListOrder));
     }
     void set_alarm(int32_t index, int32_t value) {
         if (index < 0 || index >= kInstanceAlarms) return;
         const uint16_t bit = uint16_t(1u << index);
-        if (value == -1 && (written_columns_ & bit) == 0) return;
-        written_columns_ |= bit;
+        const frame_fields::Row row = fields();
+        const uint32_t written = row.get(frame_fields::kWrittenColumns);
+        if (value == -1 && (written & bit) == 0) return;
+        row.set(frame_fields::kWrittenColumns, written | bit);
         if (value >= 0) running_alarms_ |= bit;
-        fields().set_alarm_due(size_t(index), alarm_due(value, alarm_clocks_, size_t(index), list_order_));
+        row.set_alarm_due(size_t(index), alarm_due(value, alarm_clocks(row), size_t(index),
+                                                   row.get(frame_fields::kListOrder)));
     }
     std::array<int32_t, kInstanceAlarms> alarms() const {
         std::array<int32_t, kInstanceAlarms> counts;
@@ -196,8 +201,10 @@ public:
     // on the list and live.
     void join_alarm_list(AlarmClocks* clocks, uint64_t order);
     void leave_alarm_list(const AlarmClocks* clocks);
+    // On some object's alarm list.
+    bool on_alarm_list() const;
     // The place in its list's order.
-    uint64_t list_order() const { return list_order_; }
+    uint64_t list_order() const { return fields().get(frame_fields::kListOrder); }
 
     // Puts the instance on a path (a negative path takes it off); relative paths start where the
     // instance stands, absolute ones move it to the path's point at the start position.
@@ -274,23 +281,23 @@ public:
     // nothing, so that the pages of instances that never follow a path or run a time line stay
     // unbacked.
     frame_fields::PathPlace path_place() const {
-        return (written_columns_ & kWrotePathPlace) != 0 ? fields().path_place()
-                                                         : frame_fields::PathPlace{0, 0};
+        return (written_columns() & kWrotePathPlace) != 0 ? fields().path_place()
+                                                          : frame_fields::PathPlace{0, 0};
     }
     float path_position() const { return path_place().position; }
     float path_positionprevious() const { return path_place().previous; }
     // The path position and its previous one, to be written: the update pass copies the one into
     // the other from now on.
     frame_fields::PathPlace& path_place_to_change() {
-        written_columns_ |= kWrotePathPlace;
+        note_written(kWrotePathPlace);
         return fields().path_place_to_change();
     }
     // Both at once: the update pass copies from now on unless they are the same.
     void set_path_place(const frame_fields::PathPlace& place) {
-        if ((written_columns_ & kWrotePathPlace) == 0) {
+        if ((written_columns() & kWrotePathPlace) == 0) {
             if ((std::bit_cast<uint32_t>(place.position) | std::bit_cast<uint32_t>(place.previous)) == 0)
                 return;
-            written_columns_ |= kWrotePathPlace;
+            note_written(kWrotePathPlace);
         }
         fields().set_path_place(place);
     }
@@ -301,14 +308,58 @@ public:
     bool& visible() { return fields().visible(); }
     bool visible() const { return fields().flags().visible; }
     void set_timeline_running(bool running) {
-        if ((written_columns_ & kWroteTimeline) == 0) {
+        if ((written_columns() & kWroteTimeline) == 0) {
             if (!running) return;
-            written_columns_ |= kWroteTimeline;
+            note_written(kWroteTimeline);
         }
         fields().set_timeline_running(running);
     }
     bool timeline_running() const {
-        return (written_columns_ & kWroteTimeline) != 0 && fields().timeline_running();
+        return (written_columns() & kWroteTimeline) != 0 && fields().timeline_running();
+    }
+
+    // The fields most instances hold at their defaults, kept apart from the instance in sparse
+    // arrays among the dense fields (frame_fields::Sparse): a write of the value held writes
+    // nothing.
+    float image_xscale() const { return fields().get(frame_fields::kImageXScale); }
+    float image_yscale() const { return fields().get(frame_fields::kImageYScale); }
+    float image_angle() const { return fields().get(frame_fields::kImageAngle); }
+    float image_alpha() const { return fields().get(frame_fields::kImageAlpha); }
+    void set_image_alpha(float value) { fields().set(frame_fields::kImageAlpha, value); }
+    uint32_t image_blend() const { return fields().get(frame_fields::kImageBlend); }
+    void set_image_blend(uint32_t value) { fields().set(frame_fields::kImageBlend, value); }
+    int32_t layer_id() const { return fields().get(frame_fields::kLayerId); }
+    void set_layer_id(int32_t value) { fields().set(frame_fields::kLayerId, value); }
+    float depth() const { return fields().get(frame_fields::kDepth); }
+    void set_depth(float value) { fields().set(frame_fields::kDepth, value); }
+    // The depth it was put on the room's list by (InstanceList::insert_by_depth).
+    float list_depth() const { return fields().get(frame_fields::kListDepth); }
+    void set_list_depth(float value) { fields().set(frame_fields::kListDepth, value); }
+    float xstart() const { return fields().get(frame_fields::kXStart); }
+    void set_xstart(float value) { fields().set(frame_fields::kXStart, value); }
+    float ystart() const { return fields().get(frame_fields::kYStart); }
+    void set_ystart(float value) { fields().set(frame_fields::kYStart, value); }
+    // Kept with hspeed and vspeed by set_direction, set_speed and the speeds' setters; written
+    // alone (the speeds left as they are) by keep_direction and keep_speed.
+    float direction() const { return fields().get(frame_fields::kDirection); }
+    float speed() const { return fields().get(frame_fields::kSpeed); }
+    void keep_direction(float value) { fields().set(frame_fields::kDirection, value); }
+    void keep_speed(float value) { fields().set(frame_fields::kSpeed, value); }
+    // The last with-block gathering that took it (0: none).
+    uint64_t with_gathering() const { return fields().get(frame_fields::kWithGathering); }
+    void set_with_gathering(uint64_t value) { fields().set(frame_fields::kWithGathering, value); }
+    // The last round of the spatial collision pass that searched from it (-1: none).
+    int32_t collision_round() const { return fields().get(frame_fields::kCollisionRound); }
+    void set_collision_round(int32_t value) { fields().set(frame_fields::kCollisionRound, value); }
+    // The pass counter when the instance was made: it takes the events of later passes. Its due
+    // pass holds it while it is live.
+    uint64_t creation_pass() const {
+        const frame_fields::Row row = fields();
+        const uint64_t due = row.due_from();
+        return due != UINT64_MAX ? due : row.get(frame_fields::kParkedPass);
+    }
+    InstanceSkeleton skeleton() const {
+        return InstanceSkeleton(fields().pointer<CSkeletonInstance>(frame_fields::kSkeletonAt));
     }
 
     // The fields of the cold record, each read as its default while the instance has none, and
@@ -369,29 +420,27 @@ public:
     // Instances start on a cache line, in slots of the pool one after another, their rows of the
     // dense fields found from their addresses (fields()). The first line holds the script-object
     // header's slots (the slot pointer, layout and counts the variable reads use, and a few
-    // variables themselves), the second the header's end, the room list's links, the object, the
-    // id and the box's first half. The due pass among
-    // the dense fields (the first pass whose events the instance takes: the one its making came
-    // before while it is live, none, the largest, while it is marked or deactivated) is kept by
-    // every write of the two.
-private:
-    // Links of the room list the instance is on, reached through InstanceList only.
-    friend class InstanceList;
-    CInstance* next = nullptr;
-    CInstance* prev = nullptr;
-
-public:
-    CObject* object = nullptr;
-    int32_t id = 0;
-    int32_t collision_round = -1;
-    int32_t bbox_left = 0, bbox_top = 0, bbox_right = 0, bbox_bottom = 0;
-    mutable InstanceSkeleton skeleton;
-    int32_t object_index = 0;
-    bool solid = false;
+    // variables themselves), the second the header's end, the flags, the object index, the id,
+    // the room list's links, the object and the box. The due pass among the dense fields (the
+    // first pass whose events the instance takes: the one its making came before while it is
+    // live, none, the largest, while it is marked or deactivated) is kept by every write of the
+    // two.
     InstanceOwned<bool> marked = false;
     InstanceOwned<bool> deactivated = false;
-    bool precise = false;
-    bool destroyed = false;
+    bool solid : 1 = false;
+    bool precise : 1 = false;
+    bool destroyed : 1 = false;
+    bool persistent : 1 = false;
+    bool created : 1 = false;
+    bool outside_room : 1 = false;
+    bool on_layer : 1 = false;
+    // The store's marks, seldom written.
+    bool off_object_lists : 1 = false;  // taken off its objects' lists ahead of its deletion
+    bool carried_over : 1 = false;
+    bool object_change_queued : 1 = false;  // on the store's object-change queue
+    bool depth_change_queued : 1 = false;   // on the store's depth-change queue
+    bool leaving_old_object : 1 = false;    // taken off its old object's lists by a batch of changes
+    bool held_by_store : 1 = false;         // from InstanceStore::enter to leave: it has a handle
 
 private:
     // The alarms that may hold a running count, bit a for alarm a: no other does, so a change of
@@ -400,29 +449,70 @@ private:
     static_assert(kInstanceAlarms <= 16);
 
 public:
-    OwnedFloat image_xscale = 1.0f, image_yscale = 1.0f, image_angle = 0.0f;
+    int32_t object_index = 0;
+    int32_t id = 0;
 
 private:
+    // Links of the room list the instance is on, as pool places plus one (0: none), reached
+    // through InstanceList only.
+    friend class InstanceList;
+    uint32_t next_place_ = 0;
+    uint32_t prev_place_ = 0;
+
+public:
+    CObject* object = nullptr;
+    int32_t bbox_left = 0, bbox_top = 0, bbox_right = 0, bbox_bottom = 0;
+
+private:
+    // The marked or deactivated instance's due pass stands for none; the pass it was made in is
+    // parked apart meanwhile.
     void note_life() {
-        fields().due_from() = marked || deactivated ? UINT64_MAX : uint64_t(creation_pass);
-        if (alarm_clocks_ != live_alarm_clocks()) run_alarms_by(live_alarm_clocks());
+        const frame_fields::Row row = fields();
+        const uint64_t made = creation_pass();
+        if (marked || deactivated) {
+            row.set(frame_fields::kParkedPass, made);
+            row.due_from() = UINT64_MAX;
+        } else {
+            row.due_from() = made;
+        }
+        if (alarm_clocks(row) != live_alarm_clocks(row)) run_alarms_by(live_alarm_clocks(row));
     }
-    AlarmClocks* live_alarm_clocks() const { return fields().is_live() ? list_clocks_ : nullptr; }
+    // The clocks its alarms run by (null: they stand still), those of the object whose list it is
+    // on (null: none; an object none of whose alarms is walked keeps none), and its place in that
+    // list's order (kListOrder).
+    static AlarmClocks* alarm_clocks(frame_fields::Row row) {
+        return row.pointer<AlarmClocks>(frame_fields::kAlarmClocksAt);
+    }
+    static AlarmClocks* list_clocks(frame_fields::Row row) {
+        return row.pointer<AlarmClocks>(frame_fields::kListClocksAt);
+    }
+    static AlarmClocks* live_alarm_clocks(frame_fields::Row row) {
+        return row.is_live() ? list_clocks(row) : nullptr;
+    }
     // The alarms run by other clocks (null: they stand still), their counts kept.
     void run_alarms_by(AlarmClocks* clocks) {
-        if (running_alarms_ != 0 && clocks != alarm_clocks_) rebase_running_alarms(clocks);
-        alarm_clocks_ = clocks;
+        const frame_fields::Row row = fields();
+        if (running_alarms_ != 0 && clocks != alarm_clocks(row)) rebase_running_alarms(clocks);
+        row.set_pointer(frame_fields::kAlarmClocksAt, clocks);
     }
     void rebase_running_alarms(AlarmClocks* clocks);
+    uint32_t written_columns() const { return fields().get(frame_fields::kWrittenColumns); }
+    void note_written(uint32_t bits) const {
+        const frame_fields::Row row = fields();
+        row.set(frame_fields::kWrittenColumns, row.get(frame_fields::kWrittenColumns) | bits);
+    }
     // The columns it wrote back to their defaults: the alarms to no count, the path place to 0,
-    // the time line to not running.
+    // the time line to not running; and every sparse field.
     void clear_written_columns() const {
         const frame_fields::Row row = fields();
-        for (uint32_t written = written_columns_ & kWroteAlarms; written != 0; written &= written - 1)
+        const uint32_t written_columns = row.get(frame_fields::kWrittenColumns);
+        for (uint32_t written = written_columns & kWroteAlarms; written != 0; written &= written - 1)
             row.set_alarm_due(size_t(std::countr_zero(written)), -1);
-        if ((written_columns_ & kWrotePathPlace) != 0) row.set_path_place({0, 0});
-        if ((written_columns_ & kWroteTimeline) != 0) row.set_timeline_running(false);
+        if ((written_columns & kWrotePathPlace) != 0) row.set_path_place({0, 0});
+        if ((written_columns & kWroteTimeline) != 0) row.set_timeline_running(false);
+        row.clear_sparse();
     }
+
     // Any write of friction, gravity or the path may give the instance motion; its plain motion
     // (no friction, no gravity and no path) told by the floats' bits, as the motion pass tests
     // them.
@@ -435,10 +525,10 @@ private:
     // in one test (a NaN or any other value leaves a bit set) and the skeleton state.
     void note_transform() const {
         constexpr uint32_t kOne = 0x3F800000u;
-        fields().set_plain_box(((std::bit_cast<uint32_t>(image_angle.value_) << 1) |
-                                (std::bit_cast<uint32_t>(image_xscale.value_) ^ kOne) |
-                                (std::bit_cast<uint32_t>(image_yscale.value_) ^ kOne)) == 0 &&
-                               skeleton == nullptr);
+        fields().set_plain_box(((std::bit_cast<uint32_t>(image_angle()) << 1) |
+                                (std::bit_cast<uint32_t>(image_xscale()) ^ kOne) |
+                                (std::bit_cast<uint32_t>(image_yscale()) ^ kOne)) == 0 &&
+                               skeleton() == nullptr);
     }
     // The skeleton state replaced (null: none), and plain_box_ told again.
     void set_skeleton(std::unique_ptr<CSkeletonInstance> state) const;
@@ -456,46 +546,17 @@ private:
         cold_to_write().*field = value;
     }
 
-public:
-    float image_alpha = 1;
-    uint32_t image_blend = 0xFFFFFF;
-    float list_depth = 0;
-    int32_t layer_id = -1;
-
-    float depth = 0;
-    float xstart = 0, ystart = 0;
-    float direction = 0, speed = 0;
-    uint32_t store_slot = 0;  // the instance store's slot, for handles
-    // The pass counter when the instance was made: it takes the events of later passes.
-    InstanceOwned<uint64_t> creation_pass = uint64_t(0);
-    uint64_t with_gathering = 0;  // the last with-block gathering that took it (0: none)
-    bool persistent = false;
-    bool created = false;
-    bool outside_room = false;
-    bool on_layer = false;
-    // The store's marks, seldom written, a bit each.
-    bool off_object_lists : 1 = false;  // taken off its objects' lists ahead of its deletion
-    bool carried_over : 1 = false;
-    bool object_change_queued : 1 = false;  // on the store's object-change queue
-    bool depth_change_queued : 1 = false;   // on the store's depth-change queue
-    bool leaving_old_object : 1 = false;    // taken off its old object's lists by a batch of changes
-
 private:
     // The columns of its row that no instance writes until it must: bit a for alarm a, then the
-    // path place and the time line's run. Those it wrote are cleared when it goes, for the slot's
-    // next instance. In the flags' last bytes, where the record has room.
+    // path place and the time line's run (kWrittenColumns). Those it wrote are cleared when it
+    // goes, for the slot's next instance.
     static constexpr uint16_t kWroteAlarms = (1u << kInstanceAlarms) - 1;
     static constexpr uint16_t kWrotePathPlace = 1u << kInstanceAlarms;
     static constexpr uint16_t kWroteTimeline = 1u << (kInstanceAlarms + 1);
-    uint16_t written_columns_ = 0;
     static_assert(kInstanceAlarms + 2 <= 16);
-    // The clocks its alarms run by (null: they stand still), those of the object whose list it is
-    // on (null: none), and its place in that list's order.
-    AlarmClocks* alarm_clocks_ = nullptr;
-    AlarmClocks* list_clocks_ = nullptr;
-    uint64_t list_order_ = 0;
 };
 static_assert(sizeof(VQObjectBase) == 88, "the hot fields' cache lines assume the header's size");
+static_assert(sizeof(CInstance) == instance_pool::kSlotSize, "the instance fills its slot");
 
 // Something listens to the boxes marked for recomputation: only the spatial index does, and only
 // while its collision mode is on (the game's options fix it).

@@ -11,18 +11,18 @@ void CInstance::assign(const CInstance& s, bool add) {
     carried_over = false;
     id = s.id;
     sprite_index() = s.sprite_index();
-    if (s.skeleton != nullptr) set_skeleton(CSkeletonInstance::copy_pose(*s.skeleton));
+    if (s.skeleton() != nullptr) set_skeleton(CSkeletonInstance::copy_pose(*s.skeleton()));
     image_index() = s.image_index();
     image_speed() = s.image_speed();
-    restore_image_transform(s.image_xscale, s.image_yscale, s.image_angle);
-    image_alpha = s.image_alpha;
-    image_blend = s.image_blend;
+    restore_image_transform(s.image_xscale(), s.image_yscale(), s.image_angle());
+    set_image_alpha(s.image_alpha());
+    set_image_blend(s.image_blend());
     mask_index() = s.mask_index();
-    depth = s.depth;
+    set_depth(s.depth());
     precise = s.precise;
-    x() = s.x(), y() = s.y(), xstart = s.xstart, ystart = s.ystart, xprevious() = s.xprevious(),
+    x() = s.x(), y() = s.y(), set_xstart(s.xstart()), set_ystart(s.ystart()), xprevious() = s.xprevious(),
     yprevious() = s.yprevious();
-    direction = s.direction, speed = s.speed;
+    keep_direction(s.direction()), keep_speed(s.speed());
     write_cold(&InstanceCold::friction, s.friction());
     set_gravity_direction(s.gravity_direction());
     write_cold(&InstanceCold::gravity, s.gravity());
@@ -51,5 +51,5 @@ void CInstance::assign(const CInstance& s, bool add) {
     set_timeline_loop(s.timeline_loop());
     set_creation_code(s.creation_code()), set_precreate_code(s.precreate_code());
     outside_room = s.outside_room;
-    layer_id = s.layer_id;
+    set_layer_id(s.layer_id());
 }

@@ -34,7 +34,7 @@ template <bool Truncating>
 [[gnu::always_inline]] inline void unrotated_box(CInstance* i, const CSprite* sprite) {
     const int64_t L = sprite->bbox_left, T = sprite->bbox_top, R = sprite->bbox_right,
                   B = sprite->bbox_bottom;
-    const double xs = i->image_xscale, ys = i->image_yscale;
+    const double xs = i->image_xscale(), ys = i->image_yscale();
     int32_t left = box_conv(double(L - sprite->xorigin) * xs + double(i->x()), Truncating);
     int32_t right = box_conv(double(R - L + 1) * xs + double(left), Truncating);
     int32_t top = box_conv(double(T - sprite->yorigin) * ys + double(i->y()), Truncating);
@@ -56,9 +56,9 @@ SpritePlacement placement_of(const CInstance* i, int32_t x, int32_t y) {
             instance_box(i),
             x,
             y,
-            i->image_xscale,
-            i->image_yscale,
-            i->image_angle};
+            i->image_xscale(),
+            i->image_yscale(),
+            i->image_angle()};
 }
 
 SpritePlacement rounded_placement(const CInstance* i) {
@@ -111,8 +111,8 @@ namespace {
 // The box of a skeleton that has one for its frame; false when it has none.
 [[gnu::noinline]] bool skeleton_box(CInstance* i, CSkeletonInstance& skeleton) {
     SpriteBox box;
-    if (!skeleton.compute_bbox(&box, int32_t(i->image_index()), i->x(), i->y(), i->image_xscale,
-                               i->image_yscale, i->image_angle))
+    if (!skeleton.compute_bbox(&box, int32_t(i->image_index()), i->x(), i->y(), i->image_xscale(),
+                               i->image_yscale(), i->image_angle()))
         return false;
     i->bbox_left = box.left, i->bbox_top = box.top, i->bbox_right = box.right, i->bbox_bottom = box.bottom;
     i->bbox_dirty() = false;
@@ -124,8 +124,8 @@ namespace {
 [[gnu::noinline]] void rotated_box(CInstance* i, const CSprite* sprite, bool trunc) {
     const double L = sprite->bbox_left, T = sprite->bbox_top, R = sprite->bbox_right, B = sprite->bbox_bottom;
     const double ox = sprite->xorigin, oy = sprite->yorigin;
-    const double xs = i->image_xscale, ys = i->image_yscale;
-    const double a = degrees_to_radians(i->image_angle);
+    const double xs = i->image_xscale(), ys = i->image_yscale();
+    const double a = degrees_to_radians(i->image_angle());
     const double c = std::cos(a), s = std::sin(a);
     const double x0 = float((std::min(L, R) - ox) * xs), x1 = float((std::max(L, R) - ox + 1) * xs);
     const double y0 = float((std::min(T, B) - oy) * ys), y1 = float((std::max(T, B) - oy + 1) * ys);
@@ -141,13 +141,13 @@ namespace {
     // The old box only matters to the spatial index.
     const bool indexed = update_index && spatial_collisions_enabled();
     const SpriteBox old_box = indexed ? instance_box(i) : SpriteBox{};
-    CSkeletonInstance* skeleton = i->skeleton.get();
+    CSkeletonInstance* skeleton = i->skeleton().get();
     if (skeleton == nullptr || !skeleton_box(i, *skeleton)) {
         const CSprite* sprite = instance_mask_sprite(i);
         if (sprite == nullptr) {
             i->bbox_left = i->bbox_right = real_truncate_int32(i->x());
             i->bbox_top = i->bbox_bottom = real_truncate_int32(i->y());
-        } else if (i->image_angle != 0.0f) {
+        } else if (i->image_angle() != 0.0f) {
             rotated_box(i, sprite, bbox_truncating_mode());
         } else if (bbox_truncating_mode()) {
             unrotated_box<true>(i, sprite);
@@ -172,7 +172,7 @@ namespace {
 void Compute_BoundingBox(CInstance* i, bool update_index) {
     if (g_hot.base.profiled_frame()) [[unlikely]]
         return compute_box_profiled(i, update_index);
-    if (!spatial_collisions_enabled() && i->skeleton == nullptr && i->image_angle == 0.0f) [[likely]] {
+    if (!spatial_collisions_enabled() && i->skeleton() == nullptr && i->image_angle() == 0.0f) [[likely]] {
         if (const CSprite* sprite = instance_mask_sprite(i)) [[likely]] {
             unrotated_box<false>(i, sprite);
             i->bbox_dirty() = false;
@@ -215,21 +215,22 @@ void BoxMissTest::read(const CInstance* i, const CInstance* other) {
 }
 
 void CInstance::compute_speed_direction() {
+    float turned;
     if (hspeed() == 0.0f) {
-        direction = vspeed() > 0 ? 270.0f : (vspeed() < 0 ? 90.0f : 0.0f);
+        turned = vspeed() > 0 ? 270.0f : (vspeed() < 0 ? 90.0f : 0.0f);
     } else {
         const float d = float(std::atan2(double(vspeed()), double(hspeed())) * 180.0 / M_PI);
-        direction = d <= 0 ? -d : 360.0f - d;
+        turned = d <= 0 ? -d : 360.0f - d;
     }
-    direction = std::fmod(snap_to_integer(direction), 360.0f);
-    speed = snap_to_integer(std::sqrt(float(double(vspeed()) * vspeed() + double(hspeed()) * hspeed())));
+    keep_direction(std::fmod(snap_to_integer(turned), 360.0f));
+    keep_speed(snap_to_integer(std::sqrt(float(double(vspeed()) * vspeed() + double(hspeed()) * hspeed()))));
     mark_bbox_dirty();
 }
 
 void CInstance::compute_hspeed_vspeed() {
-    const double a = degrees_to_radians(direction);
-    hspeed() = snap_to_integer(float(std::cos(a) * double(speed)));
-    vspeed() = snap_to_integer(float(std::sin(a) * -double(speed)));
+    const double a = degrees_to_radians(direction());
+    hspeed() = snap_to_integer(float(std::cos(a) * double(speed())));
+    vspeed() = snap_to_integer(float(std::sin(a) * -double(speed())));
     mark_bbox_dirty();
 }
 
@@ -245,13 +246,13 @@ void CInstance::set_direction(float value) {
         while (value < 0) value += 360.0f;
         while (value > 360.0f) value -= 360.0f;
     }
-    direction = std::fmod(value, 360.0f);
+    keep_direction(std::fmod(value, 360.0f));
     compute_hspeed_vspeed();
 }
 
 void CInstance::set_speed(float value) {
-    if (value == speed) return;
-    speed = value;
+    if (value == speed()) return;
+    keep_speed(value);
     compute_hspeed_vspeed();
 }
 
@@ -276,13 +277,13 @@ void CInstance::add_motion(float dir, float length) {
 
 void CInstance::apply_friction_gravity() {
     if (const float f = friction(); f != 0.0f) {
-        const float s = speed;
+        const float s = speed();
         const float t = s > 0 ? s - f : s + f;
         if ((s > 0 && t < 0) || (s < 0 && t > 0)) {
-            speed = 0;
+            keep_speed(0);
             compute_hspeed_vspeed();
         } else if (s != 0) {
-            if (t != s) speed = t;
+            if (t != s) keep_speed(t);
             compute_hspeed_vspeed();
         }
     }
@@ -294,11 +295,11 @@ bool CInstance::collision_point(float px, float py, bool prec) {
     if (double(px) >= double(bbox_right) + 1 || double(bbox_left) > double(px) ||
         double(py) >= double(bbox_bottom) + 1 || double(bbox_top) > double(py) || marked)
         return false;
-    if (skeleton != nullptr) {
+    if (skeleton() != nullptr) {
         if (!prec) return true;
         CurrentSkeletonScope scope(this);
-        return skeleton->collide_point(int32_t(image_index()), x(), y(), image_xscale, image_yscale,
-                                       image_angle, px, py);
+        return skeleton()->collide_point(int32_t(image_index()), x(), y(), image_xscale(), image_yscale(),
+                                       image_angle(), px, py);
     }
     CSprite* sprite = instance_mask_sprite(this);
     if (!usable_mask(sprite)) return false;
@@ -309,10 +310,10 @@ bool CInstance::collision_point(float px, float py, bool prec) {
 bool CInstance::collision_rectangle(float x1, float y1, float x2, float y2, bool prec) {
     if (outside_box(this, x1, y1, x2, y2)) return false;
     if (!prec || !precise) return true;
-    if (skeleton != nullptr) {
+    if (skeleton() != nullptr) {
         CurrentSkeletonScope scope(this);
-        return skeleton->collide_rectangle(int32_t(image_index()), x(), y(), image_xscale, image_yscale,
-                                           image_angle, x1, y1, x2, y2);
+        return skeleton()->collide_rectangle(int32_t(image_index()), x(), y(), image_xscale(), image_yscale(),
+                                           image_angle(), x1, y1, x2, y2);
     }
     CSprite* sprite = instance_mask_sprite(this);
     if (!usable_mask(sprite)) return false;
@@ -331,10 +332,10 @@ bool CInstance::collision_ellipse(float x1, float y1, float x2, float y2, bool p
                       in_ellipse_of(e, bbox_right, bbox_top) || in_ellipse_of(e, bbox_right, bbox_bottom);
     if (!meet) return false;
     if (!prec || !precise) return true;
-    if (skeleton != nullptr) {
+    if (skeleton() != nullptr) {
         CurrentSkeletonScope scope(this);
-        return skeleton->collide_circle(int32_t(image_index()), x(), y(), image_xscale, image_yscale,
-                                        image_angle, e);
+        return skeleton()->collide_circle(int32_t(image_index()), x(), y(), image_xscale(), image_yscale(),
+                                        image_angle(), e);
     }
     CSprite* sprite = instance_mask_sprite(this);
     if (!usable_mask(sprite)) return false;
@@ -360,10 +361,10 @@ bool CInstance::collision_line(float x1, float y1, float x2, float y2, bool prec
     const double top = bbox_top, bottom_edge = double(bbox_bottom) + 1;
     if ((ay < top && by < top) || (ay >= bottom_edge && by >= bottom_edge)) return false;
     if (!prec || !precise) return true;
-    if (skeleton != nullptr) {
+    if (skeleton() != nullptr) {
         CurrentSkeletonScope scope(this);
-        return skeleton->collide_line(int32_t(image_index()), x(), y(), image_xscale, image_yscale,
-                                      image_angle, x1, y1, x2, y2);
+        return skeleton()->collide_line(int32_t(image_index()), x(), y(), image_xscale(), image_yscale(),
+                                      image_angle(), x1, y1, x2, y2);
     }
     CSprite* sprite = instance_mask_sprite(this);
     if (!usable_mask(sprite)) return false;
@@ -375,19 +376,19 @@ namespace {
 
 // Skeleton against skeleton, or a skeleton against the other instance's mask sprite.
 bool skeleton_collision(CInstance* self, CInstance* other) {
-    if (self->skeleton == nullptr) std::swap(self, other);
+    if (self->skeleton() == nullptr) std::swap(self, other);
     CurrentSkeletonScope scope(self);
-    CSkeletonInstance& a = *self->skeleton;
+    CSkeletonInstance& a = *self->skeleton();
     const auto frame = [](const CInstance* i) { return int32_t(i->image_index()); };
-    if (other->skeleton != nullptr)
-        return a.collide_skeleton(frame(self), self->x(), self->y(), self->image_xscale, self->image_yscale,
-                                  self->image_angle, *other->skeleton, frame(other), other->x(), other->y(),
-                                  other->image_xscale, other->image_yscale, other->image_angle);
+    if (other->skeleton() != nullptr)
+        return a.collide_skeleton(frame(self), self->x(), self->y(), self->image_xscale(), self->image_yscale(),
+                                  self->image_angle(), *other->skeleton(), frame(other), other->x(), other->y(),
+                                  other->image_xscale(), other->image_yscale(), other->image_angle());
     instance_refresh_bbox(other);
-    return a.collide_sprite(frame(self), self->x(), self->y(), self->image_xscale, self->image_yscale,
-                            self->image_angle, instance_mask_sprite(other), instance_box(other), frame(other),
-                            other->x(), other->y(), other->image_xscale, other->image_yscale,
-                            other->image_angle);
+    return a.collide_sprite(frame(self), self->x(), self->y(), self->image_xscale(), self->image_yscale(),
+                            self->image_angle(), instance_mask_sprite(other), instance_box(other), frame(other),
+                            other->x(), other->y(), other->image_xscale(), other->image_yscale(),
+                            other->image_angle());
 }
 
 }  // namespace
@@ -395,7 +396,7 @@ bool skeleton_collision(CInstance* self, CInstance* other) {
 bool Collision_Instance(CInstance* self, CInstance* other, bool prec) {
     ProfileScope profile(kProfileGroupSection, kProfileCollisionInstance);
     if (self == other || self->marked || other->marked) return false;
-    if (self->skeleton != nullptr || other->skeleton != nullptr) return skeleton_collision(self, other);
+    if (self->skeleton() != nullptr || other->skeleton() != nullptr) return skeleton_collision(self, other);
     instance_refresh_bbox(self);
     instance_refresh_bbox(other);
     if (!(other->bbox_left < int64_t(self->bbox_right) + 1 &&

@@ -109,8 +109,8 @@ bool CInstance::path_step() {
     const float ny = float((c * ry - s * rx) * path_scale() + path_ystart());
     set_hspeed(nx - x());
     set_vspeed(ny - y());
-    if (speed != 0) {
-        speed = 0;
+    if (speed() != 0) {
+        keep_speed(0);
         compute_hspeed_vspeed();
     }
     set_position(nx, ny);

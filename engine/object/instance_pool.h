@@ -15,14 +15,14 @@
 namespace instance_pool {
 
 // Every slot's size and alignment: the instance fits one, and each starts on a cache line.
-inline constexpr size_t kSlotSize = 256;
+inline constexpr size_t kSlotSize = 128;
 inline constexpr size_t kSlotAlignment = 64;
 // The most slots the region holds.
 inline constexpr size_t kMaxSlots = size_t(1) << 22;
 // The fields' part of the region, ahead of the slots: room for the arrays of frame_fields.h.
-inline constexpr size_t kFieldsSpan = size_t(1) << 30;
+inline constexpr size_t kFieldsSpan = size_t(1) << 31;
 // A row is a slot's place in the field arrays, eight bytes a slot: the slot's address shifted.
-inline constexpr size_t kRowShift = 5;
+inline constexpr size_t kRowShift = 4;
 static_assert(kSlotSize >> kRowShift == 8);
 
 // A free slot, the one freed last first; a new one from the newest block when none is free.

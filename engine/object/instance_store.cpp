@@ -108,27 +108,29 @@ void InstanceList::insert_by_depth(CInstance* instance) {
     note_time_line_or_path(instance);
     ++count_;
     version_ = ++g_object.store.list_versions;
-    instance->list_depth = instance->depth;
+    const float depth = instance->depth();
+    instance->set_list_depth(depth);
     CInstance* after = tail_;
-    while (after != nullptr && after->list_depth > instance->depth) after = after->prev;
-    instance->prev = after;
-    instance->next = after != nullptr ? after->next : head_;
-    if (instance->next != nullptr)
-        instance->next->prev = instance;
+    while (after != nullptr && after->list_depth() > depth) after = prev(after);
+    CInstance* const before = after != nullptr ? next(after) : head_;
+    set_prev(instance, after);
+    set_next(instance, before);
+    if (before != nullptr)
+        set_prev(before, instance);
     else
         tail_ = instance;
     if (after != nullptr)
-        after->next = instance;
+        set_next(after, instance);
     else
         head_ = instance;
 }
 
 void InstanceList::append(CInstance* instance) {
     note_time_line_or_path(instance);
-    instance->prev = tail_;
-    instance->next = nullptr;
+    set_prev(instance, tail_);
+    set_next(instance, nullptr);
     if (tail_ != nullptr)
-        tail_->next = instance;
+        set_next(tail_, instance);
     else
         head_ = instance;
     tail_ = instance;
@@ -137,17 +139,20 @@ void InstanceList::append(CInstance* instance) {
 }
 
 void InstanceList::unlink(CInstance* instance) {
-    if (instance->prev != nullptr)
-        instance->prev->next = instance->next;
+    CInstance* const before = prev(instance);
+    CInstance* const after = next(instance);
+    if (before != nullptr)
+        set_next(before, after);
     else if (head_ == instance)
-        head_ = instance->next;
+        head_ = after;
     else
         return;  // not on this list
-    if (instance->next != nullptr)
-        instance->next->prev = instance->prev;
+    if (after != nullptr)
+        set_prev(after, before);
     else
-        tail_ = instance->prev;
-    instance->next = instance->prev = nullptr;
+        tail_ = before;
+    set_next(instance, nullptr);
+    set_prev(instance, nullptr);
     --count_;
     version_ = ++g_object.store.list_versions;
 }
@@ -158,21 +163,24 @@ void InstanceStore::enter(CInstance* instance) {
     // The generations grow out of line, as the pool's high mark rises.
     if (place >= t.generations.size()) [[unlikely]]
         generations_growing(t, place);
-    instance->store_slot = place + 1;
+    instance->held_by_store = true;
 }
 
 void InstanceStore::leave(CInstance* instance) {
+    if (!instance->held_by_store) return;
+    instance->held_by_store = false;
     std::vector<uint32_t>& generations = handle_slots().generations;
+    const uint32_t place = instance_pool::place_of(instance);
     // An instance that outlived the store's tables has no generation to move on.
-    if (instance->store_slot - 1 < generations.size()) ++generations[instance->store_slot - 1];
-    instance->store_slot = 0;
+    if (place < generations.size()) ++generations[place];
 }
 
 InstanceHandle InstanceStore::handle_of(const CInstance* instance) {
     // An instance the store does not hold (it left, or never entered) has no handle: no generation
     // is read for it.
-    if (instance == nullptr || instance->store_slot == 0) return {};
-    return {instance->store_slot, handle_slots().generations[instance->store_slot - 1]};
+    if (instance == nullptr || !instance->held_by_store) return {};
+    const uint32_t place = instance_pool::place_of(instance);
+    return {place + 1, handle_slots().generations[place]};
 }
 
 CInstance* InstanceStore::resolve(InstanceHandle handle) {
@@ -230,7 +238,15 @@ void InstanceStore::join_object(CObject* object, CInstance* instance) {
     object->own_instances_.push_back(instance);
     if (object->tree_apart_) object->all_instances_.push_back(instance);
     for (CObject* o = object->parent; o != nullptr; o = o->parent) tree_apart(o).push_back(instance);
-    instance->join_alarm_list(&object->alarm_clocks, ++g_object.store.list_joins);
+    if (object->alarms_walked) instance->join_alarm_list(&object->alarm_clocks, ++g_object.store.list_joins);
+}
+
+void InstanceStore::walk_alarms_of(CObject* object) {
+    if (object->alarms_walked) return;
+    object->alarms_walked = true;
+    // In list order, so that the list's order stays that of its places.
+    for (CInstance* i : object->own_instances_)
+        if (!i->on_alarm_list()) i->join_alarm_list(&object->alarm_clocks, ++g_object.store.list_joins);
 }
 
 void InstanceStore::leave_object(CObject* object, CInstance* instance) {

@@ -35,15 +35,15 @@ public:
         using difference_type = std::ptrdiff_t;
         Iterator() = default;
         explicit Iterator(CInstance* at) : at_(at) {
-            if constexpr (kNextFirst) next_ = at != nullptr ? at->next : nullptr;
+            if constexpr (kNextFirst) next_ = at != nullptr ? InstanceList::next(at) : nullptr;
         }
         CInstance* operator*() const { return at_; }
         Iterator& operator++() {
             if constexpr (kNextFirst) {
                 at_ = next_;
-                next_ = at_ != nullptr ? at_->next : nullptr;
+                next_ = at_ != nullptr ? InstanceList::next(at_) : nullptr;
             } else {
-                at_ = at_->next;
+                at_ = InstanceList::next(at_);
             }
             return *this;
         }
@@ -87,8 +87,8 @@ public:
 
     CInstance* first() const { return head_; }
     CInstance* last() const { return tail_; }
-    static CInstance* next(const CInstance* instance) { return instance->next; }
-    static CInstance* prev(const CInstance* instance) { return instance->prev; }
+    static CInstance* next(const CInstance* instance) { return linked(instance->next_place_); }
+    static CInstance* prev(const CInstance* instance) { return linked(instance->prev_place_); }
     int32_t count() const { return count_; }
     bool empty() const { return head_ == nullptr; }
     // Stamped from a process-wide counter by every change: an unchanged stamp means an unchanged
@@ -111,11 +111,19 @@ public:
     }
 
 private:
+    // A link is the instance's pool place plus one; 0 links to none.
+    static CInstance* linked(uint32_t link) { return link != 0 ? instance_at_place(link - 1) : nullptr; }
+    static uint32_t link_to(const CInstance* instance) {
+        return instance != nullptr ? instance_pool::place_of(instance) + 1 : 0;
+    }
+    static void set_next(CInstance* instance, const CInstance* next) { instance->next_place_ = link_to(next); }
+    static void set_prev(CInstance* instance, const CInstance* prev) { instance->prev_place_ = link_to(prev); }
+
     // The walk along the links from `at`, each instance added to `record` (if any) as it is met.
     template <class Visit>
     static void walk_links_from(CInstance* at, Visit& visit, std::vector<CInstance*>* record) {
         for (CInstance* next; at != nullptr; at = next) {
-            next = at->next;
+            next = InstanceList::next(at);
             if (record != nullptr) record->push_back(at);
             visit(at);
         }
@@ -281,6 +289,8 @@ public:
     // Joins the object's own list and the tree lists of the object and every ancestor. An object's
     // own list stands for its tree list until a descendant's instance joins it.
     static void join_object(CObject* object, CInstance* instance);
+    // An alarm's pass walks the object's list from now on: its instances run by its clocks.
+    static void walk_alarms_of(CObject* object);
     // Leaves every list join_object put it on.
     static void leave_object(CObject* object, CInstance* instance);
     // Takes every instance marked off_object_lists off the object's lists, keeping the others'

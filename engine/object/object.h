@@ -74,8 +74,13 @@ public:
     std::array<std::vector<CEvent*>, kObjectEventTypes> event_table;
     // The dispatch's last searches from the object, by a hash of the event and subtype.
     std::array<FoundHandler, 8> found_handlers;
-    // The alarms' clocks its instance list runs by (frame_fields.h).
+    // The alarms' clocks its instance list runs by (frame_fields.h), and whether an alarm's pass
+    // walks its list (it has an alarm's handler, its own or inherited: object_lists_build). The
+    // clocks of an object no alarm's pass walks never step, so its instances keep none: their
+    // counts stand still as they would by those clocks, and their pages of the clocks' fields stay
+    // unbacked.
     AlarmClocks alarm_clocks;
+    bool alarms_walked = false;
 
     // Fills the object from its record; headerVersion decides the physics fields. A negative event
     // subtype, or one beyond its bound (a collision: the larger of objectCount and

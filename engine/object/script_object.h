@@ -166,10 +166,11 @@ protected:
     ObjectExtras* extras_ = nullptr;  // owned
 
 public:
-    uint32_t flags = 1;
     int32_t table_index = -1;
-    int32_t kind = 0;  // 0 ordinary, 1 game instance, 2 accessor pair
     uint32_t new_slot_kind = VALUE_UNSET;
+    uint8_t flags = 1;  // bit 0: extensible
+    uint8_t kind = 0;   // 0 ordinary, 1 game instance, 2 accessor pair
+    // The header's last bytes are the instance's: it puts its first fields there.
 
 private:
     bool find_slot_at(uint32_t at, ScriptValue*& out) {

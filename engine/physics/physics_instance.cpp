@@ -36,8 +36,8 @@ void physics_instance_build_body(CInstance* instance, CPhysicsWorld* world) {
             physics_fixture_delete_direct(record->id);
             return;
         }
-        float s = instance->image_xscale;
-        if (std::fabs(instance->image_xscale - instance->image_yscale) >= 0.0001f) {
+        float s = instance->image_xscale();
+        if (std::fabs(instance->image_xscale() - instance->image_yscale()) >= 0.0001f) {
             report_shape_error(
                 "Image scale for physics object using circle collision should not vary across axes: %s\n",
                 object->name.c_str());
@@ -48,7 +48,7 @@ void physics_instance_build_body(CInstance* instance, CPhysicsWorld* world) {
         offset_y = -p.vertices[0].second * s;
     } else {
         physics_fixture_set_polygon_shape_direct(record);
-        const float xs = instance->image_xscale, ys = instance->image_yscale;
+        const float xs = instance->image_xscale(), ys = instance->image_yscale();
         const size_t n = p.vertices.size();
         for (size_t k = 0; k < n; ++k) {
             const auto& [x, y] = p.vertices[xs * ys < 0 ? n - 1 - k : k];

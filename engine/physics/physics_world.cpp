@@ -186,7 +186,7 @@ void CPhysicsWorld::update(int32_t frame_rate, bool run_paths) {
             if (i->path_index() >= 0) {
                 CPhysicsObject* p = i->physics_object();
                 const bool ended = i->path_step();
-                if (ended && i->creation_pass <= pass)
+                if (ended && i->creation_pass() <= pass)
                     perform_event_on_instance(i, i, EV_OTHER, EV_END_OF_PATH);
                 // Bodies that are not dynamic follow the path; dynamic ones keep their own way.
                 p = i->physics_object();
@@ -257,7 +257,7 @@ int32_t CPhysicsWorld::bind_fixture(CPhysicsFixture* record, CInstance* instance
     body_def.allowSleep = true;
     body_def.enabled = true;
     body_def.userData.pointer = reinterpret_cast<uintptr_t>(instance);
-    const float angle = -instance->image_angle * kPhysicsWorldPi / 180.0f;
+    const float angle = -instance->image_angle() * kPhysicsWorldPi / 180.0f;
     const b2Vec2 r = physics_rotate_vector(angle, b2Vec2(offset_x, offset_y));
     body_def.angle = angle;
     body_def.position.Set((instance->x() - r.x) * scale, (instance->y() - r.y) * scale);

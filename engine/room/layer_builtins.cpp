@@ -129,7 +129,7 @@ BUILTIN_ROUTINE(layer_has_instance) {
         const CInstance* i = instance_find_by_id(value);
         if (i == nullptr)
             return DebugConsole.Output("layer_has_instance() - could not find specified instance\n");
-        if (i->on_layer && i->layer_id == layer->id) result_set_real(result, 1);
+        if (i->on_layer && i->layer_id() == layer->id) result_set_real(result, 1);
         return;
     }
     for (const CLayerElement* e = layer->first; e != nullptr; e = e->next) {
@@ -234,7 +234,7 @@ BUILTIN_ROUTINE(layer_depth) {
     for (const CLayerElement* e = layer->first; e != nullptr; e = e->next)
         if (e->kind == kLayerInstance)
             if (CInstance* i = static_cast<const CInstanceElement*>(e)->instance()) {
-                i->depth = float(depth);
+                i->set_depth(float(depth));
                 InstanceStore::queue_depth_change(i);
             }
 }

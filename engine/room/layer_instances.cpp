@@ -24,7 +24,7 @@ CInstanceElement* instance_element(CRoom* room, int32_t id) {
 
 void Bind(CInstanceElement* element, CRoomLayer* layer, CInstance* instance) {
     element->bound = InstanceStore::handle_of(instance);
-    instance->layer_id = layer->id;
+    instance->set_layer_id(layer->id);
     instance->on_layer = true;
     element->runtime_ready = true;
 }
@@ -47,10 +47,10 @@ CInstance* layer_script_instance() {
 
 void layer_place_instance(CRoom* room, CInstance* instance) {
     if (!GameHeader().layer_mode || room == nullptr || instance == nullptr || instance->on_layer) return;
-    if (instance->layer_id != -1)
-        if (CRoomLayer* layer = room_find_layer_by_id(room, instance->layer_id))
+    if (instance->layer_id() != -1)
+        if (CRoomLayer* layer = room_find_layer_by_id(room, instance->layer_id()))
             return layer_attach_instance(room, layer, instance);
-    const int32_t depth = int32_t(std::trunc(instance->depth));
+    const int32_t depth = int32_t(std::trunc(instance->depth()));
     CRoomLayer* layer = room_find_layer_at_depth(room, depth, true);
     if (layer == nullptr) layer = room_create_dynamic_layer(room, depth);
     layer_attach_instance(room, layer, instance);
@@ -70,7 +70,7 @@ void layer_attach_instance(CRoom* room, CRoomLayer* layer, CInstance* instance) 
         element->instance_id = instance->id;
     }
     Bind(element, layer, instance);
-    instance->depth = float(layer->depth);
+    instance->set_depth(float(layer->depth));
     if (!existed)
         layer_link_element(room, layer, element, instance->deactivated);
     else if (instance->deactivated)
@@ -79,10 +79,10 @@ void layer_attach_instance(CRoom* room, CRoomLayer* layer, CInstance* instance) 
 
 void layer_remove_instance(CRoom* room, CInstance* instance) {
     if (instance == nullptr || !instance->on_layer) return;
-    if (CRoomLayer* layer = room_find_layer_by_id(room, instance->layer_id))
+    if (CRoomLayer* layer = room_find_layer_by_id(room, instance->layer_id()))
         return layer_detach_instance(room, layer, instance);
     instance->on_layer = false;
-    instance->layer_id = -1;
+    instance->set_layer_id(-1);
 }
 
 void layer_detach_instance(CRoom* room, CRoomLayer* layer, CInstance* instance) {
@@ -96,7 +96,7 @@ void layer_detach_instance(CRoom* room, CRoomLayer* layer, CInstance* instance) 
     }
     Drop(room, element);
     instance->on_layer = false;
-    instance->layer_id = -1;
+    instance->set_layer_id(-1);
     if (layer->dynamic && layer->count == 0) room_destroy_layer(room, layer->id);
 }
 
@@ -121,9 +121,9 @@ int32_t room_find_instance_layer_id(CRoom* room, int32_t id) {
 
 void layer_instance_depth_changed(CRoom* room, CInstance* instance) {
     if (room == nullptr || instance == nullptr || !instance->on_layer) return;
-    CRoomLayer* layer = room_find_layer_by_id(room, instance->layer_id);
+    CRoomLayer* layer = room_find_layer_by_id(room, instance->layer_id());
     if (layer == nullptr) return;
-    const int32_t depth = int32_t(std::trunc(instance->depth));
+    const int32_t depth = int32_t(std::trunc(instance->depth()));
     if (depth == layer->depth) return;
     if (layer->dynamic && layer->count == 1) {
         const CInstanceElement* element = instance_element(room, instance->id);
@@ -131,13 +131,13 @@ void layer_instance_depth_changed(CRoom* room, CInstance* instance) {
         return;
     }
     layer_remove_instance(room, instance);
-    instance->layer_id = -1;
+    instance->set_layer_id(-1);
     layer_place_instance(room, instance);
 }
 
 void layer_reorder_instance_element(CRoom* room, CInstance* instance) {
     if (!GameHeader().layer_mode || room == nullptr || instance == nullptr || !instance->on_layer) return;
-    if (room_find_layer_by_id(room, instance->layer_id) == nullptr) return;
+    if (room_find_layer_by_id(room, instance->layer_id()) == nullptr) return;
     CInstanceElement* element = instance_element(room, instance->id);
     if (element == nullptr || element->layer == nullptr) return;
     CRoomLayer* layer = element->layer;
@@ -182,7 +182,7 @@ void layer_move_deactivated_to_end(CRoomLayer* layer) {
 void instance_element_bind(CRoom* room, CRoomLayer* layer, CInstanceElement* element) {
     CInstance* instance = element->instance_id >= 0 ? instance_find_by_id(element->instance_id) : nullptr;
     if (instance == nullptr) return;
-    if (instance->layer_id != -1 && instance->on_layer) {
+    if (instance->layer_id() != -1 && instance->on_layer) {
         for (CRoomLayer* l = room->layers.first; l != nullptr; l = l->next)
             for (CLayerElement* e = l->first; e != nullptr; e = e->next)
                 if (e->kind == kLayerInstance && static_cast<CInstanceElement*>(e)->instance() == instance) {
@@ -200,7 +200,7 @@ void instance_element_unbind(CInstanceElement* element) {
     if (element->instance() == nullptr) return;
     if (CInstance* instance = instance_find_by_id(element->instance_id)) {
         instance->on_layer = false;
-        instance->layer_id = -1;
+        instance->set_layer_id(-1);
     }
     element->bound = {};
 }

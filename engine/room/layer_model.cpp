@@ -205,7 +205,7 @@ void room_set_layer_depth(CRoom* room, CRoomLayer* layer, int32_t depth, bool me
                 e->layer = other;
                 if (e->kind == kLayerInstance) {
                     auto* ie = static_cast<CInstanceElement*>(e);
-                    if (CInstance* i = ie->instance()) i->layer_id = other->id;
+                    if (CInstance* i = ie->instance()) i->set_layer_id(other->id);
                 }
             }
             if (layer->first != nullptr) {
@@ -325,7 +325,7 @@ void layer_move_element(CRoom* room, CLayerElement* element, CRoomLayer* layer) 
     if (element->kind == kLayerInstance) {
         instance = static_cast<CInstanceElement*>(element)->instance();
         if (instance != nullptr) {
-            instance->layer_id = layer->id;
+            instance->set_layer_id(layer->id);
             instance->on_layer = true;
         }
     }

@@ -275,7 +275,7 @@ BUILTIN_ROUTINE(draw_tilemap) {
     const CTilemapElement* map = tilemap(args);
     if (map == nullptr) return DebugConsole.Output("draw_tilemap() - couldn't find specified tilemap\n");
     if (map->cells.empty()) return layer_report("draw_tilemap() - tilemap element corrupted", "");
-    if (self != nullptr) d3d_set_depth_direct(self->depth);
+    if (self != nullptr) d3d_set_depth_direct(self->depth());
     draw_tilemap_direct(ViewBounds{0, 0, 0, 0}, nullptr, *map, arg_float(args, 1), arg_float(args, 2));
 }
 
@@ -287,7 +287,7 @@ BUILTIN_ROUTINE(draw_tile) {
     const uint32_t data = arg_uint32(args, 1);
     if ((data & kIndexBits) >= uint32_t(set->tile_count))
         return DebugConsole.Output("draw_tile() - tile index outside tile set count\n");
-    if (self != nullptr) d3d_set_depth_direct(self->depth);
+    if (self != nullptr) d3d_set_depth_direct(self->depth());
     draw_tile_direct(set, data, arg_int32(args, 2), arg_float(args, 3), arg_float(args, 4));
 }
 

@@ -65,7 +65,7 @@ public:
         order_.clear();
         for (CInstance* last = room.active.last(); last != nullptr;) {
             CInstance* first = last;
-            for (CInstance* p = InstanceList::prev(first); p != nullptr && p->list_depth == last->list_depth;
+            for (CInstance* p = InstanceList::prev(first); p != nullptr && p->list_depth() == last->list_depth();
                  p = InstanceList::prev(p))
                 first = p;
             for (CInstance* i = first;; i = InstanceList::next(i)) {
@@ -158,15 +158,15 @@ void DrawInstance(CInstance* i, bool floor_frame, HandlerCache& draw) {
     if (draw.has(i->object_index)) {
         draw.perform(i);
     } else if (const CSprite* sprite = Sprite_Get(i->sprite_index())) {
-        const bool simple = i->image_xscale == 1.0f && i->image_yscale == 1.0f && i->image_angle == 0.0f &&
-                            i->image_blend == 0xFFFFFF && i->image_alpha == 1.0f;
+        const bool simple = i->image_xscale() == 1.0f && i->image_yscale() == 1.0f && i->image_angle() == 0.0f &&
+                            i->image_blend() == 0xFFFFFF && i->image_alpha() == 1.0f;
         const int32_t truncated = int32_t(i->image_index());
         if (simple)
             SpriteDrawSimple(*sprite, floor_frame ? int32_t(std::floor(i->image_index())) : truncated, i->x(),
                              i->y());
         else
-            SpriteDraw(*sprite, truncated, i->x(), i->y(), i->image_xscale, i->image_yscale, i->image_angle,
-                       int32_t(i->image_blend), i->image_alpha);
+            SpriteDraw(*sprite, truncated, i->x(), i->y(), i->image_xscale(), i->image_yscale(), i->image_angle(),
+                       int32_t(i->image_blend()), i->image_alpha());
     }
     sprite_set_drawing_instance(nullptr);
 }
@@ -288,13 +288,13 @@ void draw_depth_merged(const ViewBounds& bounds) {
             ++tile;
             continue;
         }
-        if (particles && (instance == nullptr || p > instance->depth) &&
+        if (particles && (instance == nullptr || p > instance->depth()) &&
             (tile >= tiles.size() || p >= tiles[tile].depth)) {
             set_draw_depth(p);
             Particle_SystemsDrawAtDepth(p);
             next_particle_depth(&p);
-        } else if (instance != nullptr && (tile >= tiles.size() || tiles[tile].depth <= instance->depth)) {
-            set_draw_depth(instance->depth);
+        } else if (instance != nullptr && (tile >= tiles.size() || tiles[tile].depth <= instance->depth())) {
+            set_draw_depth(instance->depth());
             DrawInstance(instance, true, draw);
             instance = order[next++];
         } else {
@@ -320,13 +320,13 @@ void draw_instances_and_particles(const ViewBounds&) {
             instance = order[next++];
             continue;
         }
-        if (particles && (instance == nullptr || instance->depth < p)) {
+        if (particles && (instance == nullptr || instance->depth() < p)) {
             if (transforms_mode_3d()) set_draw_depth(p);
             Particle_SystemsDrawAtDepth(p);
             next_particle_depth(&p);
             continue;
         }
-        if (transforms_mode_3d()) set_draw_depth(instance->depth);
+        if (transforms_mode_3d()) set_draw_depth(instance->depth());
         DrawInstance(instance, true, draw);
         instance = order[next++];
     }
@@ -342,7 +342,7 @@ void draw_instances_only() {
     for (size_t at = 0; (at = first_visible(all, at)) < all.size(); ++at) {
         CInstance* i = instance_at_place(all[at]);
         if (Drawing(i)) {
-            if (transforms_mode_3d()) set_draw_depth(i->depth);
+            if (transforms_mode_3d()) set_draw_depth(i->depth());
             DrawInstance(i, false, draw);
         }
     }

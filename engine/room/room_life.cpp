@@ -72,7 +72,7 @@ void merge_carried_instances(CRoom* room) {
             found->assign(*copy, true);
             room->active.insert_by_depth(found);
             InstanceStore::map_id(found->id, found);
-            found->layer_id = -1;
+            found->set_layer_id(-1);
             layer_place_instance(room, found);
         }
         found->carried_over = true;

@@ -133,8 +133,8 @@ void CRoom::assign(const CRoom& source, bool create_instances) {
             instance->set_precreate_code(code_get(record.pre_create_entry));
             instance->set_image_xscale(record.x_scale);
             instance->set_image_yscale(record.y_scale);
-            instance->image_blend = record.colour & 0xFFFFFF;
-            instance->image_alpha = float(record.colour >> 24) / 255.0f;
+            instance->set_image_blend(record.colour & 0xFFFFFF);
+            instance->set_image_alpha(float(record.colour >> 24) / 255.0f);
             instance->set_image_angle(record.angle);
             ScopedEvent::set_object(record.object);
             active.insert_by_depth(instance);
@@ -177,7 +177,7 @@ CInstance* CRoom::create_instance(float x, float y, int32_t object) {
 
 CInstance* CRoom::create_instance_at_depth(float x, float y, float depth, int32_t object, bool place) {
     auto* instance = new CInstance(x, y, Room_NextInstanceId(), object, true);
-    instance->depth = depth;
+    instance->set_depth(depth);
     active.insert_by_depth(instance);
     InstanceStore::map_id(instance->id, instance);
     rtree_add_instance(instance);

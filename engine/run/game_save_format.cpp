@@ -72,15 +72,15 @@ void write_instance(Writer& w, CInstance* i) {
     w.B(i->deactivated);
     w.I(i->object_index);
     w.I(i->sprite_index());
-    for (float f : std::initializer_list<float>{i->image_index(), i->image_speed(), i->image_xscale,
-                                                i->image_yscale, i->image_angle, i->image_alpha})
+    for (float f : std::initializer_list<float>{i->image_index(), i->image_speed(), i->image_xscale(),
+                                                i->image_yscale(), i->image_angle(), i->image_alpha()})
         w.F(f);
-    w.U(i->image_blend);
+    w.U(i->image_blend());
     w.I(i->mask_index());
-    w.F(i->depth);
+    w.F(i->depth());
     w.B(i->precise);
-    for (float f : {i->x(), i->y(), i->xstart, i->ystart, i->xprevious(), i->yprevious()}) w.F(f);
-    for (float f : std::initializer_list<float>{i->direction, i->speed, i->friction(), i->gravity_direction(),
+    for (float f : {i->x(), i->y(), i->xstart(), i->ystart(), i->xprevious(), i->yprevious()}) w.F(f);
+    for (float f : std::initializer_list<float>{i->direction(), i->speed(), i->friction(), i->gravity_direction(),
                                                 i->gravity(), i->hspeed(), i->vspeed()})
         w.F(f);
     for (int32_t n : {i->bbox_left, i->bbox_right, i->bbox_top, i->bbox_bottom}) w.I(n);
@@ -97,7 +97,7 @@ void write_instance(Writer& w, CInstance* i) {
     w.I(i->timeline_index());
     for (float f : {i->timeline_position_previous(), i->timeline_position(), i->timeline_speed()}) w.F(f);
     for (bool on : {i->timeline_running(), i->timeline_loop(), i->outside_room}) w.B(on);
-    w.I(i->layer_id);
+    w.I(i->layer_id());
     // A flag ahead of the list says whether there is one, so a reader never has to guess.
     w.B(i->variables() != nullptr);
     if (i->variables() != nullptr) variable_list_serialise(i->variables(), w.buffer());
@@ -513,19 +513,19 @@ CInstance* make_instance(SavedInstance& s, bool current_room) {
     i->image_index() = s.image_index;
     i->image_speed() = s.image_speed;
     i->restore_image_transform(s.image_xscale, s.image_yscale, s.image_angle);
-    i->image_alpha = s.image_alpha;
-    i->image_blend = s.image_blend;
+    i->set_image_alpha(s.image_alpha);
+    i->set_image_blend(s.image_blend);
     i->mask_index() = s.mask_index;
-    i->depth = s.depth;
+    i->set_depth(s.depth);
     i->precise = s.precise;
     i->x() = s.x;
     i->y() = s.y;
-    i->xstart = s.xstart;
-    i->ystart = s.ystart;
+    i->set_xstart(s.xstart);
+    i->set_ystart(s.ystart);
     i->xprevious() = s.xprevious;
     i->yprevious() = s.yprevious;
-    i->direction = s.direction;
-    i->speed = s.speed;
+    i->keep_direction(s.direction);
+    i->keep_speed(s.speed);
     i->set_friction(s.friction);
     i->set_gravity_direction(s.gravity_direction);
     i->set_gravity(s.gravity);
@@ -557,7 +557,7 @@ CInstance* make_instance(SavedInstance& s, bool current_room) {
     i->set_timeline_running(s.timeline_running);
     i->set_timeline_loop(s.timeline_loop);
     i->outside_room = s.outside_room;
-    i->layer_id = s.layer_id;
+    i->set_layer_id(s.layer_id);
     i->created = true;
     if (s.variables != nullptr) {
         if (i->variables() == nullptr) i->set_variables(new CVariableList);

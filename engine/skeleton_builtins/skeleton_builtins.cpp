@@ -357,7 +357,7 @@ void skeleton_hooks_install() {
     SkeletonInstanceHooks& hooks = skeleton_instance_hooks();
     hooks.state_of = [](CInstance* instance) { return instance->get_skeleton(); };
     hooks.held_by = [](const CInstance* instance) -> const CSkeletonInstance* {
-        return instance->skeleton.get();
+        return instance->skeleton().get();
     };
     hooks.perform_other_event = [](CInstance* instance, int32_t subtype) {
         perform_event_on_instance(instance, instance, EV_OTHER, subtype);

@@ -42,14 +42,11 @@ float as_float(V* value) {
     }
 FLOAT_FIELD(xprevious, xprevious())
 FLOAT_FIELD(yprevious, yprevious())
-FLOAT_FIELD(xstart, xstart)
-FLOAT_FIELD(ystart, ystart)
 FLOAT_FIELD(image_index, image_index())
 FLOAT_FIELD(image_speed, image_speed())
-FLOAT_FIELD(image_alpha, image_alpha)
 #undef FLOAT_FIELD
 
-// A field of the instance's cold record, written through its setter as the conversion gives it.
+// A field of the instance's cold record or its sparse fields, written through its setter as the conversion gives it.
 #define COLD_FIELD(field, convert)                          \
     bool get_##field(I* i, int32_t, V* r) {                 \
         return i != nullptr && give(r, double(i->field())); \
@@ -58,6 +55,9 @@ FLOAT_FIELD(image_alpha, image_alpha)
         if (i != nullptr) i->set_##field(convert(v));       \
         return true;                                        \
     }
+COLD_FIELD(xstart, as_float)
+COLD_FIELD(ystart, as_float)
+COLD_FIELD(image_alpha, as_float)
 COLD_FIELD(gravity_direction, as_float)
 COLD_FIELD(path_scale, as_float)
 COLD_FIELD(path_orientation, as_float)
@@ -77,11 +77,11 @@ FLOAT_SETTER_FIELD(hspeed, hspeed(), set_hspeed)
 FLOAT_SETTER_FIELD(vspeed, vspeed(), set_vspeed)
 FLOAT_SETTER_FIELD(friction, friction(), set_friction)
 FLOAT_SETTER_FIELD(gravity, gravity(), set_gravity)
-FLOAT_SETTER_FIELD(speed, speed, set_speed)
-FLOAT_SETTER_FIELD(direction, direction, set_direction)
-FLOAT_SETTER_FIELD(image_xscale, image_xscale, set_image_xscale)
-FLOAT_SETTER_FIELD(image_yscale, image_yscale, set_image_yscale)
-FLOAT_SETTER_FIELD(image_angle, image_angle, set_image_angle)
+FLOAT_SETTER_FIELD(speed, speed(), set_speed)
+FLOAT_SETTER_FIELD(direction, direction(), set_direction)
+FLOAT_SETTER_FIELD(image_xscale, image_xscale(), set_image_xscale)
+FLOAT_SETTER_FIELD(image_yscale, image_yscale(), set_image_yscale)
+FLOAT_SETTER_FIELD(image_angle, image_angle(), set_image_angle)
 FLOAT_SETTER_FIELD(path_position, path_position(), set_path_position)
 FLOAT_SETTER_FIELD(path_positionprevious, path_positionprevious(), set_path_positionprevious)
 FLOAT_SETTER_FIELD(path_speed, path_speed(), set_path_speed)
@@ -163,13 +163,13 @@ bool set_alarm(I* i, int32_t index, V* v) {
 }
 
 bool get_depth(I* i, int32_t, V* r) {
-    return i != nullptr && give(r, double(i->depth));
+    return i != nullptr && give(r, double(i->depth()));
 }
 bool set_depth(I* i, int32_t, V* v) {
     if (i == nullptr) return true;
     const float depth = as_float(v);
-    if (depth == i->depth) return true;
-    i->depth = depth;
+    if (depth == i->depth()) return true;
+    i->set_depth(depth);
     layer_instance_depth_changed(Run_Room, i);
     InstanceStore::queue_depth_change(i);
     return true;
@@ -225,10 +225,10 @@ bool get_image_number(I* i, int32_t, V* r) {
     return i != nullptr && give(r, double(i->get_image_number()));
 }
 bool get_image_blend(I* i, int32_t, V* r) {
-    return i != nullptr && give(r, double(i->image_blend));
+    return i != nullptr && give(r, double(i->image_blend()));
 }
 bool set_image_blend(I* i, int32_t, V* v) {
-    if (i != nullptr) i->image_blend = uint32_t(builtin_value_rounded_f32(v));
+    if (i != nullptr) i->set_image_blend(uint32_t(builtin_value_rounded_f32(v)));
     return true;
 }
 
@@ -245,25 +245,25 @@ bool get_sprite_height(I* i, int32_t, V* r) {
 bool get_sprite_xoffset(I* i, int32_t, V* r) {
     if (i == nullptr) return false;
     const CSprite* s = sprite_of(i);
-    return give(r, s != nullptr ? double(s->xorigin) * double(i->image_xscale) : 0.0);
+    return give(r, s != nullptr ? double(s->xorigin) * double(i->image_xscale()) : 0.0);
 }
 bool get_sprite_yoffset(I* i, int32_t, V* r) {
     if (i == nullptr) return false;
     const CSprite* s = sprite_of(i);
-    return give(r, s != nullptr ? double(s->yorigin) * double(i->image_yscale) : 0.0);
+    return give(r, s != nullptr ? double(s->yorigin) * double(i->image_yscale()) : 0.0);
 }
 
 // The id of a named layer the instance is on; -1 for none or a dynamic one.
 bool get_layer(I* i, int32_t, V* r) {
     if (i == nullptr) return false;
-    const CRoomLayer* layer = i->on_layer ? room_find_layer_by_id(Run_Room, i->layer_id) : nullptr;
+    const CRoomLayer* layer = i->on_layer ? room_find_layer_by_id(Run_Room, i->layer_id()) : nullptr;
     return give(r, layer != nullptr && !layer->dynamic ? double(layer->id) : -1.0);
 }
 bool set_layer(I* i, int32_t, V* v) {
     if (i == nullptr) return true;
     layer_remove_instance(Run_Room, i);
-    i->layer_id = real_truncate_int32(builtin_value_real(v));
-    if (CRoomLayer* layer = room_find_layer_by_id(Run_Room, i->layer_id))
+    i->set_layer_id(real_truncate_int32(builtin_value_real(v)));
+    if (CRoomLayer* layer = room_find_layer_by_id(Run_Room, i->layer_id()))
         layer_attach_instance(Run_Room, layer, i);
     return true;
 }

@@ -128,16 +128,7 @@ void call_float_setter(CInstance& i, float v) {
     (i.*S)(v);
 }
 
-// A field written as it is, or through the member setter that keeps its upkeep.
-template <float CInstance::*F>
-constexpr InstanceFloatField plain_field() {
-    return {.field = F, .write = InstanceFloatField::Write::plain};
-}
-template <float CInstance::*F, void (CInstance::*S)(float)>
-constexpr InstanceFloatField field_set_by() {
-    return {.field = F, .write = InstanceFloatField::Write::by_store, .store = call_float_setter<S>};
-}
-// The same for a dense field; a coordinate of the place (Write::x or Write::y) has its box marked
+// A dense field, written as it is; a coordinate of the place (Write::x or Write::y) has its box marked
 // when it changes.
 constexpr InstanceFloatField dense_field(InstanceFloatField::Read read,
                                          InstanceFloatField::Write write = InstanceFloatField::Write::dense) {
@@ -147,16 +138,8 @@ template <void (CInstance::*S)(float)>
 constexpr InstanceFloatField dense_field_set_by(InstanceFloatField::Read read) {
     return {.write = InstanceFloatField::Write::by_store, .read = read, .store = call_float_setter<S>};
 }
-// A float only the instance writes, through its setter: a scale or the angle.
-template <OwnedFloat CInstance::*F, void (CInstance::*S)(float)>
-constexpr InstanceFloatField owned_field_set_by() {
-    return {.write = InstanceFloatField::Write::by_store,
-            .read = InstanceFloatField::Read::by_load,
-            .store = call_float_setter<S>,
-            .load = [](const CInstance& i) { return float(i.*F); }};
-}
-
-// A field of the cold record: its getter, and the setter every write goes through.
+// A field read through its getter (one of the cold record, or of the sparse fields, or one only
+// the instance writes), and the setter every write goes through.
 template <float (CInstance::*G)() const>
 float call_float_getter(const CInstance& i) {
     return (i.*G)();
@@ -180,25 +163,25 @@ inline constexpr NamedFloatField kInstanceFloatFields[] = {
     {"y", dense_field(InstanceFloatField::Read::y, InstanceFloatField::Write::y)},
     {"xprevious", dense_field(InstanceFloatField::Read::xprevious)},
     {"yprevious", dense_field(InstanceFloatField::Read::yprevious)},
-    {"xstart", plain_field<&CInstance::xstart>()},
-    {"ystart", plain_field<&CInstance::ystart>()},
+    {"xstart", cold_field<&CInstance::xstart, &CInstance::set_xstart>()},
+    {"ystart", cold_field<&CInstance::ystart, &CInstance::set_ystart>()},
     {"friction", cold_field<&CInstance::friction, &CInstance::set_friction>()},
     {"gravity", cold_field<&CInstance::gravity, &CInstance::set_gravity>()},
     {"gravity_direction", cold_field<&CInstance::gravity_direction, &CInstance::set_gravity_direction>()},
     {"image_index", dense_field(InstanceFloatField::Read::image_index)},
     {"image_speed", dense_field(InstanceFloatField::Read::image_speed)},
-    {"image_alpha", plain_field<&CInstance::image_alpha>()},
+    {"image_alpha", cold_field<&CInstance::image_alpha, &CInstance::set_image_alpha>()},
     {"path_scale", cold_field<&CInstance::path_scale, &CInstance::set_path_scale>()},
     {"path_orientation", cold_field<&CInstance::path_orientation, &CInstance::set_path_orientation>()},
     {"timeline_position", cold_field<&CInstance::timeline_position, &CInstance::set_timeline_position>()},
     {"timeline_speed", cold_field<&CInstance::timeline_speed, &CInstance::set_timeline_speed>()},
     {"hspeed", dense_field_set_by<&CInstance::set_hspeed>(InstanceFloatField::Read::hspeed)},
     {"vspeed", dense_field_set_by<&CInstance::set_vspeed>(InstanceFloatField::Read::vspeed)},
-    {"speed", field_set_by<&CInstance::speed, &CInstance::set_speed>()},
-    {"direction", field_set_by<&CInstance::direction, &CInstance::set_direction>()},
-    {"image_xscale", owned_field_set_by<&CInstance::image_xscale, &CInstance::set_image_xscale>()},
-    {"image_yscale", owned_field_set_by<&CInstance::image_yscale, &CInstance::set_image_yscale>()},
-    {"image_angle", owned_field_set_by<&CInstance::image_angle, &CInstance::set_image_angle>()},
+    {"speed", cold_field<&CInstance::speed, &CInstance::set_speed>()},
+    {"direction", cold_field<&CInstance::direction, &CInstance::set_direction>()},
+    {"image_xscale", cold_field<&CInstance::image_xscale, &CInstance::set_image_xscale>()},
+    {"image_yscale", cold_field<&CInstance::image_yscale, &CInstance::set_image_yscale>()},
+    {"image_angle", cold_field<&CInstance::image_angle, &CInstance::set_image_angle>()},
     {"path_position",
      dense_field_set_by<&CInstance::set_path_position>(InstanceFloatField::Read::path_position)},
     {"path_positionprevious", dense_field_set_by<&CInstance::set_path_positionprevious>(

@@ -34,10 +34,10 @@ struct State {
     bool bbox_dirty;
 
     static State of(const CInstance& i) {
-        return {i.x(),          i.y(),         i.xprevious(),   i.yprevious(),     i.xstart,
-                i.ystart,       i.hspeed(),    i.vspeed(),      i.speed,           i.direction,
-                i.friction(),   i.gravity(),   i.image_index(), i.image_speed(),   i.image_xscale,
-                i.image_yscale, i.image_angle, i.image_alpha,   i.path_position(), i.path_speed(),
+        return {i.x(),          i.y(),         i.xprevious(),   i.yprevious(),     i.xstart(),
+                i.ystart(),       i.hspeed(),    i.vspeed(),      i.speed(),           i.direction(),
+                i.friction(),   i.gravity(),   i.image_index(), i.image_speed(),   i.image_xscale(),
+                i.image_yscale(), i.image_angle(), i.image_alpha(),   i.path_position(), i.path_speed(),
                 i.bbox_dirty()};
     }
 };
@@ -61,8 +61,8 @@ protected:
     // An instance in motion, turned and scaled, with a clean box.
     CInstance* moving() {
         CInstance* i = make(0);
-        i->x() = 10.25f, i->y() = -3.5f, i->hspeed() = 1.5f, i->vspeed() = -2.0f, i->speed = 2.5f;
-        i->direction = 53.130104f, i->image_speed() = 0.5f;
+        i->x() = 10.25f, i->y() = -3.5f, i->hspeed() = 1.5f, i->vspeed() = -2.0f, i->keep_speed(2.5f);
+        i->keep_direction(53.130104f), i->image_speed() = 0.5f;
         i->set_image_xscale(2);
         i->set_image_angle(30);
         i->bbox_dirty() = false;

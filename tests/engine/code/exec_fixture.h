@@ -49,7 +49,7 @@ protected:
     // An instance of the object in the room (depth order), with an id from 100000 up.
     CInstance* make(int32_t object_index, float depth = 0) {
         auto instance = std::make_unique<CInstance>(0.f, 0.f, next_id_++, object_index, true);
-        instance->depth = depth;
+        instance->set_depth(depth);
         room_.active.insert_by_depth(instance.get());
         InstanceStore::map_id(instance->id, instance.get());
         instances_.push_back(std::move(instance));

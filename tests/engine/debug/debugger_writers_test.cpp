@@ -213,7 +213,7 @@ TEST_F(DebuggerWriters, TheInstanceRecordHasItsFieldsInOrderThenItsSetVariables)
     in->set_alarm(0, 30);
     in->set_alarm(11, -1);
     in->mask_index() = -1;
-    in->depth = -100;
+    in->set_depth(-100);
     in->visible() = true;
     in->solid = true;
     in->set_timeline_index(4);

@@ -51,18 +51,18 @@ TEST_F(ActionTest, MoveTakesNineDirectionCharacters) {
     self_->set_speed(3);
     self_->set_direction(90);
     call(F_action_move, {"000000000", 5}, self_);
-    EXPECT_EQ(self_->speed, 3);
+    EXPECT_EQ(self_->speed(), 3);
     call(F_action_move, {"000010000", 5}, self_);
-    EXPECT_EQ(self_->speed, 0);
-    EXPECT_EQ(self_->direction, 0);
+    EXPECT_EQ(self_->speed(), 0);
+    EXPECT_EQ(self_->direction(), 0);
     call(F_action_move, {"00000100", 5}, self_);
     EXPECT_EQ(errors(), Texts{"Wrong argument to action_move()."});
     call(F_action_move, {"000001000", 4}, self_);  // right only
-    EXPECT_EQ(self_->speed, 4);
-    EXPECT_EQ(self_->direction, 0);
+    EXPECT_EQ(self_->speed(), 4);
+    EXPECT_EQ(self_->direction(), 0);
     EXPECT_FLOAT_EQ(self_->hspeed(), 4);
     call(F_action_move, {"010000000", 4}, self_);  // down
-    EXPECT_EQ(self_->direction, 270);
+    EXPECT_EQ(self_->direction(), 270);
 }
 
 TEST_F(ActionTest, TheRelativeFlagAddsToCurrentValues) {
@@ -95,8 +95,8 @@ TEST_F(ActionTest, CreateWithMotionSetsSpeedAndDirectionBeforeCreate) {
     call(F_action_create_object_motion, {0, 1, 2, 3, 90});
     CInstance* made = InstanceStore::find(100002);
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->speed, 3);
-    EXPECT_EQ(made->direction, 90);
+    EXPECT_EQ(made->speed(), 3);
+    EXPECT_EQ(made->direction(), 90);
     EXPECT_EQ(event_log(), Texts{"0.0@obj_a:100002"});
     call(F_action_create_object, {9, 0, 0});
     EXPECT_EQ(errors(), Texts{"Creating instance for non-existing object: 9"});
@@ -156,9 +156,9 @@ TEST_F(ActionTest, LivesAndHealthSendTheirEventsWhenTheyRunOut) {
 TEST_F(ActionTest, SpriteTransformMirrorsTheScales) {
     Build();
     call(F_action_sprite_transform, {2, 1, 45, 3}, self_);
-    EXPECT_EQ(self_->image_xscale, -2);
-    EXPECT_EQ(self_->image_yscale, -1);
-    EXPECT_EQ(self_->image_angle, 45);
+    EXPECT_EQ(self_->image_xscale(), -2);
+    EXPECT_EQ(self_->image_yscale(), -1);
+    EXPECT_EQ(self_->image_angle(), 45);
 }
 
 TEST_F(ActionTest, RoomAndGameActionsRequestChanges) {

@@ -88,8 +88,8 @@ TEST_F(DrawResourceBuiltinsTest, DrawSelfUsesTheInstanceFields) {
     self->y() = 100;
     self->set_image_xscale(2);
     self->set_image_yscale(2);
-    self->image_blend = 0xFFFFFF;
-    self->image_alpha = 1;
+    self->set_image_blend(0xFFFFFF);
+    self->set_image_alpha(1);
     Call(F_draw_self, {}, self);
     // frame 1 doubled, origin (1, 1) at (100, 100): covers 98..103 by 98..101
     EXPECT_TRUE(Near(At(98, 98), 0x0000FF));

@@ -246,7 +246,7 @@ namespace {
 TEST_F(InstanceBuiltinsTest, DepthAndLayerFormsAndSpriteChecks) {
     Build();
     EXPECT_EQ(real(F_instance_create_depth, {1, 2, -50, 2}), 100003);
-    EXPECT_EQ(by_id(100003)->depth, -50);
+    EXPECT_EQ(by_id(100003)->depth(), -50);
     EXPECT_EQ(active().front()->id, 100003);  // the lowest depth leads the list
     EXPECT_EQ(real(F_instance_create_depth, {1, 2, 0, 9}), -1);
     // The legacy room model has no layers.

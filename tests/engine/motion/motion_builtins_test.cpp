@@ -123,7 +123,7 @@ TEST_F(MotionBuiltinTest, MotionSetAddAndRandomPlaces) {
     Call("motion_set", a, {180.0, 3.0});
     EXPECT_EQ(a->hspeed(), -3);
     Call("motion_add", a, {90.0, 4.0});
-    EXPECT_FLOAT_EQ(a->speed, 5);
+    EXPECT_FLOAT_EQ(a->speed(), 5);
     // With a solid wall over the whole room no place is free and the instance stays.
     CInstance* wall = At(1, 0, 0, true);
     wall->set_image_xscale(40);

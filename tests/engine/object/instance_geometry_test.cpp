@@ -58,8 +58,8 @@ TEST_F(InstanceGeometryTest, SpeedAndDirectionFollowTheComponents) {
     CInstance* i = make(0);
     i->set_hspeed(3);
     i->set_vspeed(-4);
-    EXPECT_FLOAT_EQ(i->speed, 5);
-    EXPECT_NEAR(i->direction, 53.130102, 1e-5);
+    EXPECT_FLOAT_EQ(i->speed(), 5);
+    EXPECT_NEAR(i->direction(), 53.130102, 1e-5);
     i->set_speed(2);
     i->set_direction(90);
     EXPECT_EQ(i->hspeed(), 0.0f);
@@ -67,10 +67,10 @@ TEST_F(InstanceGeometryTest, SpeedAndDirectionFollowTheComponents) {
     EXPECT_EQ(i->vspeed(), -2.0f);
     i->set_hspeed(0);
     i->set_vspeed(0);
-    EXPECT_EQ(i->direction, 0);
-    EXPECT_EQ(i->speed, 0);
+    EXPECT_EQ(i->direction(), 0);
+    EXPECT_EQ(i->speed(), 0);
     i->set_vspeed(1);
-    EXPECT_EQ(i->direction, 270);
+    EXPECT_EQ(i->direction(), 270);
 }
 
 TEST_F(InstanceGeometryTest, DirectionIsBroughtIntoRange) {
@@ -86,9 +86,9 @@ TEST_F(InstanceGeometryTest, DirectionIsBroughtIntoRange) {
     CInstance* i = make(0);
     for (const Case& c : cases) {
         i->set_direction(c.in);
-        EXPECT_NEAR(i->direction, c.out, 1e-3) << c.in;
-        EXPECT_GE(i->direction, 0) << c.in;
-        EXPECT_LT(i->direction, 360) << c.in;
+        EXPECT_NEAR(i->direction(), c.out, 1e-3) << c.in;
+        EXPECT_GE(i->direction(), 0) << c.in;
+        EXPECT_LT(i->direction(), 360) << c.in;
     }
 }
 
@@ -97,10 +97,10 @@ TEST_F(InstanceGeometryTest, FrictionStopsOrSlowsAndGravityAddsMotion) {
     i->set_friction(0.5f);
     i->set_speed(0.3f);
     i->apply_friction_gravity();
-    EXPECT_EQ(i->speed, 0);
+    EXPECT_EQ(i->speed(), 0);
     i->set_speed(-2);
     i->apply_friction_gravity();
-    EXPECT_FLOAT_EQ(i->speed, -1.5f);
+    EXPECT_FLOAT_EQ(i->speed(), -1.5f);
     i->set_friction(0);
     i->set_speed(0);
     i->set_gravity(1);
@@ -110,9 +110,9 @@ TEST_F(InstanceGeometryTest, FrictionStopsOrSlowsAndGravityAddsMotion) {
     EXPECT_EQ(i->vspeed(), 2);
     // cos 270 in single precision leaves a trace in hspeed; the direction snaps.
     EXPECT_NEAR(i->hspeed(), 0, 1e-6);
-    EXPECT_EQ(i->direction, 270);
+    EXPECT_EQ(i->direction(), 270);
     i->add_motion(0, 2);
-    EXPECT_NEAR(i->direction, 315, 1e-4);
+    EXPECT_NEAR(i->direction(), 315, 1e-4);
 }
 
 // A whole number as an int32, INT32_MIN when no int32 holds it.

@@ -78,14 +78,14 @@ TEST_F(InstancePathTest, StepMovesAlongThePathAndLeavesTheSpeedsAtZero) {
     EXPECT_FALSE(i->path_step());
     EXPECT_FLOAT_EQ(i->x(), 150);
     EXPECT_FLOAT_EQ(i->y(), 50);
-    EXPECT_FLOAT_EQ(i->direction, 0);
+    EXPECT_FLOAT_EQ(i->direction(), 0);
     EXPECT_FALSE(i->path_step());
     EXPECT_FLOAT_EQ(i->x(), 150);
     EXPECT_FLOAT_EQ(i->y(), 100);
-    EXPECT_EQ(i->speed, 0);
+    EXPECT_EQ(i->speed(), 0);
     EXPECT_EQ(i->hspeed(), 0);
     EXPECT_EQ(i->vspeed(), 0);
-    EXPECT_FLOAT_EQ(i->direction, 270);  // the last move went down
+    EXPECT_FLOAT_EQ(i->direction(), 270);  // the last move went down
 }
 
 TEST_F(InstancePathTest, ScaleOrientationAndPathSpeedShapeTheStep) {

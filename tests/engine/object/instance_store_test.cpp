@@ -29,7 +29,7 @@ TEST_F(InstanceStoreTest, WalksKeepTheirCourseWhileTheListChanges) {
         seen.push_back(i);
         room_.active.unlink(i);
         if (seen.size() == 1) {
-            i->depth = 10;
+            i->set_depth(10);
             room_.active.insert_by_depth(i);
         }
     }
@@ -73,7 +73,7 @@ TEST_F(InstanceStoreTest, AWalkFromTheArrayGoesAsTheLinksWouldThroughEveryChange
     const auto restore = [&] {
         room_.active.forget();
         for (CInstance* i : {a, b, c, d}) {
-            i->depth = i == a ? 1 : i == b ? 2 : i == c ? 3 : 4;
+            i->set_depth(i == a ? 1 : i == b ? 2 : i == c ? 3 : 4);
             room_.active.insert_by_depth(i);
         }
     };
@@ -104,7 +104,7 @@ TEST_F(InstanceStoreTest, AWalkFromTheArrayGoesAsTheLinksWouldThroughEveryChange
                 if (change.kind == 1) room_.active.unlink(i);
                 if (change.kind == 2) {
                     room_.active.unlink(i);
-                    i->depth = 10;
+                    i->set_depth(10);
                     room_.active.insert_by_depth(i);
                 }
                 if (change.kind == 3) made = make(0, 20);
@@ -190,10 +190,10 @@ TEST_F(InstanceStoreTest, QueuedDepthChangesReinsertEachInstanceOnce) {
     CInstance* a = make(0);
     CInstance* b = make(0);
     CInstance* c = make(0);
-    a->depth = 5;
+    a->set_depth(5);
     InstanceStore::queue_depth_change(a);
     InstanceStore::queue_depth_change(a);
-    c->depth = -5;
+    c->set_depth(-5);
     InstanceStore::queue_depth_change(c);
     EXPECT_TRUE(InstanceStore::depth_changes_pending());
     InstanceStore::apply_depth_changes();
@@ -201,13 +201,13 @@ TEST_F(InstanceStoreTest, QueuedDepthChangesReinsertEachInstanceOnce) {
     EXPECT_EQ(order(room_.active), (std::vector<CInstance*>{c, b, a}));
     EXPECT_EQ(room_.active.count(), 3);
     // Applied or cleared, an instance is queued again by its next change.
-    b->depth = 10;
+    b->set_depth(10);
     InstanceStore::queue_depth_change(b);
     InstanceStore::clear_queues();
     EXPECT_FALSE(InstanceStore::depth_changes_pending());
     InstanceStore::queue_depth_change(b);
     InstanceStore::apply_depth_changes();
-    a->depth = 20;
+    a->set_depth(20);
     InstanceStore::queue_depth_change(a);
     InstanceStore::apply_depth_changes();
     EXPECT_EQ(order(room_.active), (std::vector<CInstance*>{c, b, a}));

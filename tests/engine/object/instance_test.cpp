@@ -42,12 +42,12 @@ TEST_F(InstanceTest, ANewInstanceTakesItsObjectsSettingsAndCreationValues) {
     RunPassesTo(41);
     const auto i_made = std::make_unique<CInstance>(4, 5, 100123, 3, true);
     CInstance& i = *i_made;
-    EXPECT_EQ(i.creation_pass, 41u);
-    EXPECT_FLOAT_EQ(i.depth, 7);
+    EXPECT_EQ(i.creation_pass(), 41u);
+    EXPECT_FLOAT_EQ(i.depth(), 7);
     EXPECT_TRUE(i.persistent);
     EXPECT_TRUE(i.solid);
     EXPECT_EQ(i.mask_index(), 2);
-    EXPECT_FLOAT_EQ(i.xstart, 4);
+    EXPECT_FLOAT_EQ(i.xstart(), 4);
     EXPECT_FLOAT_EQ(i.yprevious(), 5);
     EXPECT_FLOAT_EQ(i.gravity_direction(), 270);
     EXPECT_FLOAT_EQ(i.timeline_speed(), 1);
@@ -160,7 +160,7 @@ TEST_F(InstanceTest, PlainBoxFollowsEveryWriteOfTheScalesTheAngleAndTheSkeleton)
     const auto copy_made = std::make_unique<CInstance>(0, 0, 100001, -1, false);
     CInstance& copy = *copy_made;
     copy.assign(i, false);
-    EXPECT_FLOAT_EQ(copy.image_yscale, 0.5f);
+    EXPECT_FLOAT_EQ(copy.image_yscale(), 0.5f);
     EXPECT_FALSE(copy.plain_box());
     i.restore_image_transform(1, 1, -0.0f);
     copy.assign(i, false);
@@ -168,7 +168,7 @@ TEST_F(InstanceTest, PlainBoxFollowsEveryWriteOfTheScalesTheAngleAndTheSkeleton)
     i.set_sprite_index(skeleton_sprite);
     i.get_skeleton();
     copy.assign(i, false);
-    EXPECT_NE(copy.skeleton, nullptr);
+    EXPECT_NE(copy.skeleton(), nullptr);
     EXPECT_FALSE(copy.plain_box());
 }
 

@@ -226,7 +226,7 @@ TEST_F(PhysicsWorldTest, AnOffsetBodyTurnsWithTheInstanceAndPutsItBackInPlace) {
     DoAStep();
     EXPECT_NEAR(a->x(), 100, 1e-3);
     EXPECT_NEAR(a->y(), 50, 1e-3);
-    EXPECT_NEAR(a->image_angle, 90, 1e-3);
+    EXPECT_NEAR(a->image_angle(), 90, 1e-3);
 }
 
 TEST_F(PhysicsWorldTest, TheVariablesConvertMetresAndSecondsToPixelsAndSteps) {

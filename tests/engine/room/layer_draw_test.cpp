@@ -107,7 +107,7 @@ TEST_F(LayerDrawTest, LayersDrawFromTheDeepestWithTheirOffsetsAndHiddenOnesAreLe
     place(0, int32_t(shown), 150, 150);
     place(0, int32_t(stepper), 200, 200);
     LoadLayerGame();
-    EXPECT_EQ(InstanceStore::find(100000)->depth, 0);
+    EXPECT_EQ(InstanceStore::find(100000)->depth(), 0);
 
     DrawRoom();
 

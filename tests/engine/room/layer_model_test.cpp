@@ -236,24 +236,24 @@ TEST_F(LayerRoomTest, InstancesJoinTheirLayersAndFollowDepthChanges) {
     CInstance* a = InstanceStore::find(100000);
     ASSERT_NE(a, nullptr);
     EXPECT_TRUE(a->on_layer);
-    EXPECT_EQ(a->layer_id, 6);
+    EXPECT_EQ(a->layer_id(), 6);
     EXPECT_EQ(room_find_instance_layer_id(Run_Room, 100001), 6);
 
     CInstance* made = create_instance_on_named_layer(0, 5, 5, "assets");
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->depth, 50);
-    EXPECT_EQ(made->layer_id, 4);
+    EXPECT_EQ(made->depth(), 50);
+    EXPECT_EQ(made->layer_id(), 4);
 
     // An object of depth 300 with no layer goes to a dynamic layer at that depth.
     CInstance* deep = create_instance(2, 0, 0);
     ASSERT_NE(deep, nullptr);
-    const CRoomLayer* dynamic = room_find_layer_by_id(Run_Room, deep->layer_id);
+    const CRoomLayer* dynamic = room_find_layer_by_id(Run_Room, deep->layer_id());
     ASSERT_NE(dynamic, nullptr);
     EXPECT_TRUE(dynamic->dynamic);
     EXPECT_EQ(dynamic->depth, 300);
     ScriptValue v(310.7);
     variable_set(deep, builtin_variable_find("depth"), 0, &v);
-    EXPECT_EQ(room_find_layer_by_id(Run_Room, deep->layer_id)->depth, 310)
+    EXPECT_EQ(room_find_layer_by_id(Run_Room, deep->layer_id())->depth, 310)
         << "the only instance moves its layer";
     ScriptValue layer;
     variable_get(deep, builtin_variable_find("layer"), 0, &layer);
@@ -262,7 +262,7 @@ TEST_F(LayerRoomTest, InstancesJoinTheirLayersAndFollowDepthChanges) {
     ScriptValue d(-40.0);
     variable_set(a, builtin_variable_find("depth"), 0, &d);
     EXPECT_EQ(room_find_layer_by_id(Run_Room, 6)->count, 1) << "the named layer stays, the instance moves";
-    EXPECT_TRUE(room_find_layer_by_id(Run_Room, a->layer_id)->dynamic);
+    EXPECT_TRUE(room_find_layer_by_id(Run_Room, a->layer_id())->dynamic);
 
     // Deactivated instances go to the end of their layer, active ones to the front.
     CRoomLayer* assets = room_find_layer_by_id(Run_Room, 4);
@@ -306,7 +306,7 @@ TEST_F(LayerRoomTest, APersistentRoomComesBackWithItsLayersAsTheyWere) {
     CInstance* a = InstanceStore::find(100000);
     ASSERT_NE(a, nullptr);
     EXPECT_TRUE(a->on_layer);
-    EXPECT_EQ(a->layer_id, 6);
+    EXPECT_EQ(a->layer_id(), 6);
 }
 
 TEST_F(LayerRoomTest, LayersScrollAndTheirSpritesAnimateOncePerFrame) {

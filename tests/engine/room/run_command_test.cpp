@@ -118,23 +118,23 @@ TEST_F(CommandTest, AdvancedBounceOffAWallReversesTheDirection) {
     a->set_direction(0);
     a->set_speed(4);
     move_bounce_instance(a, true, false);
-    EXPECT_EQ(a->direction, 180);
+    EXPECT_EQ(a->direction(), 180);
     EXPECT_EQ(a->hspeed(), -4);
     // Nothing in the way: the direction stays.
     a->set_position(10, 200);
     a->set_direction(0);
     move_bounce_instance(a, true, false);
-    EXPECT_EQ(a->direction, 0);
+    EXPECT_EQ(a->direction(), 0);
 }
 
 TEST_F(CommandTest, PlannedPathsRecordTheStepsAndLeaveSelfInPlace) {
     CInstance* a = At(0, 0, 0);
-    a->direction = 45;
+    a->keep_direction(45);
     CPath path;
     ASSERT_TRUE(motion_linear_path(a, &path, 30, 40, 10, TARGET_ALL, false));
     EXPECT_EQ(a->x(), 0);
     EXPECT_EQ(a->y(), 0);
-    EXPECT_EQ(a->direction, 45);
+    EXPECT_EQ(a->direction(), 45);
     ASSERT_EQ(path.get_number(), 6);
     EXPECT_EQ(path.get_point(2).x, 12);
     EXPECT_EQ(path.get_point(2).y, 16);
@@ -229,7 +229,7 @@ TEST_F(CommandTest, SnapTowardsPointAndLineBreaks) {
     EXPECT_EQ(a->x(), 16);
     EXPECT_EQ(a->y(), 27);
     instance_move_towards_point(a, 16, 37, 2);
-    EXPECT_EQ(a->direction, 270);
+    EXPECT_EQ(a->direction(), 270);
     EXPECT_EQ(a->vspeed(), 2);
     EXPECT_EQ(count_line_breaks("a\r\nb\nc\rd"), 3);
     EXPECT_EQ(count_line_breaks(nullptr), 0);
@@ -270,10 +270,10 @@ TEST_F(CommandTest, PotentialStepsTurnAroundObstaclesAndOnTheSpot) {
     // A wall just beyond the look-ahead of every direction within the maximum rotation: it turns
     // on the spot by the maximum rotation.
     At(1, 12, 40, true);
-    a->direction = 0;
+    a->keep_direction(0);
     EXPECT_FALSE(motion_potential_step(a, 80, 40, 4, TARGET_ALL, false));
     EXPECT_EQ(a->x(), 0);
-    EXPECT_EQ(a->direction, 30);
+    EXPECT_EQ(a->direction(), 30);
 }
 
 TEST_F(CommandTest, GridPathsRunThroughCellCentresAndCellsGoBackToFreeOrBlocked) {

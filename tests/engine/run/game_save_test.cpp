@@ -63,7 +63,7 @@ protected:
             std::to_string(room_current_index()) + " score " + std::to_string(game_values().score);
         for (CInstance* i : active()) {
             s += " | " + std::to_string(i->id) + " " + std::to_string(i->object_index) + " @" +
-                 std::to_string(i->x()) + "," + std::to_string(i->y()) + " v" + std::to_string(i->speed) +
+                 std::to_string(i->x()) + "," + std::to_string(i->y()) + " v" + std::to_string(i->speed()) +
                  " a" + std::to_string(i->get_alarm(3)) + " p" + std::to_string(i->path_position()) + " hp" +
                  std::to_string(i->get_slot(0)->real);
             if (const char* t = value_get_text(i->get_slot(1))) s += std::string(" ") + t;
@@ -114,7 +114,7 @@ protected:
 
 TEST_F(GameSaveTest, LoadRestoresInstancesVariablesAlarmsPathsRoomAndRandomState) {
     a_->x() = 33;
-    a_->speed = 4;
+    a_->keep_speed(4);
     a_->set_alarm(3, 7);
     a_->path_place_to_change().position = 0.5f;
     *a_->get_slot(0) = ScriptValue(42.0);
@@ -199,7 +199,7 @@ TEST_F(GameSaveTest, ALayerRoomKeepsItsLayersCamerasAndFlags) {
         const CInstance* i = InstanceStore::find(id);
         ASSERT_NE(i, nullptr);
         EXPECT_TRUE(i->on_layer);
-        EXPECT_EQ(i->layer_id, layer);
+        EXPECT_EQ(i->layer_id(), layer);
         EXPECT_EQ(room_find_instance_layer_id(Run_Room, id), layer);
     }
     // Particle systems are not saved, but those alive come back onto their layers.
@@ -221,7 +221,7 @@ TEST_F(GameSaveTest, ALayerRoomKeepsItsLayersCamerasAndFlags) {
 
 TEST_F(GameSaveTest, TheFrameStepAppliesAQueuedLoadBeforeItsPasses) {
     a_->hspeed() = 2;
-    a_->speed = 2;
+    a_->keep_speed(2);
     const int32_t buffer = SaveToBuffer();
     a_->x() = 70;
     game_load_buffer(buffer);

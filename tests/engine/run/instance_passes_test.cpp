@@ -218,8 +218,8 @@ TEST_F(InstancePassesTest, TheMotionPassMovesOnlyWhatSpeedFrictionOrGravityMove)
         i->x() = cases[n].x;
         i->hspeed() = cases[n].hspeed;
         i->vspeed() = cases[n].vspeed;
-        i->speed = cases[n].speed;
-        i->direction = cases[n].vspeed < 0 ? 90 : 0;
+        i->keep_speed(cases[n].speed);
+        i->keep_direction(cases[n].vspeed < 0 ? 90 : 0);
         i->set_friction(cases[n].friction);
         i->set_gravity(cases[n].gravity);
         instance_refresh_bbox(i);
@@ -286,7 +286,7 @@ TEST_F(InstancePassesTest, MotionGivenAfterAStillPassMovesInTheNextStep) {
         for (CInstance* i : {still, asleep}) {
             i->x() = 10;
             i->y() = 20;
-            i->speed = 0;
+            i->keep_speed(0);
             i->hspeed() = i->vspeed() = 0;
             i->set_friction(0);
             i->set_gravity(0);

@@ -96,7 +96,7 @@ TEST_F(JsInstanceAccessorsTest, MemberReadsGiveEachInstancesLiveValue) {
     CInstance* second = make(0);
     first->set_position(12, 5);
     second->set_position(30, 7);
-    second->image_alpha = 0.25f;
+    second->set_image_alpha(0.25f);
     EXPECT_EQ(ReadMember(0, "x"), 12);
     EXPECT_EQ(ReadMember(1, "x"), 30);
     EXPECT_EQ(ReadMember(1, "y"), 7);

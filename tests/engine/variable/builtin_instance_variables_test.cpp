@@ -100,7 +100,7 @@ TEST_F(InstanceVariables, FieldsReadBackNarrowedOrRounded) {
     EXPECT_EQ(self_->y(), 12.5f);
     EXPECT_TRUE(self_->timeline_loop());
     // Reals of the image blend read as unsigned.
-    self_->image_blend = 0xFFFFFFFFu;
+    self_->set_image_blend(0xFFFFFFFFu);
     EXPECT_EQ(real(self_, "image_blend"), 4294967295.0);
 }
 
@@ -134,16 +134,16 @@ TEST_F(InstanceVariables, MotionStaysConsistent) {
 }
 
 TEST_F(InstanceVariables, WritingTheCurrentValueLeavesTheMotionAlone) {
-    self_->speed = 5;  // deliberately out of step with hspeed and vspeed
+    self_->keep_speed(5);  // deliberately out of step with hspeed and vspeed
     self_->hspeed() = 1;
     self_->vspeed() = 1;
     EXPECT_TRUE(set(self_, "speed", 5.0));
     EXPECT_TRUE(set(self_, "hspeed", 1.0));
     EXPECT_TRUE(set(self_, "vspeed", 1.0));
     EXPECT_EQ(self_->hspeed(), 1.0f);
-    EXPECT_EQ(self_->speed, 5.0f);
+    EXPECT_EQ(self_->speed(), 5.0f);
     // direction always recomputes.
-    self_->direction = 0;
+    self_->keep_direction(0);
     EXPECT_TRUE(set(self_, "direction", 0.0));
     EXPECT_EQ(self_->hspeed(), 5.0f);
     EXPECT_EQ(self_->vspeed(), 0.0f);
@@ -200,18 +200,18 @@ TEST_F(InstanceVariables, TheBoundingBoxFollowsTheLatestWrites) {
 }
 
 TEST_F(InstanceVariables, DepthQueuesAResortOnlyWhenItChanges) {
-    self_->depth = 5;
+    self_->set_depth(5);
     EXPECT_TRUE(set(self_, "depth", 5.0));
     EXPECT_FALSE(InstanceStore::depth_changes_pending());
     EXPECT_TRUE(set(self_, "depth", -5.0));
     EXPECT_TRUE(InstanceStore::depth_changes_pending());
-    EXPECT_EQ(self_->depth, -5.0f);
+    EXPECT_EQ(self_->depth(), -5.0f);
 }
 
 TEST_F(InstanceVariables, LayerReadsNoneWithoutLayers) {
     EXPECT_EQ(real(self_, "layer"), -1);
     EXPECT_TRUE(set(self_, "layer", 7.9));
-    EXPECT_EQ(self_->layer_id, 7);
+    EXPECT_EQ(self_->layer_id(), 7);
     EXPECT_EQ(real(self_, "layer"), -1);
 }
 
@@ -308,9 +308,9 @@ TEST_F(InstanceVariables, CompiledFieldRecordsActLikeTheBoundOnes) {
         return std::vector<double>{i->x(),
                                    i->hspeed(),
                                    i->vspeed(),
-                                   i->speed,
-                                   i->direction,
-                                   i->image_angle,
+                                   i->speed(),
+                                   i->direction(),
+                                   i->image_angle(),
                                    double(i->bbox_dirty())};
     };
     for (const BuiltinVariableRecord& named : kNamed) {
