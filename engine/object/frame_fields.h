@@ -350,6 +350,19 @@ public:
         std::memcpy(&held, at_ + field.at, sizeof held);
         if (held != bits) std::memcpy(at_ + field.at, &bits, sizeof bits);
     }
+    // The field holds its default: its element is zero bits.
+    template <class T>
+    [[gnu::always_inline]] bool holds_default(Sparse<T> field) const {
+        detail::SparseBits<T> held;
+        std::memcpy(&held, at_ + field.at, sizeof held);
+        return held == 0;
+    }
+    // The same for a value known to differ from the one held.
+    template <class T>
+    [[gnu::always_inline]] void put(Sparse<T> field, T value) const {
+        const detail::SparseBits<T> bits = detail::bits_of(value) ^ detail::bits_of(field.fallback);
+        std::memcpy(at_ + field.at, &bits, sizeof bits);
+    }
     // A pointer kept in a sparse array (null by default).
     template <class T>
     [[gnu::always_inline]] T* pointer(uint32_t place) const {

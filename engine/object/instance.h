@@ -156,9 +156,10 @@ public:
         if (index < 0 || index >= kInstanceAlarms) return;
         const uint16_t bit = uint16_t(1u << index);
         const frame_fields::Row row = fields();
-        const uint32_t written = row.get(frame_fields::kWrittenColumns);
-        if (value == -1 && (written & bit) == 0) return;
-        row.set(frame_fields::kWrittenColumns, written | bit);
+        if (const uint32_t written = row.get(frame_fields::kWrittenColumns); (written & bit) == 0) {
+            if (value == -1) return;
+            row.put(frame_fields::kWrittenColumns, written | bit);
+        }
         if (value >= 0) running_alarms_ |= bit;
         row.set_alarm_due(size_t(index), alarm_due(value, alarm_clocks(row), size_t(index),
                                                    row.get(frame_fields::kListOrder)));
@@ -324,6 +325,12 @@ public:
     float image_xscale() const { return fields().get(frame_fields::kImageXScale); }
     float image_yscale() const { return fields().get(frame_fields::kImageYScale); }
     float image_angle() const { return fields().get(frame_fields::kImageAngle); }
+    // The size times the image's scale (kImageXScale or kImageYScale): the size itself at the
+    // default scale, 1, as the product gives it, with the scale not read.
+    double times_image_scale(double size, frame_fields::Sparse<float> scale) const {
+        const frame_fields::Row row = fields();
+        return row.holds_default(scale) ? size : size * double(row.get(scale));
+    }
     float image_alpha() const { return fields().get(frame_fields::kImageAlpha); }
     void set_image_alpha(float value) { fields().set(frame_fields::kImageAlpha, value); }
     uint32_t image_blend() const { return fields().get(frame_fields::kImageBlend); }

@@ -23,11 +23,11 @@ constexpr DirectBuiltin direct_builtin_named(std::string_view name) {
 // The sprite's frame size at the instance's scale, 0 without a sprite.
 inline double instance_sprite_width(const CInstance& instance) {
     const CSprite* s = Sprite_Table().Get(instance.sprite_index());
-    return s != nullptr ? double(s->width) * double(instance.image_xscale()) : 0.0;
+    return s != nullptr ? instance.times_image_scale(double(s->width), frame_fields::kImageXScale) : 0.0;
 }
 inline double instance_sprite_height(const CInstance& instance) {
     const CSprite* s = Sprite_Table().Get(instance.sprite_index());
-    return s != nullptr ? double(s->height) * double(instance.image_yscale()) : 0.0;
+    return s != nullptr ? instance.times_image_scale(double(s->height), frame_fields::kImageYScale) : 0.0;
 }
 // An alarm's count, and a value written to it (rounded as a float; nothing without an instance);
 // an index outside the alarms addresses the first.

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/function/function_instance.h"
+#include "engine/function/function_object.h"
 #include "engine/interpreter/compiled_code.h"
 #include "engine/room/instance_create.h"
 #include "engine/room/room_life.h"
@@ -446,6 +447,27 @@ TEST_P(AlarmPaths, AChangeOfObjectCountsByTheNewObjectOnceApplied) {
         }
     }
     for (size_t n = 0; n < std::size(cases); ++n) EXPECT_EQ(got[n], cases[n].counts) << n;
+}
+
+// An object no alarm's pass walks keeps no clocks for its instances: their counts stand still.
+// Given a parent that handles the alarm, the object is walked from then on, and the counts its
+// instances hold run down from where they stood, in list order with the instances made later.
+TEST_P(AlarmPaths, AnObjectThatInheritsAnAlarmHandlerCountsFromThen) {
+    object("obj_with");
+    object("obj_plain");
+    handler(0, 0, GetParam());
+    room("rm");
+    place(0, 1);
+    place(0, 1);
+    Load();
+    Set(100000, 0, 2);
+    Set(100001, 0, 1);
+    EXPECT_EQ(Counts(100000, 0, 2), "2 2");
+    ScriptValue result, args[2] = {ScriptValue{1.0}, ScriptValue{0.0}};
+    F_object_set_parent(result, nullptr, nullptr, 2, args);
+    fired().clear();
+    EXPECT_EQ(Counts(100000, 0, 3), "1 0* -1");
+    EXPECT_EQ(fired(), (Log{"3:0@100001=0", "4:0@100000=0"}));
 }
 
 // An instance destroyed by a handler before the pass reaches it does not fire.
