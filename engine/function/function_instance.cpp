@@ -84,12 +84,12 @@ void activate_region_test(CInstance* instance) {
         outside = g_function.region.x1 > x || x > g_function.region.x2 || g_function.region.y1 > y ||
                   y > g_function.region.y2;
     }
-    if (outside != g_function.region.inside && !instance->marked && instance->deactivated) activate(instance);
+    if (outside != g_function.region.inside && !instance->marked() && instance->deactivated()) activate(instance);
 }
 
 // After a region deactivation: self stays active when asked.
 void keep_self_active(CInstance* self, bool not_me) {
-    if (self != nullptr && not_me && !self->marked && self->deactivated) activate(self);
+    if (self != nullptr && not_me && !self->marked() && self->deactivated()) activate(self);
 }
 
 const std::vector<CInstance*>& collect(InstanceCallback callback, bool deactivated) {
@@ -99,13 +99,13 @@ const std::vector<CInstance*>& collect(InstanceCallback callback, bool deactivat
     for (InstanceList* list : {&Run_Room->active, &Run_Room->deactivated}) {
         for (CInstance* i : list->taking_next()) {
             if (!deactivated) {
-                if (!i->marked && !i->deactivated) {
+                if (!i->marked() && !i->deactivated()) {
                     if (callback != nullptr)
                         callback(i);
                     else
                         g_function.collected.push_back(i);
                 }
-            } else if (!i->marked && i->deactivated) {
+            } else if (!i->marked() && i->deactivated()) {
                 if (callback != nullptr) callback(i);
                 g_function.collected.push_back(i);
             }
@@ -300,7 +300,7 @@ BUILTIN_ROUTINE(instance_deactivate_all) {
     const bool not_me = arg_bool(args, 0);
     for (CInstance* instance : collect_active_instances(nullptr))
         if (instance->is_live()) deactivate(instance);
-    if (self != nullptr && not_me && !self->marked) activate(self);
+    if (self != nullptr && not_me && !self->marked()) activate(self);
 }
 
 BUILTIN_ROUTINE(instance_deactivate_object) {
@@ -339,19 +339,19 @@ BUILTIN_ROUTINE(instance_deactivate_region_special) {
 
 BUILTIN_ROUTINE(instance_activate_all) {
     for (CInstance* instance : collect_deactivated_instances(nullptr))
-        if (!instance->marked && instance->deactivated) activate(instance);
+        if (!instance->marked() && instance->deactivated()) activate(instance);
 }
 
 BUILTIN_ROUTINE(instance_activate_object) {
     const int32_t target = arg_int32(args, 0);
     if (target == TARGET_SELF || target == TARGET_OTHER) {
         CInstance* instance = target == TARGET_SELF ? self : other;
-        if (instance != nullptr && !instance->marked) activate(instance);
+        if (instance != nullptr && !instance->marked()) activate(instance);
     } else if (target == TARGET_ALL) {
         for (CInstance* instance : collect_deactivated_instances(nullptr)) activate(instance);
     } else if (target >= INSTANCE_ID_BASE) {
         CInstance* instance = InstanceStore::find(target);
-        if (instance != nullptr && !instance->marked && instance->deactivated) activate(instance);
+        if (instance != nullptr && !instance->marked() && instance->deactivated()) activate(instance);
     } else {
         for (CInstance* instance : collect_deactivated_instances(nullptr))
             if (instance->object_index == target ||

@@ -49,8 +49,8 @@ void collide_resolved(CInstance* i, CInstance* j, const ResolvedEvent* i_meets_j
     }
     // An instance destroyed earlier in the pass (by an event of this pair or of one before it)
     // takes no further collision event.
-    if (!i->marked) perform_collision(i, j, i_meets_j);
-    if (!j->marked) perform_collision(j, i, j_meets_i);
+    if (!i->marked()) perform_collision(i, j, i_meets_j);
+    if (!j->marked()) perform_collision(j, i, j_meets_i);
     if (i->solid || j->solid) {
         i->path_step();
         j->path_step();
@@ -192,7 +192,7 @@ void spatial_pass() {
         rtree_flush_dirty();
         for (CInstance* i = moved_list_head(); i != nullptr;) {
             CInstance* next = moved_list_next(i);
-            if (i->marked || i->deactivated) {
+            if (i->marked() || i->deactivated()) {
                 instance_list_leave(i, false);
                 i = next;
                 continue;
@@ -213,8 +213,8 @@ void spatial_pass() {
     for (CInstance* i : g_motion.collisions.animated_masks) rtree_mark_moved(i);
     for (size_t n = 0; n < g_motion.collisions.pairs.size(); ++n) {
         const FoundPair pair = g_motion.collisions.pairs[n];
-        if (Collision_Instance(pair.searcher, pair.hit, true) && !pair.searcher->deactivated &&
-            !pair.hit->deactivated) {
+        if (Collision_Instance(pair.searcher, pair.hit, true) && !pair.searcher->deactivated() &&
+            !pair.hit->deactivated()) {
             rtree_mark_moved(pair.hit);
             handle_collision_pair(pair.searcher, pair.hit);
         }

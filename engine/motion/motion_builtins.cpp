@@ -40,7 +40,7 @@ int32_t resolve_self_other(int32_t target, const CInstance* self, const CInstanc
 
 // The distance between two instances' boxes; 1000000 for a missing, same, deleted or deactivated a.
 float instance_box_distance(CInstance* a, CInstance* b) {
-    if (a == nullptr || a == b || a->marked || a->deactivated) return 1000000.0f;
+    if (a == nullptr || a == b || a->marked() || a->deactivated()) return 1000000.0f;
     instance_refresh_bbox(a);
     instance_refresh_bbox(b);
     int64_t dx = 0, dy = 0;

@@ -242,9 +242,7 @@ inline constexpr Sparse<float> kDirection{detail::sparse_array(5), 0.0f};
 inline constexpr Sparse<float> kSpeed{detail::sparse_array(5) + 4, 0.0f};
 inline constexpr Sparse<uint64_t> kWithGathering{detail::sparse_array(6), 0};
 inline constexpr Sparse<uint64_t> kListOrder{detail::sparse_array(7), 0};
-// The columns written (bits of the instance's own), and the collision round.
-inline constexpr Sparse<uint32_t> kWrittenColumns{detail::sparse_array(8), 0};
-inline constexpr Sparse<int32_t> kCollisionRound{detail::sparse_array(8) + 4, -1};
+inline constexpr Sparse<int32_t> kCollisionRound{detail::sparse_array(8), -1};
 // Pointers: held by the instance (the skeleton state, which it owns) or not (alarm clocks).
 inline constexpr uint32_t kSkeletonAt = detail::sparse_array(9);
 inline constexpr uint32_t kAlarmClocksAt = detail::sparse_array(10);

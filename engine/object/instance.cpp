@@ -109,7 +109,7 @@ void CInstance::apply_object_change() {
     if (old_object() != nullptr) InstanceStore::leave_object(old_object(), this);
     set_old_object(nullptr);
     if (object != nullptr) InstanceStore::join_object(object, this);
-    if (!deactivated && g_object.room_in_play != nullptr) {
+    if (!deactivated_ && g_object.room_in_play != nullptr) {
         g_object.room_in_play->active.unlink(this);
         g_object.room_in_play->active.insert_by_depth(this);
     }

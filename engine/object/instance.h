@@ -26,30 +26,6 @@ class CInstance;
 struct CPhysicsObject;
 class CSkeletonInstance;
 
-// A field of an instance read as its value and written by the instance only (its setters), which
-// keep what the instance derives from it: its image's scales and angle, its friction, gravity and
-// path, its life's flags and the pass it was made in.
-template <class T>
-class InstanceOwned {
-public:
-    constexpr InstanceOwned(T value) : value_(value) {}
-    InstanceOwned(const InstanceOwned&) = default;
-    operator T() const { return value_; }
-
-private:
-    friend class CInstance;
-    InstanceOwned& operator=(const InstanceOwned&) = default;
-    InstanceOwned& operator=(T value) {
-        value_ = value;
-        return *this;
-    }
-
-    T value_;
-};
-// A float only the instance writes: a scale or the angle of its image, its friction or gravity.
-using OwnedFloat = InstanceOwned<float>;
-static_assert(sizeof(OwnedFloat) == sizeof(float) && alignof(OwnedFloat) == alignof(float));
-
 // Either float is other than +0 or -0 (NaN included): a test of their bits, without the compares.
 inline bool either_nonzero(float a, float b) {
     return ((std::bit_cast<uint32_t>(a) | std::bit_cast<uint32_t>(b)) << 1) != 0;
@@ -155,11 +131,9 @@ public:
     void set_alarm(int32_t index, int32_t value) {
         if (index < 0 || index >= kInstanceAlarms) return;
         const uint16_t bit = uint16_t(1u << index);
+        if (value == -1 && (written_columns_ & bit) == 0) return;
+        written_columns_ |= bit;
         const frame_fields::Row row = fields();
-        if (const uint32_t written = row.get(frame_fields::kWrittenColumns); (written & bit) == 0) {
-            if (value == -1) return;
-            row.put(frame_fields::kWrittenColumns, written | bit);
-        }
         if (value >= 0) running_alarms_ |= bit;
         row.set_alarm_due(size_t(index), alarm_due(value, alarm_clocks(row), size_t(index),
                                                    row.get(frame_fields::kListOrder)));
@@ -189,14 +163,16 @@ public:
         note_motion();
     }
     void set_deactivated(bool flag) {
-        deactivated = flag;
+        deactivated_ = flag;
         note_life();
     }
     // Marked for deletion (or back, as a loaded or copied instance can be).
     void set_marked(bool flag) {
-        marked = flag;
+        marked_ = flag;
         note_life();
     }
+    bool marked() const { return marked_; }
+    bool deactivated() const { return deactivated_; }
     // The instance joins the end of the list of the object whose alarm clocks are given, at the
     // place `order` in the list's order, or leaves it: its alarms run by those clocks while it is
     // on the list and live.
@@ -432,8 +408,15 @@ public:
     // first pass whose events the instance takes: the one its making came before while it is
     // live, none, the largest, while it is marked or deactivated) is kept by every write of the
     // two.
-    InstanceOwned<bool> marked = false;
-    InstanceOwned<bool> deactivated = false;
+private:
+    // The columns of its row that no instance writes until it must (kWroteAlarms and the rest,
+    // below). Those it wrote are cleared when it goes, for the slot's next instance.
+    uint16_t written_columns_ = 0;
+    // Written by set_marked and set_deactivated only, which keep the due pass.
+    bool marked_ : 1 = false;
+    bool deactivated_ : 1 = false;
+
+public:
     bool solid : 1 = false;
     bool precise : 1 = false;
     bool destroyed : 1 = false;
@@ -476,7 +459,7 @@ private:
     void note_life() {
         const frame_fields::Row row = fields();
         const uint64_t made = creation_pass();
-        if (marked || deactivated) {
+        if (marked_ || deactivated_) {
             row.set(frame_fields::kParkedPass, made);
             row.due_from() = UINT64_MAX;
         } else {
@@ -503,20 +486,16 @@ private:
         row.set_pointer(frame_fields::kAlarmClocksAt, clocks);
     }
     void rebase_running_alarms(AlarmClocks* clocks);
-    uint32_t written_columns() const { return fields().get(frame_fields::kWrittenColumns); }
-    void note_written(uint32_t bits) const {
-        const frame_fields::Row row = fields();
-        row.set(frame_fields::kWrittenColumns, row.get(frame_fields::kWrittenColumns) | bits);
-    }
+    uint32_t written_columns() const { return written_columns_; }
+    void note_written(uint16_t bits) { written_columns_ |= bits; }
     // The columns it wrote back to their defaults: the alarms to no count, the path place to 0,
     // the time line to not running; and every sparse field.
     void clear_written_columns() const {
         const frame_fields::Row row = fields();
-        const uint32_t written_columns = row.get(frame_fields::kWrittenColumns);
-        for (uint32_t written = written_columns & kWroteAlarms; written != 0; written &= written - 1)
+        for (uint32_t written = written_columns_ & kWroteAlarms; written != 0; written &= written - 1)
             row.set_alarm_due(size_t(std::countr_zero(written)), -1);
-        if ((written_columns & kWrotePathPlace) != 0) row.set_path_place({0, 0});
-        if ((written_columns & kWroteTimeline) != 0) row.set_timeline_running(false);
+        if ((written_columns_ & kWrotePathPlace) != 0) row.set_path_place({0, 0});
+        if ((written_columns_ & kWroteTimeline) != 0) row.set_timeline_running(false);
         row.clear_sparse();
     }
 
@@ -554,9 +533,8 @@ private:
     }
 
 private:
-    // The columns of its row that no instance writes until it must: bit a for alarm a, then the
-    // path place and the time line's run (kWrittenColumns). Those it wrote are cleared when it
-    // goes, for the slot's next instance.
+    // The columns of written_columns_: bit a for alarm a, then the path place and the time line's
+    // run.
     static constexpr uint16_t kWroteAlarms = (1u << kInstanceAlarms) - 1;
     static constexpr uint16_t kWrotePathPlace = 1u << kInstanceAlarms;
     static constexpr uint16_t kWroteTimeline = 1u << (kInstanceAlarms + 1);

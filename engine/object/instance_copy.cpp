@@ -37,8 +37,8 @@ void CInstance::assign(const CInstance& s, bool add) {
     set_alarms(s.alarms());
     // Variables: every slot of the source, strings and arrays shared with their counts raised.
     copy_slots_from(s);
-    marked = s.marked;
-    deactivated = s.deactivated;
+    marked_ = s.marked();
+    deactivated_ = s.deactivated();
     note_life();
     set_path_index(s.path_index());
     set_path_place(s.path_place());

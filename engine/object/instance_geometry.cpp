@@ -75,7 +75,7 @@ bool outside_box(CInstance* i, float x1, float y1, float x2, float y2) {
     const double minx = std::min(x1, x2), maxx = std::max(x1, x2);
     const double miny = std::min(y1, y2), maxy = std::max(y1, y2);
     return minx >= double(i->bbox_right) + 1 || double(i->bbox_left) > maxx ||
-           miny >= double(i->bbox_bottom) + 1 || double(i->bbox_top) > maxy || i->marked;
+           miny >= double(i->bbox_bottom) + 1 || double(i->bbox_top) > maxy || i->marked();
 }
 
 SpriteBox rounded_rect(float x1, float y1, float x2, float y2) {
@@ -293,7 +293,7 @@ void CInstance::apply_friction_gravity() {
 bool CInstance::collision_point(float px, float py, bool prec) {
     instance_refresh_bbox(this);
     if (double(px) >= double(bbox_right) + 1 || double(bbox_left) > double(px) ||
-        double(py) >= double(bbox_bottom) + 1 || double(bbox_top) > double(py) || marked)
+        double(py) >= double(bbox_bottom) + 1 || double(bbox_top) > double(py) || marked_)
         return false;
     if (skeleton() != nullptr) {
         if (!prec) return true;
@@ -395,7 +395,7 @@ bool skeleton_collision(CInstance* self, CInstance* other) {
 
 bool Collision_Instance(CInstance* self, CInstance* other, bool prec) {
     ProfileScope profile(kProfileGroupSection, kProfileCollisionInstance);
-    if (self == other || self->marked || other->marked) return false;
+    if (self == other || self->marked() || other->marked()) return false;
     if (self->skeleton() != nullptr || other->skeleton() != nullptr) return skeleton_collision(self, other);
     instance_refresh_bbox(self);
     instance_refresh_bbox(other);

@@ -361,9 +361,9 @@ void InstanceStore::apply_depth_changes() {
     for (CInstance* i : g_object.store.depth_changes) i->depth_change_queued = false;
     if (g_object.room_in_play != nullptr) {
         for (CInstance* i : g_object.store.depth_changes)
-            if (!i->deactivated) g_object.room_in_play->active.unlink(i);
+            if (!i->deactivated()) g_object.room_in_play->active.unlink(i);
         for (CInstance* i : g_object.store.depth_changes)
-            if (!i->deactivated) g_object.room_in_play->active.insert_by_depth(i);
+            if (!i->deactivated()) g_object.room_in_play->active.insert_by_depth(i);
     }
     g_object.store.depth_changes.clear();
 }

@@ -7,16 +7,16 @@
 
 void RoomInPlay::apply_activation() {
     for (CInstance* i : deactivated.taking_next()) {
-        if (!i->deactivated) {
+        if (!i->deactivated()) {
             deactivated.unlink(i);
             active.insert_by_depth(i);
             if (i->object != nullptr) InstanceStore::join_object(i->object, i);
             // Destroyed while deactivated: the next purge of the active list removes it.
-            if (i->marked) ++g_object.deletion_count;
+            if (i->marked()) ++g_object.deletion_count;
         }
     }
     for (CInstance* i : active.taking_next()) {
-        if (i->deactivated) {
+        if (i->deactivated()) {
             active.unlink(i);
             deactivated.append(i);
             if (i->object != nullptr) InstanceStore::leave_object(i->object, i);

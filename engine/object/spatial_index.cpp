@@ -92,7 +92,7 @@ void rtree_flush_dirty() {
         InstanceLink* link = g_object.spatial.dirty_head.next;
         CInstance* i = link->instance;
         unlink(*link);
-        if (!i->marked && !i->deactivated) Compute_BoundingBox(i, true);
+        if (!i->marked() && !i->deactivated()) Compute_BoundingBox(i, true);
     }
 }
 
@@ -104,7 +104,7 @@ void rtree_add_instance(CInstance* instance) {
 }
 
 void rtree_update_instance(CInstance* instance, SpriteBox old_box) {
-    if (!spatial_collisions_enabled() || instance->marked || instance->deactivated ||
+    if (!spatial_collisions_enabled() || instance->marked() || instance->deactivated() ||
         !collisions_on(instance))
         return;
     RTree& t = tree();
@@ -122,7 +122,7 @@ void rtree_rebuild() {
     g_object.spatial.tree = std::make_unique<RTree>();
     if (g_object.room_in_play == nullptr) return;
     for (CInstance* i : g_object.room_in_play->active) {
-        if (i->marked || i->deactivated || !collisions_on(i)) continue;
+        if (i->marked() || i->deactivated() || !collisions_on(i)) continue;
         if (i->bbox_dirty())
             Compute_BoundingBox(i, true);
         else

@@ -294,7 +294,7 @@ BUILTIN_ROUTINE(instance_deactivate_layer) {
         CLayerElement* next = e->next;
         CInstance* i = e->kind == kLayerInstance ? static_cast<CInstanceElement*>(e)->instance() : nullptr;
         if (i != nullptr) {
-            if (i->deactivated) break;
+            if (i->deactivated()) break;
             Deactivate(i, true);
         }
         e = next;
@@ -309,7 +309,7 @@ BUILTIN_ROUTINE(instance_activate_layer) {
         CLayerElement* prev = e->prev;
         CInstance* i = e->kind == kLayerInstance ? static_cast<CInstanceElement*>(e)->instance() : nullptr;
         if (i != nullptr) {
-            if (!i->deactivated) break;
+            if (!i->deactivated()) break;
             Deactivate(i, false);
         }
         e = prev;

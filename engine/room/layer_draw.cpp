@@ -100,7 +100,7 @@ void draw_background_element(const ViewBounds& b, const CRoomLayer& layer, const
 }
 
 void draw_instance_element(CInstance* i, HandlerCache& draw) {
-    if (i == nullptr || i->destroyed || i->marked || i->deactivated || !i->visible() || i->object == nullptr)
+    if (i == nullptr || i->destroyed || i->marked() || i->deactivated() || !i->visible() || i->object == nullptr)
         return;
     room_draw_instance(i, draw);
 }
@@ -334,7 +334,7 @@ void draw_layers(const ViewBounds& bounds) {
                     break;
                 case kLayerInstance: {
                     CInstance* i = static_cast<CInstanceElement*>(e)->instance();
-                    if (i != nullptr && i->deactivated)
+                    if (i != nullptr && i->deactivated())
                         e = layer->last;
                     else
                         draw_instance_element(i, draw);
@@ -375,8 +375,8 @@ bool perform_layer_draw_event(const ViewBounds&, int32_t subtype, bool clear) {
             if (e->kind != kLayerInstance) continue;
             CInstance* i = static_cast<CInstanceElement*>(e)->instance();
             if (i == nullptr) continue;
-            if (i->deactivated) break;
-            if (i->destroyed || i->marked || !i->visible()) continue;
+            if (i->deactivated()) break;
+            if (i->destroyed || i->marked() || !i->visible()) continue;
             if (!handlers.has(i->object_index)) continue;
             if (clear && !cleared) {
                 device_clear(g_game_window.colour, 1.0f, 0, 1);  // colour only

@@ -72,8 +72,8 @@ void layer_attach_instance(CRoom* room, CRoomLayer* layer, CInstance* instance) 
     Bind(element, layer, instance);
     instance->set_depth(float(layer->depth));
     if (!existed)
-        layer_link_element(room, layer, element, instance->deactivated);
-    else if (instance->deactivated)
+        layer_link_element(room, layer, element, instance->deactivated());
+    else if (instance->deactivated())
         layer_reorder_instance_element(room, instance);
 }
 
@@ -142,7 +142,7 @@ void layer_reorder_instance_element(CRoom* room, CInstance* instance) {
     if (element == nullptr || element->layer == nullptr) return;
     CRoomLayer* layer = element->layer;
     layer_unlink_element(layer, element);  // relinked below, keeping its map entries
-    if (instance->deactivated) {
+    if (instance->deactivated()) {
         element->prev = layer->last;
         if (layer->last != nullptr)
             layer->last->next = element;
@@ -167,7 +167,7 @@ void layer_move_deactivated_to_end(CRoomLayer* layer) {
         CLayerElement* prev = e->prev;
         if (e->kind == kLayerInstance && e != tail) {
             const CInstance* i = static_cast<CInstanceElement*>(e)->instance();
-            if (i != nullptr && i->deactivated) {
+            if (i != nullptr && i->deactivated()) {
                 layer_unlink_element(layer, e);
                 ++layer->count;
                 e->prev = layer->last;

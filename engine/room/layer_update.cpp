@@ -64,7 +64,7 @@ void room_update_layers(CRoom* room) {
                 t->frame = float(std::fmod(double(t->frame) + step, double(set->tile_frames)));
             } else if (e->kind == kLayerInstance) {
                 const CInstance* i = static_cast<CInstanceElement*>(e)->instance();
-                if (i != nullptr && i->deactivated) break;
+                if (i != nullptr && i->deactivated()) break;
             }
         }
     }

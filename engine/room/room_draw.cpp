@@ -97,7 +97,7 @@ private:
 
 // Visibility first: an invisible instance is turned away by one test, of its dense fields alone.
 bool Drawing(const CInstance* i) {
-    return frame_fields::Row::of(i).flags().visible && !i->marked && !i->destroyed && !i->deactivated;
+    return frame_fields::Row::of(i).flags().visible && !i->marked() && !i->destroyed && !i->deactivated();
 }
 
 // The place of the first instance from `at` on that is visible, or the order's end: invisible

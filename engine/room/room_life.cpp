@@ -93,7 +93,7 @@ void run_creation_order(CRoom* room) {
             instance->carried_over = false;
             continue;
         }
-        if (instance->marked) continue;
+        if (instance->marked()) continue;
         perform_event_gated(instance, instance, instance->object_index, EV_PRECREATE, 0);
         if (instance->precreate_code() != nullptr)
             code_execute_report(instance->precreate_code(), instance, instance, nullptr, 0);
@@ -246,7 +246,7 @@ void end_room(bool game_end) {
     purge_deleted_instances(room);
     if (room->persistent) {
         for (CInstance* i : room->active) {
-            if (i->marked || i->deactivated || i->persistent) continue;
+            if (i->marked() || i->deactivated() || i->persistent) continue;
             if (i->object != nullptr) InstanceStore::leave_object(i->object, i);
             InstanceStore::unmap_id(i->id);
         }
@@ -301,12 +301,12 @@ void purge_deleted_instances(CRoom* room) {
     // So do one pass over each object's instance lists.
     if (mass) {
         for (CInstance* i : room->active)
-            if (i->marked) i->off_object_lists = true;
+            if (i->marked()) i->off_object_lists = true;
         for (int32_t o = 0; o < Object_Count(); ++o)
             if (CObject* object = Object_Get(o)) InstanceStore::drop_off_list_instances(object);
     }
     for (CInstance* i : room->active.taking_next()) {
-        if (i->marked) {
+        if (i->marked()) {
             room->remove_instance(i);
         }
     }

@@ -189,7 +189,7 @@ CInstance* CRoom::create_instance_at_depth(float x, float y, float depth, int32_
 void CRoom::remove_instance(CInstance* instance) {
     layer_remove_instance(this, instance);
     InstanceStore::unmap_instance(instance);
-    (instance->deactivated ? deactivated : active).unlink(instance);
+    (instance->deactivated() ? deactivated : active).unlink(instance);
     delete instance;
 }
 

@@ -16,7 +16,7 @@
 namespace {
 
 bool followable(const CInstance* i) {
-    return i != nullptr && !i->marked && !i->destroyed && !i->deactivated;
+    return i != nullptr && !i->marked() && !i->destroyed && !i->deactivated();
 }
 
 }  // namespace

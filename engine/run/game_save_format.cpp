@@ -69,7 +69,7 @@ private:
 void write_instance(Writer& w, CInstance* i) {
     instance_refresh_bbox(i);
     w.I(i->id);
-    w.B(i->deactivated);
+    w.B(i->deactivated());
     w.I(i->object_index);
     w.I(i->sprite_index());
     for (float f : std::initializer_list<float>{i->image_index(), i->image_speed(), i->image_xscale(),
@@ -86,7 +86,7 @@ void write_instance(Writer& w, CInstance* i) {
     for (int32_t n : {i->bbox_left, i->bbox_right, i->bbox_top, i->bbox_bottom}) w.I(n);
     for (bool on : {i->visible(), i->solid, i->persistent}) w.B(on);
     for (int32_t a : i->alarms()) w.I(a);
-    w.B(i->marked);
+    w.B(i->marked());
     w.I(i->path_index());
     for (float f : {i->path_position(), i->path_positionprevious(), i->path_speed(), i->path_scale(),
                     i->path_orientation()})
@@ -541,7 +541,7 @@ CInstance* make_instance(SavedInstance& s, bool current_room) {
     i->persistent = s.persistent;
     i->set_alarms(s.alarm);
     i->set_marked(s.marked);
-    if (i->marked) ++instance_deletion_count();
+    if (i->marked()) ++instance_deletion_count();
     i->set_path_index(s.path_index);
     i->set_path_place({s.path_position, s.path_positionprevious});
     i->set_path_speed(s.path_speed);

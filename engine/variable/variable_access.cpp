@@ -33,7 +33,7 @@ bool variable_set(CInstance* instance, int32_t id, int32_t array_index, ScriptVa
 
 CInstance* instance_find_live(int32_t id) {
     CInstance* instance = InstanceStore::find(id);
-    return instance != nullptr && !instance->marked ? instance : nullptr;
+    return instance != nullptr && !instance->marked() ? instance : nullptr;
 }
 
 namespace {

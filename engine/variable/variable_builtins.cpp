@@ -52,7 +52,7 @@ bool has_variable(VQObjectBase* object, CInstance* instance, const char* name) {
 CInstance* instance_by_id(int32_t id) {
     if (id < 0) return nullptr;
     CInstance* instance = instance_find_by_id(id);
-    return instance != nullptr && !instance->marked ? instance : nullptr;
+    return instance != nullptr && !instance->marked() ? instance : nullptr;
 }
 
 void append(ScriptValue& array, int32_t* count, const char* name) {

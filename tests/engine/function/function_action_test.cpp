@@ -103,7 +103,7 @@ TEST_F(ActionTest, CreateWithMotionSetsSpeedAndDirectionBeforeCreate) {
     call(F_action_kill_object, {}, made);
     call(F_action_kill_object, {}, made);
     EXPECT_EQ(event_log(), (Texts{"0.0@obj_a:100002", "1.0@obj_a:100002"}));
-    EXPECT_TRUE(made->marked);
+    EXPECT_TRUE(made->marked());
 }
 
 TEST_F(ActionTest, TestsAnswerOneOrZero) {

@@ -51,7 +51,7 @@ TEST_F(InstanceBuiltinsTest, DestroyDefaultsToSelfAndWithoutEventsRunsOnlyCleanU
     CInstance* a = by_id(100000);
     call(F_instance_destroy, {}, a);
     EXPECT_EQ(event_log(), (FunctionInstanceTexts{"1.0@obj_base:100000", "12.0@obj_base:100000"}));
-    EXPECT_TRUE(a->marked);
+    EXPECT_TRUE(a->marked());
     event_log().clear();
     call(F_instance_destroy, {}, a);  // already deleted: nothing
     call(F_instance_destroy, {2, 0});
@@ -163,25 +163,25 @@ TEST_F(InstanceBuiltinsTest, DeactivationTakesEffectAtOnceAndActivationRestores)
     call(F_instance_activate_all, {});
     EXPECT_EQ(real(F_instance_number, {-3}), 3);
     call(F_instance_deactivate_object, {-1}, a);
-    EXPECT_TRUE(a->deactivated);
+    EXPECT_TRUE(a->deactivated());
     call(F_instance_activate_object, {-1}, a);
-    EXPECT_FALSE(a->deactivated);
+    EXPECT_FALSE(a->deactivated());
 }
 
 TEST_F(InstanceBuiltinsTest, RegionsUseBoxesWithEdgesOrPositionsWithoutASprite) {
     Build();
     // Without sprite or mask the boxes are empty at the positions; activation tests positions.
     call(F_instance_deactivate_region, {0, 0, 20, 20, 1, 0});  // touching (20,20) included
-    EXPECT_TRUE(by_id(100000)->deactivated);
-    EXPECT_TRUE(by_id(100001)->deactivated);
-    EXPECT_FALSE(by_id(100002)->deactivated);
+    EXPECT_TRUE(by_id(100000)->deactivated());
+    EXPECT_TRUE(by_id(100001)->deactivated());
+    EXPECT_FALSE(by_id(100002)->deactivated());
     call(F_instance_activate_region, {15, 15, 10, 10, 1});
-    EXPECT_FALSE(by_id(100001)->deactivated);
-    EXPECT_TRUE(by_id(100000)->deactivated);
+    EXPECT_FALSE(by_id(100001)->deactivated());
+    EXPECT_TRUE(by_id(100000)->deactivated());
     call(F_instance_activate_all, {});
     call(F_instance_deactivate_region, {0, 0, 20, 20, 0, 1}, by_id(100002));  // outside; not me
-    EXPECT_FALSE(by_id(100000)->deactivated);
-    EXPECT_FALSE(by_id(100002)->deactivated);
+    EXPECT_FALSE(by_id(100000)->deactivated());
+    EXPECT_FALSE(by_id(100002)->deactivated());
     call(F_instance_activate_all, {});
 }
 
@@ -203,19 +203,19 @@ TEST_F(InstanceBuiltinsTest, SpecialRegionListsDeactivateOrKeepByObjectAncestorO
          {0, 0, 100, 100, 0, 0, make_real_array({100000}), make_real_array({0})});
     // The deactivate list names obj_base, the ancestor of obj_child: both go although inside; the
     // keep list loses to it.
-    EXPECT_TRUE(by_id(100000)->deactivated);
-    EXPECT_TRUE(by_id(100001)->deactivated);
-    EXPECT_FALSE(by_id(100002)->deactivated);
+    EXPECT_TRUE(by_id(100000)->deactivated());
+    EXPECT_TRUE(by_id(100001)->deactivated());
+    EXPECT_FALSE(by_id(100002)->deactivated());
     call(F_instance_activate_all, {});
     call(F_instance_deactivate_region_special,
          {50, 50, 10, 10, 0, 0, make_real_array({2, 100001}), ScriptValue()});
-    EXPECT_TRUE(by_id(100000)->deactivated);
-    EXPECT_FALSE(by_id(100001)->deactivated);
-    EXPECT_FALSE(by_id(100002)->deactivated);
+    EXPECT_TRUE(by_id(100000)->deactivated());
+    EXPECT_FALSE(by_id(100001)->deactivated());
+    EXPECT_FALSE(by_id(100002)->deactivated());
     call(F_instance_activate_all, {});
     call(F_instance_deactivate_region_special, {50, 50, 10, 10, 0, 1}, by_id(100000));
-    EXPECT_FALSE(by_id(100000)->deactivated);
-    EXPECT_TRUE(by_id(100001)->deactivated);
+    EXPECT_FALSE(by_id(100000)->deactivated());
+    EXPECT_TRUE(by_id(100001)->deactivated());
     EXPECT_TRUE(errors().empty());
     const ScriptValue list = make_real_array({1});
     EXPECT_TRUE(region_list_matches(&list, by_id(100001)));
@@ -296,21 +296,21 @@ TEST_F(RegionWithSpriteTest, ActivationTestsTheBoxOfAnInstanceWithASpriteAndTheP
     ASSERT_NE(box, nullptr);
     ASSERT_NE(dot, nullptr);
     call(F_instance_deactivate_all, {0});
-    ASSERT_TRUE(box->deactivated && dot->deactivated);
+    ASSERT_TRUE(box->deactivated() && dot->deactivated());
     // The region reaches the box's far corner but not the position both share.
     call(F_instance_activate_region, {105, 105, 10, 10, 1});
-    EXPECT_FALSE(box->deactivated);
-    EXPECT_TRUE(dot->deactivated);
+    EXPECT_FALSE(box->deactivated());
+    EXPECT_TRUE(dot->deactivated());
     EXPECT_EQ(box->bbox_right, 109);
     call(F_instance_activate_all, {});
     // Entirely outside the region: deactivated when inside is false.
     call(F_instance_deactivate_region, {110, 110, 5, 5, 0, 0});
-    EXPECT_TRUE(box->deactivated);
-    EXPECT_TRUE(dot->deactivated);
+    EXPECT_TRUE(box->deactivated());
+    EXPECT_TRUE(dot->deactivated());
     call(F_instance_activate_all, {});
     call(F_instance_deactivate_region, {109, 109, 5, 5, 0, 0});  // touches the box's edge
-    EXPECT_FALSE(box->deactivated);
-    EXPECT_TRUE(dot->deactivated);
+    EXPECT_FALSE(box->deactivated());
+    EXPECT_TRUE(dot->deactivated());
 }
 
 }  // namespace

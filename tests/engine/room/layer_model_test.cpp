@@ -276,7 +276,7 @@ TEST_F(LayerRoomTest, InstancesJoinTheirLayersAndFollowDepthChanges) {
     EXPECT_EQ(static_cast<CInstanceElement*>(assets->first)->instance(), b);
 
     room_destroy_layer(Run_Room, 6);
-    EXPECT_TRUE(InstanceStore::find(100001)->marked) << "destroying a layer destroys its instances";
+    EXPECT_TRUE(InstanceStore::find(100001)->marked()) << "destroying a layer destroys its instances";
 }
 
 TEST_F(LayerRoomTest, APersistentRoomComesBackWithItsLayersAsTheyWere) {
