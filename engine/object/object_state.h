@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/mapped_blocks.h"
 #include "engine/base/slot_map_fwd.h"
 #include "engine/object/instance_hooks.h"
 #include "engine/object/instance_link.h"
@@ -78,7 +79,7 @@ struct SpatialIndexState {
 // the game's instances, each kept as its slot's place in the instance pool (kEmpty: none).
 struct ScriptObjectSlots {
     static constexpr uint32_t kEmpty = UINT32_MAX;
-    std::vector<uint32_t> slots;
+    MappedVector<uint32_t> slots;
     int32_t count = 0;
     size_t last = 0;
 };
