@@ -9,6 +9,7 @@
 #include "benchmarks/allocation_counter.h"
 #include "benchmarks/in_process_game.h"
 #include "benchmarks/scene_frames.h"
+#include "engine/base/mapped_blocks.h"
 #include "engine/code/value_conversions.h"
 #include "engine/code/variable_names.h"
 #include "engine/event/game_run.h"
@@ -63,13 +64,13 @@ void BulletsAgainstTheShip(benchmark::State& state, int bullets, bool drawing) {
     create_instance(Object_FindByName("obj_makoto"), 120, 280);
     SetVar(hitbox, "invincible", 1e9);
     const int32_t bullet = Object_FindByName("obj_bullet1");
-    const size_t heapBefore = instance_pool::memory_in_use();
+    const size_t heapBefore = instance_pool::memory_in_use() + mapped_block_bytes();
     for (int i = 0; i < bullets; ++i) {
         CInstance* b = create_instance(bullet, 60 + float(i % 120), float((i / 120) * 7 % 320));
         SetVar(b, "speed", 0.25);
         SetVar(b, "direction", 240 + (i * 7) % 60);
     }
-    const size_t heapAfter = instance_pool::memory_in_use();
+    const size_t heapAfter = instance_pool::memory_in_use() + mapped_block_bytes();
     run_frames(1);
     draw_set_events_enabled(drawing);
     const uint64_t allocations = allocation_count();

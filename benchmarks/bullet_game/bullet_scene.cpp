@@ -16,6 +16,7 @@
 #include "benchmarks/allocation_counter.h"
 #include "benchmarks/in_process_game.h"
 #include "benchmarks/scene_frames.h"
+#include "engine/base/mapped_blocks.h"
 #include "engine/code/variable_names.h"
 #include "engine/event/game_run.h"
 #include "engine/graphics/draw_state_builtins.h"
@@ -66,10 +67,10 @@ void BM_BulletScene(benchmark::State& state) {
     const int64_t form = state.range(2);
     if (!StartBenchGame(state)) return;
     CInstance* player = MakePlayer();
-    const size_t heapBefore = instance_pool::memory_in_use();
+    const size_t heapBefore = instance_pool::memory_in_use() + mapped_block_bytes();
     const char* const objects[] = {"obj_bullet", "obj_bullet_motion", "obj_bullet_outside"};
     const std::vector<CInstance*> made = MakeBullets(objects[form], bullets);
-    const size_t heapAfter = instance_pool::memory_in_use();
+    const size_t heapAfter = instance_pool::memory_in_use() + mapped_block_bytes();
     if (!drawing)
         for (CInstance* b : made) SetVar(b, "visible", 0);
     const uint64_t allocations = allocation_count();

@@ -67,6 +67,8 @@ struct MemoryManagerState {
     // Live large blocks. A pointer found here carries the header; a pointer that is not is never
     // read in front of its start.
     std::unordered_set<const void*>* large_blocks = nullptr;
+    // The bytes of the blocks mapped_blocks.h maps, apart from the heap (any thread may map one).
+    AssignableAtomic<size_t> mapped_block_bytes{0};
 
     // The log.
     bool logging = false;

@@ -1,17 +1,18 @@
 #pragma once
 // Open-addressing map with Robin Hood displacement. Power-of-two capacity; grows to twice the
-// capacity when the count passes 0.8 x capacity; removal by backward shift. Entries live on the
-// general heap; keys are not copied (the caller keeps them alive). Each entry keeps its key's hash,
-// 0 marking an empty one, unless the traits name a value no entry holds (kEmptyValue): the hash is
-// then found again from the key, and an empty entry holds that value.
+// capacity when the count passes 0.8 x capacity; removal by backward shift. Entries live in a
+// block of mapped_blocks.h, so that the table a growth leaves goes back whole; keys are not copied
+// (the caller keeps them alive). Each entry keeps its key's hash, 0 marking an empty one, unless
+// the traits name a value no entry holds (kEmptyValue): the hash is then found again from the
+// key, and an empty entry holds that value.
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 #include <utility>
 
 #include "engine/base/base_report.h"
+#include "engine/base/mapped_blocks.h"
 #include "engine/base/slot_map_fwd.h"
 #include "engine/base/string_hash.h"
 
@@ -51,7 +52,7 @@ public:
     explicit SlotMapOf(int initial_capacity = 8) { init(initial_capacity); }
     SlotMapOf(const SlotMapOf&) = delete;
     SlotMapOf& operator=(const SlotMapOf&) = delete;
-    ~SlotMapOf() { std::free(entries); }
+    ~SlotMapOf() { mapped_block_give_back(entries, sizeof(Entry) * capacity); }
 
     // The stored hash of a key. A key whose hash is 0 (the empty text) is kept as 1, since 0 marks
     // an empty entry; keys are compared in full on a hash match.
@@ -194,7 +195,7 @@ private:
         count = 0;
         mask = size - 1;
         threshold = uint32_t(float(size) * 0.8f);
-        entries = static_cast<Entry*>(std::calloc(size, sizeof(Entry)));
+        entries = static_cast<Entry*>(mapped_block_take(sizeof(Entry) * size, kHashKept));
         if (entries == nullptr) base_out_of_memory(size * sizeof(Entry));
         if constexpr (!kHashKept) empty_all(entries, size);
     }
@@ -223,7 +224,7 @@ private:
         init(int(new_capacity));
         for (uint32_t p = 0; p < old_capacity; ++p)
             if (Used(old[p])) place(std::move(old[p]));
-        std::free(old);
+        mapped_block_give_back(old, sizeof(Entry) * old_capacity);
     }
 
     void grow() { place_again(capacity * 2); }

@@ -16,6 +16,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "engine/base/mapped_blocks.h"
 #include "engine/base/steady_clock.h"
 #include "engine/buffer/buffer_manager.h"
 #include "engine/buffer/ibuffer.h"
@@ -76,7 +77,7 @@ constexpr size_t kLoginSize = 16;
 constexpr size_t kMaxDeferredBytes = size_t(kDebuggerMaxRequest);
 
 uint32_t memory_in_use() {
-    return uint32_t(instance_pool::memory_in_use());
+    return uint32_t(instance_pool::memory_in_use() + mapped_block_bytes());
 }
 
 void ping() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/mapped_blocks.h"
 #include "engine/base/slot_map_fwd.h"
 #include "engine/object/instance_hooks.h"
 #include "engine/object/instance_link.h"
@@ -75,10 +76,12 @@ struct SpatialIndexState {
 };
 
 // The table of script objects: 128 empty slots from the first use on. The objects registered are
-// the game's instances, each kept as its slot's place in the instance pool (kEmpty: none).
+// the game's instances, each kept as its slot's place in the instance pool (kEmpty: none). Only
+// the slots below the highest ever filled are held; those from there to the capacity are empty.
 struct ScriptObjectSlots {
     static constexpr uint32_t kEmpty = UINT32_MAX;
-    std::vector<uint32_t> slots;
+    MappedVector<uint32_t> slots;
+    size_t capacity = 0;
     int32_t count = 0;
     size_t last = 0;
 };

@@ -148,8 +148,12 @@ namespace {
 
 ScriptObjectSlots& table() {
     ScriptObjectSlots& t = g_object.script_objects;
-    if (t.slots.empty()) t.slots.assign(128, ScriptObjectSlots::kEmpty);
+    if (t.capacity == 0) t.capacity = 128;
     return t;
+}
+
+uint32_t slot_at(const ScriptObjectSlots& t, size_t at) {
+    return at < t.slots.size() ? t.slots[at] : ScriptObjectSlots::kEmpty;
 }
 
 }  // namespace
@@ -159,11 +163,13 @@ void object_table_add(VQObjectBase* object) {
     // Only an instance, made in the pool, registers: its place stands for it.
     assert(instance_pool::owns(object));
     ScriptObjectSlots& t = table();
-    if (size_t(t.count) >= t.slots.size()) t.slots.resize(t.slots.size() * 3 / 2, ScriptObjectSlots::kEmpty);
-    const size_t n = t.slots.size();
+    if (size_t(t.count) >= t.capacity) t.capacity = t.capacity * 3 / 2;
+    const size_t n = t.capacity;
     for (size_t step = 0; step < n; ++step) {
         const size_t at = (t.last + step) % n;
-        if (t.slots[at] != ScriptObjectSlots::kEmpty) continue;
+        if (slot_at(t, at) != ScriptObjectSlots::kEmpty) continue;
+        // The search meets the first slot not held before any past it.
+        if (at == t.slots.size()) t.slots.push_back(ScriptObjectSlots::kEmpty);
         t.slots[at] = instance_pool::place_of(static_cast<CInstance*>(object));
         object->table_index = int32_t(at);
         t.last = at;
@@ -177,8 +183,7 @@ void object_table_remove(VQObjectBase* object) {
     // An object in the table was put there by object_table_add, which made the slots.
     ScriptObjectSlots& t = g_object.script_objects;
     const size_t at = size_t(object->table_index);
-    if (at >= t.slots.size() || t.slots[at] != instance_pool::place_of(static_cast<CInstance*>(object)))
-        return;
+    if (slot_at(t, at) != instance_pool::place_of(static_cast<CInstance*>(object))) return;
     t.last = at;
     t.slots[at] = ScriptObjectSlots::kEmpty;
     --t.count;
@@ -187,8 +192,7 @@ void object_table_remove(VQObjectBase* object) {
 
 VQObjectBase* object_table_get(int32_t index) {
     const ScriptObjectSlots& t = table();
-    if (index < 0 || size_t(index) >= t.slots.size() || t.slots[size_t(index)] == ScriptObjectSlots::kEmpty)
-        return nullptr;
+    if (index < 0 || slot_at(t, size_t(index)) == ScriptObjectSlots::kEmpty) return nullptr;
     return static_cast<CInstance*>(instance_pool::slot_at(t.slots[size_t(index)]));
 }
 
@@ -197,5 +201,5 @@ int32_t object_table_count() {
 }
 
 int32_t object_table_capacity() {
-    return int32_t(table().slots.size());
+    return int32_t(table().capacity);
 }
