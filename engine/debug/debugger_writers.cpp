@@ -381,13 +381,15 @@ void debug_write_instance(IBuffer* buffer, CInstance* in) {
     u(in->image_blend());
     f(in->image_index());
     u(in->get_image_number());
-    for (float v : std::initializer_list<float>{in->image_speed(), in->image_xscale(), in->image_yscale()}) f(v);
+    for (float v : std::initializer_list<float>{in->image_speed(), in->image_xscale(), in->image_yscale()})
+        f(v);
     for (int i = 0; i < kInstanceAlarms; ++i) u(in->get_alarm(i));
     u(in->path_index());
     f(in->path_position());
     f(in->path_positionprevious());
     u(in->path_endaction());
-    for (float v : {in->path_scale(), in->path_speed(), in->path_orientation(), in->xstart(), in->ystart()}) f(v);
+    for (float v : {in->path_scale(), in->path_speed(), in->path_orientation(), in->xstart(), in->ystart()})
+        f(v);
     u(in->persistent ? 1 : 0);
     f(in->depth());
     u(in->visible() ? 1 : 0);

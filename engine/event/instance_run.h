@@ -105,7 +105,8 @@ public:
                 if (instance == nullptr) __builtin_unreachable();
                 if (!takes<kAlarm, kAlarmIndex>(instance, pass_, scan_)) continue;
                 at_ = at;
-                if constexpr (kAlarm) AlarmWalkScope::reached(scan_.row(instance).get(frame_fields::kListOrder));
+                if constexpr (kAlarm)
+                    AlarmWalkScope::reached(scan_.row(instance).get(frame_fields::kListOrder));
                 if constexpr (kAhead)
                     if (at < ahead_until_)
                         __builtin_prefetch(reinterpret_cast<const char*>(instances_[at + kAheadBy]) +

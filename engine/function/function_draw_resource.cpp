@@ -109,8 +109,9 @@ void draw_self_direct(CInstance* instance) {
     }
     const int32_t frame = int32_t(float(floor_by_rounding(double(instance->image_index()))));
     const CurrentSkeletonScope skeleton(instance);
-    SpriteDraw(*sprite, frame, instance->x(), instance->y(), instance->image_xscale(), instance->image_yscale(),
-               instance->image_angle(), int32_t(instance->image_blend()), instance->image_alpha());
+    SpriteDraw(*sprite, frame, instance->x(), instance->y(), instance->image_xscale(),
+               instance->image_yscale(), instance->image_angle(), int32_t(instance->image_blend()),
+               instance->image_alpha());
 }
 
 namespace {

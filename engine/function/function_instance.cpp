@@ -84,7 +84,8 @@ void activate_region_test(CInstance* instance) {
         outside = g_function.region.x1 > x || x > g_function.region.x2 || g_function.region.y1 > y ||
                   y > g_function.region.y2;
     }
-    if (outside != g_function.region.inside && !instance->marked() && instance->deactivated()) activate(instance);
+    if (outside != g_function.region.inside && !instance->marked() && instance->deactivated())
+        activate(instance);
 }
 
 // After a region deactivation: self stays active when asked.

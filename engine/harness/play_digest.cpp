@@ -56,8 +56,8 @@ uint64_t InstanceHash(const CInstance* i) {
     for (const float f :
          {i->x(), i->y(), float(i->hspeed()), float(i->vspeed()), i->speed(), i->direction(),
           float(i->friction()), float(i->gravity()), i->gravity_direction(), float(i->image_angle()),
-          float(i->image_xscale()), float(i->image_yscale()), i->image_index(), i->image_speed(), i->image_alpha(),
-          i->depth(), i->path_position(), i->path_speed()})
+          float(i->image_xscale()), float(i->image_yscale()), i->image_index(), i->image_speed(),
+          i->image_alpha(), i->depth(), i->path_position(), i->path_speed()})
         hash.add(f);
     hash.add(i->sprite_index());
     hash.add(int32_t(i->path_index()));

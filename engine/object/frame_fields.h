@@ -7,7 +7,8 @@
 // found from its address alone, with nothing read first, by the passes; the instance keeps its
 // own for the rest of the code (instance.h). Below them, the alarms' counts as due frames, in
 // columns no instance writes until one of its alarms is set: the pages of an instance that sets
-// none stay unbacked. The path place and the time line's run are kept the same way.
+// none stay unbacked. The path place and the time line's run are kept the same way, and so are the
+// instance's fields that most instances hold at their defaults (Sparse, below).
 
 #include <array>
 #include <bit>
@@ -128,8 +129,9 @@ inline constexpr size_t kSparseArrays = 13;
 inline constexpr size_t kEnd = kSparseAt + kSparseArrays * kArraySpan;
 // Every array's start, for the pool to back each one's rows of a new block of slots.
 inline constexpr auto kArrayStarts = [] {
-    std::array<size_t, 9 + kAlarmArrays + kSparseArrays> starts = {
-        kDueAt, kPositionAt, kPreviousAt, kSpeedsAt, kImageAt, kSpritesAt, kPathPlaceAt, kFlagsAt, kTimelineAt};
+    std::array<size_t, 9 + kAlarmArrays + kSparseArrays> starts = {kDueAt,       kPositionAt, kPreviousAt,
+                                                                   kSpeedsAt,    kImageAt,    kSpritesAt,
+                                                                   kPathPlaceAt, kFlagsAt,    kTimelineAt};
     for (size_t a = 0; a < kAlarmArrays; ++a) starts[9 + a] = kAlarmsAt + a * kArraySpan;
     for (size_t a = 0; a < kSparseArrays; ++a) starts[9 + kAlarmArrays + a] = kSparseAt + a * kArraySpan;
     return starts;

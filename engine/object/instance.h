@@ -2,9 +2,11 @@
 // A placed or created instance of a game object: identity, membership of the room's lists, the
 // flags that queries and passes test, position, motion, sprite and image state, alarms, path and
 // time-line state, and its variable slots. The fields every frame's passes read of every instance
-// live apart from it, in the dense arrays of frame_fields.h; those few instances use (path and
-// time line, physics body, friction and gravity, creation code, the spatial index's links) live in
-// a cold record made on the first write of one of them.
+// live apart from it, in the dense arrays of frame_fields.h, and so do those most instances hold
+// at their defaults (its sparse fields: image transform and colour, layer, depths, start place,
+// direction and speed, alarm clocks), whose pages stay unwritten while they do; those few
+// instances use (path and time line, physics body, friction and gravity, creation code, the
+// spatial index's links) live in a cold record made on the first write of one of them.
 
 #include <array>
 #include <bit>

@@ -299,7 +299,7 @@ bool CInstance::collision_point(float px, float py, bool prec) {
         if (!prec) return true;
         CurrentSkeletonScope scope(this);
         return skeleton()->collide_point(int32_t(image_index()), x(), y(), image_xscale(), image_yscale(),
-                                       image_angle(), px, py);
+                                         image_angle(), px, py);
     }
     CSprite* sprite = instance_mask_sprite(this);
     if (!usable_mask(sprite)) return false;
@@ -313,7 +313,7 @@ bool CInstance::collision_rectangle(float x1, float y1, float x2, float y2, bool
     if (skeleton() != nullptr) {
         CurrentSkeletonScope scope(this);
         return skeleton()->collide_rectangle(int32_t(image_index()), x(), y(), image_xscale(), image_yscale(),
-                                           image_angle(), x1, y1, x2, y2);
+                                             image_angle(), x1, y1, x2, y2);
     }
     CSprite* sprite = instance_mask_sprite(this);
     if (!usable_mask(sprite)) return false;
@@ -335,7 +335,7 @@ bool CInstance::collision_ellipse(float x1, float y1, float x2, float y2, bool p
     if (skeleton() != nullptr) {
         CurrentSkeletonScope scope(this);
         return skeleton()->collide_circle(int32_t(image_index()), x(), y(), image_xscale(), image_yscale(),
-                                        image_angle(), e);
+                                          image_angle(), e);
     }
     CSprite* sprite = instance_mask_sprite(this);
     if (!usable_mask(sprite)) return false;
@@ -364,7 +364,7 @@ bool CInstance::collision_line(float x1, float y1, float x2, float y2, bool prec
     if (skeleton() != nullptr) {
         CurrentSkeletonScope scope(this);
         return skeleton()->collide_line(int32_t(image_index()), x(), y(), image_xscale(), image_yscale(),
-                                      image_angle(), x1, y1, x2, y2);
+                                        image_angle(), x1, y1, x2, y2);
     }
     CSprite* sprite = instance_mask_sprite(this);
     if (!usable_mask(sprite)) return false;
@@ -381,14 +381,15 @@ bool skeleton_collision(CInstance* self, CInstance* other) {
     CSkeletonInstance& a = *self->skeleton();
     const auto frame = [](const CInstance* i) { return int32_t(i->image_index()); };
     if (other->skeleton() != nullptr)
-        return a.collide_skeleton(frame(self), self->x(), self->y(), self->image_xscale(), self->image_yscale(),
-                                  self->image_angle(), *other->skeleton(), frame(other), other->x(), other->y(),
-                                  other->image_xscale(), other->image_yscale(), other->image_angle());
+        return a.collide_skeleton(frame(self), self->x(), self->y(), self->image_xscale(),
+                                  self->image_yscale(), self->image_angle(), *other->skeleton(), frame(other),
+                                  other->x(), other->y(), other->image_xscale(), other->image_yscale(),
+                                  other->image_angle());
     instance_refresh_bbox(other);
     return a.collide_sprite(frame(self), self->x(), self->y(), self->image_xscale(), self->image_yscale(),
-                            self->image_angle(), instance_mask_sprite(other), instance_box(other), frame(other),
-                            other->x(), other->y(), other->image_xscale(), other->image_yscale(),
-                            other->image_angle());
+                            self->image_angle(), instance_mask_sprite(other), instance_box(other),
+                            frame(other), other->x(), other->y(), other->image_xscale(),
+                            other->image_yscale(), other->image_angle());
 }
 
 }  // namespace

@@ -116,8 +116,12 @@ private:
     static uint32_t link_to(const CInstance* instance) {
         return instance != nullptr ? instance_pool::place_of(instance) + 1 : 0;
     }
-    static void set_next(CInstance* instance, const CInstance* next) { instance->next_place_ = link_to(next); }
-    static void set_prev(CInstance* instance, const CInstance* prev) { instance->prev_place_ = link_to(prev); }
+    static void set_next(CInstance* instance, const CInstance* next) {
+        instance->next_place_ = link_to(next);
+    }
+    static void set_prev(CInstance* instance, const CInstance* prev) {
+        instance->prev_place_ = link_to(prev);
+    }
 
     // The walk along the links from `at`, each instance added to `record` (if any) as it is met.
     template <class Visit>

@@ -100,7 +100,8 @@ void draw_background_element(const ViewBounds& b, const CRoomLayer& layer, const
 }
 
 void draw_instance_element(CInstance* i, HandlerCache& draw) {
-    if (i == nullptr || i->destroyed || i->marked() || i->deactivated() || !i->visible() || i->object == nullptr)
+    if (i == nullptr || i->destroyed || i->marked() || i->deactivated() || !i->visible() ||
+        i->object == nullptr)
         return;
     room_draw_instance(i, draw);
 }

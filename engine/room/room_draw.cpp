@@ -65,8 +65,8 @@ public:
         order_.clear();
         for (CInstance* last = room.active.last(); last != nullptr;) {
             CInstance* first = last;
-            for (CInstance* p = InstanceList::prev(first); p != nullptr && p->list_depth() == last->list_depth();
-                 p = InstanceList::prev(p))
+            for (CInstance* p = InstanceList::prev(first);
+                 p != nullptr && p->list_depth() == last->list_depth(); p = InstanceList::prev(p))
                 first = p;
             for (CInstance* i = first;; i = InstanceList::next(i)) {
                 order_.push_back(instance_pool::place_of(i));
@@ -158,15 +158,16 @@ void DrawInstance(CInstance* i, bool floor_frame, HandlerCache& draw) {
     if (draw.has(i->object_index)) {
         draw.perform(i);
     } else if (const CSprite* sprite = Sprite_Get(i->sprite_index())) {
-        const bool simple = i->image_xscale() == 1.0f && i->image_yscale() == 1.0f && i->image_angle() == 0.0f &&
-                            i->image_blend() == 0xFFFFFF && i->image_alpha() == 1.0f;
+        const bool simple = i->image_xscale() == 1.0f && i->image_yscale() == 1.0f &&
+                            i->image_angle() == 0.0f && i->image_blend() == 0xFFFFFF &&
+                            i->image_alpha() == 1.0f;
         const int32_t truncated = int32_t(i->image_index());
         if (simple)
             SpriteDrawSimple(*sprite, floor_frame ? int32_t(std::floor(i->image_index())) : truncated, i->x(),
                              i->y());
         else
-            SpriteDraw(*sprite, truncated, i->x(), i->y(), i->image_xscale(), i->image_yscale(), i->image_angle(),
-                       int32_t(i->image_blend()), i->image_alpha());
+            SpriteDraw(*sprite, truncated, i->x(), i->y(), i->image_xscale(), i->image_yscale(),
+                       i->image_angle(), int32_t(i->image_blend()), i->image_alpha());
     }
     sprite_set_drawing_instance(nullptr);
 }

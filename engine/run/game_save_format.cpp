@@ -80,8 +80,9 @@ void write_instance(Writer& w, CInstance* i) {
     w.F(i->depth());
     w.B(i->precise);
     for (float f : {i->x(), i->y(), i->xstart(), i->ystart(), i->xprevious(), i->yprevious()}) w.F(f);
-    for (float f : std::initializer_list<float>{i->direction(), i->speed(), i->friction(), i->gravity_direction(),
-                                                i->gravity(), i->hspeed(), i->vspeed()})
+    for (float f :
+         std::initializer_list<float>{i->direction(), i->speed(), i->friction(), i->gravity_direction(),
+                                      i->gravity(), i->hspeed(), i->vspeed()})
         w.F(f);
     for (int32_t n : {i->bbox_left, i->bbox_right, i->bbox_top, i->bbox_bottom}) w.I(n);
     for (bool on : {i->visible(), i->solid, i->persistent}) w.B(on);

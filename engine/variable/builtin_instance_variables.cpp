@@ -46,7 +46,8 @@ FLOAT_FIELD(image_index, image_index())
 FLOAT_FIELD(image_speed, image_speed())
 #undef FLOAT_FIELD
 
-// A field of the instance's cold record or its sparse fields, written through its setter as the conversion gives it.
+// A field of the instance's cold record or its sparse fields, written through its setter as the conversion
+// gives it.
 #define COLD_FIELD(field, convert)                          \
     bool get_##field(I* i, int32_t, V* r) {                 \
         return i != nullptr && give(r, double(i->field())); \

@@ -34,10 +34,11 @@ struct State {
     bool bbox_dirty;
 
     static State of(const CInstance& i) {
-        return {i.x(),          i.y(),         i.xprevious(),   i.yprevious(),     i.xstart(),
-                i.ystart(),       i.hspeed(),    i.vspeed(),      i.speed(),           i.direction(),
-                i.friction(),   i.gravity(),   i.image_index(), i.image_speed(),   i.image_xscale(),
-                i.image_yscale(), i.image_angle(), i.image_alpha(),   i.path_position(), i.path_speed(),
+        return {i.x(),           i.y(),           i.xprevious(),     i.yprevious(),
+                i.xstart(),      i.ystart(),      i.hspeed(),        i.vspeed(),
+                i.speed(),       i.direction(),   i.friction(),      i.gravity(),
+                i.image_index(), i.image_speed(), i.image_xscale(),  i.image_yscale(),
+                i.image_angle(), i.image_alpha(), i.path_position(), i.path_speed(),
                 i.bbox_dirty()};
     }
 };

@@ -1,7 +1,9 @@
 #include "engine/object/instance_pool.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -210,6 +212,135 @@ TEST_F(InstancePoolTest, AnInstanceThatSetsNoAlarmPathOrTimeLineLeavesTheirPages
                 << columns[c].name << " then " << columns[later].name << " " << later;
     }
     for (CInstance* i : made) delete i;
+}
+
+// Whether the process wrote the page holding the address: present and its own. A page only read
+// maps the kernel's shared page of zeros, which is neither, and counts in no process's memory.
+bool page_written(const void* at) {
+    const int fd = open("/proc/self/pagemap", O_RDONLY);
+    uint64_t entry = 0;
+    const off_t place = off_t(reinterpret_cast<uintptr_t>(at) / 4096 * sizeof entry);
+    const bool read = fd >= 0 && pread(fd, &entry, sizeof entry, place) == ssize_t(sizeof entry);
+    if (fd >= 0) close(fd);
+    EXPECT_TRUE(read);
+    constexpr uint64_t kPresent = uint64_t(1) << 63, kExclusive = uint64_t(1) << 56;
+    return (entry & (kPresent | kExclusive)) == (kPresent | kExclusive);
+}
+
+// Each field kept in a sparse array, its default as read, and a write of another value.
+struct SparseField {
+    const char* name;
+    uint32_t place;
+    double (*read)(const CInstance& i);
+    double fallback;
+    void (*write_default)(CInstance& i);
+    void (*write_other)(CInstance& i);
+};
+const std::vector<SparseField>& sparse_fields() {
+    using I = CInstance;
+    namespace ff = frame_fields;
+    static const std::vector<SparseField> fields = {
+        {"image_xscale", ff::kImageXScale.at, [](const I& i) { return double(i.image_xscale()); }, 1,
+         [](I& i) { i.set_image_xscale(1); }, [](I& i) { i.set_image_xscale(2); }},
+        {"image_yscale", ff::kImageYScale.at, [](const I& i) { return double(i.image_yscale()); }, 1,
+         [](I& i) { i.set_image_yscale(1); }, [](I& i) { i.set_image_yscale(-1); }},
+        {"image_angle", ff::kImageAngle.at, [](const I& i) { return double(i.image_angle()); }, 0,
+         [](I& i) { i.set_image_angle(0); }, [](I& i) { i.set_image_angle(45); }},
+        {"image_alpha", ff::kImageAlpha.at, [](const I& i) { return double(i.image_alpha()); }, 1,
+         [](I& i) { i.set_image_alpha(1); }, [](I& i) { i.set_image_alpha(0.5f); }},
+        {"image_blend", ff::kImageBlend.at, [](const I& i) { return double(i.image_blend()); }, 0xFFFFFF,
+         [](I& i) { i.set_image_blend(0xFFFFFF); }, [](I& i) { i.set_image_blend(0); }},
+        {"layer_id", ff::kLayerId.at, [](const I& i) { return double(i.layer_id()); }, -1,
+         [](I& i) { i.set_layer_id(-1); }, [](I& i) { i.set_layer_id(0); }},
+        {"depth", ff::kDepth.at, [](const I& i) { return double(i.depth()); }, 0,
+         [](I& i) { i.set_depth(0); }, [](I& i) { i.set_depth(-100); }},
+        {"list_depth", ff::kListDepth.at, [](const I& i) { return double(i.list_depth()); }, 0,
+         [](I& i) { i.set_list_depth(0); }, [](I& i) { i.set_list_depth(5); }},
+        {"xstart", ff::kXStart.at, [](const I& i) { return double(i.xstart()); }, 0,
+         [](I& i) { i.set_xstart(0); }, [](I& i) { i.set_xstart(3); }},
+        {"ystart", ff::kYStart.at, [](const I& i) { return double(i.ystart()); }, 0,
+         [](I& i) { i.set_ystart(0); }, [](I& i) { i.set_ystart(4); }},
+        {"direction", ff::kDirection.at, [](const I& i) { return double(i.direction()); }, 0,
+         [](I& i) { i.keep_direction(0); }, [](I& i) { i.keep_direction(90); }},
+        {"speed", ff::kSpeed.at, [](const I& i) { return double(i.speed()); }, 0,
+         [](I& i) { i.keep_speed(0); }, [](I& i) { i.keep_speed(2); }},
+        {"with_gathering", ff::kWithGathering.at, [](const I& i) { return double(i.with_gathering()); }, 0,
+         [](I& i) { i.set_with_gathering(0); }, [](I& i) { i.set_with_gathering(7); }},
+        {"collision_round", ff::kCollisionRound.at, [](const I& i) { return double(i.collision_round()); },
+         -1, [](I& i) { i.set_collision_round(-1); }, [](I& i) { i.set_collision_round(0); }},
+    };
+    return fields;
+}
+
+// An instance holding its sparse fields at their defaults writes none of their pages: made, every
+// field read, written with its default and copied from another such instance, it leaves them as
+// unwritten as it found them. A write of another value writes the field's own page alone, and the
+// slot's next instance reads every field at its default again.
+TEST_F(InstancePoolTest, SparseFieldsAtTheirDefaultsWriteNoPage) {
+    const std::vector<SparseField>& fields = sparse_fields();
+    const auto unwritten = [&fields](const void* slot) {
+        const frame_fields::Row row = frame_fields::Row::of(slot);
+        for (const SparseField& f : fields)
+            if (page_written(row.address() + f.place)) return false;
+        return true;
+    };
+    std::vector<void*> taken, fresh;
+    while (fresh.size() < 512 && taken.size() < 200000) {
+        taken.push_back(instance_pool::take());
+        if (unwritten(taken.back())) fresh.push_back(taken.back());
+    }
+    ASSERT_EQ(fresh.size(), 512u);
+    for (void* slot : taken)
+        if (std::find(fresh.begin(), fresh.end(), slot) == fresh.end()) instance_pool::give_back(slot);
+    std::vector<CInstance*> made;
+    for (void* slot : fresh) {
+        instance_pool::give_back(slot);
+        made.push_back(new CInstance(0.0f, 0.0f, 0, -1, false));
+    }
+    for (CInstance* i : made) {
+        for (const SparseField& f : fields) {
+            EXPECT_EQ(f.read(*i), f.fallback) << f.name;
+            f.write_default(*i);
+        }
+        EXPECT_EQ(i->skeleton(), nullptr);
+        EXPECT_EQ(i->creation_pass(), g_hot.object.pass_counter());
+        if (i != made.front()) i->assign(*made.front(), false);
+    }
+    for (CInstance* i : made) EXPECT_TRUE(unwritten(i)) << i;
+    CInstance* last = made.back();
+    for (const SparseField& f : fields) {
+        f.write_other(*last);
+        EXPECT_NE(f.read(*last), f.fallback) << f.name;
+        EXPECT_TRUE(page_written(last->fields().address() + f.place)) << f.name;
+    }
+    EXPECT_FALSE(last->plain_box());
+    void* slot = last;
+    delete last;
+    made.pop_back();
+    auto* next = new CInstance(0.0f, 0.0f, 0, -1, false);
+    ASSERT_EQ(static_cast<void*>(next), slot);
+    for (const SparseField& f : fields) EXPECT_EQ(f.read(*next), f.fallback) << f.name;
+    EXPECT_TRUE(next->plain_box());
+    delete next;
+    for (CInstance* i : made) delete i;
+}
+
+// The pass an instance was made in is kept while it is marked or deactivated, and it takes the
+// events of later passes again once it is live.
+TEST_F(InstancePoolTest, AMarkedOrDeactivatedInstanceKeepsThePassItWasMadeIn) {
+    auto* i = new CInstance(0.0f, 0.0f, 0, -1, false);
+    const uint64_t made = i->creation_pass();
+    i->set_marked(true);
+    EXPECT_FALSE(i->is_live());
+    EXPECT_EQ(i->creation_pass(), made);
+    i->set_deactivated(true);
+    i->set_marked(false);
+    EXPECT_EQ(i->creation_pass(), made);
+    i->set_deactivated(false);
+    EXPECT_TRUE(i->is_live());
+    EXPECT_EQ(i->creation_pass(), made);
+    EXPECT_TRUE(i->due_in(made));
+    delete i;
 }
 
 }  // namespace
