@@ -42,7 +42,7 @@ void SetGlobalVar(const char* name, double value) {
 void ClearObject(int32_t object) {
     const CObject* o = Object_Get(object);
     if (o == nullptr) return;
-    const std::vector<CInstance*> instances = InstanceStore::of_object_tree(o);
+    const std::vector<CInstance*> instances = InstanceStore::of_object_tree(o).instances();
     for (CInstance* instance : instances)
         if (instance->is_live()) destroy_instance(instance);
 }

@@ -23,7 +23,7 @@ void ClearObjects(std::initializer_list<const char*> names) {
     for (const char* name : names) {
         const CObject* o = Object_Get(Object_FindByName(name));
         if (o == nullptr) continue;
-        const std::vector<CInstance*> instances = InstanceStore::of_object_tree(o);
+        const std::vector<CInstance*> instances = InstanceStore::of_object_tree(o).instances();
         for (CInstance* instance : instances)
             if (instance->is_live()) destroy_instance(instance);
     }

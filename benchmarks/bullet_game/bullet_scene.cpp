@@ -121,7 +121,7 @@ void BM_BulletBytes(benchmark::State& state) {
         }
     }
     state.counters["bytes_per_bullet"] = double(after - before) / double(kMany - kFew);
-    const std::vector<CInstance*> bullets = InstanceStore::of_object(Object_Get(object));
+    const std::vector<CInstance*> bullets = InstanceStore::of_object(Object_Get(object)).instances();
     for (CInstance* b : bullets) destroy_instance(b);
     destroy_instance(player);
     run_frames(1);

@@ -15,7 +15,7 @@ void InstanceRun::walk_list() {
     for (;;) {
         skip_to_taker();
         if (at_ >= list_.size()) return;
-        CInstance* instance = list_[at_];
+        CInstance* instance = PlaceScan::instance(list_[at_]);
         if (counts_alarm()) AlarmWalkScope::reached(instance->list_order());
         // The run entry takes this instance and the next ones, as far as they run the routine.
         if (resolved_.routine != nullptr && compiled_routines_run() &&
@@ -30,29 +30,29 @@ void InstanceRun::walk_list() {
     }
 }
 
-size_t InstanceRun::first_alarm_taker(CInstance* const* instances, size_t size, size_t at, uint64_t pass,
-                                      AlarmScan& scan) {
+size_t InstanceRun::first_alarm_taker(const uint32_t* places, size_t size, size_t at, uint64_t pass,
+                                      PlaceScan& scan) {
     for (; at + 1 < size; at += 2) {
-        if (takes<true>(instances[at], pass, scan)) return at;
-        if (takes<true>(instances[at + 1], pass, scan)) return at + 1;
+        if (takes<true>(places[at], pass, scan)) return at;
+        if (takes<true>(places[at + 1], pass, scan)) return at + 1;
     }
-    if (at < size && !takes<true>(instances[at], pass, scan)) ++at;
+    if (at < size && !takes<true>(places[at], pass, scan)) ++at;
     return at;
 }
 
 void InstanceRun::skip_to_taker() {
     // No handler runs here: the list stays as it is.
-    CInstance* const* instances = list_.data();
+    const uint32_t* places = list_.data();
     const size_t size = list_.size();
     size_t at = at_;
     // Held apart from the run, which the counts written might reach for all the compiler knows.
     const uint64_t pass = pass_;
-    AlarmScan scan = alarm_scan();
+    PlaceScan scan = alarm_scan();
     if (counts_alarm()) {
-        at = first_alarm_taker(instances, size, at, pass, scan);
+        at = first_alarm_taker(places, size, at, pass, scan);
         scan.report(*alarm_clocks_, size_t(alarm_));
     } else {
-        while (at < size && !takes<false>(instances[at], pass, scan)) ++at;
+        while (at < size && !takes<false>(places[at], pass, scan)) ++at;
     }
     at_ = at;
 }

@@ -16,13 +16,82 @@
 #include "engine/event/event_dispatch.h"
 #include "engine/object/frame_fields.h"
 #include "engine/object/instance.h"
+#include "engine/object/instance_pool.h"
+
+// The test of a run at each instance it passes, from the instance's place in the pool: as
+// AlarmScan makes it from the instance's address, reading the instance's rows only. A live instance
+// made before the pass takes any other event; for an alarm's run it fires when its due frame is the
+// clock's value, the due frames ahead of the clock give the nearest one, and one made during the
+// pass keeps its count as it is (its due frame moves one on with the clock).
+class PlaceScan {
+public:
+    PlaceScan(const AlarmClocks& clocks, size_t alarm)
+        : rows_(instance_pool::row_at(0)),
+          dues_(rows_ + frame_fields::Row::alarm_place(alarm)),
+          now_(clocks.clock[alarm] + 1) {}
+
+    // The place's row: the pool's first row found once, each place's from its place alone.
+    [[gnu::always_inline]] frame_fields::Row row(uint32_t place) const {
+        return frame_fields::Row(rows_ + row_offset(place));
+    }
+    // The place's instance, the pool's first slot read as an operand, not kept: a run's routines
+    // leave it too few registers.
+    [[gnu::always_inline]] static CInstance* instance(uint32_t place) {
+        auto* instance = static_cast<CInstance*>(instance_pool::slot_at(place));
+        if (instance == nullptr) __builtin_unreachable();
+        return instance;
+    }
+    [[gnu::always_inline]] bool due_in(uint32_t place, uint64_t pass) const {
+        return row(place).due_from() <= pass;
+    }
+    // kAlarm, when not -1, is the scan's alarm, known where the walk is compiled.
+    template <int kAlarm = -1>
+    [[gnu::always_inline]] bool fires(uint32_t place, uint64_t pass) {
+        int64_t& due = due_of<kAlarm>(place);
+        const uint64_t from = row(place).due_from();
+        if (from <= pass) [[likely]] {
+            if (due == now_) return true;
+            note(due);
+            return false;
+        }
+        if (from != UINT64_MAX && due > 0) note(++due);
+        return false;
+    }
+    // The nearest due frame ahead of the clock met, into the clocks'.
+    void report(AlarmClocks& clocks, size_t alarm) const {
+        if (nearest_ - 1 < clocks.nearest[alarm]) clocks.nearest[alarm] = nearest_ - 1;
+    }
+
+private:
+    // The alarm's due frame plus one, as its column holds it (Row::alarm_place).
+    template <int kAlarm>
+    [[gnu::always_inline]] int64_t& due_of(uint32_t place) const {
+        if constexpr (kAlarm < 0)
+            return *reinterpret_cast<int64_t*>(dues_ + row_offset(place));
+        else
+            return *reinterpret_cast<int64_t*>(row(place).address() +
+                                               frame_fields::Row::alarm_place(size_t(kAlarm)));
+    }
+    [[gnu::always_inline]] void note(int64_t due) {
+        if (due > now_ && due < nearest_) nearest_ = due;
+    }
+    // The distance of the place's row from the first slot's, in every field array.
+    [[gnu::always_inline]] static size_t row_offset(uint32_t place) {
+        return size_t(place) * (instance_pool::kSlotSize >> instance_pool::kRowShift);
+    }
+    char* rows_;
+    char* dues_;
+    int64_t now_;
+    int64_t nearest_ = INT64_MAX;
+};
 
 class InstanceRun {
 public:
     // A run of an alarm's handler, given the clocks of the list's object, is a run of its firings:
     // the live instances made before the pass whose count reaches 0 as the clock steps take the
     // handler (frame_fields.h).
-    InstanceRun(const ResolvedEvent& resolved, const std::vector<CInstance*>& list, uint64_t pass,
+    // The list is of the instances' places in the pool (InstancePlaces::place_vector()).
+    InstanceRun(const ResolvedEvent& resolved, const std::vector<uint32_t>& list, uint64_t pass,
                 AlarmClocks* alarm_clocks = nullptr)
         : resolved_(resolved),
           list_(list),
@@ -64,7 +133,7 @@ public:
               list_(run.list_),
               pass_(run.pass_),
               at_(run.at_),
-              instances_(list_.data()),
+              places_(list_.data()),
               size_(untested_run_end(list_.size(), at_)),
               stamp_(g_hot.object.run_stamp()),
               scan_(run.alarm_scan()),
@@ -94,33 +163,34 @@ public:
                 }
             } else {
                 code_clear_error_occurred();
-                return instances_[at_];
+                given_ = places_[at_];
+                return scan_.instance(given_);
             }
             // The place is walked in a local and kept where the walk stops: kept at every step,
             // it would cost the firing instances a flag and a store.
             size_t at = at_ + 1;
             for (; at < size_; ++at) {
-                CInstance* instance = instances_[at];
-                // A list holds instances only; the tests read its row, not the instance.
-                if (instance == nullptr) __builtin_unreachable();
-                if (!takes<kAlarm, kAlarmIndex>(instance, pass_, scan_)) continue;
+                // The tests read the row found from the place, not the instance.
+                const uint32_t place = places_[at];
+                if (!takes<kAlarm, kAlarmIndex>(place, pass_, scan_)) continue;
                 at_ = at;
+                given_ = place;
+                CInstance* instance = scan_.instance(place);
                 if constexpr (kAlarm)
-                    AlarmWalkScope::reached(scan_.row(instance).get(frame_fields::kListOrder));
+                    AlarmWalkScope::reached(scan_.row(place).get(frame_fields::kListOrder));
                 if constexpr (kAhead)
                     if (at < ahead_until_)
-                        __builtin_prefetch(reinterpret_cast<const char*>(instances_[at + kAheadBy]) +
-                                           kRecordLineAhead);
+                        __builtin_prefetch(
+                            reinterpret_cast<const char*>(scan_.instance(places_[at + kAheadBy])) +
+                            kRecordLineAhead);
                 code_clear_error_occurred();
                 return instance;
             }
             at_ = at;
             return nullptr;
         }
-        // The row of an instance it gave, found as its tests found it.
-        [[gnu::always_inline]] frame_fields::Row row(const CInstance* instance) const {
-            return scan_.row(instance);
-        }
+        // The row of the instance it gave last, found as its tests found it.
+        [[gnu::always_inline]] frame_fields::Row row(const CInstance*) const { return scan_.row(given_); }
         // A fatal error in a routine of the run stops there, and the run goes on, when no code run
         // encloses this one; else it unwinds on.
         bool outermost() const { return run_.scopes_->code.outermost(); }
@@ -133,13 +203,15 @@ public:
         static constexpr size_t kAheadBy = 32;
 
         InstanceRun& run_;
-        const std::vector<CInstance*>& list_;
+        const std::vector<uint32_t>& list_;
         const uint64_t pass_;
         size_t at_;
-        CInstance* const* const instances_;
+        const uint32_t* const places_;
         const size_t size_;
         const uint64_t stamp_;
-        AlarmScan scan_;
+        PlaceScan scan_;
+        // The place of the instance given last.
+        uint32_t given_ = 0;
         // Records are asked for ahead while the place is below this.
         const size_t ahead_until_;
     };
@@ -155,23 +227,23 @@ private:
     void skip_to_taker();
     // The place of the first instance from `at` on that takes the alarm, or `size`. Most instances
     // of an alarm's run are passed over: two to a turn of the loop.
-    static size_t first_alarm_taker(CInstance* const* instances, size_t size, size_t at, uint64_t pass,
-                                    AlarmScan& scan);
+    static size_t first_alarm_taker(const uint32_t* places, size_t size, size_t at, uint64_t pass,
+                                    PlaceScan& scan);
     // Whether the instance takes the event: live and made before the pass, and for an alarm's run
-    // its count reaching 0 now. Every run finds the rows from the instances' addresses and reads
+    // its count reaching 0 now. Every run finds the rows from the instances' places and reads
     // only the row's due pass (and for an alarm the alarm's due frame, `scan`), never the instance
     // itself: the instances it passes over stay out of the cache.
     template <bool kAlarm, int kAlarmIndex = -1>
-    [[gnu::always_inline]] static bool takes(CInstance* instance, uint64_t pass, AlarmScan& scan) {
+    [[gnu::always_inline]] static bool takes(uint32_t place, uint64_t pass, PlaceScan& scan) {
         if constexpr (!kAlarm)
-            return scan.due_in(instance, pass);
+            return scan.due_in(place, pass);
         else
-            return scan.fires<kAlarmIndex>(instance, pass);
+            return scan.fires<kAlarmIndex>(place, pass);
     }
     // The test of the run's alarm; of alarm 0 under no clock for any other run, which makes none.
-    AlarmScan alarm_scan() const {
+    PlaceScan alarm_scan() const {
         static const AlarmClocks kNone;
-        return alarm_clocks_ != nullptr ? AlarmScan(*alarm_clocks_, size_t(alarm_)) : AlarmScan(kNone, 0);
+        return alarm_clocks_ != nullptr ? PlaceScan(*alarm_clocks_, size_t(alarm_)) : PlaceScan(kNone, 0);
     }
     // The list walked, each instance the run takes reached by an alarm's walk.
     void walk_list();
@@ -189,9 +261,8 @@ private:
     };
     // After the instance under the cursor `at` was performed (the list now `size` long): one that
     // left the list (changed object) moved the next one into its place.
-    static void past(const std::vector<CInstance*>& list, size_t size, size_t& at,
-                     const CInstance* instance) {
-        if (at < size && list[at] == instance) ++at;
+    static void past(const std::vector<uint32_t>& list, size_t size, size_t& at, const CInstance* instance) {
+        if (at < size && list[at] == instance_pool::place_of(instance)) ++at;
     }
     // Compiled routines run: the frame is not profiled and code runs. Neither turns on inside a
     // pass (profiling starts with a frame), so the pass asks once per run entry, not per instance.
@@ -200,7 +271,7 @@ private:
     }
 
     ResolvedEvent resolved_;
-    const std::vector<CInstance*>& list_;
+    const std::vector<uint32_t>& list_;
     uint64_t pass_;
     const int32_t alarm_;  // an alarm's run; -1: any other event
     AlarmClocks* const alarm_clocks_;

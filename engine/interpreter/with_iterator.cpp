@@ -87,9 +87,9 @@ int32_t with_collect_object(WithIterator* it, CInstance** self, CInstance** othe
         for (auto i = pending->rbegin(); i != pending->rend(); ++i)
             if ((*i)->is_live() && (*i)->object_index == object_index) gathering.offer(*i);
     if (const CObject* o = Object_Get(object_index)) {
-        const std::vector<CInstance*>& tree = InstanceStore::of_object_tree(o);
-        for (auto i = tree.rbegin(); i != tree.rend(); ++i)
-            if ((*i)->is_live()) gathering.offer(*i);
+        const InstancePlaces& tree = InstanceStore::of_object_tree(o);
+        for (size_t n = tree.size(); n-- > 0;)
+            if (tree[n]->is_live()) gathering.offer(tree[n]);
     }
     return take_list(it, self, other, gathering.taken());
 }

@@ -73,11 +73,11 @@ bool has_collision_event(const CInstance* a, const CInstance* b) {
 // nothing changes while they are passed over. A sure miss is passed over whether it is visible or
 // not, so the miss test comes first: it only reads the instance, which stays in memory while it is
 // marked.
-[[gnu::always_inline]] inline size_t past_sure_misses(std::span<CInstance* const> list, size_t n,
-                                                      uint64_t snapshot, const BoxMissTest& miss) {
+[[gnu::always_inline]] inline size_t past_sure_misses(std::span<const uint32_t> list, const PoolPlaces& pool,
+                                                      size_t n, uint64_t snapshot, const BoxMissTest& miss) {
     for (; n < list.size(); ++n) {
-        const CInstance* i = list[n];
-        if (!miss.moved_and_surely_misses_again(i) && frame_fields::Row::of(i).due_in(snapshot)) break;
+        const frame_fields::Row fields(pool.row(list[n]));
+        if (!miss.moved_and_surely_misses_again(fields) && fields.due_in(snapshot)) break;
     }
     return n;
 }
@@ -108,13 +108,13 @@ void pair_list_pass() {
     const std::vector<CollisionPair>& pairs = collision_pairs();
     for (size_t p = 0; p < pairs.size(); ++p) {
         const CollisionPair& pair = pairs[p];
-        const std::vector<CInstance*>& as = InstanceStore::of_object(pair.object_a);
+        const InstancePlaces& as = InstanceStore::of_object(pair.object_a);
         // No handler runs for the rest of the object's pairs either.
         if (as.empty()) {
             p = pair.group_end - 1;
             continue;
         }
-        const std::vector<CInstance*>& bs = InstanceStore::of_object(pair.object_b);
+        const InstancePlaces& bs = InstanceStore::of_object(pair.object_b);
         const uint64_t snapshot = object_begin_pass();
         if (bs.empty()) continue;
         PairHandlers handlers(pair.a, pair.b);
@@ -126,24 +126,26 @@ void pair_list_pass() {
         bool lone_other_known = false;
         // Indices, not iterators: events may add instances to the lists, which are looked at again
         // after each handler run (only a handler changes them).
-        std::span<CInstance* const> a_list = as;
-        std::span<CInstance* const> b_list = bs;
+        const PoolPlaces pool;
+        std::span<const uint32_t> a_list = as.place_span();
+        std::span<const uint32_t> b_list = bs.place_span();
         for (size_t n = 0; n < a_list.size(); ++n) {
-            CInstance* i = a_list[n];
-            const frame_fields::Row fields = frame_fields::Row::of(i);
+            CInstance* i = pool.instance(a_list[n]);
+            const frame_fields::Row fields(pool.row(a_list[n]));
             if (!fields.due_in(snapshot)) continue;
             if (!lone_other_known) {
                 lone_other_known = true;
-                lone_other = b_list.size() == 1 && b_list[0]->due_in(snapshot) ? b_list[0] : nullptr;
+                CInstance* const only = b_list.size() == 1 ? pool.instance(b_list[0]) : nullptr;
+                lone_other = only != nullptr && only->due_in(snapshot) ? only : nullptr;
                 if (lone_other != nullptr) instance_refresh_bbox(lone_other);
             }
             // The common case, moved instances far from a lone other, without the inner walk.
             if (lone_other != nullptr && fields.flags().box_dirty && as_miss.surely_misses(i, lone_other)) {
-                n = past_sure_misses(a_list, n + 1, snapshot, as_miss) - 1;
+                n = past_sure_misses(a_list, pool, n + 1, snapshot, as_miss) - 1;
                 continue;
             }
             for (size_t m = 0; m < b_list.size(); ++m) {
-                CInstance* j = b_list[m];
+                CInstance* j = pool.instance(b_list[m]);
                 if (!j->due_in(snapshot)) continue;
                 // A box still to be computed is computed only when it may meet the other one.
                 if (i->bbox_dirty()) {
@@ -153,7 +155,7 @@ void pair_list_pass() {
                 } else if (j->bbox_dirty()) {
                     // Moved instances far from i, which none of them changes.
                     if (bs_miss.surely_misses(j, i)) {
-                        m = past_sure_misses(b_list, m + 1, snapshot, bs_miss) - 1;
+                        m = past_sure_misses(b_list, pool, m + 1, snapshot, bs_miss) - 1;
                         continue;
                     }
                     instance_refresh_bbox(j);
@@ -165,8 +167,8 @@ void pair_list_pass() {
                 if (Collision_Instance(i, j, true)) {
                     handlers.collide(i, j);
                     // Its handlers may have changed a sprite, a place or a list.
-                    a_list = as;
-                    b_list = bs;
+                    a_list = as.place_span();
+                    b_list = bs.place_span();
                     as_miss.forget();
                     bs_miss.forget();
                     lone_other_known = false;

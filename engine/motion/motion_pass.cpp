@@ -53,8 +53,7 @@ bool move_on_path(CInstance* i, frame_fields::Row fields, uint64_t pass) {
 // instance moved by its speeds alone tells so in one test, of its dense fields only.
 template <bool kIndexed>
 struct MotionVisit {
-    [[gnu::always_inline]] bool operator()(CInstance* i) {
-        const frame_fields::Row fields = frame_fields::Row::of(i);
+    [[gnu::always_inline]] bool operator()(CInstance* i, frame_fields::Row fields) {
         if (!fields.flags().plain_motion) [[unlikely]] {
             if (either_nonzero(i->friction(), i->gravity())) i->apply_friction_gravity();
             if (fields.flags().path_index >= 0) return move_on_path<kIndexed>(i, fields, pass);

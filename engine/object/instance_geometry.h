@@ -42,9 +42,9 @@ public:
     }
     // The same for an instance whose box is still to be computed, against the other of the last
     // call, which answered true: the numbers stand while the instance comes with the same mask.
-    // It changes none of them, so a loop of these keeps them in registers.
-    bool moved_and_surely_misses_again(const CInstance* i) const {
-        const frame_fields::Row fields = frame_fields::Row::of(i);
+    // It changes none of them, so a loop of these keeps them in registers. Given the instance's
+    // row, it reads nothing else.
+    bool moved_and_surely_misses_again(const frame_fields::Row& fields) const {
         return fields.box_due_from_mask() && same_mask(fields) && outside_window(fields);
     }
     void forget() { other_ = nullptr; }

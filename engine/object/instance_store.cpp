@@ -39,11 +39,6 @@ namespace {
 // More queued object changes than this are applied with one pass over each object's lists.
 constexpr size_t kManyChanges = 250;
 
-void drop(std::vector<CInstance*>& list, const CInstance* instance) {
-    auto it = std::find(list.begin(), list.end(), instance);
-    if (it != list.end()) list.erase(it);
-}
-
 // Takes every entry of the instance off the queue.
 [[gnu::noinline]] void erase_from_queue(std::vector<CInstance*>& queue, const CInstance* instance) {
     std::erase(queue, instance);
@@ -225,7 +220,7 @@ void InstanceStore::clear_ids() {
     id_map().clear();
 }
 
-std::vector<CInstance*>& InstanceStore::tree_apart(CObject* object) {
+InstancePlaces& InstanceStore::tree_apart(CObject* object) {
     if (!object->tree_apart_) {
         object->all_instances_ = object->own_instances_;
         object->tree_apart_ = true;
@@ -252,17 +247,17 @@ void InstanceStore::walk_alarms_of(CObject* object) {
 void InstanceStore::leave_object(CObject* object, CInstance* instance) {
     object_note_run_change();
     instance->leave_alarm_list(&object->alarm_clocks);
-    drop(object->own_instances_, instance);
+    object->own_instances_.drop(instance);
     // A tree list not apart holds no instance but the object's own.
     for (CObject* o = object; o != nullptr; o = o->parent)
-        if (o->tree_apart_) drop(o->all_instances_, instance);
+        if (o->tree_apart_) o->all_instances_.drop(instance);
 }
 
 void InstanceStore::drop_off_list_instances(CObject* object) {
     object_note_run_change();
     const auto off = [](const CInstance* i) { return i->off_object_lists; };
-    std::vector<CInstance*>& own = object->own_instances_;
-    std::vector<CInstance*>& all = object->all_instances_;
+    InstancePlaces& own = object->own_instances_;
+    InstancePlaces& all = object->all_instances_;
     size_t leaving = 0;
     for (CInstance* i : own)
         if (off(i)) {
@@ -276,24 +271,23 @@ void InstanceStore::drop_off_list_instances(CObject* object) {
         all.clear();
         return;
     }
-    if (leaving != 0) std::erase_if(own, off);
-    if (object->tree_apart_) std::erase_if(all, off);
+    if (leaving != 0) own.erase_if(off);
+    if (object->tree_apart_) all.erase_if(off);
 }
 
 void InstanceStore::leave_ancestors(CObject* object) {
     object_note_run_change();
     for (CObject* o = object->parent; o != nullptr; o = o->parent)
         if (o->tree_apart_)
-            for (CInstance* instance : of_object_tree(object)) drop(o->all_instances_, instance);
+            for (CInstance* instance : of_object_tree(object)) o->all_instances_.drop(instance);
 }
 
 void InstanceStore::join_ancestors(CObject* object) {
     object_note_run_change();
-    const std::vector<CInstance*>& joining = of_object_tree(object);
+    const InstancePlaces& joining = of_object_tree(object);
     for (CObject* o = object->parent; o != nullptr; o = o->parent) {
         if (joining.empty() && !o->tree_apart_) continue;
-        std::vector<CInstance*>& tree = tree_apart(o);
-        tree.insert(tree.end(), joining.begin(), joining.end());
+        tree_apart(o).append(joining);
     }
 }
 
@@ -340,8 +334,8 @@ void InstanceStore::apply_object_changes() {
             const auto leaving = [](const CInstance* i) { return i->leaving_old_object; };
             for (int32_t o = 0; o < Object_Count(); ++o)
                 if (CObject* object = Object_Get(o)) {
-                    std::erase_if(object->own_instances_, leaving);
-                    if (object->tree_apart_) std::erase_if(object->all_instances_, leaving);
+                    object->own_instances_.erase_if(leaving);
+                    if (object->tree_apart_) object->all_instances_.erase_if(leaving);
                 }
             for (CInstance* i : g_object.store.object_changes)
                 if (i->leaving_old_object) {

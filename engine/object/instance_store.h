@@ -10,17 +10,14 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/object/frame_fields.h"
 #include "engine/object/instance.h"
+#include "engine/object/instance_places.h"
 #include "engine/object/instance_pool.h"
 #include "engine/object/object.h"
 
 class CObject;
 class CRoom;
-
-// The instance made in the pool's slot at the place (instance_pool::place_of).
-inline CInstance* instance_at_place(uint32_t place) {
-    return static_cast<CInstance*>(instance_pool::slot_at(place));
-}
 
 // Instances ordered by depth, smallest first, linked through the instances themselves.
 class InstanceList {
@@ -81,7 +78,8 @@ public:
     // the links from the instance taken next, and the first walk after a change follows the links
     // and fills the array again (one inside a walk of the array follows them and fills nothing).
     // A visit may return whether it ran anything that can change the list (a handler); one that
-    // returns nothing is taken to.
+    // returns nothing is taken to. A visit that takes the instance's row as well is given it as
+    // the walk found it.
     template <class Visit>
     void for_each_taking_next(Visit&& visit) const;
 
@@ -123,13 +121,14 @@ private:
         instance->prev_place_ = link_to(prev);
     }
 
-    // The walk along the links from `at`, each instance added to `record` (if any) as it is met.
+    // The walk along the links from `at`, the place of each instance added to `record` (if any)
+    // as it is met.
     template <class Visit>
-    static void walk_links_from(CInstance* at, Visit& visit, std::vector<CInstance*>* record) {
+    static void walk_links_from(CInstance* at, Visit& visit, std::vector<uint32_t>* record) {
         for (CInstance* next; at != nullptr; at = next) {
             next = InstanceList::next(at);
-            if (record != nullptr) record->push_back(at);
-            visit(at);
+            if (record != nullptr) record->push_back(place_of_instance(at));
+            visit_may_change(visit, at, frame_fields::Row::of(at));
         }
     }
     // The walk of the array while the list keeps `version`: true when a visit changed the list,
@@ -138,24 +137,39 @@ private:
     // array's next.
     template <class Visit>
     [[gnu::always_inline]] bool walk_order(Visit& visit, uint64_t version, CInstance*& rest) const {
-        for (CInstance* const* at = order_.data(); *at != nullptr; ++at) {
-            if (visit_may_change(visit, *at) && version_ != version) [[unlikely]] {
-                rest = at[1];
+        const PoolPlaces pool;
+        for (const uint32_t* at = order_.data(); *at != kOrderEnd; ++at) {
+            if (visit_may_change(visit, pool.instance(*at), frame_fields::Row(pool.row(*at))) &&
+                version_ != version) [[unlikely]] {
+                rest = at[1] != kOrderEnd ? instance_at_place(at[1]) : nullptr;
                 return true;
             }
         }
         return false;
     }
-    // Visits the instance; true when the visit may have changed the list.
+    // Visits the instance, with its row when the visit takes it; true when the visit may have
+    // changed the list.
     template <class Visit>
-    static bool visit_may_change(Visit& visit, CInstance* instance) {
-        if constexpr (std::is_same_v<decltype(visit(instance)), bool>) {
-            return visit(instance);
+    [[gnu::always_inline]] static bool visit_may_change(Visit& visit, CInstance* instance,
+                                                        frame_fields::Row row) {
+        if constexpr (std::is_invocable_v<Visit&, CInstance*, frame_fields::Row>) {
+            return visit_result(visit, instance, row);
         } else {
-            visit(instance);
+            return visit_result(visit, instance);
+        }
+    }
+    template <class Visit, class... Args>
+    [[gnu::always_inline]] static bool visit_result(Visit& visit, Args... args) {
+        if constexpr (std::is_same_v<decltype(visit(args...)), bool>) {
+            return visit(args...);
+        } else {
+            visit(args...);
             return true;
         }
     }
+    // The array's end: a place no slot has.
+    static constexpr uint32_t kOrderEnd = UINT32_MAX;
+    static_assert(instance_pool::kMaxSlots < kOrderEnd);
     // The array's stamp while a walk fills it: never a list's.
     static constexpr uint64_t kFilling = UINT64_MAX;
     // A walk of the array: while any is under way, no walk fills it again.
@@ -191,9 +205,9 @@ private:
     CInstance* tail_ = nullptr;
     int32_t count_ = 0;
     uint64_t version_ = 0;
-    // The instances in list order as the last whole walk met them and a null after them, and the
-    // stamp the list had then (0: none; kFilling: a walk fills it).
-    mutable std::vector<CInstance*> order_;
+    // The places of the instances in list order as the last whole walk met them and kOrderEnd
+    // after them, and the stamp the list had then (0: none; kFilling: a walk fills it).
+    mutable std::vector<uint32_t> order_;
     mutable uint64_t order_version_ = 0;
     // The walks of the array under way (nested ones among them).
     mutable int32_t array_walks_ = 0;
@@ -228,7 +242,7 @@ void InstanceList::for_each_taking_next(Visit&& visit) const {
     const Recording recording(*this);
     walk_links_from(head_, visit, &order_);
     if (version_ != version) return;
-    order_.push_back(nullptr);
+    order_.push_back(kOrderEnd);
     order_version_ = version;
 }
 
@@ -286,8 +300,8 @@ public:
 
     // An object's instances in the order they joined: its own, and its own with its descendants'.
     // Live lists: a walk by position that re-reads the size sees instances added meanwhile.
-    static const std::vector<CInstance*>& of_object(const CObject* object) { return object->own_instances_; }
-    static const std::vector<CInstance*>& of_object_tree(const CObject* object) {
+    static const InstancePlaces& of_object(const CObject* object) { return object->own_instances_; }
+    static const InstancePlaces& of_object_tree(const CObject* object) {
         return object->tree_apart_ ? object->all_instances_ : object->own_instances_;
     }
     // Joins the object's own list and the tree lists of the object and every ancestor. An object's
@@ -330,5 +344,5 @@ public:
 private:
     // The object's tree list to add a descendant's instances to: a copy of its own list, the
     // first time.
-    static std::vector<CInstance*>& tree_apart(CObject* object);
+    static InstancePlaces& tree_apart(CObject* object);
 };

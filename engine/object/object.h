@@ -11,6 +11,7 @@
 
 #include "engine/code/event_handler.h"
 #include "engine/object/frame_fields.h"
+#include "engine/object/instance_places.h"
 
 class ChunkReader;
 class CInstance;
@@ -106,7 +107,7 @@ private:
     // kept by the instance store. Until a descendant's instance joins the second, the first
     // stands for it, and the second is empty.
     friend class InstanceStore;
-    std::vector<CInstance*> own_instances_;
-    std::vector<CInstance*> all_instances_;
+    InstancePlaces own_instances_;
+    InstancePlaces all_instances_;
     bool tree_apart_ = false;
 };

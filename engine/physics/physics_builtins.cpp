@@ -288,8 +288,8 @@ CInstance* resolve_instance(int32_t value, CInstance* self, CInstance* other) {
     if (value >= 0 && value < 100000) {
         const CObject* object = object_find_by_index(value);
         if (object == nullptr) return nullptr;
-        const std::vector<CInstance*>& instances = InstanceStore::of_object_tree(object);
-        return instances.empty() ? nullptr : instances.front();
+        const InstancePlaces& instances = InstanceStore::of_object_tree(object);
+        return instances.empty() ? nullptr : instances[0];
     }
     return value >= 100000 ? instance_find_by_id(value) : nullptr;
 }

@@ -142,9 +142,8 @@ struct NoAnimationEndHandlers {};
 // asked.
 template <bool kAnimationEndHandlers, bool kPathPlaces, bool kTells>
 struct UpdateVisit {
-    [[gnu::always_inline]] bool operator()(CInstance* i) {
+    [[gnu::always_inline]] bool operator()(CInstance* i, frame_fields::Row fields) {
         // Only the dense fields: the instance itself is not read.
-        const frame_fields::Row fields = frame_fields::Row::of(i);
         fields.previous() = fields.position();
         if constexpr (kPathPlaces) {
             fields.begin_path_step();
@@ -210,10 +209,10 @@ void event_pass(int32_t type, int32_t subtype) {
     // lists in which a count may reach 0 (frame_fields.h).
     const uint64_t pass = object_begin_pass();
     const bool alarm = type == EV_ALARM && subtype >= 0 && subtype < kInstanceAlarms;
-    for_each_object_list(type, subtype, [&](int32_t index, const std::vector<CInstance*>& list) {
+    for_each_object_list(type, subtype, [&](int32_t index, const InstancePlaces& list) {
         AlarmClocks* clocks = alarm ? &Object_Get(index)->alarm_clocks : nullptr;
         if (clocks != nullptr && !alarm_pass_reaches(*clocks, size_t(subtype), pass)) return;
-        InstanceRun(resolve_event(index, type, subtype), list, pass, clocks).walk();
+        InstanceRun(resolve_event(index, type, subtype), list.place_vector(), pass, clocks).walk();
     });
 }
 
@@ -420,8 +419,7 @@ namespace {
 bool animation_end_may_run() {
     if (!InstanceStore::object_changes().empty()) return true;
     bool any = false;
-    for_each_object_list(EV_OTHER, EV_ANIMATION_END,
-                         [&any](int32_t, const std::vector<CInstance*>&) { any = true; });
+    for_each_object_list(EV_OTHER, EV_ANIMATION_END, [&any](int32_t, const InstancePlaces&) { any = true; });
     return any;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/event/event_dispatch.h"
 #include "engine/object/frame_fields.h"
 #include "engine/object/instance.h"
+#include "engine/object/instance_places.h"
 #include "engine/object/instance_store.h"
 #include "engine/object/object_counters.h"
 #include "engine/object/object_table.h"
@@ -23,7 +24,7 @@ void for_each_object_list(int32_t type, int32_t subtype, ForList for_list) {
         CObject* object = Object_Get(index);
         if (object == nullptr) continue;
         // An object with no instance costs no look-up of its handler.
-        const std::vector<CInstance*>& list = InstanceStore::of_object(object);
+        const InstancePlaces& list = InstanceStore::of_object(object);
         if (!list.empty()) for_list(index, list);
     }
 }
@@ -33,24 +34,26 @@ void for_each_object_list(int32_t type, int32_t subtype, ForList for_list) {
 // answers false left the list as it was.
 template <class ForObject>
 void walk_objects_as(uint64_t pass, int32_t type, int32_t subtype, ForObject for_object) {
-    for_each_object_list(type, subtype, [&](int32_t index, const std::vector<CInstance*>& list) {
+    for_each_object_list(type, subtype, [&](int32_t index, const InstancePlaces& list) {
         auto deliver = for_object(index);
         // The list may change under the handlers: walk by position, reading the list again after
         // each delivery that ran.
-        CInstance* const* at = list.data();
+        const PoolPlaces pool;
+        const uint32_t* at = list.places();
         size_t size = list.size();
         for (size_t n = 0; n < size; ++n) {
-            CInstance* instance = at[n];
-            if (!frame_fields::Row::of(instance).due_in(pass)) continue;
+            const uint32_t place = at[n];
+            if (!frame_fields::Row(pool.row(place)).due_in(pass)) continue;
+            CInstance* instance = pool.instance(place);
             if constexpr (std::is_same_v<decltype(deliver(instance)), bool>) {
                 if (!deliver(instance)) continue;
             } else {
                 deliver(instance);
             }
-            at = list.data();
+            at = list.places();
             size = list.size();
             // An instance that left the list (changed object) moved the next one back.
-            if (n < size && at[n] != instance) --n;
+            if (n < size && at[n] != place) --n;
         }
     });
 }

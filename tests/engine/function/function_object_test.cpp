@@ -85,11 +85,11 @@ TEST_F(ObjectBuiltinsTest, SetParentMovesExistingInstancesToTheNewAncestorsLists
     EXPECT_EQ(real(F_object_is_ancestor, {2, 3}), 1);
     EXPECT_EQ(real(F_object_is_ancestor, {2, 0}), 0);
     EXPECT_TRUE(InstanceStore::of_object_tree(Object_Get(0)).empty());
-    EXPECT_EQ(InstanceStore::of_object_tree(Object_Get(3)), std::vector<CInstance*>{leaf});
+    EXPECT_EQ(InstanceStore::of_object_tree(Object_Get(3)).instances(), std::vector<CInstance*>{leaf});
     call(F_object_set_parent, {1, -1});
     EXPECT_EQ(real(F_object_get_parent, {1}), -1);
     EXPECT_TRUE(InstanceStore::of_object_tree(Object_Get(3)).empty());
-    EXPECT_EQ(InstanceStore::of_object_tree(Object_Get(1)), std::vector<CInstance*>{leaf});
+    EXPECT_EQ(InstanceStore::of_object_tree(Object_Get(1)).instances(), std::vector<CInstance*>{leaf});
 }
 
 TEST_F(ObjectBuiltinsTest, SettersChangeTheResourceNotExistingInstances) {
@@ -148,7 +148,7 @@ TEST_F(ObjectBuiltinsTest, DeletingAnObjectLeavesItsInstancesWithoutIt) {
     EXPECT_EQ(real(F_object_is_ancestor, {2, 0}), 0);
     // Both are freed without touching the deleted object.
     call(F_object_set_parent, {2, 0});
-    EXPECT_EQ(InstanceStore::of_object_tree(Object_Get(0)), std::vector<CInstance*>{leaf});
+    EXPECT_EQ(InstanceStore::of_object_tree(Object_Get(0)).instances(), std::vector<CInstance*>{leaf});
     Run_Room->remove_instance(mid);
     Run_Room->remove_instance(leaf);
     EXPECT_TRUE(InstanceStore::of_object_tree(Object_Get(0)).empty());

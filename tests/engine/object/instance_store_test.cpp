@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/object/instance_targets.h"
 #include "tests/engine/code/exec_fixture.h"
 
 namespace {
@@ -252,13 +253,13 @@ TEST_F(InstanceStoreTest, ObjectChangesKeepTheListsOrderFewOrMany) {
         InstanceStore::apply_depth_changes();
         std::vector<CInstance*> sparks = changed;
         sparks.erase(std::find(sparks.begin(), sparks.end(), twice));
-        EXPECT_EQ(InstanceStore::of_object(bullet), kept_bullet);
-        EXPECT_EQ(InstanceStore::of_object(spark), sparks);
-        EXPECT_EQ(InstanceStore::of_object(coin), std::vector<CInstance*>{twice});
-        EXPECT_EQ(InstanceStore::of_object(base), kept_base);
+        EXPECT_EQ(InstanceStore::of_object(bullet).instances(), kept_bullet);
+        EXPECT_EQ(InstanceStore::of_object(spark).instances(), sparks);
+        EXPECT_EQ(InstanceStore::of_object(coin).instances(), std::vector<CInstance*>{twice});
+        EXPECT_EQ(InstanceStore::of_object(base).instances(), kept_base);
         std::vector<CInstance*> tree = kept_tree;
         tree.push_back(twice);
-        EXPECT_EQ(InstanceStore::of_object_tree(base), tree);
+        EXPECT_EQ(InstanceStore::of_object_tree(base).instances(), tree);
         EXPECT_EQ(room_.active.count(), count);
         for (CInstance* i : made) EXPECT_EQ(i->old_object(), nullptr);
         for (CInstance* i : made) room_.active.unlink(i);
@@ -282,12 +283,12 @@ TEST_F(InstanceStoreTest, TreeListsFollowJoinsDeletionsAndChangesOfParent) {
     using List = std::vector<CInstance*>;
     const auto expect = [&](const char* step, const List& base_own, const List& base_tree,
                             const List& leaf_own, const List& loner_own) {
-        EXPECT_EQ(InstanceStore::of_object(base), base_own) << step;
-        EXPECT_EQ(InstanceStore::of_object_tree(base), base_tree) << step;
-        EXPECT_EQ(InstanceStore::of_object(leaf), leaf_own) << step;
-        EXPECT_EQ(InstanceStore::of_object_tree(leaf), leaf_own) << step;
-        EXPECT_EQ(InstanceStore::of_object(loner), loner_own) << step;
-        EXPECT_EQ(InstanceStore::of_object_tree(loner), loner_own) << step;
+        EXPECT_EQ(InstanceStore::of_object(base).instances(), base_own) << step;
+        EXPECT_EQ(InstanceStore::of_object_tree(base).instances(), base_tree) << step;
+        EXPECT_EQ(InstanceStore::of_object(leaf).instances(), leaf_own) << step;
+        EXPECT_EQ(InstanceStore::of_object_tree(leaf).instances(), leaf_own) << step;
+        EXPECT_EQ(InstanceStore::of_object(loner).instances(), loner_own) << step;
+        EXPECT_EQ(InstanceStore::of_object_tree(loner).instances(), loner_own) << step;
     };
     const auto destroy = [&](CInstance* i) {
         room_.active.unlink(i);
@@ -332,13 +333,55 @@ TEST_F(InstanceStoreTest, ADeletedInstanceLeavesTheQueuesAndItsObjectsLists) {
     auto* i = new CInstance(0, 0, 100500, 1, true);
     i->change_object(0);
     InstanceStore::queue_activation(i);
-    EXPECT_EQ(InstanceStore::of_object_tree(Object_Get(0)), std::vector<CInstance*>{i});
+    EXPECT_EQ(InstanceStore::of_object_tree(Object_Get(0)).instances(), std::vector<CInstance*>{i});
     delete i;
     EXPECT_TRUE(InstanceStore::object_changes().empty());
     EXPECT_TRUE(InstanceStore::activations().empty());
     EXPECT_FALSE(InstanceStore::depth_changes_pending());
     EXPECT_TRUE(InstanceStore::of_object_tree(Object_Get(0)).empty());
     EXPECT_TRUE(InstanceStore::of_object(Object_Get(1)).empty());
+}
+
+// The lists keep an instance by its slot: once the slot is given to an instance of another object,
+// the lists, the walks of the active list and the walk of a target find the new one where it
+// belongs and the old one nowhere.
+TEST_F(InstanceStoreTest, ASlotGivenAgainHoldsItsNewInstanceOnlyWhereItBelongs) {
+    Object_Add(0, "obj_base", -1);
+    Object_Add(1, "obj_leaf", 0);
+    Object_Add(2, "obj_other", -1);
+    Object_LinkParents();
+    using List = std::vector<CInstance*>;
+    const auto walked = [&] {
+        List seen;
+        room_.active.for_each_taking_next([&](CInstance* i) { seen.push_back(i); });
+        return seen;
+    };
+    const auto targeted = [](int32_t target) {
+        List seen;
+        TargetIterator it;
+        for (with_iterator_init(&it, target, nullptr, nullptr, false); with_iterator_current(&it) != nullptr;
+             with_iterator_next(&it))
+            seen.push_back(with_iterator_current(&it));
+        return seen;
+    };
+    CInstance* const a = make(1, 1);
+    CInstance* const b = make(1, 2);
+    CInstance* const c = make(0, 3);
+    // Two walks: the first fills the array of the list's order, the second reads it.
+    for (int walk = 0; walk < 2; ++walk) ASSERT_EQ(walked(), (List{a, b, c})) << walk;
+    const uintptr_t b_slot = reinterpret_cast<uintptr_t>(b);
+    room_.active.unlink(b);
+    std::erase_if(instances_, [b](const std::unique_ptr<CInstance>& held) { return held.get() == b; });
+    CInstance* const d = make(2, 0);
+    // The pool gives the slot freed last first.
+    ASSERT_EQ(reinterpret_cast<uintptr_t>(d), b_slot);
+    EXPECT_EQ(InstanceStore::of_object(Object_Get(1)).instances(), List{a});
+    EXPECT_EQ(InstanceStore::of_object_tree(Object_Get(0)).instances(), (List{a, c}));
+    EXPECT_EQ(InstanceStore::of_object(Object_Get(2)).instances(), List{d});
+    for (int walk = 0; walk < 2; ++walk) EXPECT_EQ(walked(), (List{d, a, c})) << walk;
+    EXPECT_EQ(targeted(0), (List{a, c}));
+    EXPECT_EQ(targeted(2), List{d});
+    EXPECT_EQ(targeted(TARGET_ALL), (List{d, a, c}));
 }
 
 TEST_F(InstanceStoreTest, AHandleOutlivingItsInstanceFindsNothingEvenInAReusedSlot) {

@@ -43,13 +43,13 @@ TEST_F(RoomListTest, ObjectListsFollowTheParentChain) {
     Object_LinkParents();
     CInstance* leaf = make(2);
     CInstance* mid = make(1);
-    EXPECT_EQ(InstanceStore::of_object_tree(Object_Get(0)), (std::vector<CInstance*>{leaf, mid}));
+    EXPECT_EQ(InstanceStore::of_object_tree(Object_Get(0)).instances(), (std::vector<CInstance*>{leaf, mid}));
     EXPECT_EQ(InstanceStore::of_object(Object_Get(0)).size(), 0u);
-    EXPECT_EQ(InstanceStore::of_object(Object_Get(2)), (std::vector<CInstance*>{leaf}));
+    EXPECT_EQ(InstanceStore::of_object(Object_Get(2)).instances(), (std::vector<CInstance*>{leaf}));
     leaf->set_object_index(0, true);
-    EXPECT_EQ(InstanceStore::of_object_tree(Object_Get(0)), (std::vector<CInstance*>{mid, leaf}));
+    EXPECT_EQ(InstanceStore::of_object_tree(Object_Get(0)).instances(), (std::vector<CInstance*>{mid, leaf}));
     EXPECT_TRUE(InstanceStore::of_object_tree(Object_Get(2)).empty());
-    EXPECT_TRUE(InstanceStore::of_object_tree(Object_Get(1)) == std::vector<CInstance*>{mid});
+    EXPECT_TRUE(InstanceStore::of_object_tree(Object_Get(1)).instances() == std::vector<CInstance*>{mid});
     EXPECT_STREQ(Object_GetName(7), "<undefined>");
 }
 
@@ -73,8 +73,8 @@ TEST_F(RoomListTest, DeletingARoomsInstancesTakesThemOffEveryObjectList) {
     gone.delete_instances();
     EXPECT_TRUE(gone.active.empty());
     EXPECT_TRUE(gone.deactivated.empty());
-    EXPECT_EQ(InstanceStore::of_object_tree(Object_Get(0)), (std::vector<CInstance*>{kept}));
-    EXPECT_EQ(InstanceStore::of_object(Object_Get(1)), (std::vector<CInstance*>{kept}));
+    EXPECT_EQ(InstanceStore::of_object_tree(Object_Get(0)).instances(), (std::vector<CInstance*>{kept}));
+    EXPECT_EQ(InstanceStore::of_object(Object_Get(1)).instances(), (std::vector<CInstance*>{kept}));
     EXPECT_TRUE(InstanceStore::of_object_tree(Object_Get(2)).empty());
     EXPECT_TRUE(InstanceStore::object_changes().empty());
     EXPECT_EQ(InstanceStore::find(kept->id), kept);

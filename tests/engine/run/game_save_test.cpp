@@ -141,7 +141,7 @@ TEST_F(GameSaveTest, LoadRestoresInstancesVariablesAlarmsPathsRoomAndRandomState
     // The loaded instances are on their objects' lists, and new ids follow the saved counter.
     CInstance* a = InstanceStore::find(100000);
     ASSERT_NE(a, nullptr);
-    const std::vector<CInstance*>& own = InstanceStore::of_object(Object_Get(0));
+    const InstancePlaces& own = InstanceStore::of_object(Object_Get(0));
     EXPECT_EQ(own.size(), 1u);
     EXPECT_EQ(own.empty() ? nullptr : own[0], a);
     EXPECT_EQ(Run_Room->create_instance(0, 0, 0)->id, 100002);

@@ -325,12 +325,12 @@ TEST_F(RoomFlowTest, AMassPurgeLeavesTheSurvivorsOnEveryListInOrder) {
         std::sort(list.begin(), list.end(), [](CInstance* a, CInstance* b) { return a->id < b->id; });
         return list;
     };
-    EXPECT_EQ(InstanceStore::of_object(Object_Get(0)), by_id(parents));
-    EXPECT_EQ(InstanceStore::of_object(Object_Get(1)), by_id(children));
+    EXPECT_EQ(InstanceStore::of_object(Object_Get(0)).instances(), by_id(parents));
+    EXPECT_EQ(InstanceStore::of_object(Object_Get(1)).instances(), by_id(children));
     std::vector<CInstance*> everyone = parents;
     everyone.insert(everyone.end(), children.begin(), children.end());
-    EXPECT_EQ(InstanceStore::of_object_tree(Object_Get(0)), by_id(everyone));
-    EXPECT_EQ(InstanceStore::of_object_tree(Object_Get(1)), by_id(children));
+    EXPECT_EQ(InstanceStore::of_object_tree(Object_Get(0)).instances(), by_id(everyone));
+    EXPECT_EQ(InstanceStore::of_object_tree(Object_Get(1)).instances(), by_id(children));
     for (CInstance* i : active()) EXPECT_FALSE(i->off_object_lists);
 }
 
