@@ -276,7 +276,7 @@ public:
     // raises nothing (no place is stored).
     CODE_IN_PLACE Var& operator=(double value) {
         if (is_alarm_element()) {
-            instance_set_alarm(instance_, index_, value);
+            if (instance_ != nullptr) instance_set_alarm(instance_, index_, value, place_row());
         } else {
             set(ScriptValue(value));
         }

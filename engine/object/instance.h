@@ -130,12 +130,13 @@ public:
         return alarm_count(row.alarm_due(size_t(index)), alarm_clocks(row), size_t(index),
                            row.get(frame_fields::kListOrder));
     }
-    void set_alarm(int32_t index, int32_t value) {
+    void set_alarm(int32_t index, int32_t value) { set_alarm(index, value, fields()); }
+    // The same with its row (fields()) found by the caller.
+    void set_alarm(int32_t index, int32_t value, frame_fields::Row row) {
         if (index < 0 || index >= kInstanceAlarms) return;
         const uint16_t bit = uint16_t(1u << index);
         if (value == -1 && (written_columns_ & bit) == 0) return;
         written_columns_ |= bit;
-        const frame_fields::Row row = fields();
         if (value >= 0) running_alarms_ |= bit;
         row.set_alarm_due(size_t(index), alarm_due(value, alarm_clocks(row), size_t(index),
                                                    row.get(frame_fields::kListOrder)));

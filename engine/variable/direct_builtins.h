@@ -42,6 +42,11 @@ inline void instance_set_alarm(CInstance* instance, int32_t index, double value)
     if (instance == nullptr) return;
     instance->set_alarm(alarm_index(index), rounded_f32(value));
 }
+// The same with the instance's row found by the caller.
+inline void instance_set_alarm(CInstance* instance, int32_t index, double value, frame_fields::Row row) {
+    if (instance == nullptr) return;
+    instance->set_alarm(alarm_index(index), rounded_f32(value), row);
+}
 inline void instance_set_alarm(CInstance* instance, int32_t index, const ScriptValue& value) {
     if (instance == nullptr) return;
     if (value.kind_of() != VALUE_REAL) return instance_set_alarm_converted(instance, index, value);
