@@ -137,9 +137,11 @@ private:
     // array's next.
     template <class Visit>
     [[gnu::always_inline]] bool walk_order(Visit& visit, uint64_t version, CInstance*& rest) const {
+        // Each row from the pool's first row, kept; each instance from the pool's first slot read as
+        // an operand, which a visit that uses the instance on its rare paths keeps no register for.
         const PoolPlaces pool;
         for (const uint32_t* at = order_.data(); *at != kOrderEnd; ++at) {
-            if (visit_may_change(visit, pool.instance(*at), frame_fields::Row(pool.row(*at))) &&
+            if (visit_may_change(visit, instance_at_place(*at), frame_fields::Row(pool.row(*at))) &&
                 version_ != version) [[unlikely]] {
                 rest = at[1] != kOrderEnd ? instance_at_place(at[1]) : nullptr;
                 return true;
