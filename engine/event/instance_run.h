@@ -176,8 +176,7 @@ public:
                 at_ = at;
                 given_ = place;
                 CInstance* instance = scan_.instance(place);
-                if constexpr (kAlarm)
-                    AlarmWalkScope::reached(scan_.row(place).get(frame_fields::kListOrder));
+                if constexpr (kAlarm) AlarmWalkScope::reached(scan_.row(place).get(frame_fields::kListOrder));
                 if constexpr (kAhead)
                     if (at < ahead_until_)
                         __builtin_prefetch(

@@ -232,6 +232,8 @@ constexpr SparseBits<T> bits_of(T value) {
 }  // namespace detail
 inline constexpr Sparse<float> kImageXScale{detail::sparse_array(0), 1.0f};
 inline constexpr Sparse<float> kImageYScale{detail::sparse_array(0) + 4, 1.0f};
+// Both scales, as one element.
+inline constexpr Sparse<uint64_t> kImageScales{detail::sparse_array(0), 0x3F8000003F800000u};
 inline constexpr Sparse<float> kImageAngle{detail::sparse_array(1), 0.0f};
 inline constexpr Sparse<float> kImageAlpha{detail::sparse_array(1) + 4, 1.0f};
 inline constexpr Sparse<uint32_t> kImageBlend{detail::sparse_array(2), 0xFFFFFFu};

@@ -304,11 +304,12 @@ public:
     float image_xscale() const { return fields().get(frame_fields::kImageXScale); }
     float image_yscale() const { return fields().get(frame_fields::kImageYScale); }
     float image_angle() const { return fields().get(frame_fields::kImageAngle); }
-    // The size times the image's scale (kImageXScale or kImageYScale): the size itself at the
-    // default scale, 1, as the product gives it, with the scale not read.
+    // The size times the image's scale (kImageXScale or kImageYScale): the size itself while both
+    // scales are the default, 1, as the product gives it, with the scale not read. Both are told
+    // by one test, which a read of the other size then shares.
     double times_image_scale(double size, frame_fields::Sparse<float> scale) const {
         const frame_fields::Row row = fields();
-        return row.holds_default(scale) ? size : size * double(row.get(scale));
+        return row.holds_default(frame_fields::kImageScales) ? size : size * double(row.get(scale));
     }
     float image_alpha() const { return fields().get(frame_fields::kImageAlpha); }
     void set_image_alpha(float value) { fields().set(frame_fields::kImageAlpha, value); }
