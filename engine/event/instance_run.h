@@ -18,8 +18,8 @@
 #include "engine/object/instance.h"
 #include "engine/object/instance_pool.h"
 
-// The test of a run at each instance it passes, from the instance's place in the pool: as
-// AlarmScan makes it from the instance's address, reading the instance's rows only. A live instance
+// The test of a run at each instance it passes, from the instance's place in the pool, reading the
+// instance's rows only (frame_fields.h). A live instance
 // made before the pass takes any other event; for an alarm's run it fires when its due frame is the
 // clock's value, the due frames ahead of the clock give the nearest one, and one made during the
 // pass keeps its count as it is (its due frame moves one on with the clock).

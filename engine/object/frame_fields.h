@@ -330,7 +330,7 @@ public:
     bool& box_dirty() const { return flags_to_write().box_dirty; }
     bool& visible() const { return flags_to_write().visible; }
     // What alarm a, 0 to kAlarmArrays - 1, keeps of its count (below), and its place in a row; a
-    // walk over many rows reads them through the alarm's column (AlarmColumn). The column holds
+    // walk over many rows reads them through the alarm's column (PlaceScan). The column holds
     // the due frame plus one, so that one never written, 0, holds -1: no count.
     static constexpr size_t alarm_place(size_t a) { return detail::kAlarmsAt + a * detail::kArraySpan; }
     int64_t alarm_due(size_t a) const { return alarm_element(a) - 1; }
@@ -441,40 +441,6 @@ private:
     char* at_;
 };
 
-// One alarm's due frames and the first due passes of many rows, for a walk that reads both of
-// each row it passes: the two arrays' places found once, each row's element then one load from the
-// instance's address.
-class AlarmColumn {
-public:
-    // For the alarm whose due frame lies at `place` in a row (Row::alarm_place).
-    explicit AlarmColumn(size_t place)
-        : due_from_(g_hot.object.instance_rows() + detail::kDueAt),
-          dues_(g_hot.object.instance_rows() + place) {}
-    [[gnu::always_inline]] uint64_t due_from(const void* instance) const {
-        return *reinterpret_cast<const uint64_t*>(due_from_ + instance_pool::row_offset_of(instance));
-    }
-    // The due frame plus one, as the column holds it (Row::alarm_due).
-    [[gnu::always_inline]] int64_t& due(const void* instance) const {
-        return *reinterpret_cast<int64_t*>(dues_ + instance_pool::row_offset_of(instance));
-    }
-    // The same for the alarm at `kPlace`, known where the walk is compiled: found from the first
-    // due passes' place, with no place of its own to read.
-    template <size_t kPlace>
-    [[gnu::always_inline]] int64_t& due_at(const void* instance) const {
-        return *reinterpret_cast<int64_t*>(due_from_ - detail::kDueAt + kPlace +
-                                           instance_pool::row_offset_of(instance));
-    }
-    // The instance's row, from the same places.
-    [[gnu::always_inline]] Row row(const void* instance) const {
-        return Row(
-            reinterpret_cast<char*>(due_from_ - detail::kDueAt + instance_pool::row_offset_of(instance)));
-    }
-
-private:
-    uintptr_t due_from_;
-    uintptr_t dues_;
-};
-
 // Writes every field of a new instance at the place given, but the columns few instances write (the
 // alarms', the path place's and the time line's, each default held as zero bits): the slot holds
 // what its last instance left, which cleared those it wrote.
@@ -569,54 +535,4 @@ public:
 private:
     const int64_t* clock_;
     uint64_t frontier_;
-};
-
-// The test of an alarm's walk at each instance it passes, reading the instance's rows only: a live
-// instance made before the pass fires when its due frame is the clock's value; the due frames ahead
-// of the clock give the nearest one. An instance made during the pass keeps its count as it is:
-// its due frame moves one on with the clock. The clock and the due frames are compared as the
-// column holds them, plus one.
-class AlarmScan {
-public:
-    AlarmScan(const AlarmClocks& clocks, size_t alarm)
-        : column_(frame_fields::Row::alarm_place(alarm)), now_(clocks.clock[alarm] + 1) {}
-
-    // The instance live and made before the pass, for a run of any other event.
-    [[gnu::always_inline]] bool due_in(const void* instance, uint64_t pass) const {
-        return column_.due_from(instance) <= pass;
-    }
-    // kAlarm, when not -1, is the scan's alarm, known where the walk is compiled.
-    template <int kAlarm = -1>
-    [[gnu::always_inline]] bool fires(const void* instance, uint64_t pass) {
-        int64_t& due = due_of<kAlarm>(instance);
-        const uint64_t from = column_.due_from(instance);
-        if (from <= pass) [[likely]] {
-            if (due == now_) return true;
-            note(due);
-            return false;
-        }
-        if (from != UINT64_MAX && due > 0) note(++due);
-        return false;
-    }
-    // The instance's row (Row::of), from the places the tests read.
-    [[gnu::always_inline]] frame_fields::Row row(const void* instance) const { return column_.row(instance); }
-    // The nearest due frame ahead of the clock met, into the clocks'.
-    void report(AlarmClocks& clocks, size_t alarm) const {
-        if (nearest_ - 1 < clocks.nearest[alarm]) clocks.nearest[alarm] = nearest_ - 1;
-    }
-
-private:
-    template <int kAlarm>
-    [[gnu::always_inline]] int64_t& due_of(const void* instance) const {
-        if constexpr (kAlarm < 0)
-            return column_.due(instance);
-        else
-            return column_.template due_at<frame_fields::Row::alarm_place(size_t(kAlarm))>(instance);
-    }
-    [[gnu::always_inline]] void note(int64_t due) {
-        if (due > now_ && due < nearest_) nearest_ = due;
-    }
-    frame_fields::AlarmColumn column_;
-    int64_t now_;
-    int64_t nearest_ = INT64_MAX;
 };
