@@ -163,8 +163,8 @@ public:
                 }
             } else {
                 code_clear_error_occurred();
-                given_ = places_[at_];
-                return scan_.instance(given_);
+                if constexpr (!kAlarm) given_ = places_[at_];
+                return scan_.instance(places_[at_]);
             }
             // The place is walked in a local and kept where the walk stops: kept at every step,
             // it would cost the firing instances a flag and a store.
@@ -174,7 +174,7 @@ public:
                 const uint32_t place = places_[at];
                 if (!takes<kAlarm, kAlarmIndex>(place, pass_, scan_)) continue;
                 at_ = at;
-                given_ = place;
+                if constexpr (!kAlarm) given_ = place;
                 CInstance* instance = scan_.instance(place);
                 if constexpr (kAlarm) AlarmWalkScope::reached(scan_.row(place).get(frame_fields::kListOrder));
                 if constexpr (kAhead)
@@ -188,8 +188,15 @@ public:
             at_ = at;
             return nullptr;
         }
-        // The row of the instance it gave last, found as its tests found it.
-        [[gnu::always_inline]] frame_fields::Row row(const CInstance*) const { return scan_.row(given_); }
+        // The row of the instance it gave last, found as its tests found it; an alarm's run, which
+        // gives few of the instances it tests, finds it from the instance's address instead of
+        // keeping each place it gives.
+        [[gnu::always_inline]] frame_fields::Row row(const CInstance* instance) const {
+            if constexpr (kAlarm)
+                return frame_fields::Row::of(instance);
+            else
+                return scan_.row(given_);
+        }
         // A fatal error in a routine of the run stops there, and the run goes on, when no code run
         // encloses this one; else it unwinds on.
         bool outermost() const { return run_.scopes_->code.outermost(); }
@@ -209,7 +216,7 @@ public:
         const size_t size_;
         const uint64_t stamp_;
         PlaceScan scan_;
-        // The place of the instance given last.
+        // The place of the instance given last (not kept by an alarm's run).
         uint32_t given_ = 0;
         // Records are asked for ahead while the place is below this.
         const size_t ahead_until_;
