@@ -277,6 +277,7 @@ const std::vector<SparseField>& sparse_fields() {
 // unwritten as it found them. A write of another value writes the field's own page alone, and the
 // slot's next instance reads every field at its default again.
 TEST_F(InstancePoolTest, SparseFieldsAtTheirDefaultsWriteNoPage) {
+    if (access("/proc/self/pagemap", R_OK) != 0) GTEST_SKIP() << "needs /proc/self/pagemap";
     const std::vector<SparseField>& fields = sparse_fields();
     const auto unwritten = [&fields](const void* slot) {
         const frame_fields::Row row = frame_fields::Row::of(slot);
