@@ -63,6 +63,9 @@ private:
 };
 static_assert(sizeof(MotionField<float>) == sizeof(float) && alignof(MotionField<float>) == alignof(float));
 
+struct AlarmClocks;
+class CSkeletonInstance;
+
 namespace frame_fields {
 
 // A place in the room: the present one, or the one at the step's start.
@@ -224,10 +227,7 @@ template <class T>
 using SparseBits = std::conditional_t<sizeof(T) == 8, uint64_t, uint32_t>;
 template <class T>
 constexpr SparseBits<T> bits_of(T value) {
-    if constexpr (std::is_pointer_v<T>)
-        return SparseBits<T>(reinterpret_cast<uintptr_t>(value));
-    else
-        return std::bit_cast<SparseBits<T>>(value);
+    return std::bit_cast<SparseBits<T>>(value);
 }
 }  // namespace detail
 inline constexpr Sparse<float> kImageXScale{detail::sparse_array(0), 1.0f};
@@ -248,9 +248,9 @@ inline constexpr Sparse<uint64_t> kWithGathering{detail::sparse_array(6), 0};
 inline constexpr Sparse<uint64_t> kListOrder{detail::sparse_array(7), 0};
 inline constexpr Sparse<int32_t> kCollisionRound{detail::sparse_array(8), -1};
 // Pointers: held by the instance (the skeleton state, which it owns) or not (alarm clocks).
-inline constexpr uint32_t kSkeletonAt = detail::sparse_array(9);
-inline constexpr uint32_t kAlarmClocksAt = detail::sparse_array(10);
-inline constexpr uint32_t kListClocksAt = detail::sparse_array(11);
+inline constexpr Sparse<CSkeletonInstance*> kSkeleton{detail::sparse_array(9), nullptr};
+inline constexpr Sparse<AlarmClocks*> kAlarmClocks{detail::sparse_array(10), nullptr};
+inline constexpr Sparse<AlarmClocks*> kListClocks{detail::sparse_array(11), nullptr};
 // The pass the instance was made in while it is not live (its due pass then stands for none);
 // written on each change to not live before it is read, so never cleared.
 inline constexpr Sparse<uint64_t> kParkedPass{detail::sparse_array(12), 0};
@@ -358,22 +358,6 @@ public:
         detail::SparseBits<T> held;
         std::memcpy(&held, at_ + field.at, sizeof held);
         return held == 0;
-    }
-    // The same for a value known to differ from the one held.
-    template <class T>
-    [[gnu::always_inline]] void put(Sparse<T> field, T value) const {
-        const detail::SparseBits<T> bits = detail::bits_of(value) ^ detail::bits_of(field.fallback);
-        std::memcpy(at_ + field.at, &bits, sizeof bits);
-    }
-    // A pointer kept in a sparse array (null by default).
-    template <class T>
-    [[gnu::always_inline]] T* pointer(uint32_t place) const {
-        return *reinterpret_cast<T* const*>(at_ + place);
-    }
-    template <class T>
-    [[gnu::always_inline]] void set_pointer(uint32_t place, T* value) const {
-        T*& held = *reinterpret_cast<T**>(at_ + place);
-        if (held != value) held = value;
     }
     // Every sparse field but the parked pass back to its default, writing only those held
     // otherwise.

@@ -135,8 +135,8 @@ int32_t CInstance::get_image_number() const {
 
 void CInstance::set_skeleton(std::unique_ptr<CSkeletonInstance> state) const {
     const frame_fields::Row row = fields();
-    delete row.pointer<CSkeletonInstance>(frame_fields::kSkeletonAt);
-    row.set_pointer(frame_fields::kSkeletonAt, state.release());
+    delete row.get(frame_fields::kSkeleton);
+    row.set(frame_fields::kSkeleton, state.release());
     note_transform();
 }
 
@@ -200,7 +200,7 @@ void CInstance::set_path_positionprevious(float value) {
 
 void CInstance::join_alarm_list(AlarmClocks* clocks, uint64_t order) {
     const frame_fields::Row row = fields();
-    row.set_pointer(frame_fields::kListClocksAt, clocks);
+    row.set(frame_fields::kListClocks, clocks);
     row.set(frame_fields::kListOrder, order);
     clocks->newest_creation = std::max<uint64_t>(clocks->newest_creation, creation_pass());
     run_alarms_by(live_alarm_clocks(row));
@@ -209,7 +209,7 @@ void CInstance::join_alarm_list(AlarmClocks* clocks, uint64_t order) {
 void CInstance::leave_alarm_list(const AlarmClocks* clocks) {
     const frame_fields::Row row = fields();
     if (list_clocks(row) != clocks || clocks == nullptr) return;
-    row.set_pointer<AlarmClocks>(frame_fields::kListClocksAt, nullptr);
+    row.set<AlarmClocks*>(frame_fields::kListClocks, nullptr);
     run_alarms_by(nullptr);
 }
 

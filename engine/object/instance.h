@@ -345,9 +345,7 @@ public:
         const uint64_t due = row.due_from();
         return due != UINT64_MAX ? due : row.get(frame_fields::kParkedPass);
     }
-    InstanceSkeleton skeleton() const {
-        return InstanceSkeleton(fields().pointer<CSkeletonInstance>(frame_fields::kSkeletonAt));
-    }
+    InstanceSkeleton skeleton() const { return InstanceSkeleton(fields().get(frame_fields::kSkeleton)); }
 
     // The fields of the cold record, each read as its default while the instance has none, and
     // written through it: a write of the default to an instance without one makes none.
@@ -474,12 +472,8 @@ private:
     // The clocks its alarms run by (null: they stand still), those of the object whose list it is
     // on (null: none; an object none of whose alarms is walked keeps none), and its place in that
     // list's order (kListOrder).
-    static AlarmClocks* alarm_clocks(frame_fields::Row row) {
-        return row.pointer<AlarmClocks>(frame_fields::kAlarmClocksAt);
-    }
-    static AlarmClocks* list_clocks(frame_fields::Row row) {
-        return row.pointer<AlarmClocks>(frame_fields::kListClocksAt);
-    }
+    static AlarmClocks* alarm_clocks(frame_fields::Row row) { return row.get(frame_fields::kAlarmClocks); }
+    static AlarmClocks* list_clocks(frame_fields::Row row) { return row.get(frame_fields::kListClocks); }
     static AlarmClocks* live_alarm_clocks(frame_fields::Row row) {
         return row.is_live() ? list_clocks(row) : nullptr;
     }
@@ -487,7 +481,7 @@ private:
     void run_alarms_by(AlarmClocks* clocks) {
         const frame_fields::Row row = fields();
         if (running_alarms_ != 0 && clocks != alarm_clocks(row)) rebase_running_alarms(clocks);
-        row.set_pointer(frame_fields::kAlarmClocksAt, clocks);
+        row.set(frame_fields::kAlarmClocks, clocks);
     }
     void rebase_running_alarms(AlarmClocks* clocks);
     uint32_t written_columns() const { return written_columns_; }

@@ -17,16 +17,16 @@
 enum class InstanceField : uint8_t { none };
 
 struct InstanceFloatField {
-    // How a write is made: the field written as it is (in the instance, or among the dense
-    // fields), a coordinate of the place (whose box is marked when the coordinate changes), or the
-    // member setter that keeps its upkeep. Where the code names the field, the write folds to the
-    // store itself or the setter's call.
-    enum class Write : uint8_t { plain, dense, x, y, by_store };
-    // What holds the value: the float itself, a float read through a getter (one only the
-    // instance writes, or a field of its cold record), or one of the fields kept in the dense
-    // arrays of frame_fields.h (the place() of each).
+    // How a write is made (none: the variable is no such field): the field written as it is
+    // among the dense fields, a coordinate of the place (whose box is marked when the coordinate
+    // changes), or the member setter that keeps its upkeep. Where the code names the field, the
+    // write folds to the store itself or the setter's call.
+    enum class Write : uint8_t { none, dense, x, y, by_store };
+    // What holds the value (none: no such field): a float read through a getter (one only the
+    // instance writes, or a field of its cold record or sparse fields), or one of the fields kept
+    // in the dense arrays of frame_fields.h (the place() of each).
     enum class Read : uint8_t {
-        plain,
+        none,
         by_load,
         x,
         y,
@@ -68,21 +68,20 @@ struct InstanceFloatField {
         }
     }
 
-    float CInstance::*field = nullptr;  // Read::plain; null there: the variable is no such field
-    Write write = Write::plain;
-    Read read = Read::plain;
+    Write write = Write::none;
+    Read read = Read::none;
     void (*store)(CInstance& instance, float value) = nullptr;  // by_store: the member setter
     float (*load)(const CInstance& instance) = nullptr;         // Read::by_load: the getter
 
-    explicit operator bool() const { return field != nullptr || read != Read::plain; }
+    explicit operator bool() const { return read != Read::none; }
     [[gnu::always_inline]] double get(const CInstance& instance) const {
         return get(instance, instance.fields());
     }
     // The same with the instance's dense fields at `row` (its own, found by its caller).
     [[gnu::always_inline]] double get(const CInstance& instance, frame_fields::Row row) const {
         switch (read) {
-            case Read::plain:
-                return double(instance.*field);
+            case Read::none:
+                return 0;
             case Read::by_load:
                 return double(load(instance));
             default:
@@ -97,8 +96,7 @@ struct InstanceFloatField {
     [[gnu::always_inline]] void set(CInstance& instance, frame_fields::Row row, float value,
                                     bool marks_unheard) const {
         switch (write) {
-            case Write::plain:
-                instance.*field = value;
+            case Write::none:
                 return;
             case Write::dense:
                 row.at(place(read)) = value;

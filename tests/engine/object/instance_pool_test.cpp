@@ -146,6 +146,25 @@ bool page_backed(const void* at) {
     return (backed & 1) != 0;
 }
 
+// Instances at (x, y) made in `count` slots that `fresh` finds untouched (slots whose pages no
+// instance has written yet, past the ones the process has used); fewer when so many are not found.
+template <class Fresh>
+std::vector<CInstance*> make_in_fresh_slots(size_t count, Fresh fresh, float x, float y) {
+    std::vector<void*> taken, found;
+    while (found.size() < count && taken.size() < 200000) {
+        taken.push_back(instance_pool::take());
+        if (fresh(taken.back())) found.push_back(taken.back());
+    }
+    for (void* slot : taken)
+        if (std::find(found.begin(), found.end(), slot) == found.end()) instance_pool::give_back(slot);
+    std::vector<CInstance*> made;
+    for (void* slot : found) {
+        instance_pool::give_back(slot);
+        if (found.size() == count) made.push_back(new CInstance(x, y, 0, -1, false));
+    }
+    return made;
+}
+
 // The columns of a row that an instance writes only when it must: each alarm's, the path place's
 // and the time line's, at their places in a row, each with a write that backs its page.
 struct SparseColumn {
@@ -170,26 +189,14 @@ std::vector<SparseColumn> sparse_columns() {
 // it found them. A write of one backs its page.
 TEST_F(InstancePoolTest, AnInstanceThatSetsNoAlarmPathOrTimeLineLeavesTheirPagesUnbacked) {
     const std::vector<SparseColumn> columns = sparse_columns();
-    // Slots whose sparse pages no instance has backed yet, past the ones the process has used.
-    std::vector<void*> taken, fresh;
     const auto unbacked = [&columns](void* slot) {
         const frame_fields::Row row = frame_fields::Row::of(slot);
         for (const SparseColumn& c : columns)
             if (page_backed(row.address() + c.place)) return false;
         return true;
     };
-    while (fresh.size() < 1024 && taken.size() < 200000) {
-        taken.push_back(instance_pool::take());
-        if (unbacked(taken.back())) fresh.push_back(taken.back());
-    }
-    ASSERT_EQ(fresh.size(), 1024u);
-    for (void* slot : taken)
-        if (std::find(fresh.begin(), fresh.end(), slot) == fresh.end()) instance_pool::give_back(slot);
-    std::vector<CInstance*> made;
-    for (void* slot : fresh) {
-        instance_pool::give_back(slot);
-        made.push_back(new CInstance(1.0f, 2.0f, 0, -1, false));
-    }
+    const std::vector<CInstance*> made = make_in_fresh_slots(1024, unbacked, 1.0f, 2.0f);
+    ASSERT_EQ(made.size(), 1024u);
     for (CInstance* i : made) {
         EXPECT_EQ(i->alarms()[0], -1);
         EXPECT_EQ(i->path_position(), 0.0f);
@@ -285,19 +292,8 @@ TEST_F(InstancePoolTest, SparseFieldsAtTheirDefaultsWriteNoPage) {
             if (page_written(row.address() + f.place)) return false;
         return true;
     };
-    std::vector<void*> taken, fresh;
-    while (fresh.size() < 512 && taken.size() < 200000) {
-        taken.push_back(instance_pool::take());
-        if (unwritten(taken.back())) fresh.push_back(taken.back());
-    }
-    ASSERT_EQ(fresh.size(), 512u);
-    for (void* slot : taken)
-        if (std::find(fresh.begin(), fresh.end(), slot) == fresh.end()) instance_pool::give_back(slot);
-    std::vector<CInstance*> made;
-    for (void* slot : fresh) {
-        instance_pool::give_back(slot);
-        made.push_back(new CInstance(0.0f, 0.0f, 0, -1, false));
-    }
+    std::vector<CInstance*> made = make_in_fresh_slots(512, unwritten, 0.0f, 0.0f);
+    ASSERT_EQ(made.size(), 512u);
     for (CInstance* i : made) {
         for (const SparseField& f : fields) {
             EXPECT_EQ(f.read(*i), f.fallback) << f.name;

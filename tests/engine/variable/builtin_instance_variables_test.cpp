@@ -282,7 +282,7 @@ TEST_F(InstanceVariables, EveryCompiledFieldIsTheFieldItsNameBindsTo) {
             builtin_float_field(builtin_variable_find(std::string(name).c_str()));
         const InstanceFloatField compiled = instance_float_field(field);
         using Read = InstanceFloatField::Read;
-        EXPECT_TRUE(bound && bound.field == compiled.field && bound.read == compiled.read &&
+        EXPECT_TRUE(bound && bound.write == compiled.write && bound.read == compiled.read &&
                     (bound.read != Read::by_load || bound.load == compiled.load) &&
                     bound.store == compiled.store)
             << name;
