@@ -644,8 +644,14 @@ public:
         double first, second;
     };
     CODE_IN_PLACE bool reals_in_place(Reals& both) const {
-        return (first_.direct_read(both.first) || first_.plain_real(both.first)) &&
-               (second_.direct_read(both.second) || second_.plain_real(both.second));
+        // A read in place has no effect, so the second is read first: two slots of one array
+        // (the global object's, say) are then bound-tested once, by the later slot's test.
+        Reals read;
+        if (!(second_.direct_read(read.second) || second_.plain_real(read.second)) ||
+            !(first_.direct_read(read.first) || first_.plain_real(read.first)))
+            return false;
+        both = read;
+        return true;
     }
     Reals reals() const {
         const double first = first_.real();

@@ -489,38 +489,43 @@ TEST_F(CompiledCodeTest, GlobalVariablesInPlaceFollowTheGlobalObjectsSlots) {
 }
 
 // Two variables read as a pair give what each one's read gives, in that order; both are read in
-// place when both hold reals.
+// place when both hold reals. The pair is a global and self's variable, or two globals.
 TEST_F(CompiledCodeTest, APairOfReadsGivesWhatEachReadGives) {
     CInstance* enemy = make(obj_enemy);
     Frame frame("test", enemy, enemy, __LINE__);
     const Inst me(frame.self);
     ScriptValue yes(1.0);
     yes.kind = VALUE_BOOL;
-    const auto hold = [&](Var v, int kind) {
-        if (kind == 0) v = 2.5;
+    // The two reals differ, so that a pair read the wrong way round shows.
+    const auto hold = [&](Var v, int kind, double real) {
+        if (kind == 0) v = real;
         if (kind == 1) v = yes;
         if (kind == 2) v = "text";
     };
     const auto bits = [](double d) { return std::bit_cast<uint64_t>(d); };
-    for (int first = 0; first < 3; ++first)
-        for (int second = 0; second < 3; ++second) {
-            SCOPED_TRACE(testing::Message() << "kinds " << first << ", " << second);
-            hold(global[var::score], first);
-            hold(me[var::aim], second);
-            const double first_read = global[var::score].real();
-            const double second_read = me[var::aim].real();
-            const VarPair both = pair(global[var::score], me[var::aim]);
-            VarPair::Reals in_place{-1.0, -1.0};
-            const bool read_in_place = both.reals_in_place(in_place);
-            EXPECT_EQ(read_in_place, first == 0 && second == 0);
-            if (read_in_place) {
-                EXPECT_EQ(bits(in_place.first), bits(first_read));
-                EXPECT_EQ(bits(in_place.second), bits(second_read));
+    for (const bool two_globals : {false, true})
+        for (int first = 0; first < 3; ++first)
+            for (int second = 0; second < 3; ++second) {
+                SCOPED_TRACE(testing::Message() << (two_globals ? "two globals" : "global and self")
+                                                << ", kinds " << first << ", " << second);
+                const Var first_var = two_globals ? global[var::hits] : global[var::score];
+                const Var second_var = two_globals ? global[var::score] : me[var::aim];
+                hold(first_var, first, 2.5);
+                hold(second_var, second, -4.0);
+                const double first_read = first_var.real();
+                const double second_read = second_var.real();
+                const VarPair both = pair(first_var, second_var);
+                VarPair::Reals in_place{-1.0, -1.0};
+                const bool read_in_place = both.reals_in_place(in_place);
+                EXPECT_EQ(read_in_place, first == 0 && second == 0);
+                if (read_in_place) {
+                    EXPECT_EQ(bits(in_place.first), bits(first_read));
+                    EXPECT_EQ(bits(in_place.second), bits(second_read));
+                }
+                const VarPair::Reals read = both.reals();
+                EXPECT_EQ(bits(read.first), bits(first_read));
+                EXPECT_EQ(bits(read.second), bits(second_read));
             }
-            const VarPair::Reals read = both.reals();
-            EXPECT_EQ(bits(read.first), bits(first_read));
-            EXPECT_EQ(bits(read.second), bits(second_read));
-        }
 }
 
 TEST_F(CompiledCodeTest, ComparisonsUseTheCurrentEpsilonInEveryOrdering) {
