@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs the bullet scene of bullet_benchmarks beside the same scene in LÖVE, in both of the engine's
-# forms (bullets moved by their step event, then by built-in motion), three alternated runs each,
+# forms (bullets moved by their step event, then by built-in motion), three alternated runs each
+# (ROUNDS of them when that is set: a single run of either side can stray by a third on a shared
+# machine, and the medians of more rounds stray less),
 # and prints for both sides the median ms per frame in wall time and in processor time, their
 # ratios and the hits each side counted. Each side runs pinned to a core of its own (ENGINE_CORE,
 # 2, and LOVE_CORE, 3) with the GL driver's rasteriser threads off (LP_NUM_THREADS=0), so that
@@ -14,7 +16,7 @@
 # on the other cores beside both sides for the whole comparison, as on a machine shared with other
 # work; the load average is printed after each row. RUNS picks the rows ("bullets drawn", comma
 # between rows, as "10000 0,50000 0").
-#   [LOAD=n] [ENGINE_CORE=c] [LOVE_CORE=c] [RUNS=...] benchmarks/bullet_game/compare_with_love.sh [build folder] [LÖVE scene folder]
+#   [LOAD=n] [ENGINE_CORE=c] [LOVE_CORE=c] [RUNS=...] [ROUNDS=n] benchmarks/bullet_game/compare_with_love.sh [build folder] [LÖVE scene folder]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../../build}
@@ -56,7 +58,10 @@ love_run() {  # bullets draw: prints "wall_ms cpu_ms hits"
         /^cpu_seconds=/ { split($0, kv, "="); cpu[++k] = kv[2] }
         END { printf "%.3f %.3f %s\n", wall, (cpu[1] - cpu[2]) * 1000 / n, hits }'
 }
-median() { sort -g | sed -n 2p; }
+rounds=${ROUNDS:-3}
+[ "$rounds" -ge 1 ] 2> /dev/null || { echo "ROUNDS must be a count of at least 1" >&2; exit 2; }
+# The middle value (the lower of the two middle ones of an even count).
+median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ratio() { awk -v e="$1" -v l="$2" 'BEGIN { if (l > 0) printf "%.2f", e / l; else print "-" }'; }
 
 load=${LOAD:-0}
@@ -82,7 +87,7 @@ for motion in 0 1; do
     for run in "${runs[@]}"; do
         set -- $run
         engine_wall=() engine_cpu=() love_wall=() love_cpu=() engine_hits=- love_hits=-
-        for _ in 1 2 3; do
+        for ((round = 0; round < rounds; ++round)); do
             read -r wall cpu engine_hits < <(engine_run "$1" "$2" $motion)
             engine_wall+=("$wall") engine_cpu+=("$cpu")
             if [ $have_love = 1 ]; then
