@@ -15,7 +15,7 @@ void InstanceRun::walk_list() {
     for (;;) {
         skip_to_taker();
         if (at_ >= list_.size()) return;
-        CInstance* instance = PlaceScan::instance(list_[at_]);
+        CInstance* instance = instance_at_place(list_[at_]);
         if (counts_alarm()) AlarmWalkScope::reached(instance->list_order());
         // The run entry takes this instance and the next ones, as far as they run the routine.
         if (resolved_.routine != nullptr && compiled_routines_run() &&

@@ -16,6 +16,7 @@
 #include "engine/event/event_dispatch.h"
 #include "engine/object/frame_fields.h"
 #include "engine/object/instance.h"
+#include "engine/object/instance_places.h"
 #include "engine/object/instance_pool.h"
 
 // The test of a run at each instance it passes, from the instance's place in the pool, reading the
@@ -32,14 +33,7 @@ public:
 
     // The place's row: the pool's first row found once, each place's from its place alone.
     [[gnu::always_inline]] frame_fields::Row row(uint32_t place) const {
-        return frame_fields::Row(rows_ + row_offset(place));
-    }
-    // The place's instance, the pool's first slot read as an operand, not kept: a run's routines
-    // leave it too few registers.
-    [[gnu::always_inline]] static CInstance* instance(uint32_t place) {
-        auto* instance = static_cast<CInstance*>(instance_pool::slot_at(place));
-        if (instance == nullptr) __builtin_unreachable();
-        return instance;
+        return frame_fields::Row(rows_ + PoolPlaces::row_offset(place));
     }
     [[gnu::always_inline]] bool due_in(uint32_t place, uint64_t pass) const {
         return row(place).due_from() <= pass;
@@ -67,17 +61,13 @@ private:
     template <int kAlarm>
     [[gnu::always_inline]] int64_t& due_of(uint32_t place) const {
         if constexpr (kAlarm < 0)
-            return *reinterpret_cast<int64_t*>(dues_ + row_offset(place));
+            return *reinterpret_cast<int64_t*>(dues_ + PoolPlaces::row_offset(place));
         else
             return *reinterpret_cast<int64_t*>(row(place).address() +
                                                frame_fields::Row::alarm_place(size_t(kAlarm)));
     }
     [[gnu::always_inline]] void note(int64_t due) {
         if (due > now_ && due < nearest_) nearest_ = due;
-    }
-    // The distance of the place's row from the first slot's, in every field array.
-    [[gnu::always_inline]] static size_t row_offset(uint32_t place) {
-        return size_t(place) * (instance_pool::kSlotSize >> instance_pool::kRowShift);
     }
     char* rows_;
     char* dues_;
@@ -164,7 +154,7 @@ public:
             } else {
                 code_clear_error_occurred();
                 if constexpr (!kAlarm) given_ = places_[at_];
-                return scan_.instance(places_[at_]);
+                return instance_at_place(places_[at_]);
             }
             // The place is walked in a local and kept where the walk stops: kept at every step,
             // it would cost the firing instances a flag and a store.
@@ -175,12 +165,12 @@ public:
                 if (!takes<kAlarm, kAlarmIndex>(place, pass_, scan_)) continue;
                 at_ = at;
                 if constexpr (!kAlarm) given_ = place;
-                CInstance* instance = scan_.instance(place);
+                CInstance* instance = instance_at_place(place);
                 if constexpr (kAlarm) AlarmWalkScope::reached(scan_.row(place).get(frame_fields::kListOrder));
                 if constexpr (kAhead)
                     if (at < ahead_until_)
                         __builtin_prefetch(
-                            reinterpret_cast<const char*>(scan_.instance(places_[at + kAheadBy])) +
+                            reinterpret_cast<const char*>(instance_at_place(places_[at + kAheadBy])) +
                             kRecordLineAhead);
                 code_clear_error_occurred();
                 return instance;
@@ -268,7 +258,7 @@ private:
     // After the instance under the cursor `at` was performed (the list now `size` long): one that
     // left the list (changed object) moved the next one into its place.
     static void past(const std::vector<uint32_t>& list, size_t size, size_t& at, const CInstance* instance) {
-        if (at < size && list[at] == instance_pool::place_of(instance)) ++at;
+        if (at < size && list[at] == place_of_instance(instance)) ++at;
     }
     // Compiled routines run: the frame is not profiled and code runs. Neither turns on inside a
     // pass (profiling starts with a frame), so the pass asks once per run entry, not per instance.
