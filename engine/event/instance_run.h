@@ -16,7 +16,6 @@
 #include "engine/event/event_dispatch.h"
 #include "engine/object/frame_fields.h"
 #include "engine/object/instance.h"
-#include "engine/object/instance_places.h"
 #include "engine/object/instance_pool.h"
 
 // The test of a run at each instance it passes, from the instance's place in the pool, reading the

@@ -7,6 +7,7 @@
 // instances' per-frame fields (frame_fields.h), whose row for a slot is found from the slot's
 // address alone. Used on the main thread only.
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
@@ -67,3 +68,41 @@ size_t bytes_mapped();
 size_t memory_in_use();
 
 }  // namespace instance_pool
+
+class CInstance;
+
+// The instance made in the pool's slot at the place (instance_pool::place_of).
+[[gnu::always_inline]] inline CInstance* instance_at_place(uint32_t place) {
+    auto* instance = static_cast<CInstance*>(instance_pool::slot_at(place));
+    // A place is a slot's: never null, which the walks given one need not test.
+    if (instance == nullptr) __builtin_unreachable();
+    return instance;
+}
+inline uint32_t place_of_instance(const CInstance* instance) {
+    assert(instance_pool::owns(instance));
+    return instance_pool::place_of(instance);
+}
+
+// The pool's first slot and its row, found once for a walk over many places: each place's
+// instance and row then follow from the place alone (instance_pool::slot_at, row_at).
+class PoolPlaces {
+public:
+    PoolPlaces()
+        : slots_(reinterpret_cast<uintptr_t>(instance_pool::slot_at(0))),
+          rows_(reinterpret_cast<uintptr_t>(instance_pool::row_at(0))) {}
+    [[gnu::always_inline]] CInstance* instance(uint32_t place) const {
+        auto* instance = reinterpret_cast<CInstance*>(slots_ + uintptr_t(place) * instance_pool::kSlotSize);
+        if (instance == nullptr) __builtin_unreachable();
+        return instance;
+    }
+    [[gnu::always_inline]] char* row(uint32_t place) const {
+        return reinterpret_cast<char*>(rows_ + row_offset(place));
+    }
+    // The distance of the place's row from the first slot's, in every field array.
+    [[gnu::always_inline]] static uintptr_t row_offset(uint32_t place) { return uintptr_t(place) * kRowSize; }
+
+private:
+    static constexpr uintptr_t kRowSize = instance_pool::kSlotSize >> instance_pool::kRowShift;
+    uintptr_t slots_;
+    uintptr_t rows_;
+};
