@@ -269,7 +269,12 @@ inline Started Spawn(const RunOptions& options, const std::filesystem::path& fol
     sigset_t none;
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    // In a process group of its own, which this program, its parent, keeps from being orphaned: a
+    // run a test holds stopped (SIGSTOP) in this program's group would be hung up by the kernel
+    // (SIGHUP, then SIGCONT) were that group left orphaned meanwhile, its starter gone.
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
     pid_t pid = 0;
     std::unique_lock<std::mutex> turn(SpawnLock());
     const int spawned = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
