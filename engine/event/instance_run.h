@@ -32,7 +32,7 @@ public:
 
     // The place's row: the pool's first row found once, each place's from its place alone.
     [[gnu::always_inline]] frame_fields::Row row(uint32_t place) const {
-        return frame_fields::Row(rows_ + PoolPlaces::row_offset(place));
+        return frame_fields::Row(rows_ + instance_pool::row_offset_at(place));
     }
     [[gnu::always_inline]] bool due_in(uint32_t place, uint64_t pass) const {
         return row(place).due_from() <= pass;
@@ -60,7 +60,7 @@ private:
     template <int kAlarm>
     [[gnu::always_inline]] int64_t& due_of(uint32_t place) const {
         if constexpr (kAlarm < 0)
-            return *reinterpret_cast<int64_t*>(dues_ + PoolPlaces::row_offset(place));
+            return *reinterpret_cast<int64_t*>(dues_ + instance_pool::row_offset_at(place));
         else
             return *reinterpret_cast<int64_t*>(row(place).address() +
                                                frame_fields::Row::alarm_place(size_t(kAlarm)));

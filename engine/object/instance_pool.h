@@ -52,10 +52,14 @@ inline void* slot_at(uint32_t place) {
     return g_hot.object.instance_slots() + size_t(place) * kSlotSize;
 }
 static_assert(kMaxSlots <= size_t(UINT32_MAX));
+// The distance of the row of the slot at the place from the first slot's, in every field array.
+inline uintptr_t row_offset_at(uint32_t place) {
+    return uintptr_t(place) * (kSlotSize >> kRowShift);
+}
 // The address of the row of the slot at the place, in the first field array: a walk of places
 // reads the rows of slots it need not reach.
 inline char* row_at(uint32_t place) {
-    return row_of(g_hot.object.instance_slots()) + size_t(place) * (kSlotSize >> kRowShift);
+    return row_of(g_hot.object.instance_slots()) + row_offset_at(place);
 }
 
 // The slots taken and not given back, in bytes, with the per-frame fields' bytes of each.
@@ -96,13 +100,10 @@ public:
         return instance;
     }
     [[gnu::always_inline]] char* row(uint32_t place) const {
-        return reinterpret_cast<char*>(rows_ + row_offset(place));
+        return reinterpret_cast<char*>(rows_ + instance_pool::row_offset_at(place));
     }
-    // The distance of the place's row from the first slot's, in every field array.
-    [[gnu::always_inline]] static uintptr_t row_offset(uint32_t place) { return uintptr_t(place) * kRowSize; }
 
 private:
-    static constexpr uintptr_t kRowSize = instance_pool::kSlotSize >> instance_pool::kRowShift;
     uintptr_t slots_;
     uintptr_t rows_;
 };

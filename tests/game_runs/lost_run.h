@@ -6,10 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -97,19 +95,6 @@ inline void ExpectEntriesAndTheirCoins(const harness::RunResult& files, std::vec
     std::sort(initials.begin(), initials.end());
     EXPECT_EQ(top, initials) << again;
     EXPECT_EQ(LostRunWatched(again, 5, "global.coins"), std::to_string(coins)) << again;
-}
-
-// True once the process is in the stopped state (it may be another's child: a traced program).
-inline bool WaitStopped(pid_t pid) {
-    for (int tries = 0; tries < 2000; ++tries) {
-        std::istringstream stat(harness::ReadWholeFile("/proc/" + std::to_string(pid) + "/stat"));
-        std::string id, command, state;
-        stat >> id >> command >> state;
-        if (state == "T" || state == "t") return true;
-        if (state.empty() || state == "Z") return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
 }
 
 }  // namespace game_runs

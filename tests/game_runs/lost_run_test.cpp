@@ -28,7 +28,7 @@ using game_runs::AddCoinsEarned;
 using game_runs::kContinueOpens;
 using game_runs::LostRunScript;
 using game_runs::LostRunWatched;
-using game_runs::WaitStopped;
+using harness::WaitStopped;
 const game_runs::RunScript& kStart = game_runs::kLostRunStart;
 
 // A start on the save files the two copies left reads both their entries, in either order, and the

@@ -14,9 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/engine/harness/run_game.h"
@@ -159,16 +157,7 @@ namespace fs = std::filesystem;
 // Waits for the copy to stop itself inside its save of the hiscore file, its temporary file written
 // and not yet put in place (the preloaded library's RENAME_STOP_BEFORE): true once it is stopped.
 bool StopInsideTheHiscoreSave(pid_t pid) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < until) {
-        std::istringstream stat(harness::ReadWholeFile("/proc/" + std::to_string(pid) + "/stat"));
-        std::string id, command, state;
-        stat >> id >> command >> state;
-        if (state == "T" || state == "t") return true;
-        if (state.empty() || state == "Z") return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+    return harness::WaitStopped(pid, std::chrono::seconds(60));
 }
 
 // The first copy is stopped inside its game over's hiscore save, holding the lock; the second

@@ -64,7 +64,7 @@ pid_t StopBeforeItsSwap(const fs::path& folder, const std::string& name, const s
         if (pid == 0 || (only != 0 && pid != only)) continue;
         ::kill(pid, SIGSTOP);
         std::error_code ignored;
-        if (game_runs::WaitStopped(pid) &&
+        if (harness::WaitStopped(pid) &&
             fs::exists(folder / (name + ".part" + std::to_string(pid)), ignored) &&
             harness::ReadWholeFile(folder / name) == before)
             return pid;
@@ -171,7 +171,8 @@ std::string WatchedOnStart(const std::string& trace, const std::string& what) {
 harness::RunOptions LostRunOfACopy(int extraDowns) {
     harness::RunOptions run;
     run.script = "1 watch global.coins\n" + game_runs::LostRunScript(extraDowns) +
-                 std::to_string(game_runs::kLostRunStart.at(game_runs::kContinueOpens + 1)) + " watch global.coins\n";
+                 std::to_string(game_runs::kLostRunStart.at(game_runs::kContinueOpens + 1)) +
+                 " watch global.coins\n";
     run.steps = game_runs::kLostRunStart.at(game_runs::kContinueOpens + 230);
     run.ownProgramFolder = true;
     run.saveFiles = {{game_runs::kHiscoreFile, game_runs::ModestHiscores()}};

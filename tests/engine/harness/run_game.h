@@ -390,6 +390,21 @@ inline RunResult Run(const RunOptions& options) {
     return RunTogether({options}).front();
 }
 
+// Whether the process is seen stopped within the time given (it may be another's child: a traced
+// program); false as soon as it has ended.
+inline bool WaitStopped(pid_t pid, std::chrono::milliseconds within = std::chrono::seconds(2)) {
+    const auto until = std::chrono::steady_clock::now() + within;
+    while (std::chrono::steady_clock::now() < until) {
+        std::istringstream stat(ReadWholeFile("/proc/" + std::to_string(pid) + "/stat"));
+        std::string id, command, state;
+        stat >> id >> command >> state;
+        if (state == "T" || state == "t") return true;
+        if (state.empty() || state == "Z") return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
 // The first line where two texts part ("" when they are the same), for a failure message: long
 // traces are never compared by the test framework's own diff, which grows with their square.
 inline std::string FirstDifference(const std::string& a, const std::string& b) {

@@ -21,19 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Whether the process is seen stopped within five seconds.
-bool SeenStopped(pid_t pid) {
-    for (int tries = 0; tries < 5000; ++tries) {
-        const std::string stat = harness::ReadWholeFile("/proc/" + std::to_string(pid) + "/stat");
-        const size_t after_name = stat.rfind(')');
-        if (after_name != std::string::npos && after_name + 2 < stat.size() &&
-            (stat[after_name + 2] == 'T' || stat[after_name + 2] == 't'))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
-
 // The starter (a child of this program) makes a group of its own, starts the run there and stops
 // it; once told, the starter's parent ends, which leaves the starter's group orphaned with the run
 // inside it or beside it. The starter then lets the run go on and writes its wait status (-1: it
@@ -48,7 +35,7 @@ bool SeenStopped(pid_t pid) {
     std::vector<harness::detail::Started> runs = {
         harness::detail::Spawn(options, folder, program, "", &result)};
     int status = -1;
-    if (runs[0].pid > 0 && ::kill(runs[0].pid, SIGSTOP) == 0 && SeenStopped(runs[0].pid)) {
+    if (runs[0].pid > 0 && ::kill(runs[0].pid, SIGSTOP) == 0 && harness::WaitStopped(runs[0].pid)) {
         const pid_t parent = ::getppid();
         (void)!::write(told_fd, "s", 1);
         while (::getppid() == parent) std::this_thread::sleep_for(std::chrono::milliseconds(1));
